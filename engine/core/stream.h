@@ -1,0 +1,29 @@
+// cStream: the abstract byte stream every read and write of the program passes through.
+// Positions and sizes are unsigned 32-bit byte counts; Seek offsets are signed.
+#pragma once
+
+#include <cstdint>
+
+enum : int32_t { SEEK_ORIGIN_BEGIN = 0, SEEK_ORIGIN_CURRENT = 1, SEEK_ORIGIN_END = 2 };
+
+class cStream {
+public:
+    // The position has reached the end; the base returns false.
+    virtual bool IsEnd() { return false; }
+    virtual uint32_t GetSize() = 0;
+    virtual ~cStream() = default;
+    virtual void SetSize(uint32_t size) = 0;
+    // Copies up to count bytes to the buffer and advances; returns the number copied.
+    virtual uint32_t Read(void* buffer, uint32_t count) = 0;
+    // Copies count bytes from the buffer at the position and advances; returns the number written.
+    virtual uint32_t Write(const void* buffer, uint32_t count) = 0;
+    // Origin 0 from the start, 1 from the position, 2 from the end; returns the new position.
+    virtual uint32_t Seek(int32_t offset, int32_t origin) = 0;
+    // Writes bytes read from source; 0xFFFFFFFF copies the whole source from its start.
+    virtual void CopyFrom(cStream& source, uint32_t count);
+
+    // The current position.
+    uint32_t Tell() { return Seek(0, SEEK_ORIGIN_CURRENT); }
+};
+
+constexpr uint32_t STREAM_WHOLE = 0xFFFFFFFFu;

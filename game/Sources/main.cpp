@@ -1,0 +1,6 @@
+#include "engine/core/singleton.h"
+
+int main() {
+    InitSingletonList();
+    return 1;
+}

@@ -1,0 +1,46 @@
+// Test entry: every test process gets its own home and XDG folders, so no test touches the real user
+// folder and parallel tests do not share a single-instance lock or a configuration file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string MakeTestHome() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qvtest.XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return {};
+    return pattern;
+}
+
+void SetDefault(const char* name, const char* value) { setenv(name, value, 0); }
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string home = MakeTestHome();
+    if (!home.empty()) {
+        for (const char* sub : {"data", "config", "run", "cache"})
+            std::filesystem::create_directories(home + "/" + sub);
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
+        setenv("QV_TEST_HOME", home.c_str(), 1);
+    }
+    SetDefault("SDL_VIDEODRIVER", "offscreen");
+    SetDefault("SDL_AUDIODRIVER", "dummy");
+
+    testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+
+    if (!home.empty() && !std::getenv("QV_KEEP_TEST_HOME")) {
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+    return result;
+}
