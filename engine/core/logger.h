@@ -1,5 +1,6 @@
 // cLogger: the program's HTML log. Every entry goes to the log file (once opened and enabled) and to
-// the debugger output (standard error). A fatal entry is written and then thrown as its text.
+// the debugger output (standard error). A fatal entry is written and then thrown as its text. Entry text
+// is escaped for the page; the debugger output gets it as it is.
 //
 // Callers report through the macros below, which set the entry type, the source file and the line:
 //   QV_LOG_ERROR("Could not open file: %s error: %x", path, code);
@@ -19,9 +20,11 @@ public:
     static cLogger* CreateInstance();
 
     cLogger();
+    // Writes the footer and closes the file.
     ~cLogger() override;
 
-    // Reads "short_name", "log", "hard_log" and "log_directory" and writes the header.
+    // Reads "short_name", "log", "hard_log" and "log_directory", creates the log folder and, when the log
+    // is on, empties the file and writes the header. With "hard_log" the file is closed between entries.
     void Open();
     // Formats like printf (at most 999 characters) and writes one entry of type m_type.
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -50,7 +53,18 @@ public:
     int m_type = LOG_MESSAGE;
     const char* m_file = "";
     int m_line = 0;
+
+private:
+    // Opens m_path (positioned at its end when append); on failure the file is given up for the run.
+    bool OpenFile(bool append);
+    void CloseFile();
+
+    bool m_in_file_open = false;
+    bool m_file_failed = false;
 };
+
+// "<", ">" and "&" as HTML entities; everything else unchanged.
+std::string EscapeHtml(const std::string& text);
 
 // The file name part of a source path, for log entries.
 constexpr const char* LogSourceName(const char* path) {

@@ -1,14 +1,25 @@
 // The entry function: the static set-up in its fixed order, every service created in its fixed order,
 // the message loop, and the exit steps. The per-frame passes EngineUpdate and EngineRender run the
 // services in their fixed order too.
+#include "engine/core/config.h"
+#include "engine/core/crashreport.h"
 #include "engine/core/delegate.h"
+#include "engine/core/fileutil.h"
+#include "engine/core/inputsystem.h"
 #include "engine/core/logger.h"
+#include "engine/core/resourcemanager.h"
 #include "engine/core/singleton.h"
 #include "engine/core/thread.h"
+#include "engine/core/timermanager.h"
+#include "engine/render/graphicssystem.h"
+#include "engine/render/videosettings.h"
+#include "engine/sound/soundplayer.h"
+#include "engine/sound/soundsystem.h"
 #include "gui/sources/application.h"
 #include "platform/process.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -19,8 +30,9 @@ constexpr const char* PROGRAM_VERSION = "1.00";
 
 // Runs before anything else, in this order.
 void StaticSetup() {
-    // crash: exit routine and handlers
-    // graphics: video defaults
+    std::atexit(CrashExitRoutine);
+    CrashSetup();
+    g_video_settings = VideoSettings{};
     InitSingletonList();
     InitThreadList();
 }
@@ -36,7 +48,7 @@ std::string JoinCommandLine(int argc, char** argv) {
 }
 
 int ExitSteps(int result) {
-    // config: save
+    cConfig::Instance()->Save();
     // shell: open "play.url"
     StartProgramBesideExecutable("fscommand\\wgame.exe");
     return result;
@@ -46,19 +58,27 @@ int ExitSteps(int result) {
 
 bool EngineUpdate(float dt) {
     (void)dt;
-    // timer: update
-    // input: update
-    // sound: update
+    cTimerManager::Instance()->Update();
+    cInputSystem::Instance()->Update();
+    cSoundSystem::Instance()->Update();
+    cSoundPlayer::Instance()->Update();
     // gui: update
     // game: update
     return true;
 }
 
 void EngineRender() {
-    // graphics: test device
-    // graphics: frame listeners, managers
+    GraphicsSystem* graphics = GraphicsSystem::Instance();
+    RenderSystem* render = graphics->m_render_system.Get();
+    graphics->BeginRender();  // the device test, then every frame listener
+    // graphics: managers
     // gui: world matrices, placement, depths
-    // graphics: render queue, present
+    // graphics: render queue (until it exists, the frame is cleared and framed here)
+    if (render->m_device_ready) {
+        render->BeginFrame();
+        render->EndFrame();
+    }
+    render->Present();
 }
 
 void RequestQuit(uintptr_t) { cApplication::Instance()->m_quit = true; }
@@ -73,27 +93,42 @@ void ConfirmQuit(uintptr_t quit_flag) {
 int main(int argc, char** argv) {
     StaticSetup();
     const std::string command_line = JoinCommandLine(argc, argv);
-    (void)command_line;
     (void)PROGRAM_SHORT_NAME;
     (void)PROGRAM_VERSION;
 
-    // config: create, identity keys, load
-    // log: open
+    cConfig* config = cConfig::Instance();
+    config->Set("short_name", PROGRAM_SHORT_NAME);
+    config->Set("application_name", PROGRAM_TITLE);
+    config->Set("application_version", PROGRAM_VERSION);
+    config->Load();
 
+    // A second instance stops here, before the log would empty the running one's file.
     cApplication* application = cApplication::Instance();
+    if (!application->TakeInstanceMutex(PROGRAM_TITLE))
+        return ExitSteps(1);
+    cLogger::Instance()->Open();
+
     if (!application->Init(PROGRAM_TITLE, PROGRAM_TITLE, cApplicationParams{nullptr, SW_SHOWNORMAL, nullptr}))
         return ExitSteps(1);
     application->m_close_handler.Reset(new cFunctionDelegate(&ConfirmQuit));
     application->SetFramePasses(&EngineUpdate, &EngineRender);
 
-    // timer: create
-    // input: create, init
-    // graphics: create
-    // sound: create
+    cTimerManager::Instance();
+    cInputSystem::Instance()->Init();
+    GraphicsSystem::Instance();
+    cSoundSystem::Instance();
     // gui: create
     // game: register the script type
-    // groups: exe directory, add groups
-    // pack: write the packs and return 0
+    SetCurrentDir(config->Get("exe_directory"));
+    cResourceManager* resources = cResourceManager::Instance();
+    for (const char* group : {"data", "localization", "fsdata"})
+        resources->AddGroup(group);
+    if (command_line.find("-pack") != std::string::npos) {
+        // Both packs are attempted; each failure leaves an error entry.
+        const bool data_written = resources->WritePackFile("data", "my_data");
+        const bool localization_written = resources->WritePackFile("localization", "my_localization");
+        return data_written && localization_written ? 0 : 2;
+    }
     // gui: init, cursors
     // game: create
 

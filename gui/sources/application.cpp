@@ -35,12 +35,15 @@ void cApplication::SetFramePasses(UpdatePass update, RenderPass render) {
     m_render_pass = render;
 }
 
+bool cApplication::TakeInstanceMutex(const char* class_name) {
+    if (m_mutex == INVALID_HANDLE_VALUE)
+        m_mutex = CreateNamedMutex(std::string(class_name) + APPLICATION_MUTEX_SUFFIX, &m_other_instance);
+    return !m_other_instance;
+}
+
 bool cApplication::Init(const char* class_name, const char* title, const cApplicationParams& params) {
     m_window_rect = RECT{1, 1, 1, 1};
-
-    bool already_exists = false;
-    m_mutex = CreateNamedMutex(std::string(class_name) + APPLICATION_MUTEX_SUFFIX, &already_exists);
-    if (already_exists)
+    if (!TakeInstanceMutex(class_name))
         return false;
 
     m_icon = LoadProgramIcon();

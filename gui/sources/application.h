@@ -24,6 +24,9 @@ public:
     cApplication();
     ~cApplication() override;
 
+    // Takes the single-instance mutex named after the class; false when another instance holds it.
+    // Init takes it too; the entry function takes it first, so that a second instance touches nothing.
+    bool TakeInstanceMutex(const char* class_name);
     // Single-instance test, icon, window class and window; false when another instance runs or the
     // window cannot be made.
     bool Init(const char* class_name, const char* title, const cApplicationParams& params);
@@ -60,6 +63,7 @@ public:
 private:
     void InvokeCloseHandler();
 
+    bool m_other_instance = false;
     UpdatePass m_update_pass = nullptr;
     RenderPass m_render_pass = nullptr;
     uint32_t m_last_tick = 0;

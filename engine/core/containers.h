@@ -1,0 +1,71 @@
+// Small generic operations over vectors, lists and maps of pointers, shared by the engine and the GUI.
+#pragma once
+
+#include <algorithm>
+#include <list>
+#include <map>
+#include <type_traits>
+#include <vector>
+
+// Appends the pointer when the vector does not hold it yet; true when appended.
+template <class T> bool AddUniquePointer(std::vector<T*>& values, T* pointer) {
+    if (std::find(values.begin(), values.end(), pointer) != values.end())
+        return false;
+    values.push_back(pointer);
+    return true;
+}
+
+// Removes the first element equal to the pointer, keeping the order of the rest; true when removed.
+template <class T> bool RemovePointer(T* pointer, std::vector<T*>& values) {
+    const auto found = std::find(values.begin(), values.end(), pointer);
+    if (found == values.end())
+        return false;
+    values.erase(found);
+    return true;
+}
+
+// Unlinks the first list node holding the pointer; true when removed.
+template <class T> bool ListRemovePointer(T* pointer, std::list<T*>& values) {
+    const auto found = std::find(values.begin(), values.end(), pointer);
+    if (found == values.end())
+        return false;
+    values.erase(found);
+    return true;
+}
+
+// Frees every element's memory without running a destructor (so only for types that need none), then
+// clears the vector.
+template <class T> void DeleteAllPointers(std::vector<T*>& values) {
+    static_assert(std::is_trivially_destructible_v<T>, "elements with a destructor need DeleteAllObjects");
+    for (T* value : values)
+        ::operator delete(value);
+    values.clear();
+}
+
+// Deletes every non-null element through its virtual destructor, then clears.
+template <class T> void DeleteAllObjects(std::vector<T*>& values) {
+    for (T* value : values)
+        delete value;
+    values.clear();
+}
+
+template <class T> void DeleteAllElements(std::vector<T*>& values) {
+    DeleteAllObjects(values);
+}
+
+// For a map: deletes every value.
+template <class K, class T, class C> void DeleteAllElements(std::map<K, T*, C>& values) {
+    for (auto& [key, value] : values)
+        delete value;
+    values.clear();
+}
+
+// Destroys and frees every sound instance, then clears.
+template <class T> void DeleteAllSoundInstances(std::vector<T*>& values) {
+    DeleteAllObjects(values);
+}
+
+// Deletes the object when the pointer is not null.
+template <class T> void SafeDelete(T* pointer) {
+    delete pointer;
+}

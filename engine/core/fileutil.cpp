@@ -1,0 +1,65 @@
+#include "engine/core/fileutil.h"
+
+#include "engine/core/directorylisting.h"
+#include "engine/core/pathinfo.h"
+#include "platform/directory.h"
+#include "platform/file.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<std::string>& DirectoryStack() {
+    static std::vector<std::string> stack;
+    return stack;
+}
+
+bool DirectoryExists(const std::string& path) {
+    return !cDirectoryListing(path).m_directories.empty();
+}
+
+} // namespace
+
+const std::string& GetCurrentDir() {
+    static std::string current;
+    current = platform::GetCurrentDirectory();
+    return current;
+}
+
+bool PushCurrentDir(const std::string& path) {
+    DirectoryStack().push_back(GetCurrentDir());
+    return SetCurrentDir(path);
+}
+
+void PopCurrentDir() {
+    std::vector<std::string>& stack = DirectoryStack();
+    if (stack.empty())
+        return;
+    SetCurrentDir(stack.back());
+    stack.pop_back();
+}
+
+bool SetCurrentDir(const std::string& path) {
+    return platform::SetCurrentDirectory(path);
+}
+
+bool DeleteFileAt(const std::string& path) {
+    return platform::DeleteFile(path);
+}
+
+void CreateDirectories(const std::string& path) {
+    if (path.empty() || DirectoryExists(path))
+        return;
+    const cPathInfo info(path);
+    if (!info.m_directory.empty())
+        CreateDirectories(info.m_directory);
+    platform::CreateDirectory(path);
+}
+
+std::string StringToLower(const std::string& text) {
+    std::string result = text;
+    for (char& c : result)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return result;
+}

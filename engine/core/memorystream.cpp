@@ -1,0 +1,100 @@
+#include "engine/core/memorystream.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+cMemoryStream::cMemoryStream(cStream& source) {
+    ReadAllFrom(source);
+}
+
+cMemoryStream::cMemoryStream(const cMemoryStream& other) : cStream() {
+    SetSize(other.m_size);
+    if (m_size)
+        std::memcpy(m_data, other.m_data, m_size);
+}
+
+cMemoryStream::~cMemoryStream() {
+    std::free(m_data);
+}
+
+void cMemoryStream::SetSize(uint32_t size) {
+    if (size == m_size)
+        return;
+    if (size == 0) {
+        std::free(m_data);
+        m_data = nullptr;
+    } else {
+        void* block = std::realloc(m_data, size);
+        if (!block)
+            throw std::bad_alloc();
+        m_data = static_cast<uint8_t*>(block);
+    }
+    m_size = size;
+    m_position = std::min(m_position, m_size);
+}
+
+uint32_t cMemoryStream::Read(void* buffer, uint32_t count) {
+    const uint32_t n = std::min(count, m_size - m_position);
+    if (n == 0)
+        return 0;
+    std::memcpy(buffer, m_data + m_position, n);
+    m_position += n;
+    return n;
+}
+
+uint32_t cMemoryStream::Write(const void* buffer, uint32_t count) {
+    if (count == 0)
+        return 0;
+    if (count > m_size - m_position)
+        SetSize(m_position + count);
+    std::memcpy(m_data + m_position, buffer, count);
+    m_position += count;
+    return count;
+}
+
+uint32_t cMemoryStream::Seek(int32_t offset, int32_t origin) {
+    int64_t position = m_position;
+    if (origin == SEEK_ORIGIN_BEGIN)
+        position = offset;
+    else if (origin == SEEK_ORIGIN_CURRENT)
+        position = int64_t(m_position) + offset;
+    else if (origin == SEEK_ORIGIN_END)
+        position = int64_t(m_size) + offset;
+    m_position = static_cast<uint32_t>(std::clamp<int64_t>(position, 0, m_size));
+    return m_position;
+}
+
+void cMemoryStream::CopyFrom(cStream& source, uint32_t count) {
+    if (count == 0)
+        return;
+    uint32_t n;
+    if (count == STREAM_WHOLE) {
+        n = source.GetSize();
+        source.Seek(0, SEEK_ORIGIN_BEGIN);
+    } else {
+        const uint32_t size = source.GetSize();
+        const uint32_t position = source.Tell();
+        n = std::min(count, size >= position ? size - position : 0u);
+    }
+    if (n == 0)
+        return;
+    const uint32_t old_size = m_size;
+    if (n > m_size - m_position)
+        SetSize(m_position + n);
+    // A source that delivers fewer bytes than it announced leaves no unread bytes behind the copy.
+    const uint32_t read = source.Read(m_data + m_position, n);
+    if (read < n && m_size > old_size)
+        SetSize(std::max(old_size, m_position + read));
+    m_position += read;
+}
+
+void cMemoryStream::ReadAllFrom(cStream& source) {
+    SetSize(source.GetSize());
+    source.Seek(0, SEEK_ORIGIN_BEGIN);
+    const uint32_t read = m_size ? source.Read(m_data, m_size) : 0;
+    if (read < m_size)
+        SetSize(read);
+    Seek(0, SEEK_ORIGIN_BEGIN);
+}

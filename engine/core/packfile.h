@@ -1,0 +1,48 @@
+// Pack files: one file holding a resource group's tree. Layout (u32 little-endian, byte strings as u32
+// length and bytes):
+//   "RDFZ" | header method name | u32 H | H bytes of the stored header | u32 N | N entries of 20 bytes |
+//   the entries' data blocks, back to back.
+// The header, unpacked with its method, holds three string vectors: methods ("" first), types, names.
+// An entry names its data block (absolute position, stored size) and the indexes of its type, name and
+// method; a block is the archiver's output for the resource's bytes.
+#pragma once
+
+#include "engine/core/filestream.h"
+#include "engine/core/serialize.h"
+#include "engine/core/sharedptr.h"
+#include "engine/core/substream.h"
+
+#include <string>
+#include <vector>
+
+constexpr uint32_t PACK_MAGIC = 0x5A464452; // "RDFZ"
+
+// The index of a pack: the header vectors and the entries that passed every check.
+struct cPackIndex {
+    std::vector<std::string> m_methods;
+    std::vector<std::string> m_types;
+    std::vector<std::string> m_names;
+    std::vector<cPackEntry> m_entries;
+};
+
+// Reads and checks the index of the pack in stream (from its start). A pack with a wrong magic, a header
+// that is truncated or does not unpack, or an entry table longer than the file is refused: false, with an
+// error entry naming label, and an empty index. A single entry whose indexes lie outside the vectors,
+// whose block lies outside the file or overlaps an earlier one, or whose name is empty of meaning (holds a
+// NUL byte) is left out with an error entry. Nothing is allocated from a count before it is checked
+// against the bytes left.
+bool ReadPackIndex(cStream& stream, const std::string& label, cPackIndex& index);
+
+// The window of one pack entry. It shares ownership of the pack's file stream, so a resource that outlives
+// its group never reads through a closed file; its reads are positioned, so windows onto one pack may be
+// read from different threads.
+class cPackEntryStream : public cSubStream {
+public:
+    cPackEntryStream(const cSharedPtr<cFileStream>& pack, uint32_t offset, uint32_t size)
+        : cSubStream(*pack, offset, size), m_pack(pack) {}
+
+    const cSharedPtr<cFileStream>& GetPack() const { return m_pack; }
+
+private:
+    cSharedPtr<cFileStream> m_pack;
+};

@@ -1,0 +1,149 @@
+#include "engine/core/xmlnode.h"
+
+#include <utility>
+#include <vector>
+
+cXmlNode::cXmlNode(const std::string& name) : m_name(name) {}
+
+cXmlNode::~cXmlNode() {
+    Clear();
+}
+
+void cXmlNode::Clear() {
+    // Iterative, so that a deeply nested document cannot exhaust the stack.
+    std::vector<cXmlNode*> pending;
+    auto take_list = [&pending](cXmlNode*& head) {
+        for (cXmlNode* node = head; node; node = node->m_next)
+            pending.push_back(node);
+        head = nullptr;
+    };
+    take_list(m_first_child);
+    take_list(m_first_attribute);
+    while (!pending.empty()) {
+        cXmlNode* node = pending.back();
+        pending.pop_back();
+        take_list(node->m_first_child);
+        take_list(node->m_first_attribute);
+        delete node;
+    }
+}
+
+cXmlNode* cXmlNode::FindAttribute(const std::string& name) const {
+    for (cXmlNode* attribute = m_first_attribute; attribute; attribute = attribute->m_next)
+        if (attribute->m_name == name)
+            return attribute;
+    return nullptr;
+}
+
+cXmlNode* cXmlNode::AddAttribute(const std::string& name) {
+    cXmlNode* attribute = new cXmlNode(name);
+    AppendXmlNode(attribute, this, m_first_attribute);
+    return attribute;
+}
+
+cXmlNode* cXmlNode::FindChild(const std::string& path) const {
+    if (path.empty())
+        return m_first_child;
+    const size_t slash = path.find('\\');
+    const std::string head = path.substr(0, slash);
+    const std::string rest = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+    for (cXmlNode* child = m_first_child; child; child = child->m_next)
+        if (child->m_name == head)
+            return rest.empty() ? child : child->FindChild(rest);
+    return nullptr;
+}
+
+cXmlNode* cXmlNode::AddChildAtPath(const std::string& path) {
+    cXmlNode* holder = this;
+    std::string remaining = path;
+    for (;;) {
+        const size_t slash = remaining.find('\\');
+        const std::string head = remaining.substr(0, slash);
+        const std::string rest = slash == std::string::npos ? std::string() : remaining.substr(slash + 1);
+        cXmlNode* next = nullptr;
+        if (!rest.empty())
+            for (cXmlNode* child = holder->m_first_child; child && !next; child = child->m_next)
+                if (child->m_name == head)
+                    next = child;
+        if (!next) {
+            next = new cXmlNode(head);
+            AppendXmlNode(next, holder, holder->m_first_child);
+        }
+        if (rest.empty())
+            return next;
+        holder = next;
+        remaining = rest;
+    }
+}
+
+void cXmlNode::DeleteChild(cXmlNode* child) {
+    if (child && child->m_parent == this && UnlinkXmlNode(child, m_first_child))
+        delete child;
+}
+
+void cXmlNode::AttachTo(cXmlNode* parent) {
+    if (!parent || parent == this)
+        return;
+    if (m_parent)
+        UnlinkXmlNode(this, m_parent->m_first_child);
+    AppendXmlNode(this, parent, parent->m_first_child);
+}
+
+void cXmlNode::Swap(cXmlNode& other) {
+    std::swap(m_name, other.m_name);
+    std::swap(m_value, other.m_value);
+    std::swap(m_first_child, other.m_first_child);
+    std::swap(m_first_attribute, other.m_first_attribute);
+    SetChildrenParent(this);
+    SetAttributesParent(this);
+    other.SetChildrenParent(&other);
+    other.SetAttributesParent(&other);
+}
+
+void cXmlNode::SetAttributesParent(cXmlNode* holder) {
+    for (cXmlNode* attribute = m_first_attribute; attribute; attribute = attribute->m_next)
+        attribute->m_parent = holder;
+}
+
+void cXmlNode::SetChildrenParent(cXmlNode* holder) {
+    for (cXmlNode* child = m_first_child; child; child = child->m_next)
+        child->m_parent = holder;
+}
+
+bool UnlinkXmlNode(cXmlNode* node, cXmlNode*& head) {
+    if (!node)
+        return false;
+    cXmlNode* entry = head;
+    while (entry && entry != node)
+        entry = entry->m_next;
+    if (!entry)
+        return false;
+    if (head == node) {
+        head = node->m_next;
+        if (head)
+            head->m_previous = nullptr;
+    } else {
+        node->m_previous->m_next = node->m_next;
+        if (node->m_next)
+            node->m_next->m_previous = node->m_previous;
+    }
+    node->m_parent = nullptr;
+    node->m_next = nullptr;
+    node->m_previous = nullptr;
+    return true;
+}
+
+void AppendXmlNode(cXmlNode* node, cXmlNode* parent, cXmlNode*& head) {
+    node->m_parent = parent;
+    node->m_next = nullptr;
+    if (!head) {
+        node->m_previous = nullptr;
+        head = node;
+        return;
+    }
+    cXmlNode* last = head;
+    while (last->m_next)
+        last = last->m_next;
+    last->m_next = node;
+    node->m_previous = last;
+}

@@ -1,0 +1,51 @@
+// cXmlNode: an element or an attribute of an XML tree. Attributes are nodes with a name and a value and
+// no children. A node owns its children and attributes.
+#pragma once
+
+#include <string>
+
+class cXmlNode {
+public:
+    explicit cXmlNode(const std::string& name = std::string());
+    virtual ~cXmlNode();
+    cXmlNode(const cXmlNode&) = delete;
+    cXmlNode& operator=(const cXmlNode&) = delete;
+
+    // Deletes every child and every attribute.
+    void Clear();
+    // The first attribute of that name (byte-exact), or null.
+    cXmlNode* FindAttribute(const std::string& name) const;
+    // Appends a new attribute; duplicates are allowed and lookups find the first.
+    cXmlNode* AddAttribute(const std::string& name);
+    // A backslash path of element names, following the first match at each level; an empty path
+    // gives the first child.
+    cXmlNode* FindChild(const std::string& path) const;
+    // Reuses existing elements for all but the last part of the path; the last part is always new.
+    cXmlNode* AddChildAtPath(const std::string& path);
+    // Unlinks and deletes a child; nothing when it is not a child of this node.
+    void DeleteChild(cXmlNode* child);
+    // Moves this node to the end of the new parent's children.
+    void AttachTo(cXmlNode* parent);
+    // Exchanges names, values, children and attributes; parents and siblings of the two stay.
+    void Swap(cXmlNode& other);
+    void SetAttributesParent(cXmlNode* holder);
+    void SetChildrenParent(cXmlNode* holder);
+
+    cXmlNode* GetNext() const { return m_next; }
+    cXmlNode* GetFirstChild() const { return m_first_child; }
+    cXmlNode* GetFirstAttribute() const { return m_first_attribute; }
+    cXmlNode* GetParent() const { return m_parent; }
+
+    std::string m_name;
+    std::string m_value;
+    cXmlNode* m_parent = nullptr;
+    cXmlNode* m_next = nullptr;
+    cXmlNode* m_previous = nullptr;
+    cXmlNode* m_first_child = nullptr;
+    cXmlNode* m_first_attribute = nullptr;
+};
+
+// Removes node from the list starting at head; false when it is not in it. Clears its parent and links.
+bool UnlinkXmlNode(cXmlNode* node, cXmlNode*& head);
+// Appends node at the end of the list starting at head and sets its parent.
+void AppendXmlNode(cXmlNode* node, cXmlNode* parent, cXmlNode*& head);

@@ -1,0 +1,27 @@
+// cXmlResource: type "xml", a parsed XML document. Unload keeps the document; the next load parses the
+// source again.
+#pragma once
+
+#include "engine/core/resource.h"
+#include "engine/core/xmldocument.h"
+
+class cXmlResource : public cResource {
+public:
+    static constexpr const char* TYPE_NAME = "xml";
+    // The registered "xml" resources by name.
+    static cResourceMap& Registry();
+
+    cXmlResource(const std::string& name, const cResourceSource& source);
+
+    // Parses the whole source; false only when the source cannot be read. A document that does not
+    // parse leaves the root empty and still counts as loaded.
+    bool Load() override;
+    bool Unload() override { return true; }
+    void Register() override;
+    void Unregister() override;
+    const char* GetTypeName() const override { return TYPE_NAME; }
+
+    cXmlDocument m_document;
+};
+
+cResource* CreateXmlResource(const std::string& name, const cResourceSource& source);

@@ -1,0 +1,20 @@
+// cZlibArchiver: the archiver method "Zlib". Its block is the u32 size of the unpacked data followed by a
+// zlib stream of them.
+#pragma once
+
+#include "engine/core/archiver.h"
+
+#include <cstdint>
+
+class cZlibArchiver : public cArchiverMethod {
+public:
+    const char* GetName() const override { return "Zlib"; }
+    bool Compress(cStream& in, cStream& out) override;
+    // Fails when the block is shorter than its size field, the stream is damaged or it does not unpack to
+    // exactly the size it declares.
+    bool Uncompress(cStream& in, cStream& out) override;
+};
+
+// The most bytes a zlib stream of a given length can unpack to (deflate's maximal ratio); larger declared
+// sizes are refused before anything is allocated.
+uint64_t ZlibMaxUnpackedSize(uint32_t stream_size);

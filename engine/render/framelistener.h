@@ -1,0 +1,16 @@
+// FrameListener: the base of everything that wants one call per rendered frame. A listener is in the
+// graphics system's list from its construction to its destruction.
+#pragma once
+
+class FrameListener {
+public:
+    // Appends the listener to the list (once), creating the graphics system when needed.
+    FrameListener();
+    // Removes it from the list; a graphics system that is gone is not created again.
+    virtual ~FrameListener();
+
+    FrameListener(const FrameListener&) = delete;
+    FrameListener& operator=(const FrameListener&) = delete;
+
+    virtual void OnFrame() = 0;
+};

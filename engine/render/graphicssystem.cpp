@@ -1,0 +1,62 @@
+#include "engine/render/graphicssystem.h"
+
+#include "engine/core/config.h"
+#include "engine/render/framelistener.h"
+#include "engine/render/rendersystem_d3d7.h"
+#include "engine/render/videosettings.h"
+
+#include <algorithm>
+
+namespace {
+GraphicsSystem* g_graphics_system = nullptr;
+bool g_graphics_alive = false;
+} // namespace
+
+GraphicsSystem* GraphicsSystem::Instance() { return GetSingleton(g_graphics_system); }
+GraphicsSystem* GraphicsSystem::CreateInstance() { return CreateSingleton(g_graphics_system); }
+GraphicsSystem* GraphicsSystem::Existing() { return g_graphics_system; }
+bool GraphicsSystem::IsAlive() { return g_graphics_alive; }
+
+GraphicsSystem::GraphicsSystem() {
+    g_graphics_alive = true;
+    // The accessor stores the object only after construction; the render system's users need it now.
+    g_graphics_system = this;
+    g_video_settings.Bind(*cConfig::Instance());
+    const DesktopDisplay desktop = GetDesktopDisplay();
+    g_video_settings.MeasureDesktop(desktop.width, desktop.height, desktop.bits_per_pixel);
+    try {
+        m_render_system.Reset(RenderSystem_D3D7::Create());
+    } catch (...) {
+        // A fatal entry unwinds out of the construction: leave no dangling instance behind.
+        g_graphics_system = nullptr;
+        g_graphics_alive = false;
+        throw;
+    }
+    m_lights_changed = 0;
+}
+
+GraphicsSystem::~GraphicsSystem() {
+    m_frame_listeners.clear();
+    m_render_system.Reset();
+    g_graphics_alive = false;
+    if (g_graphics_system == this)
+        g_graphics_system = nullptr;
+}
+
+void GraphicsSystem::BeginRender() {
+    if (m_render_system)
+        m_render_system->TestDevice();
+    for (size_t i = 0; i < m_frame_listeners.size(); ++i)
+        m_frame_listeners[i]->OnFrame();
+}
+
+void GraphicsSystem::AddFrameListener(FrameListener* listener) {
+    if (std::find(m_frame_listeners.begin(), m_frame_listeners.end(), listener) == m_frame_listeners.end())
+        m_frame_listeners.push_back(listener);
+}
+
+void GraphicsSystem::RemoveFrameListener(FrameListener* listener) {
+    auto found = std::find(m_frame_listeners.begin(), m_frame_listeners.end(), listener);
+    if (found != m_frame_listeners.end())
+        m_frame_listeners.erase(found);
+}

@@ -1,0 +1,31 @@
+#include "engine/render/videosettings.h"
+
+#include "engine/core/config.h"
+
+constinit VideoSettings g_video_settings;
+
+void VideoSettings::Bind(cConfig& config) {
+    config.BindIntKey("x_size", &width);
+    config.BindIntKey("m_video_mode.y_size", &height);
+    config.BindIntKey("m_video_mode.bpp", &depth);
+    config.BindBoolKey("video_fullscreen", &fullscreen);
+    config.BindBoolKey("video_vsync", &vsync);
+    config.BindFloatKey("video_brightness", &brightness);
+    config.BindFloatKey("video_contrast", &contrast);
+    config.BindFloatKey("video_gamma", &gamma);
+    config.BindBoolKey("render_use_mip_mapping", &use_mip_mapping);
+    config.BindBoolKey("render_show_octree_nodes", &show_octree_nodes);
+    config.BindBoolKey("render_show_faces_edges", &show_faces_edges);
+    config.BindBoolKey("render_show_faces_normals", &show_faces_normals);
+    config.BindBoolKey("render_show_mip_maps", &show_mip_maps);
+    config.BindIntKey("render_texture_anisotropy", &texture_anisotropy);
+    config.BindBoolKey("controls_invert_mouse", &invert_mouse);
+    config.BindIntKey("screen_capture_take_screenshot_format", &screenshot_format);
+}
+
+void VideoSettings::MeasureDesktop(int w, int h, int bits) {
+    desktop_width = w;
+    desktop_height = h;
+    desktop_depth = bits;
+    wide_desktop = h > 0 && static_cast<double>(w) / static_cast<double>(h) > 1.4;
+}

@@ -1,0 +1,125 @@
+#include "engine/sound/oggdecoder.h"
+
+#include "engine/core/stream.h"
+
+#include <climits>
+#include <cstdio>
+
+size_t cOggDecoder::OggRead(void* ptr, size_t size, size_t count, void* stream) {
+    const size_t bytes = size * count;
+    if (bytes == 0)
+        return 0;
+    const uint32_t asked = bytes > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(bytes);
+    return static_cast<cStream*>(stream)->Read(ptr, asked);
+}
+
+int cOggDecoder::OggSeek(void* stream, ogg_int64_t offset, int whence) {
+    // Our streams are at most 4 GiB; an offset that cannot be one is refused.
+    if (offset > INT32_MAX || offset < INT32_MIN)
+        return -1;
+    const int32_t origin = whence == SEEK_SET ? SEEK_ORIGIN_BEGIN
+                           : whence == SEEK_CUR ? SEEK_ORIGIN_CURRENT
+                                                : SEEK_ORIGIN_END;
+    static_cast<cStream*>(stream)->Seek(static_cast<int32_t>(offset), origin);
+    return 0;
+}
+
+int cOggDecoder::OggClose(void*) { return 0; }
+
+long cOggDecoder::OggTell(void* stream) { return static_cast<long>(static_cast<cStream*>(stream)->Tell()); }
+
+ov_callbacks cOggDecoder::Callbacks() {
+    ov_callbacks callbacks{};
+    callbacks.read_func = &cOggDecoder::OggRead;
+    callbacks.seek_func = &cOggDecoder::OggSeek;
+    callbacks.close_func = &cOggDecoder::OggClose;
+    callbacks.tell_func = &cOggDecoder::OggTell;
+    return callbacks;
+}
+
+cSoundDecoder* cOggDecoder::TryCreate(cStream* stream) {
+    if (!stream)
+        return nullptr;
+    const uint32_t position = stream->Tell();
+    OggVorbis_File probe{};
+    if (ov_open_callbacks(stream, &probe, nullptr, 0, Callbacks()) < 0)
+        return nullptr;
+    stream->Seek(static_cast<int32_t>(position), SEEK_ORIGIN_BEGIN);
+    ov_clear(&probe);
+    return new cOggDecoder(stream);
+}
+
+cOggDecoder::cOggDecoder(cStream* stream) : m_stream(stream) {
+    m_open = ov_open_callbacks(stream, &m_file, nullptr, 0, Callbacks()) >= 0;
+    uint16_t channels = 1;
+    uint32_t rate = 0;
+    if (m_open) {
+        ov_comment(&m_file, -1);
+        if (const vorbis_info* info = ov_info(&m_file, -1)) {
+            channels = static_cast<uint16_t>(info->channels);
+            rate = static_cast<uint32_t>(info->rate);
+        }
+    }
+    m_format.wFormatTag = WAVE_FORMAT_PCM;
+    m_format.nChannels = channels;
+    m_format.nSamplesPerSec = rate;
+    m_format.nBlockAlign = static_cast<uint16_t>(channels * 2);
+    m_format.nAvgBytesPerSec = m_format.nBlockAlign * rate;
+    m_format.wBitsPerSample = 16;
+    m_format.cbSize = 18;
+    m_finished = !m_open;
+    if (m_open)
+        Rewind();
+}
+
+cOggDecoder::~cOggDecoder() {
+    if (m_open)
+        ov_clear(&m_file);
+    delete m_stream;
+}
+
+float cOggDecoder::GetDuration() { return m_open ? static_cast<float>(ov_time_total(&m_file, -1)) : 0.0f; }
+
+float cOggDecoder::GetPosition() { return m_open ? static_cast<float>(ov_time_tell(&m_file)) : 0.0f; }
+
+uint32_t cOggDecoder::GetLength() {
+    const ogg_int64_t samples = m_open ? ov_pcm_total(&m_file, -1) : 0;
+    // A failed query (negative) gives no length rather than a huge one.
+    return samples > 0 ? static_cast<uint32_t>(samples * m_format.nBlockAlign) : 0;
+}
+
+void cOggDecoder::Rewind() {
+    m_finished = !m_open;
+    if (m_open)
+        ov_pcm_seek(&m_file, 0);
+}
+
+uint32_t cOggDecoder::Read(void* buffer, uint32_t bytes) {
+    if (bytes == 0)
+        return 0;
+    auto* out = static_cast<char*>(buffer);
+    uint32_t total = 0;
+    bool empty_since_rewind = false;
+    while (total < bytes) {
+        long got = 0;
+        if (!m_finished) {
+            const uint32_t asked = bytes - total;
+            int section = 0;
+            got = ov_read(&m_file, out + total, asked > INT_MAX ? INT_MAX : static_cast<int>(asked), 0, 2, 1,
+                          &section);
+        }
+        if (got > 0) {
+            total += static_cast<uint32_t>(got);
+            empty_since_rewind = false;
+            continue;
+        }
+        // The end of the data, or an error such as a hole: loop, unless a rewind gave nothing at all.
+        if (!m_looping || !m_open || empty_since_rewind) {
+            m_finished = true;
+            break;
+        }
+        Rewind();
+        empty_since_rewind = true;
+    }
+    return total;
+}

@@ -1,0 +1,55 @@
+#include "engine/sound/soundresource.h"
+
+#include "engine/core/resourcemanager.h"
+
+cResourceMap& cSoundResource::Registry() {
+    // Never destroyed: groups unregister their resources during the teardown.
+    static cResourceMap* registry = new cResourceMap();
+    return *registry;
+}
+
+void cSoundResource::RegisterType() {
+    cResourceManager* manager = cResourceManager::Instance();
+    if (!manager)
+        return;
+    manager->RegisterType(TYPE_NAME, &CreateSoundResource);
+    manager->RegisterExtension("wav", TYPE_NAME);
+    manager->RegisterExtension("ogg", TYPE_NAME);
+}
+
+cSoundResource::cSoundResource(const std::string& name, const cResourceSource& source) : cResource(name, source) {}
+
+bool cSoundResource::Load() {
+    if (!m_source.m_method.empty()) {
+        m_data.SetSize(0);
+        const bool ok = m_source.ReadAll(m_data);
+        m_data.Seek(0, SEEK_ORIGIN_BEGIN);
+        return ok;
+    }
+    return m_source.GetStream() != nullptr;
+}
+
+bool cSoundResource::Unload() {
+    if (m_data.GetSize() > 0)
+        m_data.SetSize(0);
+    else
+        m_source.Close();
+    return true;
+}
+
+void cSoundResource::Register() { RegisterResourceIn(this, Registry()); }
+void cSoundResource::Unregister() { UnregisterResourceFrom(this, Registry()); }
+
+bool cSoundResource::IsCompressible() { return m_source.GetSize() < SOUND_CACHE_LIMIT; }
+
+cStream* cSoundResource::GetStream() {
+    if (m_data.GetSize() > 0)
+        return &m_data;
+    return m_source.GetStream();
+}
+
+cResource* CreateSoundResource(const std::string& name, const cResourceSource& source) {
+    return new cSoundResource(name, source);
+}
+
+cSoundResource* cResourceManager::GetSound(const std::string& name) { return Get<cSoundResource>(name); }

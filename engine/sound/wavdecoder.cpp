@@ -1,0 +1,173 @@
+#include "engine/sound/wavdecoder.h"
+
+#include "engine/core/stream.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t FourCc(const char (&code)[5]) {
+    return uint32_t(uint8_t(code[0])) | uint32_t(uint8_t(code[1])) << 8 | uint32_t(uint8_t(code[2])) << 16 |
+           uint32_t(uint8_t(code[3])) << 24;
+}
+
+constexpr uint32_t RIFF_ID = FourCc("RIFF");
+constexpr uint32_t WAVE_ID = FourCc("WAVE");
+constexpr uint32_t FMT_ID = FourCc("fmt ");
+constexpr uint32_t DATA_ID = FourCc("data");
+constexpr uint32_t MAX_RATE = 192000;
+
+bool ReadU32(cStream& stream, uint32_t& value) {
+    uint8_t bytes[4];
+    if (stream.Read(bytes, 4) != 4)
+        return false;
+    value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    return true;
+}
+
+uint16_t U16At(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t U32At(const uint8_t* p) { return uint32_t(U16At(p)) | uint32_t(U16At(p + 2)) << 16; }
+
+// Only what the output layer can play, with fields that agree with each other.
+bool IsConsistentPcm(const WAVEFORMATEX& f) {
+    return f.wFormatTag == WAVE_FORMAT_PCM && (f.nChannels == 1 || f.nChannels == 2) &&
+           (f.wBitsPerSample == 8 || f.wBitsPerSample == 16) && f.nSamplesPerSec >= 1000 &&
+           f.nSamplesPerSec <= MAX_RATE && f.nBlockAlign == f.nChannels * f.wBitsPerSample / 8;
+}
+
+uint32_t StreamOffset(cStream* stream) { return stream->Tell(); }
+uint32_t StreamRest(cStream* stream) {
+    const uint32_t position = stream->Tell();
+    const uint32_t size = stream->GetSize();
+    return size > position ? size - position : 0;
+}
+
+} // namespace
+
+uint32_t cWavDecoder::RiffEnd(const cChunk& riff, cStream& stream) {
+    const uint64_t end = uint64_t(riff.position) + riff.size;
+    return static_cast<uint32_t>(std::min<uint64_t>(end, stream.GetSize()));
+}
+
+bool cWavDecoder::FindChunk(uint32_t id, const cChunk& riff, cStream& stream, cChunk& chunk) {
+    const uint32_t end = RiffEnd(riff, stream);
+    // The children start after the form type.
+    uint64_t position = uint64_t(riff.position) + 4;
+    while (position + 8 <= end) {
+        if (stream.Seek(static_cast<int32_t>(position), SEEK_ORIGIN_BEGIN) != position)
+            return false;
+        uint32_t chunk_id = 0;
+        uint32_t chunk_size = 0;
+        if (!ReadU32(stream, chunk_id) || !ReadU32(stream, chunk_size))
+            return false;
+        if (chunk_id == id) {
+            chunk.id = chunk_id;
+            chunk.position = static_cast<uint32_t>(position + 8);
+            // A size past the end is cut to what is there.
+            chunk.size = static_cast<uint32_t>(std::min<uint64_t>(chunk_size, end - (position + 8)));
+            return true;
+        }
+        position += 8 + uint64_t(chunk_size) + (chunk_size & 1);
+    }
+    return false;
+}
+
+bool cWavDecoder::ReadHeader(cStream& stream, WAVEFORMATEX& format, cChunk& riff) {
+    stream.Seek(0, SEEK_ORIGIN_BEGIN);
+    uint32_t form = 0;
+    if (!ReadU32(stream, riff.id) || !ReadU32(stream, riff.size))
+        return false;
+    riff.position = stream.Tell();
+    if (!ReadU32(stream, form) || riff.id != RIFF_ID || form != WAVE_ID)
+        return false;
+    cChunk fmt;
+    if (!FindChunk(FMT_ID, riff, stream, fmt) || fmt.size < 16)
+        return false;
+    uint8_t bytes[16];
+    if (stream.Seek(static_cast<int32_t>(fmt.position), SEEK_ORIGIN_BEGIN) != fmt.position ||
+        stream.Read(bytes, 16) != 16)
+        return false;
+    format.wFormatTag = U16At(bytes);
+    format.nChannels = U16At(bytes + 2);
+    format.nSamplesPerSec = U32At(bytes + 4);
+    format.nAvgBytesPerSec = U32At(bytes + 8);
+    format.nBlockAlign = U16At(bytes + 12);
+    format.wBitsPerSample = U16At(bytes + 14);
+    format.cbSize = 0;
+    return IsConsistentPcm(format);
+}
+
+cSoundDecoder* cWavDecoder::TryCreate(cStream* stream) {
+    if (!stream)
+        return nullptr;
+    const uint32_t position = stream->Tell();
+    cSubStream window(*stream, position, StreamRest(stream));
+    WAVEFORMATEX format{};
+    cChunk riff;
+    const bool accepted = ReadHeader(window, format, riff);
+    stream->Seek(static_cast<int32_t>(position), SEEK_ORIGIN_BEGIN);
+    if (!accepted)
+        return nullptr;
+    return new cWavDecoder(stream);
+}
+
+cWavDecoder::cWavDecoder(cStream* stream)
+    : m_stream(stream), m_window(*stream, StreamOffset(stream), StreamRest(stream)) {
+    cChunk riff;
+    cChunk data;
+    if (ReadHeader(m_window, m_format, riff) && FindChunk(DATA_ID, riff, m_window, data)) {
+        m_data_start = data.position;
+        // Whole blocks only, so a loop stays aligned to the sample frames.
+        m_data_end = data.position + data.size - data.size % m_format.nBlockAlign;
+    } else {
+        m_data_start = m_data_end = m_window.GetSize();
+    }
+    Rewind();
+}
+
+cWavDecoder::~cWavDecoder() { delete m_stream; }
+
+float cWavDecoder::GetDuration() {
+    const float rate = float(m_format.nBlockAlign) * float(m_format.nSamplesPerSec);
+    return rate > 0.0f ? float(GetLength()) / rate : 0.0f;
+}
+
+float cWavDecoder::GetPosition() {
+    const float rate = float(m_format.nBlockAlign) * float(m_format.nSamplesPerSec);
+    const uint32_t position = std::clamp(m_window.Tell(), m_data_start, m_data_end) - m_data_start;
+    return rate > 0.0f ? float(position) / rate : 0.0f;
+}
+
+bool cWavDecoder::IsFinished() { return m_ended || (!m_looping && m_window.Tell() >= m_data_end); }
+
+void cWavDecoder::Rewind() {
+    m_ended = false;
+    m_window.Seek(static_cast<int32_t>(m_data_start), SEEK_ORIGIN_BEGIN);
+}
+
+uint32_t cWavDecoder::Read(void* buffer, uint32_t bytes) {
+    auto* out = static_cast<uint8_t*>(buffer);
+    uint32_t total = 0;
+    bool empty_since_rewind = false;
+    while (total < bytes) {
+        const uint32_t position = m_window.Tell();
+        const uint32_t available = m_data_end > position ? m_data_end - position : 0;
+        const uint32_t asked = std::min(bytes - total, available);
+        const uint32_t got = asked ? m_window.Read(out + total, asked) : 0;
+        total += got;
+        if (got > 0)
+            empty_since_rewind = false;
+        if (total == bytes)
+            break;
+        if (got == asked && got > 0)
+            continue;
+        // The end of the data, or a read that came short: loop, unless a rewind gave nothing at all.
+        if (!m_looping || empty_since_rewind) {
+            m_ended = true;
+            break;
+        }
+        Rewind();
+        empty_since_rewind = true;
+    }
+    return total;
+}

@@ -1,0 +1,346 @@
+// The DirectSound objects over the mixer: device, primary buffer, listener and secondary ring buffers.
+#include "platform/dsound.h"
+
+#include "platform/dsound_mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+const GUID IID_IDirectSound3DListener{0x5d50a3d0, 0x0d01, 0x4c71, {0x9a, 0x11, 0x00, 0x00, 0x00, 0x00, 0x3d, 0x01}};
+
+float DirectSoundGain(LONG volume) {
+    if (volume <= DSBVOLUME_MIN)
+        return 0.0f;
+    if (volume >= DSBVOLUME_MAX)
+        return 1.0f;
+    return std::pow(10.0f, static_cast<float>(volume) / 2000.0f);
+}
+
+namespace {
+
+bool IsPlayableFormat(const WAVEFORMATEX& format) {
+    if (format.wFormatTag != WAVE_FORMAT_PCM)
+        return false;
+    if (format.nChannels < 1 || format.nChannels > 2)
+        return false;
+    if (format.wBitsPerSample != 8 && format.wBitsPerSample != 16)
+        return false;
+    if (format.nSamplesPerSec < 1000 || format.nSamplesPerSec > 192000)
+        return false;
+    return format.nBlockAlign == format.nChannels * format.wBitsPerSample / 8;
+}
+
+} // namespace
+
+// ---- secondary buffers ----
+
+cDsBuffer::cDsBuffer(std::shared_ptr<cDsMixer> mixer, uint32_t chunk_frames, const WAVEFORMATEX& format, DWORD bytes)
+    : m_mixer(std::move(mixer)), m_chunk_frames(chunk_frames), m_format(format), m_ring(bytes),
+      m_frames(bytes / format.nBlockAlign) {
+    // Silence for the sample type.
+    std::fill(m_ring.begin(), m_ring.end(), format.wBitsPerSample == 8 ? uint8_t{0x80} : uint8_t{0});
+}
+
+ULONG cDsBuffer::Release() {
+    m_mixer->Remove(this);
+    delete this;
+    return 0;
+}
+
+HRESULT cDsBuffer::QueryInterface(REFIID, LPVOID* object) {
+    if (object)
+        *object = nullptr;
+    return DSERR_NOINTERFACE;
+}
+
+HRESULT cDsBuffer::GetCaps(DSBCAPS* caps) {
+    if (!caps || caps->dwSize < sizeof(DSBCAPS))
+        return DSERR_INVALIDPARAM;
+    caps->dwFlags = DSBCAPS_GETCURRENTPOSITION2 | DSBCAPS_CTRLVOLUME;
+    caps->dwBufferBytes = static_cast<DWORD>(m_ring.size());
+    caps->dwUnlockTransferRate = 0;
+    caps->dwPlayCpuOverhead = 0;
+    return DS_OK;
+}
+
+HRESULT cDsBuffer::GetCurrentPosition(DWORD* play, DWORD* write) {
+    const DWORD cursor = m_play_cursor.load();
+    if (play)
+        *play = cursor;
+    if (write) {
+        DWORD ahead = 0;
+        if (m_playing.load()) {
+            const uint64_t frames =
+                (uint64_t(m_chunk_frames) * m_format.nSamplesPerSec + m_mixer->GetRate() - 1) / m_mixer->GetRate();
+            ahead = static_cast<DWORD>(std::min<uint64_t>(frames, m_frames) * m_format.nBlockAlign);
+        }
+        *write = static_cast<DWORD>((uint64_t(cursor) + ahead) % m_ring.size());
+    }
+    return DS_OK;
+}
+
+HRESULT cDsBuffer::GetStatus(DWORD* status) {
+    if (!status)
+        return DSERR_INVALIDPARAM;
+    *status = m_playing.load() ? (DSBSTATUS_PLAYING | DSBSTATUS_LOOPING) : 0;
+    return DS_OK;
+}
+
+HRESULT cDsBuffer::Lock(DWORD offset, DWORD bytes, LPVOID* part1, DWORD* bytes1, LPVOID* part2, DWORD* bytes2,
+                        DWORD) {
+    const DWORD size = static_cast<DWORD>(m_ring.size());
+    if (!part1 || !bytes1 || offset >= size || bytes == 0 || bytes > size)
+        return DSERR_INVALIDPARAM;
+    const DWORD first = std::min(bytes, size - offset);
+    *part1 = m_ring.data() + offset;
+    *bytes1 = first;
+    const DWORD rest = bytes - first;
+    if (part2)
+        *part2 = rest ? m_ring.data() : nullptr;
+    if (bytes2)
+        *bytes2 = rest;
+    if (rest && (!part2 || !bytes2))
+        return DSERR_INVALIDPARAM;
+    return DS_OK;
+}
+
+HRESULT cDsBuffer::Play(DWORD, DWORD, DWORD) {
+    m_playing.store(true);
+    return DS_OK;
+}
+
+HRESULT cDsBuffer::SetCurrentPosition(DWORD position) {
+    if (position >= m_ring.size())
+        return DSERR_INVALIDPARAM;
+    const DWORD frame = position / m_format.nBlockAlign;
+    std::lock_guard<std::mutex> lock(m_mixer->GetMutex());
+    m_position = frame;
+    m_play_cursor.store(frame * m_format.nBlockAlign);
+    return DS_OK;
+}
+
+HRESULT cDsBuffer::SetVolume(LONG volume) {
+    volume = std::clamp(volume, DSBVOLUME_MIN, DSBVOLUME_MAX);
+    m_volume.store(volume);
+    m_gain.store(DirectSoundGain(volume));
+    return DS_OK;
+}
+
+HRESULT cDsBuffer::Stop() {
+    m_playing.store(false);
+    return DS_OK;
+}
+
+HRESULT cDsBuffer::Unlock(LPVOID part1, DWORD bytes1, LPVOID part2, DWORD bytes2) {
+    const uint8_t* begin = m_ring.data();
+    const uint8_t* end = begin + m_ring.size();
+    const auto inside = [&](LPVOID part, DWORD bytes) {
+        const auto* p = static_cast<const uint8_t*>(part);
+        return !part || (p >= begin && p + bytes <= end);
+    };
+    if (!inside(part1, bytes1) || !inside(part2, bytes2))
+        return DSERR_INVALIDPARAM;
+    // The mixer reads the ring under its mutex: taking it publishes the written bytes.
+    std::lock_guard<std::mutex> lock(m_mixer->GetMutex());
+    return DS_OK;
+}
+
+float cDsBuffer::SampleAt(uint32_t frame, uint32_t channel) const {
+    const uint8_t* p = m_ring.data() + size_t(frame) * m_format.nBlockAlign;
+    if (m_format.wBitsPerSample == 8)
+        return (static_cast<float>(p[channel]) - 128.0f) * 256.0f;
+    const auto value = static_cast<int16_t>(uint16_t(p[channel * 2]) | uint16_t(p[channel * 2 + 1]) << 8);
+    return static_cast<float>(value);
+}
+
+void cDsBuffer::MixInto(int32_t* accumulator, uint32_t frames, uint32_t rate) {
+    if (!m_playing.load() || m_frames == 0)
+        return;
+    const float gain = m_gain.load();
+    const double step = static_cast<double>(m_format.nSamplesPerSec) / rate;
+    const bool stereo = m_format.nChannels == 2;
+    double position = m_position;
+    for (uint32_t i = 0; i < frames; ++i) {
+        const auto frame = static_cast<uint32_t>(position);
+        const auto fraction = static_cast<float>(position - frame);
+        const uint32_t next = frame + 1 < m_frames ? frame + 1 : 0;
+        float left = SampleAt(frame, 0);
+        float right = stereo ? SampleAt(frame, 1) : left;
+        if (fraction > 0.0f) {
+            const float next_left = SampleAt(next, 0);
+            const float next_right = stereo ? SampleAt(next, 1) : next_left;
+            left += (next_left - left) * fraction;
+            right += (next_right - right) * fraction;
+        }
+        accumulator[2 * i] += static_cast<int32_t>(std::lrint(left * gain));
+        accumulator[2 * i + 1] += static_cast<int32_t>(std::lrint(right * gain));
+        position += step;
+        if (position >= m_frames)
+            position -= m_frames;
+    }
+    m_position = position;
+    m_play_cursor.store(static_cast<uint32_t>(position) * m_format.nBlockAlign);
+}
+
+// ---- mixer ----
+
+void cDsMixer::Add(cDsBuffer* buffer) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_buffers.push_back(buffer);
+}
+
+void cDsMixer::Remove(cDsBuffer* buffer) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::erase(m_buffers, buffer);
+}
+
+std::vector<cDsBuffer*> cDsMixer::GetBuffers() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_buffers;
+}
+
+void cDsMixer::Mix(int16_t* output, uint32_t frames) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_accumulator.size() < size_t(frames) * 2)
+        m_accumulator.resize(size_t(frames) * 2);
+    std::fill_n(m_accumulator.begin(), size_t(frames) * 2, 0);
+    for (cDsBuffer* buffer : m_buffers)
+        buffer->MixInto(m_accumulator.data(), frames, m_rate);
+    for (size_t i = 0; i < size_t(frames) * 2; ++i)
+        output[i] = static_cast<int16_t>(std::clamp(m_accumulator[i], -32768, 32767));
+}
+
+// ---- device, primary buffer and listener ----
+
+namespace {
+
+class cDsListener final : public IDirectSound3DListener {
+public:
+    ULONG Release() override {
+        delete this;
+        return 0;
+    }
+    // No 3D parameter is ever set, so there is nothing deferred to apply.
+    HRESULT CommitDeferredSettings() override { return DS_OK; }
+};
+
+class cDsPrimary final : public IDirectSoundBuffer {
+public:
+    explicit cDsPrimary(cDsBackend* backend) : m_backend(backend) {}
+
+    ULONG Release() override {
+        delete this;
+        return 0;
+    }
+    HRESULT QueryInterface(REFIID iid, LPVOID* object) override {
+        if (!object)
+            return DSERR_INVALIDPARAM;
+        *object = nullptr;
+        if (!(iid == IID_IDirectSound3DListener))
+            return DSERR_NOINTERFACE;
+        *object = static_cast<IDirectSound3DListener*>(new cDsListener());
+        return DS_OK;
+    }
+    HRESULT GetCaps(DSBCAPS* caps) override {
+        if (!caps)
+            return DSERR_INVALIDPARAM;
+        caps->dwFlags = DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRL3D | DSBCAPS_CTRLVOLUME;
+        caps->dwBufferBytes = 0;
+        return DS_OK;
+    }
+    HRESULT GetCurrentPosition(DWORD* play, DWORD* write) override {
+        if (play)
+            *play = 0;
+        if (write)
+            *write = 0;
+        return DS_OK;
+    }
+    HRESULT GetStatus(DWORD* status) override {
+        if (!status)
+            return DSERR_INVALIDPARAM;
+        *status = m_playing ? (DSBSTATUS_PLAYING | DSBSTATUS_LOOPING) : 0;
+        return DS_OK;
+    }
+    HRESULT Lock(DWORD, DWORD, LPVOID*, DWORD*, LPVOID*, DWORD*, DWORD) override { return DSERR_INVALIDPARAM; }
+    HRESULT Play(DWORD, DWORD, DWORD) override {
+        if (m_backend)
+            m_backend->Start();
+        m_playing = true;
+        return DS_OK;
+    }
+    HRESULT SetCurrentPosition(DWORD) override { return DSERR_INVALIDPARAM; }
+    HRESULT SetVolume(LONG) override { return DS_OK; }
+    HRESULT Stop() override { return DS_OK; }
+    HRESULT Unlock(LPVOID, DWORD, LPVOID, DWORD) override { return DSERR_INVALIDPARAM; }
+
+private:
+    cDsBackend* m_backend;
+    bool m_playing = false;
+};
+
+class cDsDevice final : public IDirectSound {
+public:
+    explicit cDsDevice(std::unique_ptr<cDsBackend> backend) : m_backend(std::move(backend)) {}
+
+    ULONG Release() override {
+        delete this;
+        return 0;
+    }
+
+    HRESULT CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundBuffer** buffer, void*) override {
+        if (!buffer)
+            return DSERR_INVALIDPARAM;
+        *buffer = nullptr;
+        if (!desc || desc->dwSize < sizeof(DWORD) * 4)
+            return DSERR_INVALIDPARAM;
+        if (desc->dwFlags & DSBCAPS_PRIMARYBUFFER) {
+            *buffer = new cDsPrimary(m_backend.get());
+            return DS_OK;
+        }
+        if (!desc->lpwfxFormat || !IsPlayableFormat(*desc->lpwfxFormat))
+            return DSERR_BADFORMAT;
+        const WAVEFORMATEX& format = *desc->lpwfxFormat;
+        if (desc->dwBufferBytes < DSBSIZE_MIN || desc->dwBufferBytes > DSBSIZE_MAX ||
+            desc->dwBufferBytes % format.nBlockAlign != 0)
+            return DSERR_INVALIDPARAM;
+        auto* created = new (std::nothrow) cDsBuffer(m_backend->GetMixer(), m_backend->GetChunkFrames(), format,
+                                                     desc->dwBufferBytes);
+        if (!created)
+            return DSERR_OUTOFMEMORY;
+        m_backend->GetMixer()->Add(created);
+        *buffer = created;
+        return DS_OK;
+    }
+
+    // There is no other program to share the output with: every level is granted.
+    HRESULT SetCooperativeLevel(void*, DWORD) override { return DS_OK; }
+
+private:
+    ~cDsDevice() override = default;
+
+    std::unique_ptr<cDsBackend> m_backend;
+};
+
+} // namespace
+
+HRESULT DirectSoundCreate(const GUID*, IDirectSound** direct_sound, void*) {
+    if (!direct_sound)
+        return DSERR_INVALIDPARAM;
+    *direct_sound = nullptr;
+    std::unique_ptr<cDsBackend> backend;
+    switch (DsManualMode()) {
+    case eDsManualMode::ON:
+        backend = DsOpenManualBackend();
+        break;
+    case eDsManualMode::NO_DEVICE:
+        return DSERR_NODRIVER;
+    case eDsManualMode::OFF:
+        backend = DsOpenSdlBackend();
+        break;
+    }
+    if (!backend)
+        return DSERR_NODRIVER;
+    *direct_sound = new cDsDevice(std::move(backend));
+    return DS_OK;
+}

@@ -1,0 +1,127 @@
+// "-pack" end to end: the real program, copied into a folder beside a "data" and a "localization" tree,
+// writes the two pack files; a second run over those packs writes the same packs again.
+#include "engine/core/archiver.h"
+#include "engine/core/memorystream.h"
+#include "engine/core/packfile.h"
+#include "engine/core/substream.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class PackModeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::path(std::getenv("QV_TEST_HOME")) / "program";
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        fs::copy_file(QV_BIN_DIR "/qvlmar", m_dir / "qvlmar");
+        WriteFile(m_dir / "data/gui/windows/Fade.xml", "<fade time=\"0.5\"/>");
+        WriteFile(m_dir / "data/Audio/Game/Spring.bin", std::string(300, 's'));
+        WriteFile(m_dir / "data/.svn/entries", "ignored");
+        WriteFile(m_dir / "localization/en/Strings.xml", "<text id=\"EXIT_TITLE\">Leave?</text>");
+    }
+
+    // Runs the copied program with the arguments in its folder; returns its exit code, stderr in m_errors.
+    int Run(const std::vector<std::string>& arguments) {
+        std::vector<std::string> words = {(m_dir / "qvlmar").string()};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        const std::string errors = (m_dir.parent_path() / "errors.txt").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        m_errors = ReadFile(errors);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Name -> type and unpacked bytes of every entry of a pack file.
+    static std::map<std::string, std::string> Entries(const std::string& pack) {
+        cMemoryStream stream;
+        stream.Write(pack.data(), static_cast<uint32_t>(pack.size()));
+        cPackIndex index;
+        std::map<std::string, std::string> entries;
+        if (!ReadPackIndex(stream, "test", index))
+            return entries;
+        for (const cPackEntry& entry : index.m_entries) {
+            cSubStream block(stream, entry.m_position, entry.m_size);
+            cMemoryStream bytes;
+            cArchiver::Instance()->Unpack(index.m_methods[entry.m_method], block, bytes);
+            const uint8_t* data = bytes.GetData();
+            entries[index.m_names[entry.m_name]] =
+                index.m_types[entry.m_type] + ":" + (data ? std::string(data, data + bytes.GetSize()) : "");
+        }
+        return entries;
+    }
+
+    fs::path m_dir;
+    std::string m_errors;
+};
+
+TEST_F(PackModeTest, WritesBothPacksAndReadsThemBack) {
+    ASSERT_EQ(Run({"-window", "-pack", "now"}), 0) << m_errors;
+    const std::string data = ReadFile(m_dir / "my_data");
+    const std::string localization = ReadFile(m_dir / "my_localization");
+    EXPECT_EQ(Entries(data), (std::map<std::string, std::string>{
+                                 {"Audio\\Game\\spring", "data:" + std::string(300, 's')},
+                                 {"gui\\windows\\fade", "xml:<fade time=\"0.5\"/>"},
+                             }));
+    EXPECT_EQ(Entries(localization),
+              (std::map<std::string, std::string>{{"en\\strings", "xml:<text id=\"EXIT_TITLE\">Leave?</text>"}}));
+
+    // The packs take the folders' places; written again from the packs they are the same files.
+    fs::rename(m_dir / "data", m_dir / "data folder");
+    fs::rename(m_dir / "localization", m_dir / "localization folder");
+    fs::rename(m_dir / "my_data", m_dir / "data");
+    fs::rename(m_dir / "my_localization", m_dir / "localization");
+    ASSERT_EQ(Run({"-pack"}), 0) << m_errors;
+    EXPECT_EQ(ReadFile(m_dir / "my_data"), data);
+    EXPECT_EQ(ReadFile(m_dir / "my_localization"), localization);
+}
+
+TEST_F(PackModeTest, FailedWriteExitsWithAnErrorEntry) {
+    fs::create_directories(m_dir / "my_localization" / "in the way");
+    EXPECT_NE(Run({"-pack"}), 0);
+    EXPECT_NE(m_errors.find("Could not write pack file my_localization"), std::string::npos) << m_errors;
+    EXPECT_TRUE(fs::is_regular_file(m_dir / "my_data"));
+    EXPECT_TRUE(fs::is_directory(m_dir / "my_localization" / "in the way"));
+}
+
+} // namespace

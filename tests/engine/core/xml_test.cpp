@@ -1,0 +1,322 @@
+#include "engine/core/memorystream.h"
+#include "engine/core/xml.h"
+#include "engine/core/xmldocument.h"
+#include "stream_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A compact form of a tree: name(attr="value" ...)"text"[children].
+std::string Dump(const cXmlNode& node) {
+    std::string text = node.m_name;
+    if (node.m_first_attribute) {
+        text += "(";
+        for (const cXmlNode* a = node.m_first_attribute; a; a = a->m_next)
+            text += a->m_name + "=\"" + a->m_value + "\"" + (a->m_next ? " " : "");
+        text += ")";
+    }
+    if (!node.m_value.empty())
+        text += "\"" + node.m_value + "\"";
+    if (node.m_first_child) {
+        text += "[";
+        for (const cXmlNode* c = node.m_first_child; c; c = c->m_next)
+            text += Dump(*c) + (c->m_next ? " " : "");
+        text += "]";
+    }
+    return text;
+}
+
+struct ParseResult {
+    bool ok;
+    std::string tree;
+    std::string printed; // what the reader printed on standard output
+};
+
+ParseResult ParseText(const std::string& text) {
+    cMemoryStream stream;
+    FillStream(stream, text);
+    cXmlDocument document("old");
+    testing::internal::CaptureStdout();
+    const bool ok = document.Parse(stream);
+    return {ok, Dump(document.GetRoot()), testing::internal::GetCapturedStdout()};
+}
+
+std::string SaveText(const cXmlDocument& document) {
+    cMemoryStream stream;
+    EXPECT_TRUE(document.Save(stream));
+    return StreamText(stream);
+}
+
+const std::string DECLARATION = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+} // namespace
+
+struct GoodCase {
+    const char* name;
+    std::string input;
+    std::string tree;
+};
+
+class XmlParseTest : public testing::TestWithParam<GoodCase> {};
+
+TEST_P(XmlParseTest, BuildsTheTree) {
+    const ParseResult result = ParseText(GetParam().input);
+    EXPECT_TRUE(result.ok) << result.printed;
+    EXPECT_EQ(result.tree, GetParam().tree);
+    EXPECT_EQ(result.printed, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, XmlParseTest,
+    testing::Values(
+        GoodCase{"BomDeclarationAndItems",
+                 "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<item id=\"a\" value=\"1\"/>\n"
+                 "\t<item id=\"b\" value=\"2\"/>\n</config>",
+                 "config[item(id=\"a\" value=\"1\") item(id=\"b\" value=\"2\")]"},
+        GoodCase{"EmptyStream", "", ""}, GoodCase{"OnlyWhiteSpace", " \r\n\t ", ""},
+        GoodCase{"TrailingNewline", "<a x=\"1\"/>\n", "a(x=\"1\")"},
+        GoodCase{"TextThenChild", "<a>hello<b/></a>", "a\"hello\"[b]"},
+        GoodCase{"CommentWithBlank", "<!-- note: <b> -- ><a/>", "a"},
+        GoodCase{"CommentWithoutBlankIsAnElement", "<!--text--><a/></!--text-->", "!--text--[a]"},
+        GoodCase{"EntitiesStayAsWritten", "<a t=\"&amp;\">x &lt; y</a>", "a(t=\"&amp;\")\"x &lt; y\""},
+        GoodCase{"QuotedValueKeepsMarkup", "<a v=\"<b/>=x\"/>", "a(v=\"<b/>=x\")"},
+        GoodCase{"TrimKeepsUtf8Letters", "<a>  \xC3\x96l\xC3\x96 \n</a>\n", "a\"\xC3\x96l\xC3\x96\""},
+        GoodCase{"SecondTopElementContinuesTheFirst", "<a x=\"1\"><c/></a><b y=\"2\"/>", "b(x=\"1\" y=\"2\")[c]"},
+        GoodCase{"DuplicateAttributesKept", "<a k=\"1\" k=\"2\"></a>", "a(k=\"1\" k=\"2\")"},
+        GoodCase{"NestedElements", "<r><a><b>t</b></a><c/></r>", "r[a[b\"t\"] c]"}),
+    [](const testing::TestParamInfo<GoodCase>& info) { return std::string(info.param.name); });
+
+struct BadCase {
+    const char* name;
+    std::string input;
+    std::string message; // part of the printed message
+};
+
+class XmlBadInputTest : public testing::TestWithParam<BadCase> {};
+
+TEST_P(XmlBadInputTest, ParseFailsWithAnEmptyRoot) {
+    const ParseResult result = ParseText(GetParam().input);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.tree, "old"); // emptied, the old name kept
+    EXPECT_NE(result.printed.find(GetParam().message), std::string::npos) << result.printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, XmlBadInputTest,
+    testing::Values(BadCase{"MismatchedClose", "<a><b></a></b>", "expected b but found a"},
+                    BadCase{"LineBreakAfterName", "<a\n></a>\n", "Close tag mismatch"},
+                    BadCase{"MixedContent", "<a><b/>text</a>", "Open tag waiting, but found :text"},
+                    BadCase{"MissingEquals", "<a x \"1\"/>", "Expected '=' but found \""},
+                    BadCase{"MissedCloseBranch", "<a / x>", "Missed close branch in node a"},
+                    BadCase{"CloseWithoutOpen", "</a> ", "without an open element"},
+                    BadCase{"TruncatedElement", "<a><b>", "Unexpected end"},
+                    BadCase{"TruncatedInValue", "<a x=\"1", "end"},
+                    BadCase{"UnterminatedQuote", "<a x=\"1/>\n<b/>\n", "end"},
+                    BadCase{"TruncatedAfterValue", "<a x=\"1\"", "end"},
+                    BadCase{"TruncatedComment", "<a><!-- never closed", "comment"},
+                    BadCase{"TruncatedDeclaration", "<?xml version=\"1.0\"", "declaration"},
+                    BadCase{"TruncatedCloseTag", "<a></a", "end"}, BadCase{"TruncatedText", "<a>text", "end"},
+                    BadCase{"BomAlone", "\xEF\xBB\xBF", "end"},
+                    BadCase{"DeclarationOnly", "<?xml version=\"1.0\"?>\n", "end"}, BadCase{"LoneOpen", "<", "end"}),
+    [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+TEST(XmlReader, NoiseEndsWithoutHangOrCrash) {
+    uint32_t seed = 12345;
+    auto next = [&seed]() { return (seed = seed * 1664525u + 1013904223u) >> 16; };
+    const std::string alphabet = "<>/=\"?!- \n\tab";
+    for (int round = 0; round < 400; ++round) {
+        std::string bytes(1 + next() % 300, '\0');
+        const bool markup = round % 2 == 1; // odd rounds draw from the markup alphabet
+        for (char& c : bytes)
+            c = markup ? alphabet[next() % alphabet.size()] : static_cast<char>(next() & 0xFF);
+        const ParseResult result = ParseText(bytes);
+        if (!markup) {
+            EXPECT_FALSE(result.ok) << round;
+        }
+    }
+}
+
+TEST(XmlReader, DeepNestingIsFreedWithoutRecursion) {
+    std::string text;
+    for (int i = 0; i < 200000; ++i)
+        text += "<a>";
+    EXPECT_FALSE(ParseText(text).ok);
+}
+
+TEST(XmlReader, TokensFollowTheDelimiterRules) {
+    cMemoryStream stream;
+    FillStream(stream, "  name\r\nx=\"v a\"/> ");
+    Xml reader(stream);
+    std::vector<std::string> tokens;
+    bool more = true;
+    while (more) {
+        more = reader.ReadToken(); // false with the token read when the stream ends after it
+        tokens.push_back(reader.GetToken());
+    }
+    EXPECT_EQ(tokens, (std::vector<std::string>{"name\r\nx", "=", "\"", "v", "a", "\"", "/", ">"}));
+    EXPECT_EQ(Xml::Trim(std::string("\x01 \xC3\x96 \x20", 6)), "\xC3\x96");
+}
+
+TEST(XmlWriter, EmptyElementWithAttributesIsOneLine) {
+    cXmlDocument document("e");
+    document.GetRoot().AddAttribute("a")->m_value = "1";
+    document.GetRoot().AddAttribute("b")->m_value = "x y";
+    EXPECT_EQ(SaveText(document), DECLARATION + "<e a=\"1\" b=\"x y\"/>");
+}
+
+TEST(XmlWriter, TextAndChildrenAreIndentedWithTabs) {
+    cXmlDocument document("r");
+    document.GetRoot().m_value = "hello";
+    cXmlNode* child = document.GetRoot().AddChildAtPath("c");
+    child->AddChildAtPath("d")->m_value = "v";
+    document.GetRoot().AddChildAtPath("e");
+    EXPECT_EQ(SaveText(document), DECLARATION + "<r>hello\n\t<c>\n\t\t<d>v</d>\n\t</c>\n\t<e/>\n</r>");
+}
+
+TEST(XmlWriter, SaveTruncatesAndReadsBack) {
+    cXmlDocument document("config");
+    for (const char* id : {"music", "sound"}) {
+        cXmlNode* item = document.GetRoot().AddChildAtPath("config\\item");
+        item->AddAttribute("id")->m_value = id;
+        item->AddAttribute("value")->m_value = "0.5";
+    }
+    cMemoryStream stream;
+    FillStream(stream, std::string(2000, 'z'));
+    stream.Seek(0, SEEK_ORIGIN_END);
+    ASSERT_TRUE(document.Save(stream));
+    EXPECT_EQ(StreamText(stream).substr(0, DECLARATION.size()), DECLARATION);
+    cXmlDocument loaded(stream);
+    EXPECT_EQ(Dump(loaded.GetRoot()),
+              "config[config[item(id=\"music\" value=\"0.5\") item(id=\"sound\" value=\"0.5\")]]");
+}
+
+namespace {
+
+// A stream that accepts only the first bytes written, like a full disk.
+class FullStream : public cMemoryStream {
+public:
+    uint32_t Write(const void* buffer, uint32_t count) override {
+        const uint32_t n = std::min(count, m_room);
+        m_room -= n;
+        return cMemoryStream::Write(buffer, n);
+    }
+    uint32_t m_room = 50;
+};
+
+} // namespace
+
+TEST(XmlWriter, ShortWriteIsReported) {
+    cXmlDocument document("config");
+    for (int i = 0; i < 10; ++i)
+        document.GetRoot().AddChildAtPath("item")->AddAttribute("id")->m_value = "value";
+    FullStream stream;
+    EXPECT_FALSE(document.Save(stream));
+}
+
+TEST(XmlNode, FindChildFollowsTheFirstMatchOnly) {
+    cMemoryStream stream;
+    FillStream(stream, "<r><a><b id=\"1\"/><b id=\"2\"/></a><a><c/></a></r>");
+    cXmlDocument document(stream);
+    const cXmlNode& root = document.GetRoot();
+    EXPECT_EQ(GetXmlAttribute(root.FindChild("a\\b"), "id", ""), "1");
+    EXPECT_EQ(root.FindChild("a\\c"), nullptr); // the second a is not tried
+    EXPECT_EQ(root.FindChild(""), root.m_first_child);
+    EXPECT_EQ(root.FindChild("missing"), nullptr);
+}
+
+TEST(XmlNode, AddChildAtPathReusesAllButTheLastPart) {
+    cXmlNode root("root");
+    cXmlNode* first = root.AddChildAtPath("config\\item");
+    cXmlNode* second = root.AddChildAtPath("config\\item");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(Dump(root), "root[config[item item]]");
+    root.AddChildAtPath("config");
+    EXPECT_EQ(Dump(root), "root[config[item item] config]");
+}
+
+TEST(XmlNode, DeleteAttachAndSwapKeepTheLinksRight) {
+    cXmlNode a("a");
+    cXmlNode b("b");
+    cXmlNode* x = a.AddChildAtPath("x");
+    cXmlNode* y = a.AddChildAtPath("y");
+    cXmlNode* z = a.AddChildAtPath("z");
+    a.AddAttribute("k")->m_value = "v";
+
+    y->AttachTo(&b);
+    EXPECT_EQ(Dump(a), "a(k=\"v\")[x z]");
+    EXPECT_EQ(x->m_next, z);
+    EXPECT_EQ(z->m_previous, x);
+    EXPECT_EQ(y->m_parent, &b);
+
+    b.DeleteChild(x); // not a child of b
+    EXPECT_EQ(Dump(a), "a(k=\"v\")[x z]");
+    a.DeleteChild(x);
+    EXPECT_EQ(Dump(a), "a(k=\"v\")[z]");
+    EXPECT_EQ(z->m_previous, nullptr);
+
+    a.Swap(b);
+    EXPECT_EQ(Dump(a), "b[y]");
+    EXPECT_EQ(Dump(b), "a(k=\"v\")[z]");
+    EXPECT_EQ(y->m_parent, &a);
+    EXPECT_EQ(z->m_parent, &b);
+    EXPECT_EQ(b.m_first_attribute->m_parent, &b);
+
+    cXmlNode* head = nullptr;
+    cXmlNode loose("loose");
+    EXPECT_FALSE(UnlinkXmlNode(&loose, head));
+}
+
+TEST(XmlAttributes, GettersFallBackToTheDefault) {
+    cXmlNode node("n");
+    node.AddAttribute("s")->m_value = "text";
+    node.AddAttribute("f")->m_value = "2.5";
+    node.AddAttribute("bad")->m_value = "abc";
+    node.AddAttribute("v")->m_value = "1.5 -2";
+    node.AddAttribute("half")->m_value = "3";
+    node.AddAttribute("w")->m_value = "\xC3\x96\\n!";
+
+    EXPECT_EQ(GetXmlAttribute(&node, "s", "d"), "text");
+    EXPECT_EQ(GetXmlAttribute(&node, "missing", "d"), "d");
+    EXPECT_EQ(GetXmlAttribute(nullptr, "s", "d"), "d");
+    EXPECT_FLOAT_EQ(GetXmlAttributeFloat(&node, "f", 9), 2.5f);
+    EXPECT_FLOAT_EQ(GetXmlAttributeFloat(&node, "bad", 9), 0.0f);
+    EXPECT_FLOAT_EQ(GetXmlAttributeFloat(nullptr, "f", 9), 9.0f);
+    EXPECT_EQ(GetXmlAttributeVec2(&node, "v", {7, 8}), cVector2(1.5f, -2.0f));
+    EXPECT_EQ(GetXmlAttributeVec2(&node, "half", {7, 8}), cVector2(3.0f, 8.0f));
+    EXPECT_EQ(GetXmlAttributeVec2(&node, "missing", {7, 8}), cVector2(7.0f, 8.0f));
+    EXPECT_EQ(GetXmlAttributeW(&node, "w", u"d"), u"\u00D6\n!");
+    EXPECT_EQ(GetXmlAttributeW(nullptr, "w", u"d"), u"d");
+}
+
+namespace {
+
+std::vector<std::string> g_handled;
+
+void HandleItem(cXmlNode* node) {
+    g_handled.push_back("item:" + GetXmlAttribute(node, "id", ""));
+}
+void HandleOther(cXmlNode* node) {
+    g_handled.push_back("other:" + node->m_name);
+}
+
+} // namespace
+
+TEST(XmlDispatch, HandlersReceiveTheElementsInOrder) {
+    cMemoryStream stream;
+    FillStream(stream, "<r><item id=\"1\"/><skip/><other/><item id=\"2\"/></r>");
+    cXmlDocument document(stream);
+    cXmlHandlerMap handlers;
+    RegisterXmlHandler(handlers, "item", cDelegatePtr(new cFunctionDelegate(HandleOther)));
+    RegisterXmlHandler(handlers, "item", cDelegatePtr(new cFunctionDelegate(HandleItem))); // replaces
+    RegisterXmlHandler(handlers, "other", cDelegatePtr(new cFunctionDelegate(HandleOther)));
+    RegisterXmlHandler(handlers, "skip", cDelegatePtr());
+    g_handled.clear();
+    DispatchXmlDocument(handlers, document);
+    EXPECT_EQ(g_handled, (std::vector<std::string>{"item:1", "other:other", "item:2"}));
+    g_handled.clear();
+    DispatchXmlSiblings(handlers, document.GetRoot().FindChild("other"));
+    EXPECT_EQ(g_handled, (std::vector<std::string>{"other:other", "item:2"}));
+}

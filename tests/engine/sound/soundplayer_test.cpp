@@ -1,0 +1,128 @@
+#include "engine/sound/soundinstance.h"
+#include "engine/sound/soundplayer.h"
+#include "sound_system_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace soundtest;
+
+namespace {
+
+class SoundPlayer : public SoundSystemTest {
+protected:
+    void SetUp() override {
+        SoundSystemTest::SetUp();
+        m_player = cSoundPlayer::Instance();
+        ASSERT_NE(m_player, nullptr);
+    }
+    // One frame: a streaming pass of ms, then the frame updates in their order.
+    void Frame(uint32_t ms) {
+        Pass(ms);
+        m_system->Update();
+        m_player->Update();
+    }
+
+    cSoundPlayer* m_player = nullptr;
+};
+
+} // namespace
+
+TEST_F(SoundPlayer, TwoPlaysOfOneSoundStopTogether) {
+    cSoundResource* click = Resource(Wav8(100000));
+    m_player->Play(click, false);
+    m_player->Play(click, false);
+    EXPECT_EQ(m_system->GetEffectChannels().size(), 2u);
+    EXPECT_EQ(click->GetCount(), 2);
+    for (cSoundChannel* channel : m_system->GetEffectChannels())
+        EXPECT_TRUE(channel->IsPlaying());
+    EXPECT_TRUE(m_player->IsPlaying(click));
+
+    m_player->Stop(click);
+    EXPECT_TRUE(m_system->GetEffectChannels().empty());
+    EXPECT_TRUE(m_player->IsPlaying(click)); // until the next frame update
+    Frame(20);
+    EXPECT_FALSE(m_player->IsPlaying(click));
+    EXPECT_TRUE(m_player->m_instances.empty());
+    EXPECT_EQ(click->GetCount(), 0);
+}
+
+TEST_F(SoundPlayer, StopAllEndsEverySound) {
+    cSoundResource* a = Resource(Wav8(100000));
+    cSoundResource* b = Resource(Wav8(100000));
+    m_player->Play(a, true);
+    m_player->Play(b, false);
+    m_player->StopAll();
+    EXPECT_FALSE(m_player->IsPlaying(a));
+    EXPECT_FALSE(m_player->IsPlaying(b));
+    EXPECT_TRUE(m_system->GetEffectChannels().empty());
+    EXPECT_FALSE(m_player->IsPlaying(nullptr));
+    m_player->Stop(nullptr);
+    m_player->Play(nullptr, false);
+    EXPECT_TRUE(m_player->m_instances.empty());
+}
+
+// A one-second click is dropped by the first frame update after the pass that saw its end.
+TEST_F(SoundPlayer, OneSecondSoundEndsAfterAboutASecond) {
+    struct Case {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"wav", Wav8(1000)},
+        {"ogg", Ogg(1, 22050, 1.0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cSoundResource* click = Resource(c.file);
+        m_player->Play(click, false);
+        uint32_t elapsed = 0;
+        while (m_player->IsPlaying(click) && elapsed < 5000) {
+            Frame(200);
+            elapsed += 200;
+        }
+        EXPECT_GE(elapsed, 1000u);
+        EXPECT_LE(elapsed, 1200u);
+    }
+}
+
+TEST_F(SoundPlayer, LoopingSoundPlaysUntilStopped) {
+    cSoundResource* loop = Resource(Wav8(300));
+    m_player->Play(loop, true);
+    for (int i = 0; i < 30; ++i)
+        Frame(200);
+    EXPECT_TRUE(m_player->IsPlaying(loop));
+    m_player->Stop(loop);
+    Frame(200);
+    EXPECT_FALSE(m_player->IsPlaying(loop));
+}
+
+TEST_F(SoundPlayer, UndecodableSoundCountsAsPlayingUntilTheNextUpdate) {
+    cSoundResource* noise = Resource(Bytes(256, 'n'));
+    m_player->Play(noise, false);
+    EXPECT_TRUE(m_system->GetEffectChannels().empty());
+    EXPECT_TRUE(m_player->IsPlaying(noise));
+    m_player->Update();
+    EXPECT_FALSE(m_player->IsPlaying(noise));
+}
+
+TEST_F(SoundPlayer, EffectsPlayAtTheSoundVolume) {
+    m_system->SetSoundVolume(50);
+    cSoundResource* click = Resource(Wav8(1000));
+    m_player->Play(click, false);
+    ASSERT_EQ(m_system->GetEffectChannels().size(), 1u);
+    EXPECT_EQ(DirectSoundTestBufferVolume(m_system->GetEffectChannels().front()->GetBuffer()), -2500);
+}
+
+TEST(SoundResource, CompressesOnlySmallSoundsAndStreamsRawOnes) {
+    const soundtest::Bytes small(1000, 1);
+    cSoundResource memory("audio\\small", cResourceSource(cSharedPtr<cStream>(StreamOf(small)), ""));
+    EXPECT_TRUE(memory.IsCompressible());
+    EXPECT_STREQ(memory.GetTypeName(), "sound");
+    ASSERT_TRUE(memory.Load());
+    // A raw entry is streamed from its source, not copied.
+    EXPECT_EQ(memory.GetStream(), memory.m_source.m_stream.Get());
+    EXPECT_EQ(memory.m_data.GetSize(), 0u);
+
+    cSoundResource large("audio\\large",
+                         cResourceSource(cSharedPtr<cStream>(StreamOf(soundtest::Bytes(SOUND_CACHE_LIMIT, 2))), ""));
+    EXPECT_FALSE(large.IsCompressible());
+}
