@@ -18,10 +18,14 @@ constexpr HRESULT D3DERR_SCENE_NOT_IN_SCENE = static_cast<HRESULT>(0x8A7E0004u);
 constexpr HRESULT D3D_OK = DD_OK;
 
 // Device identifiers.
-inline constexpr GUID IID_IDirect3DRGBDevice{0x51d4a7e0, 0x0d01, 0x4c71, {0x9a, 0x11, 0x00, 0x00, 0x00, 0x00, 0xd0, 0x01}};
-inline constexpr GUID IID_IDirect3DRefDevice{0x51d4a7e0, 0x0d01, 0x4c71, {0x9a, 0x11, 0x00, 0x00, 0x00, 0x00, 0xd0, 0x02}};
-inline constexpr GUID IID_IDirect3DHALDevice{0x51d4a7e0, 0x0d01, 0x4c71, {0x9a, 0x11, 0x00, 0x00, 0x00, 0x00, 0xd0, 0x03}};
-inline constexpr GUID IID_IDirect3DTnLHalDevice{0x51d4a7e0, 0x0d01, 0x4c71, {0x9a, 0x11, 0x00, 0x00, 0x00, 0x00, 0xd0, 0x04}};
+inline constexpr GUID IID_IDirect3DRGBDevice{
+    0x51d4a7e0, 0x0d01, 0x4c71, {0x9a, 0x11, 0x00, 0x00, 0x00, 0x00, 0xd0, 0x01}};
+inline constexpr GUID IID_IDirect3DRefDevice{
+    0x51d4a7e0, 0x0d01, 0x4c71, {0x9a, 0x11, 0x00, 0x00, 0x00, 0x00, 0xd0, 0x02}};
+inline constexpr GUID IID_IDirect3DHALDevice{
+    0x51d4a7e0, 0x0d01, 0x4c71, {0x9a, 0x11, 0x00, 0x00, 0x00, 0x00, 0xd0, 0x03}};
+inline constexpr GUID IID_IDirect3DTnLHalDevice{
+    0x51d4a7e0, 0x0d01, 0x4c71, {0x9a, 0x11, 0x00, 0x00, 0x00, 0x00, 0xd0, 0x04}};
 
 constexpr DWORD D3DDEVCAPS_HWRASTERIZATION = 0x00080000;
 constexpr DWORD D3DPRASTERCAPS_ZBUFFERLESSHSR = 0x00008000;
@@ -230,6 +234,5 @@ class IDirect3D7 : public IUnknown {
 public:
     virtual HRESULT EnumDevices(LPD3DENUMDEVICESCALLBACK7 callback, void* context) = 0;
     virtual HRESULT CreateDevice(const GUID& guid, IDirectDrawSurface7* target, IDirect3DDevice7** device) = 0;
-    virtual HRESULT EnumZBufferFormats(const GUID& device, LPD3DENUMPIXELFORMATSCALLBACK callback,
-                                       void* context) = 0;
+    virtual HRESULT EnumZBufferFormats(const GUID& device, LPD3DENUMPIXELFORMATSCALLBACK callback, void* context) = 0;
 };

@@ -31,7 +31,7 @@ struct D3D7DeviceSpec {
 };
 
 struct D3D7DriverSpec {
-    bool primary = true;  // a secondary driver has a GUID of its own
+    bool primary = true; // a secondary driver has a GUID of its own
     GUID guid;
     std::string description = "Primary display driver";
     std::string name = "display";
@@ -56,12 +56,12 @@ struct D3D7Control {
     DWORD max_anisotropy = 16;
 
     // Faults, on either backend.
-    bool fail_hardware_device = false;    // IDirect3D7::CreateDevice of a hardware device fails
-    bool fail_software_device = false;    // the same for software devices
-    HRESULT cooperative_level = DD_OK;    // TestCooperativeLevel answers this while it is not DD_OK
-    HRESULT restore_result = DD_OK;       // RestoreAllSurfaces answers this while it is not DD_OK
-    int lost_begin_scenes = 0;            // the next BeginScene calls answer DDERR_SURFACELOST
-    DWORD display_bits_override = 0;      // when not 0: GetDisplayMode reports this many bits per pixel
+    bool fail_hardware_device = false; // IDirect3D7::CreateDevice of a hardware device fails
+    bool fail_software_device = false; // the same for software devices
+    HRESULT cooperative_level = DD_OK; // TestCooperativeLevel answers this while it is not DD_OK
+    HRESULT restore_result = DD_OK;    // RestoreAllSurfaces answers this while it is not DD_OK
+    int lost_begin_scenes = 0;         // the next BeginScene calls answer DDERR_SURFACELOST
+    DWORD display_bits_override = 0;   // when not 0: GetDisplayMode reports this many bits per pixel
 };
 
 // The layer's settings; tests change them before the objects are created.

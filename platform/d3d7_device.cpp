@@ -25,7 +25,9 @@ DDPIXELFORMAT TextureFormat(DWORD bits, DWORD a, DWORD r, DWORD g, DWORD b) {
     return format;
 }
 
-bool ValidStage(DWORD stage) { return stage < D3D7_MAX_STAGES; }
+bool ValidStage(DWORD stage) {
+    return stage < D3D7_MAX_STAGES;
+}
 
 int TransformSlot(D3DTRANSFORMSTATETYPE state) {
     if (state == D3DTRANSFORMSTATE_WORLD || state == D3DTRANSFORMSTATE_VIEW || state == D3DTRANSFORMSTATE_PROJECTION)
@@ -37,10 +39,14 @@ int TransformSlot(D3DTRANSFORMSTATETYPE state) {
 
 D3DMATRIX* TransformOf(DeviceState& state, D3DTRANSFORMSTATETYPE type) {
     switch (type) {
-    case D3DTRANSFORMSTATE_WORLD: return &state.world;
-    case D3DTRANSFORMSTATE_VIEW: return &state.view;
-    case D3DTRANSFORMSTATE_PROJECTION: return &state.projection;
-    default: return &state.texture_matrix[type - D3DTRANSFORMSTATE_TEXTURE0];
+    case D3DTRANSFORMSTATE_WORLD:
+        return &state.world;
+    case D3DTRANSFORMSTATE_VIEW:
+        return &state.view;
+    case D3DTRANSFORMSTATE_PROJECTION:
+        return &state.projection;
+    default:
+        return &state.texture_matrix[type - D3DTRANSFORMSTATE_TEXTURE0];
     }
 }
 
@@ -49,9 +55,13 @@ D3DMATRIX* TransformOf(DeviceState& state, D3DTRANSFORMSTATETYPE type) {
 // ---------------------------------------------------------------------------------------------
 // Direct3D
 
-cDirect3D::cDirect3D(cDirectDraw* owner) : m_owner(owner) { m_owner->AddRef(); }
+cDirect3D::cDirect3D(cDirectDraw* owner) : m_owner(owner) {
+    m_owner->AddRef();
+}
 
-cDirect3D::~cDirect3D() { m_owner->Release(); }
+cDirect3D::~cDirect3D() {
+    m_owner->Release();
+}
 
 HRESULT cDirect3D::EnumDevices(LPD3DENUMDEVICESCALLBACK7 callback, void* context) {
     if (!callback)
@@ -85,9 +95,8 @@ HRESULT cDirect3D::CreateDevice(const GUID& guid, IDirectDrawSurface7* target, I
     const D3D7Control& control = D3D7GetControl();
     if (spec->hardware ? control.fail_hardware_device : control.fail_software_device)
         return spec->hardware ? DDERR_NODIRECTDRAWHW : DDERR_OUTOFMEMORY;
-    if (!Recording() &&
-        !gl::Attach(m_owner->m_window, static_cast<int>(surface->m_desc.dwWidth),
-                    static_cast<int>(surface->m_desc.dwHeight)))
+    if (!Recording() && !gl::Attach(m_owner->m_window, static_cast<int>(surface->m_desc.dwWidth),
+                                    static_cast<int>(surface->m_desc.dwHeight)))
         return DDERR_NODIRECTDRAWSUPPORT;
     Record("CreateDevice", spec->hardware ? 1 : 0);
     *device = new cDevice(this, *spec, surface);
@@ -364,8 +373,7 @@ HRESULT cDevice::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE stat
 
 HRESULT cDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, void* vertices, DWORD vertex_count,
                                       WORD* indices, DWORD index_count, DWORD) {
-    if (!vertices || !indices || (type != D3DPT_TRIANGLELIST && type != D3DPT_TRIANGLESTRIP) ||
-        !(fvf & D3DFVF_XYZ))
+    if (!vertices || !indices || (type != D3DPT_TRIANGLELIST && type != D3DPT_TRIANGLESTRIP) || !(fvf & D3DFVF_XYZ))
         return DDERR_INVALIDPARAMS;
     // An index past the vertices would make the device read outside the caller's memory.
     for (DWORD i = 0; i < index_count; ++i)

@@ -77,7 +77,9 @@ void EnsureTarget(int width, int height) {
     g.target_height = height;
 }
 
-bool InitVideo() { return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+bool InitVideo() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
 
 void ColorOf(D3DCOLOR color, float out[4]) {
     out[0] = ((color >> 16) & 0xFF) / 255.0f;
@@ -95,26 +97,41 @@ void ColorOf(const D3DCOLORVALUE& c, float out[4]) {
 
 GLenum BlendOf(DWORD blend) {
     switch (blend) {
-    case D3DBLEND_ZERO: return GL_ZERO;
-    case D3DBLEND_ONE: return GL_ONE;
-    case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
-    case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
-    case D3DBLEND_SRCALPHA: return GL_SRC_ALPHA;
-    case D3DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
-    case D3DBLEND_DESTALPHA: return GL_DST_ALPHA;
-    case D3DBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
-    case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
-    case D3DBLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
-    case D3DBLEND_SRCALPHASAT: return GL_SRC_ALPHA_SATURATE;
-    default: return GL_ONE;
+    case D3DBLEND_ZERO:
+        return GL_ZERO;
+    case D3DBLEND_ONE:
+        return GL_ONE;
+    case D3DBLEND_SRCCOLOR:
+        return GL_SRC_COLOR;
+    case D3DBLEND_INVSRCCOLOR:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case D3DBLEND_SRCALPHA:
+        return GL_SRC_ALPHA;
+    case D3DBLEND_INVSRCALPHA:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case D3DBLEND_DESTALPHA:
+        return GL_DST_ALPHA;
+    case D3DBLEND_INVDESTALPHA:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case D3DBLEND_DESTCOLOR:
+        return GL_DST_COLOR;
+    case D3DBLEND_INVDESTCOLOR:
+        return GL_ONE_MINUS_DST_COLOR;
+    case D3DBLEND_SRCALPHASAT:
+        return GL_SRC_ALPHA_SATURATE;
+    default:
+        return GL_ONE;
     }
 }
 
 GLint ArgOf(DWORD arg) {
     switch (arg & 0xF) {
-    case D3DTA_TEXTURE: return GL_TEXTURE;
-    case D3DTA_CURRENT: return GL_PREVIOUS;
-    default: return GL_PRIMARY_COLOR;
+    case D3DTA_TEXTURE:
+        return GL_TEXTURE;
+    case D3DTA_CURRENT:
+        return GL_PREVIOUS;
+    default:
+        return GL_PRIMARY_COLOR;
     }
 }
 
@@ -175,8 +192,8 @@ void ApplySampler(const DWORD* ts) {
                     ts[D3DTSS_ADDRESSV] == D3DTADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT);
     if (g.anisotropic) {
         const bool aniso = ts[D3DTSS_MAGFILTER] == D3DTFG_ANISOTROPIC || ts[D3DTSS_MINFILTER] == D3DTFN_ANISOTROPIC;
-        const float amount = aniso ? std::clamp(static_cast<float>(ts[D3DTSS_MAXANISOTROPY]), 1.0f, g.max_anisotropy)
-                                   : 1.0f;
+        const float amount =
+            aniso ? std::clamp(static_cast<float>(ts[D3DTSS_MAXANISOTROPY]), 1.0f, g.max_anisotropy) : 1.0f;
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, amount);
     }
 }
@@ -282,8 +299,8 @@ std::vector<D3D7ModeSpec> DisplayModes() {
         if (mode.w <= 0 || mode.h <= 0)
             continue;
         const DWORD bits = SDL_BYTESPERPIXEL(mode.format) >= 3 ? 32 : 16;
-        modes.push_back({static_cast<DWORD>(mode.w), static_cast<DWORD>(mode.h), bits,
-                         static_cast<DWORD>(mode.refresh_rate)});
+        modes.push_back(
+            {static_cast<DWORD>(mode.w), static_cast<DWORD>(mode.h), bits, static_cast<DWORD>(mode.refresh_rate)});
     }
     // The desktop's own mode is always available.
     const D3D7ModeSpec desktop = Desktop();
@@ -311,9 +328,9 @@ bool Attach(HWND window, int width, int height) {
         if (!g.own_window) {
             SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
             SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-            g.own_window = SDL_CreateWindow("device", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                            std::max(1, width), std::max(1, height),
-                                            SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            g.own_window =
+                SDL_CreateWindow("device", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, std::max(1, width),
+                                 std::max(1, height), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
             if (!g.own_window)
                 return false;
         } else {
@@ -357,7 +374,9 @@ bool Attach(HWND window, int width, int height) {
     return true;
 }
 
-bool HasContext() { return g.context != nullptr; }
+bool HasContext() {
+    return g.context != nullptr;
+}
 
 void ReadCaps(D3DDEVICEDESC7& caps) {
     if (!g.context)
@@ -473,7 +492,9 @@ void Draw(DeviceState& state, D3DPRIMITIVETYPE type, DWORD fvf, const void* vert
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
         break;
-    default: glDisable(GL_CULL_FACE); break;
+    default:
+        glDisable(GL_CULL_FACE);
+        break;
     }
 
     // Vertex layout from the format.
@@ -620,7 +641,9 @@ void SetFullscreenMode(DWORD width, DWORD height, DWORD bits, DWORD refresh) {
     SDL_SetWindowDisplayMode(window, &mode);
 }
 
-bool WindowMinimized() { return g.window && (SDL_GetWindowFlags(g.window) & SDL_WINDOW_MINIMIZED); }
+bool WindowMinimized() {
+    return g.window && (SDL_GetWindowFlags(g.window) & SDL_WINDOW_MINIMIZED);
+}
 
 void FramebufferSize(int* width, int* height) {
     *width = *height = 0;
@@ -630,4 +653,6 @@ void FramebufferSize(int* width, int* height) {
 
 } // namespace d3d7::gl
 
-void D3D7GetFramebufferSize(int* width, int* height) { d3d7::gl::FramebufferSize(width, height); }
+void D3D7GetFramebufferSize(int* width, int* height) {
+    d3d7::gl::FramebufferSize(width, height);
+}

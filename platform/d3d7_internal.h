@@ -71,9 +71,9 @@ public:
     SurfaceKind m_kind;
     DDSURFACEDESC2 m_desc;
     std::vector<uint8_t> m_pixels;
-    std::vector<cSurface*> m_attached;  // each holds one reference of ours
-    cSurface* m_root = nullptr;         // set on mip levels
-    cSurface* m_parent = nullptr;       // the surface we are attached to (not counted)
+    std::vector<cSurface*> m_attached; // each holds one reference of ours
+    cSurface* m_root = nullptr;        // set on mip levels
+    cSurface* m_parent = nullptr;      // the surface we are attached to (not counted)
     IDirectDrawClipper* m_clipper = nullptr;
     bool m_locked = false;
     bool m_dirty = true;
@@ -110,7 +110,7 @@ public:
     int m_driver;
     HWND m_window = nullptr;
     DWORD m_level = 0;
-    bool m_vsync_requested = false;  // a vertical-blank wait came before the next present
+    bool m_vsync_requested = false; // a vertical-blank wait came before the next present
 };
 
 // The drivers of the current backend.

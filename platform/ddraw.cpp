@@ -37,19 +37,27 @@ D3D7ModeSpec CurrentMode() {
     return g_control.backend == D3D7Backend::Recording ? g_control.desktop : gl::Desktop();
 }
 
-DWORD BytesPerPixel(const DDPIXELFORMAT& format) { return format.dwRGBBitCount <= 16 ? 2 : 4; }
+DWORD BytesPerPixel(const DDPIXELFORMAT& format) {
+    return format.dwRGBBitCount <= 16 ? 2 : 4;
+}
 
 } // namespace
 
-bool Recording() { return g_control.backend == D3D7Backend::Recording; }
+bool Recording() {
+    return g_control.backend == D3D7Backend::Recording;
+}
 
 void Record(const char* op, DWORD a, DWORD b, DWORD c) {
     if (Recording())
         g_calls.push_back(D3D7Call{op, a, b, c});
 }
 
-void ObjectCreated() { ++g_live_objects; }
-void ObjectDestroyed() { --g_live_objects; }
+void ObjectCreated() {
+    ++g_live_objects;
+}
+void ObjectDestroyed() {
+    --g_live_objects;
+}
 
 std::vector<D3D7DeviceSpec> DefaultDevices() {
     D3D7DeviceSpec software;
@@ -268,7 +276,9 @@ HRESULT cSurface::SetClipper(IDirectDrawClipper* clipper) {
 
 cDirectDraw::cDirectDraw(int driver) : m_driver(driver) {}
 
-cDirectDraw::~cDirectDraw() { g_display_mode = D3D7ModeSpec{}; }
+cDirectDraw::~cDirectDraw() {
+    g_display_mode = D3D7ModeSpec{};
+}
 
 HRESULT cDirectDraw::QueryInterface(const GUID& iid, void** object) {
     if (!object)
@@ -463,16 +473,22 @@ HRESULT cDirectDraw::WaitForVerticalBlank(DWORD flags, HANDLE) {
 
 using namespace d3d7;
 
-D3D7Control& D3D7GetControl() { return g_control; }
+D3D7Control& D3D7GetControl() {
+    return g_control;
+}
 
 void D3D7ResetControl() {
     g_control = D3D7Control{};
     g_calls.clear();
 }
 
-std::vector<D3D7Call>& D3D7CallLog() { return g_calls; }
+std::vector<D3D7Call>& D3D7CallLog() {
+    return g_calls;
+}
 
-int D3D7LiveObjects() { return g_live_objects; }
+int D3D7LiveObjects() {
+    return g_live_objects;
+}
 
 HRESULT DirectDrawEnumerateExA(LPDDENUMCALLBACKEXA callback, void* context, DWORD) {
     if (!callback)

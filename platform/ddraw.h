@@ -15,8 +15,12 @@ using ULONG = uint32_t;
 using BOOL = int32_t;
 using LONG = int32_t;
 
-constexpr bool FAILED(HRESULT r) { return r < 0; }
-constexpr bool SUCCEEDED(HRESULT r) { return r >= 0; }
+constexpr bool FAILED(HRESULT r) {
+    return r < 0;
+}
+constexpr bool SUCCEEDED(HRESULT r) {
+    return r >= 0;
+}
 
 struct GUID {
     uint32_t data1 = 0;
@@ -41,7 +45,9 @@ constexpr HRESULT DDENUMRET_CANCEL = 0;
 constexpr HRESULT DDENUMRET_OK = 1;
 
 // DirectDraw results: our own numbering in one block.
-constexpr HRESULT MakeDDResult(uint32_t code) { return static_cast<HRESULT>(0x8A7D0000u | code); }
+constexpr HRESULT MakeDDResult(uint32_t code) {
+    return static_cast<HRESULT>(0x8A7D0000u | code);
+}
 constexpr HRESULT DDERR_GENERIC = E_FAIL;
 constexpr HRESULT DDERR_INVALIDPARAMS = E_INVALIDARG;
 constexpr HRESULT DDERR_OUTOFMEMORY = E_OUTOFMEMORY;

@@ -1,5 +1,8 @@
 #include "platform/namedmutex.h"
 
+#include "platform/file.h"
+#include "platform/shellfolders.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -12,10 +15,8 @@ namespace {
 std::string LockFolder() {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
         return runtime;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-        return data;
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "/tmp") + "/.local/share";
+    const std::string data = platform::GetApplicationDataFolder();
+    return data.empty() ? std::string("/tmp") : platform::ToSystemPath(data);
 }
 
 struct MutexHandle {

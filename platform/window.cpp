@@ -1,6 +1,7 @@
 #include "platform/window.h"
 
 #include "platform/clock.h"
+#include "platform/dinput.h"
 #include "platform/keys.h"
 
 #include <SDL.h>
@@ -135,7 +136,9 @@ void cSdlMessageSource::Translate(const SDL_Event& event) {
         const uint16_t vk = VirtualKeyFromSdl(event.key.keysym.sym);
         if (vk == 0)
             break;
-        LPARAM lParam = 1 | (static_cast<LPARAM>(event.key.keysym.scancode & 0xFF) << 16);
+        // Bits 16-23 carry the keyboard scan code, bit 24 marks an extended key.
+        const uint8_t dik = DikFromSdlScancode(event.key.keysym.scancode);
+        LPARAM lParam = 1 | (static_cast<LPARAM>(dik & 0x7F) << 16) | (static_cast<LPARAM>(dik & 0x80) << 17);
         const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
         if (alt)
             lParam |= KF_ALT_DOWN;

@@ -45,7 +45,8 @@ uint32_t cMemoryStream::Read(void* buffer, uint32_t count) {
 }
 
 uint32_t cMemoryStream::Write(const void* buffer, uint32_t count) {
-    if (count == 0)
+    // A count that would take the end past 4 GiB writes nothing.
+    if (count == 0 || count > 0xFFFFFFFFu - m_position)
         return 0;
     if (count > m_size - m_position)
         SetSize(m_position + count);
@@ -78,6 +79,7 @@ void cMemoryStream::CopyFrom(cStream& source, uint32_t count) {
         const uint32_t position = source.Tell();
         n = std::min(count, size >= position ? size - position : 0u);
     }
+    n = std::min(n, 0xFFFFFFFFu - m_position);
     if (n == 0)
         return;
     const uint32_t old_size = m_size;

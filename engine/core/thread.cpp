@@ -1,5 +1,7 @@
 #include "engine/core/thread.h"
 
+#include "platform/crash.h"
+
 #include <algorithm>
 
 namespace {
@@ -26,7 +28,10 @@ cThread::~cThread() {
     m_thread.Stop();
 }
 
-void cThread::ThreadEntry(cThread* thread) { thread->Run(); }
+void cThread::ThreadEntry(cThread* thread) {
+    PrepareCrashStackForThread(); // a stack overflow on this thread is reported too
+    thread->Run();
+}
 
 void cThread::Suspend() { m_thread.Suspend(); }
 void cThread::Resume() { m_thread.Resume(); }

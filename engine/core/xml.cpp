@@ -129,6 +129,10 @@ cXmlNode* Xml::Parse() {
     // The last child of every open element and the last attribute of the current one, for appending.
     std::vector<cXmlNode*> last_child{nullptr};
     cXmlNode* last_attribute = nullptr;
+    // The tails of the result's lists, kept while it is closed: a further top-level element appends there
+    // without walking the lists again.
+    cXmlNode* root_last_child = nullptr;
+    cXmlNode* root_last_attribute = nullptr;
     State state = State::Outside;
     int steps = 0;
 
@@ -141,6 +145,8 @@ cXmlNode* Xml::Parse() {
         return true;
     };
     auto close_current = [&]() {
+        if (!current->m_parent)
+            root_last_child = last_child.back();
         current = current->m_parent;
         last_child.pop_back();
         last_attribute = nullptr;
@@ -190,13 +196,9 @@ cXmlNode* Xml::Parse() {
                 if (!current) {
                     result->m_name = m_token;
                     current = result.get();
-                    last_child.assign(1, nullptr);
                     // A further top-level element continues the first: append after its last child.
-                    for (cXmlNode* child = current->m_first_child; child; child = child->m_next)
-                        last_child[0] = child;
-                    last_attribute = nullptr;
-                    for (cXmlNode* a = current->m_first_attribute; a; a = a->m_next)
-                        last_attribute = a;
+                    last_child.assign(1, root_last_child);
+                    last_attribute = root_last_attribute;
                 } else {
                     cXmlNode* node = new cXmlNode(m_token);
                     AppendAfter(node, current, current->m_first_child, last_child.back());
@@ -223,6 +225,8 @@ cXmlNode* Xml::Parse() {
             } else {
                 cXmlNode* attribute = new cXmlNode(m_token);
                 AppendAfter(attribute, current, current->m_first_attribute, last_attribute);
+                if (current == result.get())
+                    root_last_attribute = attribute;
                 ReadToken();
                 if (m_token != "=") {
                     XmlPrintf("Xml::Expected '=' but found %s\n", m_token.c_str());

@@ -8,7 +8,9 @@ std::vector<DeviceObject*>& DeviceObjectList() {
     return *list;
 }
 
-void DeviceObject::Register() { DeviceObjectList().push_back(this); }
+void DeviceObject::Register() {
+    DeviceObjectList().push_back(this);
+}
 
 bool DeviceObject::Unregister() {
     std::vector<DeviceObject*>& list = DeviceObjectList();

@@ -12,10 +12,18 @@ GraphicsSystem* g_graphics_system = nullptr;
 bool g_graphics_alive = false;
 } // namespace
 
-GraphicsSystem* GraphicsSystem::Instance() { return GetSingleton(g_graphics_system); }
-GraphicsSystem* GraphicsSystem::CreateInstance() { return CreateSingleton(g_graphics_system); }
-GraphicsSystem* GraphicsSystem::Existing() { return g_graphics_system; }
-bool GraphicsSystem::IsAlive() { return g_graphics_alive; }
+GraphicsSystem* GraphicsSystem::Instance() {
+    return GetSingleton(g_graphics_system);
+}
+GraphicsSystem* GraphicsSystem::CreateInstance() {
+    return CreateSingleton(g_graphics_system);
+}
+GraphicsSystem* GraphicsSystem::Existing() {
+    return g_graphics_system;
+}
+bool GraphicsSystem::IsAlive() {
+    return g_graphics_alive;
+}
 
 GraphicsSystem::GraphicsSystem() {
     g_graphics_alive = true;

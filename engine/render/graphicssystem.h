@@ -38,7 +38,7 @@ public:
     void RemoveFrameListener(FrameListener* listener);
 
     cSharedPtr<RenderSystem> m_render_system;
-    std::vector<FrameListener*> m_frame_listeners;  // not owned
+    std::vector<FrameListener*> m_frame_listeners; // not owned
     // The scene managers, owned; made and deleted by their own classes' code once they exist.
     CameraManager* m_camera_manager = nullptr;
     LightManager* m_light_manager = nullptr;

@@ -51,4 +51,6 @@ void* IndexBuffer_D3D7::Lock(uint32_t first, uint32_t& count) {
     return m_data.data() + static_cast<size_t>(first) * m_index_size;
 }
 
-void IndexBuffer_D3D7::Bind() { g_bound_index_buffer = this; }
+void IndexBuffer_D3D7::Bind() {
+    g_bound_index_buffer = this;
+}

@@ -19,7 +19,9 @@ DisplayDriverInfo::~DisplayDriverInfo() {
         delete device;
 }
 
-uint32_t PackColorTruncated(const cColor& color) { return D3DRGBA(color.r, color.g, color.b, color.a); }
+uint32_t PackColorTruncated(const cColor& color) {
+    return D3DRGBA(color.r, color.g, color.b, color.a);
+}
 
 RenderSystem::~RenderSystem() {
     for (DisplayDriverInfo* driver : m_drivers)

@@ -74,9 +74,9 @@ public:
     // 25. Only stages below the device's texture count.
     virtual void UnbindTexture(int stage) = 0;
 
-    std::vector<DisplayDriverInfo*> m_drivers;  // owned, in enumeration order
+    std::vector<DisplayDriverInfo*> m_drivers; // owned, in enumeration order
     DisplayDriverInfo* m_current_driver = nullptr;
-    uint32_t d3d_clear_flags = 3;  // bit 0 colour, bit 1 depth, bit 2 stencil
+    uint32_t d3d_clear_flags = 3; // bit 0 colour, bit 1 depth, bit 2 stencil
     cClearColor clear_color;
     bool m_needs_reset = false;
     bool m_needs_restore = false;

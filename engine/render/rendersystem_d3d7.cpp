@@ -34,17 +34,28 @@ template <class T> void ReleaseAndClear(T*& object) {
 D3DBLEND GetBlendD3D(uint32_t code) {
     switch (code) {
     case 0:
-    case 1: return D3DBLEND_ONE;
-    case 2: return D3DBLEND_DESTCOLOR;
-    case 3: return D3DBLEND_INVDESTCOLOR;
-    case 4: return D3DBLEND_SRCALPHA;
-    case 5: return D3DBLEND_INVSRCALPHA;
-    case 6: return D3DBLEND_DESTALPHA;
-    case 7: return D3DBLEND_INVDESTALPHA;
-    case 8: return D3DBLEND_SRCALPHASAT;
-    case 9: return D3DBLEND_SRCCOLOR;
-    case 10: return D3DBLEND_INVSRCCOLOR;
-    default: return D3DBLEND_ZERO;
+    case 1:
+        return D3DBLEND_ONE;
+    case 2:
+        return D3DBLEND_DESTCOLOR;
+    case 3:
+        return D3DBLEND_INVDESTCOLOR;
+    case 4:
+        return D3DBLEND_SRCALPHA;
+    case 5:
+        return D3DBLEND_INVSRCALPHA;
+    case 6:
+        return D3DBLEND_DESTALPHA;
+    case 7:
+        return D3DBLEND_INVDESTALPHA;
+    case 8:
+        return D3DBLEND_SRCALPHASAT;
+    case 9:
+        return D3DBLEND_SRCCOLOR;
+    case 10:
+        return D3DBLEND_INVSRCCOLOR;
+    default:
+        return D3DBLEND_ZERO;
     }
 }
 
@@ -56,9 +67,13 @@ D3DCULL GetCullModeD3D(uint32_t mode) {
     return D3DCULL_NONE;
 }
 
-D3DTEXTUREADDRESS GetTextureAdressD3D(bool wrap) { return wrap ? D3DTADDRESS_WRAP : D3DTADDRESS_CLAMP; }
+D3DTEXTUREADDRESS GetTextureAdressD3D(bool wrap) {
+    return wrap ? D3DTADDRESS_WRAP : D3DTADDRESS_CLAMP;
+}
 
-RenderSystem_D3D7* RenderSystem_D3D7::Create() { return new RenderSystem_D3D7(); }
+RenderSystem_D3D7* RenderSystem_D3D7::Create() {
+    return new RenderSystem_D3D7();
+}
 
 RenderSystem_D3D7::RenderSystem_D3D7() {
     QV_LOG_MESSAGE("\nInitialization of m_d3d subsystem...");
@@ -180,7 +195,8 @@ void RenderSystem_D3D7::SetFilter(uint32_t stage, uint32_t mode) {
         QV_CHECK_DX(m_device->SetTextureStageState(stage, D3DTSS_MIPFILTER, D3DTFP_LINEAR),
                     "m_device->SetTextureStageState(_index, D3DTSS_MIPFILTER, D3DTFP_LINEAR)");
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -457,10 +473,14 @@ HRESULT ModeCallback(DDSURFACEDESC2* mode, void* context) {
 
 bool RendersDepth(const D3DDEVICEDESC7& desc, DWORD bits) {
     switch (bits) {
-    case 32: return (desc.dwDeviceRenderBitDepth & DDBD_32) != 0;
-    case 24: return (desc.dwDeviceRenderBitDepth & DDBD_24) != 0;
-    case 16: return (desc.dwDeviceRenderBitDepth & DDBD_16) != 0;
-    default: return false;
+    case 32:
+        return (desc.dwDeviceRenderBitDepth & DDBD_32) != 0;
+    case 24:
+        return (desc.dwDeviceRenderBitDepth & DDBD_24) != 0;
+    case 16:
+        return (desc.dwDeviceRenderBitDepth & DDBD_16) != 0;
+    default:
+        return false;
     }
 }
 
@@ -552,7 +572,8 @@ HRESULT ZFormatCallback(DDPIXELFORMAT* format, void* context) {
 void RenderSystem_D3D7::BuildDeviceList() {
     QV_LOG_MESSAGE("...Building device list...");
     DirectDrawEnumerateExA(DriverCallback, this,
-                           DDENUM_ATTACHEDSECONDARYDEVICES | DDENUM_DETACHEDSECONDARYDEVICES | DDENUM_NONDISPLAYDEVICES);
+                           DDENUM_ATTACHEDSECONDARYDEVICES | DDENUM_DETACHEDSECONDARYDEVICES |
+                               DDENUM_NONDISPLAYDEVICES);
     if (m_drivers.empty() || m_drivers.front()->m_devices.empty())
         QV_LOG_FATAL("RenderSystem_D3D7: Failed to find any compatible m_d3d devices");
 }
@@ -689,9 +710,9 @@ bool RenderSystem_D3D7::CreateDevice(bool log_caps) {
     if (cApplication* app = cApplication::Instance())
         app->SetWindowMode(x, y, width, height, window_fullscreen);
 
-    if (fullscreen && FAILED(m_directdraw->SetDisplayMode(mode->width, mode->height,
-                                                          mode->desc->ddpfPixelFormat.dwRGBBitCount,
-                                                          mode->desc->dwRefreshRate, 0))) {
+    if (fullscreen &&
+        FAILED(m_directdraw->SetDisplayMode(mode->width, mode->height, mode->desc->ddpfPixelFormat.dwRGBBitCount,
+                                            mode->desc->dwRefreshRate, 0))) {
         QV_LOG_ERROR("Failed to set display mode");
         return false;
     }
@@ -800,7 +821,8 @@ bool RenderSystem_D3D7::CreateDevice(bool log_caps) {
     if (log_caps) {
         QV_LOG_MESSAGE("........................................................");
         QV_LOG_MESSAGE("......Capabilities:");
-        QV_LOG_MESSAGE(".........Maximal texture units: %u", static_cast<unsigned>(DeviceCaps.wMaxSimultaneousTextures));
+        QV_LOG_MESSAGE(".........Maximal texture units: %u",
+                       static_cast<unsigned>(DeviceCaps.wMaxSimultaneousTextures));
         QV_LOG_MESSAGE(".........Maximal texture size: %ux%u", DeviceCaps.dwMaxTextureWidth,
                        DeviceCaps.dwMaxTextureHeight);
         QV_LOG_MESSAGE(".........Maximal texture anisotropy: %u", DeviceCaps.dwMaxAnisotropy);

@@ -33,7 +33,9 @@ void VertexBuffer::Resize(uint32_t count) {
     m_count = count;
 }
 
-VertexBuffer_D3D7* VertexBuffer_D3D7::Create(uint32_t usage) { return new VertexBuffer_D3D7(usage); }
+VertexBuffer_D3D7* VertexBuffer_D3D7::Create(uint32_t usage) {
+    return new VertexBuffer_D3D7(usage);
+}
 
 VertexBuffer_D3D7::VertexBuffer_D3D7(uint32_t usage) {
     m_usage = usage;
@@ -63,4 +65,6 @@ void* VertexBuffer_D3D7::Lock(uint32_t first, uint32_t) {
     return m_data.data() + static_cast<size_t>(first) * m_vertex_size;
 }
 
-void VertexBuffer_D3D7::Bind() { g_bound_vertex_buffer = this; }
+void VertexBuffer_D3D7::Bind() {
+    g_bound_vertex_buffer = this;
+}

@@ -6,26 +6,26 @@
 class cConfig;
 
 struct VideoSettings {
-    int width = 1024;                   // "x_size"
-    int height = 768;                   // "m_video_mode.y_size"
-    int depth = 32;                     // "m_video_mode.bpp"
-    int desktop_width = 0;              // measured
-    int desktop_height = 0;             // measured
-    int desktop_depth = 0;              // measured
-    bool wide_desktop = false;          // measured: width / height > 1.4
-    bool fullscreen = true;             // "video_fullscreen"
-    bool vsync = true;                  // "video_vsync"
-    float brightness = 1.0f;            // "video_brightness"
-    float contrast = 1.0f;              // "video_contrast"
-    float gamma = 1.0f;                 // "video_gamma"
-    bool use_mip_mapping = true;        // "render_use_mip_mapping"
-    bool show_octree_nodes = false;     // "render_show_octree_nodes"
-    bool show_faces_edges = false;      // "render_show_faces_edges"
-    bool show_faces_normals = false;    // "render_show_faces_normals"
-    bool show_mip_maps = false;         // "render_show_mip_maps"
-    int texture_anisotropy = 1;         // "render_texture_anisotropy"
-    bool invert_mouse = false;          // "controls_invert_mouse"
-    int screenshot_format = 0;          // "screen_capture_take_screenshot_format"
+    int width = 1024;                // "x_size"
+    int height = 768;                // "m_video_mode.y_size"
+    int depth = 32;                  // "m_video_mode.bpp"
+    int desktop_width = 0;           // measured
+    int desktop_height = 0;          // measured
+    int desktop_depth = 0;           // measured
+    bool wide_desktop = false;       // measured: width / height > 1.4
+    bool fullscreen = true;          // "video_fullscreen"
+    bool vsync = true;               // "video_vsync"
+    float brightness = 1.0f;         // "video_brightness"
+    float contrast = 1.0f;           // "video_contrast"
+    float gamma = 1.0f;              // "video_gamma"
+    bool use_mip_mapping = true;     // "render_use_mip_mapping"
+    bool show_octree_nodes = false;  // "render_show_octree_nodes"
+    bool show_faces_edges = false;   // "render_show_faces_edges"
+    bool show_faces_normals = false; // "render_show_faces_normals"
+    bool show_mip_maps = false;      // "render_show_mip_maps"
+    int texture_anisotropy = 1;      // "render_texture_anisotropy"
+    bool invert_mouse = false;       // "controls_invert_mouse"
+    int screenshot_format = 0;       // "screen_capture_take_screenshot_format"
 
     // Binds the 16 configured fields to their keys, in the order above.
     void Bind(cConfig& config);

@@ -67,12 +67,14 @@ struct CrashRun {
 };
 
 // Runs crash() in a child that installed the reporter in a fresh current directory.
-CrashRun RunCrashingChild(void (*crash)(), bool with_reporter = false) {
+CrashRun RunCrashingChild(void (*crash)(), bool with_reporter = false, bool report_blocked = false) {
     CrashRun run;
     run.folder = MakeTempDir();
     if (with_reporter)
         WriteScript(fs::path(run.folder) / "bin" / "mb.dll", "#!/bin/sh\necho started > reporter.txt\n",
                     fs::perms::owner_all);
+    if (report_blocked)
+        fs::create_directories(fs::path(run.folder) / "crash.txt");
     const pid_t child = fork();
     if (child == 0) {
         if (chdir(run.folder.c_str()) != 0)
@@ -163,15 +165,19 @@ TEST(CrashReportTest, FaultsWriteTheReportAndEndTheChildBySignal) {
 
 TEST(CrashReportTest, ReporterProgramIsStartedAfterTheReport) {
     SKIP_UNDER_SANITIZER();
-    const CrashRun run = RunCrashingChild(NullDereference, true);
-    ASSERT_TRUE(WIFSIGNALED(run.status));
-    EXPECT_NE(run.report.find("Stack trace"), std::string::npos);
-    // The reporter runs on its own after the child ended; give it time to write its mark.
-    const fs::path mark = fs::path(run.folder) / "reporter.txt";
-    for (int i = 0; i < 200 && ReadFile(mark).empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(ReadFile(mark), "started\n");
-    fs::remove_all(run.folder);
+    // Also when "crash.txt" cannot be created: then nothing is written, but the reporter still starts.
+    for (bool report_blocked : {false, true}) {
+        SCOPED_TRACE(report_blocked ? "report blocked" : "report written");
+        const CrashRun run = RunCrashingChild(NullDereference, true, report_blocked);
+        ASSERT_TRUE(WIFSIGNALED(run.status));
+        EXPECT_EQ(run.report.find("Stack trace") != std::string::npos, !report_blocked);
+        // The reporter runs on its own after the child ended; give it time to write its mark.
+        const fs::path mark = fs::path(run.folder) / "reporter.txt";
+        for (int i = 0; i < 200 && ReadFile(mark).empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(ReadFile(mark), "started\n");
+        fs::remove_all(run.folder);
+    }
 }
 
 TEST(CrashReportTest, ReporterProgramMustBeAnExecutableOnlyItsOwnerCanWrite) {

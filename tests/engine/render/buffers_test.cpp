@@ -70,8 +70,8 @@ TEST(IndexBufferTest, LockCounts) {
 }
 
 TEST(IndexBufferTest, HolderFormatAndSixteenBitStorage) {
-    const std::pair<uint32_t, uint32_t> cases[] = {{1, INDEX_FORMAT_16}, {65535, INDEX_FORMAT_16},
-                                                   {65536, INDEX_FORMAT_32}, {0, INDEX_FORMAT_32}};
+    const std::pair<uint32_t, uint32_t> cases[] = {
+        {1, INDEX_FORMAT_16}, {65535, INDEX_FORMAT_16}, {65536, INDEX_FORMAT_32}, {0, INDEX_FORMAT_32}};
     for (const auto& [count, format] : cases) {
         IndexBufferHolder holder(count, 0);
         EXPECT_EQ(holder.m_buffer->m_format, format) << count;

@@ -29,7 +29,9 @@ D3D7DriverSpec Driver(std::vector<D3D7DeviceSpec> devices, bool primary = true, 
     return driver;
 }
 
-const GUID& Chosen(const RenderSystem_D3D7& rs) { return rs.m_current_driver->m_current_device->m_guid; }
+const GUID& Chosen(const RenderSystem_D3D7& rs) {
+    return rs.m_current_driver->m_current_device->m_guid;
+}
 
 TEST_F(DeviceChoiceTest, HardwareTnLIsPreferred) {
     RenderSystem_D3D7& rs = Create();
@@ -76,7 +78,7 @@ TEST_F(DeviceChoiceTest, SecondaryDriverKeepsOnlyHardwareDevices) {
 
 TEST_F(DeviceChoiceTest, ModesAreFilteredAndSorted) {
     D3D7DriverSpec driver = Driver({Device(IID_IDirect3DRGBDevice, false)});
-    driver.modes = {{800, 600, 16, 60}, {320, 240, 32, 60}, {1024, 768, 16, 60}, {640, 400, 32, 60},
+    driver.modes = {{800, 600, 16, 60}, {320, 240, 32, 60},  {1024, 768, 16, 60}, {640, 400, 32, 60},
                     {800, 600, 32, 60}, {1024, 768, 32, 60}, {640, 399, 32, 60}};
     D3D7GetControl().drivers = {driver};
     RenderSystem_D3D7& rs = Create();
@@ -84,8 +86,8 @@ TEST_F(DeviceChoiceTest, ModesAreFilteredAndSorted) {
     for (const DisplayModeEntry* mode : rs.m_drivers[0]->m_devices[0]->m_modes)
         order.push_back(std::to_string(mode->width) + "x" + std::to_string(mode->height) + "x" +
                         std::to_string(mode->depth));
-    EXPECT_EQ(order, (std::vector<std::string>{"1024x768x32", "1024x768x16", "800x600x32", "800x600x16",
-                                               "640x400x32"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"1024x768x32", "1024x768x16", "800x600x32", "800x600x16", "640x400x32"}));
 }
 
 TEST_F(DeviceChoiceTest, FailingHardwareFallsBackToSoftware) {
@@ -104,8 +106,7 @@ TEST_F(DeviceChoiceTest, FatalFailures) {
         void (*arrange)(D3D7Control&);
         const char* message;
     } cases[] = {
-        {"software device fails",
-         [](D3D7Control& c) { c.fail_hardware_device = c.fail_software_device = true; },
+        {"software device fails", [](D3D7Control& c) { c.fail_hardware_device = c.fail_software_device = true; },
          "RenderSystem_D3D7: Failed to create m_d3d device"},
         {"no device at all", [](D3D7Control& c) { c.drivers = {Driver({})}; },
          "RenderSystem_D3D7: Failed to find any compatible m_d3d devices"},
@@ -166,16 +167,61 @@ TEST_F(DeviceChoiceTest, DisplayModeChoice) {
     const ModeCase cases[] = {
         {"window smaller than the desktop", false, 1024, 768, 32, {1280, 1024, 32, 60}, modes, false, 0, 0, 0},
         {"window as large as the desktop", false, 1280, 1024, 32, {1280, 1024, 32, 60}, modes, true, 1152, 864, 0},
-        {"window with no 4:3 mode below the desktop", false, 1280, 1024, 32, {1280, 1024, 32, 60},
-         {{640, 480, 32, 60}, {1280, 1024, 32, 60}}, false, 0, 0, 0},
+        {"window with no 4:3 mode below the desktop",
+         false,
+         1280,
+         1024,
+         32,
+         {1280, 1024, 32, 60},
+         {{640, 480, 32, 60}, {1280, 1024, 32, 60}},
+         false,
+         0,
+         0,
+         0},
         {"full screen exact", true, 1024, 768, 32, {1280, 1024, 32, 60}, modes, true, 1024, 768, 32},
-        {"full screen on a wide desktop takes the desktop mode", true, 1024, 768, 32, {1440, 900, 32, 60},
-         {{1024, 768, 32, 60}, {1440, 900, 32, 60}}, true, 1440, 900, 32},
-        {"24-bit mode matches depth 32", true, 1024, 768, 32, {1280, 1024, 32, 60},
-         {{1024, 768, 24, 60}, {1024, 768, 16, 60}}, true, 1024, 768, 24},
-        {"32-bit mode before the 24-bit one", true, 1024, 768, 32, {1280, 1024, 32, 60},
-         {{1024, 768, 24, 60}, {1024, 768, 32, 60}}, true, 1024, 768, 32},
-        {"full screen without the mode uses a window", true, 1000, 700, 32, {1280, 1024, 32, 60}, modes, false, 0, 0,
+        {"full screen on a wide desktop takes the desktop mode",
+         true,
+         1024,
+         768,
+         32,
+         {1440, 900, 32, 60},
+         {{1024, 768, 32, 60}, {1440, 900, 32, 60}},
+         true,
+         1440,
+         900,
+         32},
+        {"24-bit mode matches depth 32",
+         true,
+         1024,
+         768,
+         32,
+         {1280, 1024, 32, 60},
+         {{1024, 768, 24, 60}, {1024, 768, 16, 60}},
+         true,
+         1024,
+         768,
+         24},
+        {"32-bit mode before the 24-bit one",
+         true,
+         1024,
+         768,
+         32,
+         {1280, 1024, 32, 60},
+         {{1024, 768, 24, 60}, {1024, 768, 32, 60}},
+         true,
+         1024,
+         768,
+         32},
+        {"full screen without the mode uses a window",
+         true,
+         1000,
+         700,
+         32,
+         {1280, 1024, 32, 60},
+         modes,
+         false,
+         0,
+         0,
          0},
     };
     for (const ModeCase& c : cases) {

@@ -14,7 +14,7 @@ class GraphicsSystemTest : public ServiceTest {
 protected:
     void SetUp() override {
         ServiceTest::SetUp();
-        cLogger::Instance();  // created first, as at start-up, so it outlives the graphics system
+        cLogger::Instance(); // created first, as at start-up, so it outlives the graphics system
         D3D7ResetControl();
         D3D7GetControl().backend = D3D7Backend::Recording;
         g_video_settings = VideoSettings{};
@@ -55,8 +55,9 @@ TEST_F(GraphicsSystemTest, AllSixteenKeysAreSavedWithTheirDefaults) {
                                         "render_texture_anisotropy",
                                         "controls_invert_mouse",
                                         "screen_capture_take_screenshot_format"};
-    const std::vector<std::string> values{"1024", "768",   "32",    "true",  "true",  "1.000000", "1.000000", "1.000000",
-                                          "true", "false", "false", "false", "false", "1",        "false",    "0"};
+    const std::vector<std::string> values{"1024",     "768",      "32",    "true",  "true",  "1.000000",
+                                          "1.000000", "1.000000", "true",  "false", "false", "false",
+                                          "false",    "1",        "false", "0"};
     std::vector<std::string> bound;
     for (const std::string& key : config->m_persisted_keys)
         if (std::find(keys.begin(), keys.end(), key) != keys.end())
@@ -92,15 +93,13 @@ TEST_F(GraphicsSystemTest, FrameListenersRunInOrderAfterTheDeviceTest) {
     GraphicsSystem* graphics = GraphicsSystem::Instance();
     std::vector<int> calls;
     OrderListener first(calls, 1), second(calls, 2);
-    graphics->AddFrameListener(&first);  // already listed
+    graphics->AddFrameListener(&first); // already listed
     EXPECT_EQ(graphics->m_frame_listeners.size(), 2u);
     D3D7GetControl().cooperative_level = DDERR_NOEXCLUSIVEMODE;
     graphics->BeginRender();
     EXPECT_EQ(calls, (std::vector<int>{1, 2}));
     EXPECT_FALSE(graphics->m_render_system->m_device_ready);
-    {
-        OrderListener third(calls, 3);
-    }
+    { OrderListener third(calls, 3); }
     EXPECT_EQ(graphics->m_frame_listeners.size(), 2u);
 }
 

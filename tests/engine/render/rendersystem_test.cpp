@@ -8,7 +8,9 @@ namespace {
 
 using RenderSystemTest = RecordingRenderTest;
 
-D3D7Call RS(D3DRENDERSTATETYPE state, DWORD value) { return {"SetRenderState", state, value}; }
+D3D7Call RS(D3DRENDERSTATETYPE state, DWORD value) {
+    return {"SetRenderState", state, value};
+}
 D3D7Call TSS(DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD value) {
     return {"SetTextureStageState", stage, state, value};
 }
@@ -104,7 +106,8 @@ TEST_F(RenderSystemTest, FilterModes) {
 
 TEST_F(RenderSystemTest, CullAndAddressModes) {
     RenderSystem_D3D7& rs = Create();
-    const std::pair<uint32_t, DWORD> culls[] = {{0, D3DCULL_NONE}, {1, D3DCULL_CW}, {2, D3DCULL_CCW}, {3, D3DCULL_NONE}};
+    const std::pair<uint32_t, DWORD> culls[] = {
+        {0, D3DCULL_NONE}, {1, D3DCULL_CW}, {2, D3DCULL_CCW}, {3, D3DCULL_NONE}};
     for (const auto& [mode, cull] : culls) {
         rs.SetCullMode(mode);
         EXPECT_EQ(RenderState(D3DRENDERSTATE_CULLMODE), cull) << mode;
@@ -272,7 +275,7 @@ TEST_F(RenderSystemTest, ResetFlags) {
 
     events.clear();
     rs.m_device_ready = false;
-    rs.CheckModeChanged();  // windowed without a mode: needs reset and restore
+    rs.CheckModeChanged(); // windowed without a mode: needs reset and restore
     EXPECT_TRUE(rs.m_needs_reset && rs.m_needs_restore);
     rs.Reset(3);
     EXPECT_EQ(events, (std::vector<std::string>{"a lost", "b lost", "a restore", "b restore"}));
@@ -312,8 +315,7 @@ TEST(CheckDirectXResultTest, Descriptions) {
     EXPECT_EQ(DescribeDirectXResult(DDERR_WRONGMODE),
               "This surface cannot be restored because it was created in a different mode.");
     EXPECT_EQ(DescribeDirectXResult(DDERR_GENERIC), "There is an undefined error condition.");
-    EXPECT_EQ(DescribeDirectXResult(E_INVALIDARG),
-              "One or more of the parameters passed to the method are incorrect.");
+    EXPECT_EQ(DescribeDirectXResult(E_INVALIDARG), "One or more of the parameters passed to the method are incorrect.");
     EXPECT_EQ(DescribeDirectXResult(DDERR_OUTOFVIDEOMEMORY),
               "DirectDraw does not have enough display memory to perform the operation.");
     EXPECT_EQ(DescribeDirectXResult(DDERR_SURFACELOST),

@@ -1,6 +1,11 @@
 #include "engine/sound/soundinstance.h"
 #include "engine/sound/soundplayer.h"
+#include "engine/core/zlibarchiver.h"
+#include "platform/file.h"
 #include "sound_system_fixture.h"
+
+#include <cstdlib>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +115,41 @@ TEST_F(SoundPlayer, EffectsPlayAtTheSoundVolume) {
     m_player->Play(click, false);
     ASSERT_EQ(m_system->GetEffectChannels().size(), 1u);
     EXPECT_EQ(DirectSoundTestBufferVolume(m_system->GetEffectChannels().front()->GetBuffer()), -2500);
+}
+
+// A compressed pack entry is unpacked into memory; a raw entry and a loose file are streamed.
+TEST_F(SoundPlayer, ResourceHoldsCompressedSoundsInMemoryAndStreamsTheRest) {
+    const Bytes wav = Wav8(2000);
+    cMemoryStream packed;
+    std::unique_ptr<cMemoryStream> plain(StreamOf(wav));
+    ASSERT_TRUE(cZlibArchiver().Compress(*plain, packed));
+    const std::string path = std::string(std::getenv("QV_TEST_HOME")) + "/click.wav";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), wav.size());
+
+    struct Case {
+        const char* name;
+        cResourceSource source;
+        bool in_memory;
+    } cases[] = {
+        {"compressed", cResourceSource(cSharedPtr<cStream>(new cMemoryStream(packed)), "Zlib"), true},
+        {"raw", cResourceSource(cSharedPtr<cStream>(StreamOf(wav)), ""), false},
+        {"loose file", cResourceSource(platform::FromSystemPath(path)), false},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cSoundResource sound(std::string("audio\\") + c.name, c.source);
+        sound.Register();
+        sound.AddRef();
+        ASSERT_NE(sound.GetStream(), nullptr);
+        EXPECT_EQ(sound.GetStream() == &sound.m_data, c.in_memory);
+        EXPECT_EQ(sound.GetStream()->GetSize(), wav.size());
+        m_player->Play(&sound, false);
+        EXPECT_EQ(m_system->GetEffectChannels().size(), 1u);
+        m_player->StopAll();
+        ReleaseResource(&sound);
+        EXPECT_EQ(sound.m_data.GetSize(), 0u);
+        sound.Unregister();
+    }
 }
 
 TEST(SoundResource, CompressesOnlySmallSoundsAndStreamsRawOnes) {

@@ -72,7 +72,9 @@ protected:
         EXPECT_EQ(D3D7LiveObjects(), 0);
     }
 
-    void Clear(D3DCOLOR color) { ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, color, 1.0f, 0), D3D_OK); }
+    void Clear(D3DCOLOR color) {
+        ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, color, 1.0f, 0), D3D_OK);
+    }
 
     void Draw(D3DPRIMITIVETYPE type, std::vector<ColorVertex> vertices, std::vector<WORD> indices) {
         device->BeginScene();
@@ -114,10 +116,10 @@ TEST_F(D3D7GlTest, ClearFillsTheTargetWithTheColour) {
 
 TEST_F(D3D7GlTest, TriangleListAndStripUseVertexColours) {
     Clear(0xFF000000);
-    Quad(-1, -1, 0, 1, 0.5f, 0xFFFF0000);  // left half red
+    Quad(-1, -1, 0, 1, 0.5f, 0xFFFF0000); // left half red
     Draw(D3DPT_TRIANGLESTRIP,
          {{0, -1, 0.5f, 0xFF00FF00}, {0, 1, 0.5f, 0xFF00FF00}, {1, -1, 0.5f, 0xFF00FF00}, {1, 1, 0.5f, 0xFF00FF00}},
-         {0, 1, 2, 3});  // right half green
+         {0, 1, 2, 3}); // right half green
     EXPECT_EQ(Pixel(8, 24), 0xFF0000u);
     EXPECT_EQ(Pixel(56, 24), 0x00FF00u);
 }
@@ -145,7 +147,8 @@ TEST_F(D3D7GlTest, CullModesDropTheWindingSeenOnScreen) {
         bool clockwise_drawn;
         bool counter_clockwise_drawn;
     };
-    for (const Case& c : {Case{D3DCULL_NONE, true, true}, Case{D3DCULL_CW, false, true}, Case{D3DCULL_CCW, true, false}}) {
+    for (const Case& c :
+         {Case{D3DCULL_NONE, true, true}, Case{D3DCULL_CW, false, true}, Case{D3DCULL_CCW, true, false}}) {
         device->SetRenderState(D3DRENDERSTATE_CULLMODE, c.cull);
         Clear(0xFF000000);
         Draw(D3DPT_TRIANGLELIST, triangle, {0, 1, 2});
@@ -176,8 +179,8 @@ TEST_F(D3D7GlTest, DepthTestAndWrite) {
 
 TEST_F(D3D7GlTest, DepthRangeIsZeroToOne) {
     Clear(0xFF000000);
-    Quad(-1, -1, 0, 1, 0.95f, 0xFFFFFFFF);  // inside 0..1: drawn
-    Quad(0, -1, 1, 1, -0.1f, 0xFFFFFFFF);   // in front of the near plane: clipped
+    Quad(-1, -1, 0, 1, 0.95f, 0xFFFFFFFF); // inside 0..1: drawn
+    Quad(0, -1, 1, 1, -0.1f, 0xFFFFFFFF);  // in front of the near plane: clipped
     EXPECT_EQ(Pixel(8, H / 2), 0xFFFFFFu);
     EXPECT_EQ(Pixel(W - 8, H / 2), 0u);
 }
@@ -242,7 +245,7 @@ TEST_F(D3D7GlTest, TexturedDrawUsesBgraTexelsAndTheTranslationRow) {
     device->SetTransform(D3DTRANSFORMSTATE_TEXTURE0, &identity);
     EXPECT_EQ(draw(), 0xFF0000u);
     D3DMATRIX shifted;
-    shifted.m[2][0] = 0.5f;  // u offset in the third row
+    shifted.m[2][0] = 0.5f; // u offset in the third row
     device->SetTransform(D3DTRANSFORMSTATE_TEXTURE0, &shifted);
     EXPECT_EQ(draw(), 0x0000FFu);
     device->SetTexture(0, nullptr);
