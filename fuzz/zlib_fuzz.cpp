@@ -1,9 +1,29 @@
-// Unpacks arbitrary bytes as a block of the "Zlib" method (u32 unpacked size, then a zlib stream).
+// Unpacks arbitrary bytes as a block of the "Zlib" method (u32 unpacked size, then a zlib stream), and
+// checks that the bytes packed with it unpack to themselves and refuse a wrong declared size.
 #include "engine/core/archiver.h"
 #include "engine/core/memorystream.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void Fill(cMemoryStream& stream, const void* data, size_t size) {
+    stream.SetSize(0);
+    if (size > 0)
+        stream.Write(data, static_cast<uint32_t>(size));
+    stream.Seek(0, SEEK_ORIGIN_BEGIN);
+}
+
+void Check(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     cArchiver::CreateInstance();
@@ -11,11 +31,31 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    cArchiver* archiver = cArchiver::Instance();
     cMemoryStream block;
-    if (size > 0)
-        block.Write(data, static_cast<uint32_t>(size));
-    block.Seek(0, SEEK_ORIGIN_BEGIN);
+    Fill(block, data, size);
     cMemoryStream unpacked;
-    cArchiver::Instance()->Unpack("Zlib", block, unpacked);
+    archiver->Unpack("Zlib", block, unpacked);
+
+    cMemoryStream plain;
+    Fill(plain, data, size);
+    cMemoryStream packed;
+    std::string method;
+    Check(archiver->Pack(PACK_DEFAULT, plain, packed, method) && method == "Zlib");
+    packed.Seek(0, SEEK_ORIGIN_BEGIN);
+    cMemoryStream back;
+    Check(archiver->Unpack(method, packed, back));
+    Check(back.GetSize() == size && (size == 0 || std::memcmp(back.GetData(), data, size) == 0));
+
+    // The same stream under a declared size off by one either way is refused.
+    std::string bytes(reinterpret_cast<const char*>(packed.GetData()), packed.GetSize());
+    for (int delta : {-1, 1}) {
+        uint32_t declared = static_cast<uint32_t>(size) + static_cast<uint32_t>(delta);
+        std::memcpy(bytes.data(), &declared, 4);
+        cMemoryStream wrong;
+        Fill(wrong, bytes.data(), bytes.size());
+        cMemoryStream out;
+        Check(size == 0 && delta < 0 ? true : !archiver->Unpack(method, wrong, out));
+    }
     return 0;
 }

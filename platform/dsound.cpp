@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 const GUID IID_IDirectSound3DListener{0x5d50a3d0, 0x0d01, 0x4c71, {0x9a, 0x11, 0x00, 0x00, 0x00, 0x00, 0x3d, 0x01}};
 
@@ -87,8 +86,7 @@ HRESULT cDsBuffer::GetStatus(DWORD* status) {
     return DS_OK;
 }
 
-HRESULT cDsBuffer::Lock(DWORD offset, DWORD bytes, LPVOID* part1, DWORD* bytes1, LPVOID* part2, DWORD* bytes2,
-                        DWORD) {
+HRESULT cDsBuffer::Lock(DWORD offset, DWORD bytes, LPVOID* part1, DWORD* bytes1, LPVOID* part2, DWORD* bytes2, DWORD) {
     const DWORD size = static_cast<DWORD>(m_ring.size());
     if (!part1 || !bytes1 || offset >= size || bytes == 0 || bytes > size)
         return DSERR_INVALIDPARAM;
@@ -304,8 +302,8 @@ public:
         if (desc->dwBufferBytes < DSBSIZE_MIN || desc->dwBufferBytes > DSBSIZE_MAX ||
             desc->dwBufferBytes % format.nBlockAlign != 0)
             return DSERR_INVALIDPARAM;
-        auto* created = new (std::nothrow) cDsBuffer(m_backend->GetMixer(), m_backend->GetChunkFrames(), format,
-                                                     desc->dwBufferBytes);
+        auto* created = new (std::nothrow)
+            cDsBuffer(m_backend->GetMixer(), m_backend->GetChunkFrames(), format, desc->dwBufferBytes);
         if (!created)
             return DSERR_OUTOFMEMORY;
         m_backend->GetMixer()->Add(created);

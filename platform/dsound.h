@@ -15,13 +15,11 @@ using LPVOID = void*;
 using REFIID = const GUID&;
 
 constexpr HRESULT DS_OK = 0;
-constexpr HRESULT DSERR_GENERIC = static_cast<HRESULT>(0x88780001u);
 constexpr HRESULT DSERR_INVALIDPARAM = static_cast<HRESULT>(0x88780002u);
 constexpr HRESULT DSERR_OUTOFMEMORY = static_cast<HRESULT>(0x88780003u);
 constexpr HRESULT DSERR_NODRIVER = static_cast<HRESULT>(0x88780004u);
 constexpr HRESULT DSERR_BADFORMAT = static_cast<HRESULT>(0x88780005u);
 constexpr HRESULT DSERR_NOINTERFACE = static_cast<HRESULT>(0x88780006u);
-constexpr HRESULT DSERR_UNINITIALIZED = static_cast<HRESULT>(0x88780007u);
 
 constexpr WORD WAVE_FORMAT_PCM = 1;
 

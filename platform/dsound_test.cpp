@@ -37,20 +37,30 @@ public:
 
 } // namespace
 
-eDsManualMode DsManualMode() { return g_mode; }
+eDsManualMode DsManualMode() {
+    return g_mode;
+}
 
-std::unique_ptr<cDsBackend> DsOpenManualBackend() { return std::make_unique<cDsManualBackend>(g_rate); }
+std::unique_ptr<cDsBackend> DsOpenManualBackend() {
+    return std::make_unique<cDsManualBackend>(g_rate);
+}
 
 void DirectSoundTestSelect(bool device_present, uint32_t rate) {
     g_mode = device_present ? eDsManualMode::ON : eDsManualMode::NO_DEVICE;
     g_rate = rate;
 }
 
-void DirectSoundTestRelease() { g_mode = eDsManualMode::OFF; }
+void DirectSoundTestRelease() {
+    g_mode = eDsManualMode::OFF;
+}
 
-bool DirectSoundTestIsOpen() { return g_open != nullptr; }
+bool DirectSoundTestIsOpen() {
+    return g_open != nullptr;
+}
 
-bool DirectSoundTestIsStarted() { return g_open && g_open->m_started; }
+bool DirectSoundTestIsStarted() {
+    return g_open && g_open->m_started;
+}
 
 void DirectSoundTestAdvance(uint32_t milliseconds) {
     if (!g_open)
@@ -74,10 +84,14 @@ std::vector<int16_t> DirectSoundTestTakeOutput() {
     return output;
 }
 
-int DirectSoundTestBufferCount() { return g_open ? static_cast<int>(g_open->GetMixer()->GetBuffers().size()) : 0; }
+int DirectSoundTestBufferCount() {
+    return g_open ? static_cast<int>(g_open->GetMixer()->GetBuffers().size()) : 0;
+}
 
 const std::vector<uint8_t>& DirectSoundTestBufferBytes(IDirectSoundBuffer* buffer) {
     return static_cast<cDsBuffer*>(buffer)->GetBytes();
 }
 
-LONG DirectSoundTestBufferVolume(IDirectSoundBuffer* buffer) { return static_cast<cDsBuffer*>(buffer)->GetVolume(); }
+LONG DirectSoundTestBufferVolume(IDirectSoundBuffer* buffer) {
+    return static_cast<cDsBuffer*>(buffer)->GetVolume();
+}

@@ -27,10 +27,10 @@ struct cPackIndex {
 
 // Reads and checks the index of the pack in stream (from its start). A pack with a wrong magic, a header
 // that is truncated or does not unpack, or an entry table longer than the file is refused: false, with an
-// error entry naming label, and an empty index. A single entry whose indexes lie outside the vectors,
-// whose block lies outside the file or overlaps an earlier one, or whose name is empty of meaning (holds a
-// NUL byte) is left out with an error entry. Nothing is allocated from a count before it is checked
-// against the bytes left.
+// error entry naming label, and an empty index. A single entry whose indexes lie outside the vectors, whose
+// name or type holds a NUL byte, or whose block lies outside the file's data or overlaps an earlier block
+// is left out with an error entry. No count is used for an allocation before it is checked against the
+// bytes left.
 bool ReadPackIndex(cStream& stream, const std::string& label, cPackIndex& index);
 
 // The window of one pack entry. It shares ownership of the pack's file stream, so a resource that outlives

@@ -1,4 +1,4 @@
-// cResource: the base of every named piece of content. A resource has a backslash path-like name without
+// cResource: the base of every named item of content. A resource has a backslash path-like name without
 // extension ("gui\windows\fade"), a type name that selects its class, a source that says where its bytes
 // are and an intrusive reference count: the first reference loads it, the last release unloads it.
 // Resource objects are created when their group is opened, stay alive for the rest of the process (they
@@ -30,6 +30,7 @@ public:
     cStream* GetStream();
     // A new stream over the stored bytes with its own position, for a reader on another thread (the
     // sound streaming thread): a new window onto the pack, or the file opened again. Empty without a source.
+    // Called on the main thread (shared counts are not atomic); the stream may then be read anywhere.
     cSharedPtr<cStream> OpenReader();
     // Reads the whole content, unpacked, into target and seeks it to 0. False when there is no source,
     // the file cannot be opened or the stored block does not unpack.

@@ -17,16 +17,20 @@ int cOggDecoder::OggSeek(void* stream, ogg_int64_t offset, int whence) {
     // Our streams are at most 4 GiB; an offset that cannot be one is refused.
     if (offset > INT32_MAX || offset < INT32_MIN)
         return -1;
-    const int32_t origin = whence == SEEK_SET ? SEEK_ORIGIN_BEGIN
+    const int32_t origin = whence == SEEK_SET   ? SEEK_ORIGIN_BEGIN
                            : whence == SEEK_CUR ? SEEK_ORIGIN_CURRENT
                                                 : SEEK_ORIGIN_END;
     static_cast<cStream*>(stream)->Seek(static_cast<int32_t>(offset), origin);
     return 0;
 }
 
-int cOggDecoder::OggClose(void*) { return 0; }
+int cOggDecoder::OggClose(void*) {
+    return 0;
+}
 
-long cOggDecoder::OggTell(void* stream) { return static_cast<long>(static_cast<cStream*>(stream)->Tell()); }
+long cOggDecoder::OggTell(void* stream) {
+    return static_cast<long>(static_cast<cStream*>(stream)->Tell());
+}
 
 ov_callbacks cOggDecoder::Callbacks() {
     ov_callbacks callbacks{};
@@ -78,9 +82,13 @@ cOggDecoder::~cOggDecoder() {
     delete m_stream;
 }
 
-float cOggDecoder::GetDuration() { return m_open ? static_cast<float>(ov_time_total(&m_file, -1)) : 0.0f; }
+float cOggDecoder::GetDuration() {
+    return m_open ? static_cast<float>(ov_time_total(&m_file, -1)) : 0.0f;
+}
 
-float cOggDecoder::GetPosition() { return m_open ? static_cast<float>(ov_time_tell(&m_file)) : 0.0f; }
+float cOggDecoder::GetPosition() {
+    return m_open ? static_cast<float>(ov_time_tell(&m_file)) : 0.0f;
+}
 
 uint32_t cOggDecoder::GetLength() {
     const ogg_int64_t samples = m_open ? ov_pcm_total(&m_file, -1) : 0;
@@ -105,8 +113,7 @@ uint32_t cOggDecoder::Read(void* buffer, uint32_t bytes) {
         if (!m_finished) {
             const uint32_t asked = bytes - total;
             int section = 0;
-            got = ov_read(&m_file, out + total, asked > INT_MAX ? INT_MAX : static_cast<int>(asked), 0, 2, 1,
-                          &section);
+            got = ov_read(&m_file, out + total, asked > INT_MAX ? INT_MAX : static_cast<int>(asked), 0, 2, 1, &section);
         }
         if (got > 0) {
             total += static_cast<uint32_t>(got);

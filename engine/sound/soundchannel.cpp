@@ -195,9 +195,13 @@ void cSoundChannel::Stop() {
     m_buffer->Stop();
 }
 
-void cSoundChannel::SetLooping(bool looping) { m_decoder->SetLooping(looping); }
+void cSoundChannel::SetLooping(bool looping) {
+    m_decoder->SetLooping(looping);
+}
 
-bool cSoundChannel::IsLooping() const { return m_decoder->IsLooping(); }
+bool cSoundChannel::IsLooping() const {
+    return m_decoder->IsLooping();
+}
 
 void cSoundChannel::SetVolume(float volume) {
     volume = std::clamp(volume, 0.0f, 1.0f);
@@ -207,7 +211,9 @@ void cSoundChannel::SetVolume(float volume) {
     ApplyVolume(volume);
 }
 
-void cSoundChannel::ApplyVolume(float volume) { m_buffer->SetVolume(VolumeToAttenuation(volume)); }
+void cSoundChannel::ApplyVolume(float volume) {
+    m_buffer->SetVolume(VolumeToAttenuation(volume));
+}
 
 bool cSoundChannel::IsBufferPlaying() const {
     DWORD status = 0;

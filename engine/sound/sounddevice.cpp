@@ -39,7 +39,9 @@ cSoundDevice::~cSoundDevice() {
     m_run_delegate.Reset();
 }
 
-void cSoundDevice::Run() { InvokeDelegate(m_run_delegate, 1); }
+void cSoundDevice::Run() {
+    InvokeDelegate(m_run_delegate, 1);
+}
 
 IDirectSoundBuffer* cSoundDevice::CreateBuffer(const WAVEFORMATEX& format) {
     if (!m_direct_sound)

@@ -40,7 +40,9 @@ void cSoundInstance::Start() {
     m_channel->Start(false);
 }
 
-bool cSoundInstance::IsPlaying() const { return m_channel && m_channel->IsBufferPlaying(); }
+bool cSoundInstance::IsPlaying() const {
+    return m_channel && m_channel->IsBufferPlaying();
+}
 
 void cSoundInstance::ReleaseChannel() {
     if (m_channel && g_sound_system_alive)

@@ -7,8 +7,12 @@ namespace {
 cSoundPlayer* g_sound_player = nullptr;
 } // namespace
 
-cSoundPlayer* cSoundPlayer::Instance() { return GetSingleton(g_sound_player); }
-cSoundPlayer* cSoundPlayer::CreateInstance() { return CreateSingleton(g_sound_player); }
+cSoundPlayer* cSoundPlayer::Instance() {
+    return GetSingleton(g_sound_player);
+}
+cSoundPlayer* cSoundPlayer::CreateInstance() {
+    return CreateSingleton(g_sound_player);
+}
 
 cSoundPlayer::cSoundPlayer() {
     if (!g_sound_player)

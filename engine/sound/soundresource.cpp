@@ -37,10 +37,16 @@ bool cSoundResource::Unload() {
     return true;
 }
 
-void cSoundResource::Register() { RegisterResourceIn(this, Registry()); }
-void cSoundResource::Unregister() { UnregisterResourceFrom(this, Registry()); }
+void cSoundResource::Register() {
+    RegisterResourceIn(this, Registry());
+}
+void cSoundResource::Unregister() {
+    UnregisterResourceFrom(this, Registry());
+}
 
-bool cSoundResource::IsCompressible() { return m_source.GetSize() < SOUND_CACHE_LIMIT; }
+bool cSoundResource::IsCompressible() {
+    return m_source.GetSize() < SOUND_CACHE_LIMIT;
+}
 
 cStream* cSoundResource::GetStream() {
     if (m_data.GetSize() > 0)
@@ -52,4 +58,6 @@ cResource* CreateSoundResource(const std::string& name, const cResourceSource& s
     return new cSoundResource(name, source);
 }
 
-cSoundResource* cResourceManager::GetSound(const std::string& name) { return Get<cSoundResource>(name); }
+cSoundResource* cResourceManager::GetSound(const std::string& name) {
+    return Get<cSoundResource>(name);
+}

@@ -17,13 +17,21 @@ cSoundSystem* g_sound_system = nullptr;
 bool g_manual_streaming = false;
 
 // Volumes outside 0..1 (a percent above 100, a hand-edited configuration) are clamped.
-float PercentToVolume(int percent) { return std::clamp(static_cast<float>(percent) / 100.0f, 0.0f, 1.0f); }
+float PercentToVolume(int percent) {
+    return std::clamp(static_cast<float>(percent) / 100.0f, 0.0f, 1.0f);
+}
 } // namespace
 
-cSoundSystem* cSoundSystem::Instance() { return GetSingleton(g_sound_system); }
-cSoundSystem* cSoundSystem::CreateInstance() { return CreateSingleton(g_sound_system); }
+cSoundSystem* cSoundSystem::Instance() {
+    return GetSingleton(g_sound_system);
+}
+cSoundSystem* cSoundSystem::CreateInstance() {
+    return CreateSingleton(g_sound_system);
+}
 
-void cSoundSystem::SetManualStreaming(bool manual) { g_manual_streaming = manual; }
+void cSoundSystem::SetManualStreaming(bool manual) {
+    g_manual_streaming = manual;
+}
 
 cSoundSystem::cSoundSystem() {
     if (!g_sound_system)
@@ -205,8 +213,7 @@ void cSoundSystem::PlayMusic(cSoundResource* resource) {
             }
         }
         if (stream && !already_playing) {
-            cSoundChannel* channel =
-                CreateChannel(new cSubStream(*stream, 0, stream->GetSize()), stream, true);
+            cSoundChannel* channel = CreateChannel(new cSubStream(*stream, 0, stream->GetSize()), stream, true);
             if (channel) {
                 // The channel keeps the resource loaded for as long as it reads its stream.
                 channel->HoldResource(resource);

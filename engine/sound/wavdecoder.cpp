@@ -25,8 +25,12 @@ bool ReadU32(cStream& stream, uint32_t& value) {
     return true;
 }
 
-uint16_t U16At(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t U32At(const uint8_t* p) { return uint32_t(U16At(p)) | uint32_t(U16At(p + 2)) << 16; }
+uint16_t U16At(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+uint32_t U32At(const uint8_t* p) {
+    return uint32_t(U16At(p)) | uint32_t(U16At(p + 2)) << 16;
+}
 
 // Only what the output layer can play, with fields that agree with each other.
 bool IsConsistentPcm(const WAVEFORMATEX& f) {
@@ -35,7 +39,9 @@ bool IsConsistentPcm(const WAVEFORMATEX& f) {
            f.nSamplesPerSec <= MAX_RATE && f.nBlockAlign == f.nChannels * f.wBitsPerSample / 8;
 }
 
-uint32_t StreamOffset(cStream* stream) { return stream->Tell(); }
+uint32_t StreamOffset(cStream* stream) {
+    return stream->Tell();
+}
 uint32_t StreamRest(cStream* stream) {
     const uint32_t position = stream->Tell();
     const uint32_t size = stream->GetSize();
@@ -125,7 +131,9 @@ cWavDecoder::cWavDecoder(cStream* stream)
     Rewind();
 }
 
-cWavDecoder::~cWavDecoder() { delete m_stream; }
+cWavDecoder::~cWavDecoder() {
+    delete m_stream;
+}
 
 float cWavDecoder::GetDuration() {
     const float rate = float(m_format.nBlockAlign) * float(m_format.nSamplesPerSec);
@@ -138,7 +146,9 @@ float cWavDecoder::GetPosition() {
     return rate > 0.0f ? float(position) / rate : 0.0f;
 }
 
-bool cWavDecoder::IsFinished() { return m_ended || (!m_looping && m_window.Tell() >= m_data_end); }
+bool cWavDecoder::IsFinished() {
+    return m_ended || (!m_looping && m_window.Tell() >= m_data_end);
+}
 
 void cWavDecoder::Rewind() {
     m_ended = false;

@@ -22,10 +22,12 @@ namespace fs = std::filesystem;
 
 fs::path TestHome() { return fs::path(std::getenv("QV_TEST_HOME")); }
 
-bool WaitFor(const fs::path& path, std::chrono::seconds limit) {
+bool WaitForWorkingDirectory(pid_t pid, const fs::path& folder, std::chrono::seconds limit) {
+    const fs::path link = fs::path("/proc") / std::to_string(pid) / "cwd";
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (fs::exists(path))
+        std::error_code error;
+        if (fs::read_symlink(link, error) == folder)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -44,8 +46,8 @@ TEST(CrashE2E, FaultWritesTheReportInTheProgramFolder) {
     ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
     posix_spawn_file_actions_destroy(&actions);
 
-    // Running frames once the single-instance lock exists.
-    ASSERT_TRUE(WaitFor(TestHome() / "run" / "Quorvel: Velmarchej_akymqwl.lock", std::chrono::seconds(20)));
+    // Start-up is over once the program has moved into its own folder.
+    ASSERT_TRUE(WaitForWorkingDirectory(pid, fs::canonical(QV_BIN_DIR), std::chrono::seconds(30)));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(pid, SIGSEGV);
     int status = 0;

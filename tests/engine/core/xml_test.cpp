@@ -146,6 +146,27 @@ TEST(XmlReader, DeepNestingIsFreedWithoutRecursion) {
     EXPECT_FALSE(ParseText(text).ok);
 }
 
+// Every further top-level element appends to the root's lists in order; a long run of them is read in
+// linear time (the lists are not walked again for each one).
+TEST(XmlReader, ManyTopLevelElementsContinueTheRoot) {
+    EXPECT_EQ(ParseText("<a x=\"1\"><c/></a><b y=\"2\"/><d z=\"3\"><e/><f/></d><g/>").tree,
+              "g(x=\"1\" y=\"2\" z=\"3\")[c e f]");
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "<a k=\"" + std::to_string(i) + "\"><b/></a>";
+    cMemoryStream stream;
+    FillStream(stream, text);
+    cXmlDocument document;
+    ASSERT_TRUE(document.Load(stream));
+    int attributes = 0, children = 0;
+    for (const cXmlNode* a = document.GetRoot().m_first_attribute; a; a = a->m_next)
+        EXPECT_EQ(a->m_value, std::to_string(attributes++));
+    for (const cXmlNode* c = document.GetRoot().m_first_child; c; c = c->m_next)
+        ++children;
+    EXPECT_EQ(attributes, 20000);
+    EXPECT_EQ(children, 20000);
+}
+
 TEST(XmlReader, TokensFollowTheDelimiterRules) {
     cMemoryStream stream;
     FillStream(stream, "  name\r\nx=\"v a\"/> ");

@@ -48,8 +48,7 @@ TEST(WavDecoder, PlaysExactlyTheDataChunk) {
         {"plain", Wav(WavFormat{}, samples), samples},
         {"fmt of 18 bytes", Wav(with_cb, samples), samples},
         {"list after data", WithChunks({{"fmt ", FmtPayload({})}, {"data", samples}, {"LIST", Ramp(33)}}), samples},
-        {"odd chunk before data",
-         WithChunks({{"fmt ", FmtPayload({})}, {"junk", odd}, {"data", samples}}), samples},
+        {"odd chunk before data", WithChunks({{"fmt ", FmtPayload({})}, {"junk", odd}, {"data", samples}}), samples},
         {"fact before fmt", WithChunks({{"fact", Ramp(4)}, {"fmt ", FmtPayload({})}, {"data", samples}}), samples},
     };
     for (const Case& c : cases) {

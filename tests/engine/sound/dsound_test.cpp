@@ -1,5 +1,5 @@
-#include "platform/dsound.h"
 #include "platform/dsound_test.h"
+#include "platform/dsound.h"
 #include "sound_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -79,8 +79,9 @@ TEST_F(DirectSoundLayer, RefusesFormatsAndSizesItCannotPlay) {
     struct Case {
         WAVEFORMATEX format;
         DWORD bytes;
-    } cases[] = {{bad_align, 1200},     {float_tag, 1200},           {Pcm(4, 22050, 16), 1200},
-                 {Pcm(1, 0, 16), 1200}, {Pcm(1, 22050, 24), 1200},   {Pcm(1, 22050, 16), 0},
+    } cases[] = {{bad_align, 1200},         {float_tag, 1200},
+                 {Pcm(4, 22050, 16), 1200}, {Pcm(1, 0, 16), 1200},
+                 {Pcm(1, 22050, 24), 1200}, {Pcm(1, 22050, 16), 0},
                  {Pcm(2, 22050, 16), 1202}, {Pcm(1, 22050, 16), DSBSIZE_MAX + 1}};
     for (const Case& c : cases)
         EXPECT_EQ(Make(c.format, c.bytes), nullptr);

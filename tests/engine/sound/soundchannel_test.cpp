@@ -45,8 +45,8 @@ TEST(SoundVolume, AttenuationFollowsTheVolume) {
     struct Case {
         float volume;
         LONG attenuation;
-    } cases[] = {{1.0f, 0},       {0.5f, -2500},       {0.03f, -4850},  {0.02f, -10000},
-                 {0.0f, -10000},  {0.75f, -1250},      {1.5f, 0},       {-1.0f, -10000}};
+    } cases[] = {{1.0f, 0},      {0.5f, -2500},  {0.03f, -4850}, {0.02f, -10000},
+                 {0.0f, -10000}, {0.75f, -1250}, {1.5f, 0},      {-1.0f, -10000}};
     for (const Case& c : cases)
         EXPECT_EQ(VolumeToAttenuation(c.volume), c.attenuation) << c.volume;
 }
@@ -59,7 +59,7 @@ TEST_F(SoundChannel, NonLoopingSoundStopsAfterItsLastByte) {
         uint32_t bytes, reported;
         uint8_t silence;
         int stop_pass;
-    } cases[] = {{8, 1000, 1000, 0x80, 5},  {16, 2000, 2000, 0x00, 5}, {8, 1000, 5000, 0x80, 5},
+    } cases[] = {{8, 1000, 1000, 0x80, 5},       {16, 2000, 2000, 0x00, 5}, {8, 1000, 5000, 0x80, 5},
                  {8, 1000, 0xFFFFFFFF, 0x80, 5}, {8, 900, 900, 0x80, 5},    {8, 0, 1000, 0x80, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.bits << " bits, " << c.bytes << " of " << c.reported);
@@ -136,9 +136,9 @@ TEST_F(SoundChannel, FadesFollowTheTimeLeft) {
     EXPECT_EQ(channel->GetState(), CHANNEL_FADE_IN);
     EXPECT_EQ(Volume(channel), DSBVOLUME_MIN);
     // Fade-in: (3 - t) / 3 of the volume; out: t / 3 of it.
-    const LONG fade_in[] = {VolumeToAttenuation(0.5f / 6), VolumeToAttenuation(0.5f / 3), VolumeToAttenuation(0.25f),
-                            VolumeToAttenuation(0.5f * 4 / 6), VolumeToAttenuation(0.5f * 5 / 6),
-                            VolumeToAttenuation(0.5f)};
+    const LONG fade_in[] = {VolumeToAttenuation(0.5f / 6),     VolumeToAttenuation(0.5f / 3),
+                            VolumeToAttenuation(0.25f),        VolumeToAttenuation(0.5f * 4 / 6),
+                            VolumeToAttenuation(0.5f * 5 / 6), VolumeToAttenuation(0.5f)};
     for (LONG expected : fade_in) {
         Step(channel, 500, 0.5f);
         EXPECT_EQ(Volume(channel), expected);

@@ -1,6 +1,6 @@
+#include "engine/core/zlibarchiver.h"
 #include "engine/sound/soundinstance.h"
 #include "engine/sound/soundplayer.h"
-#include "engine/core/zlibarchiver.h"
 #include "platform/file.h"
 #include "sound_system_fixture.h"
 

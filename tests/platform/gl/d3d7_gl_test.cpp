@@ -244,6 +244,9 @@ TEST_F(D3D7GlTest, TexturedDrawUsesBgraTexelsAndTheTranslationRow) {
     D3DMATRIX identity;
     device->SetTransform(D3DTRANSFORMSTATE_TEXTURE0, &identity);
     EXPECT_EQ(draw(), 0xFF0000u);
+    // A mip filter on a texture without mip levels still samples its only level.
+    device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTFP_LINEAR);
+    EXPECT_EQ(draw(), 0xFF0000u);
     D3DMATRIX shifted;
     shifted.m[2][0] = 0.5f; // u offset in the third row
     device->SetTransform(D3DTRANSFORMSTATE_TEXTURE0, &shifted);
@@ -274,6 +277,44 @@ TEST_F(D3D7GlTest, LitDrawTakesTheMaterialColour) {
     const uint32_t pixel = Pixel(W / 2, H / 2);
     EXPECT_EQ(pixel >> 16, 0u);
     EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xFF), 128, 2);
+}
+
+TEST_F(D3D7GlTest, DirectionalLightLightsSurfacesFacingIt) {
+    struct LitVertex {
+        float x, y, z;
+        float nx, ny, nz;
+        uint32_t color;
+    };
+    // Both halves face the viewer (normal toward -z); the light travels along +z or -z.
+    const LitVertex quad[4] = {{-1, -1, 0.5f, 0, 0, -1, 0xFFFFFFFF},
+                               {-1, 1, 0.5f, 0, 0, -1, 0xFFFFFFFF},
+                               {1, 1, 0.5f, 0, 0, -1, 0xFFFFFFFF},
+                               {1, -1, 0.5f, 0, 0, -1, 0xFFFFFFFF}};
+    WORD indices[6] = {0, 1, 2, 0, 2, 3};
+    device->SetRenderState(D3DRENDERSTATE_LIGHTING, TRUE);
+    device->SetRenderState(D3DRENDERSTATE_COLORVERTEX, FALSE);
+    device->SetRenderState(D3DRENDERSTATE_AMBIENT, 0);
+    D3DMATERIAL7 material;
+    material.diffuse = {1, 1, 1, 1};
+    device->SetMaterial(&material);
+    const struct {
+        float direction_z;
+        bool lit;
+    } cases[] = {{1.0f, true}, {-1.0f, false}};
+    for (const auto& c : cases) {
+        D3DLIGHT7 light;
+        light.dltType = D3DLIGHT_DIRECTIONAL;
+        light.dcvDiffuse = {1, 0, 0, 1};
+        light.dvDirection = {0, 0, c.direction_z};
+        ASSERT_EQ(device->SetLight(3, &light), D3D_OK);
+        device->LightEnable(3, TRUE);
+        Clear(0xFF000000);
+        device->BeginScene();
+        device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE,
+                                     const_cast<LitVertex*>(quad), 4, indices, 6, 0);
+        device->EndScene();
+        EXPECT_EQ(Pixel(W / 2, H / 2), c.lit ? 0xFF0000u : 0u) << c.direction_z;
+    }
 }
 
 } // namespace

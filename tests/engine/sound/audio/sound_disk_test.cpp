@@ -1,11 +1,11 @@
 // End to end through SDL's "disk" audio driver: what the program plays lands in a raw file of 16-bit
 // stereo frames at 44100 Hz, in real time.
+#include "../sound_fixtures.h"
 #include "engine/core/singleton.h"
 #include "engine/sound/soundplayer.h"
 #include "engine/sound/soundresource.h"
 #include "engine/sound/soundsystem.h"
 #include "platform/clock.h"
-#include "../sound_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,8 @@ protected:
 
     cSoundResource* Resource(const Bytes& file) {
         cResourceSource source(cSharedPtr<cStream>(StreamOf(file)), "");
-        m_resources.push_back(std::make_unique<cSoundResource>("audio\\disk" + std::to_string(m_resources.size()), source));
+        m_resources.push_back(
+            std::make_unique<cSoundResource>("audio\\disk" + std::to_string(m_resources.size()), source));
         m_resources.back()->Register();
         return m_resources.back().get();
     }
