@@ -25,3 +25,14 @@ void cStream::CopyFrom(cStream& source, uint32_t count) {
         chunk = std::min(chunk, remaining);
     }
 }
+
+uint32_t SeekWithin(uint32_t position, uint32_t size, int32_t offset, int32_t origin) {
+    int64_t target = position;
+    if (origin == SEEK_ORIGIN_BEGIN)
+        target = offset;
+    else if (origin == SEEK_ORIGIN_CURRENT)
+        target = int64_t(position) + offset;
+    else if (origin == SEEK_ORIGIN_END)
+        target = int64_t(size) + offset;
+    return static_cast<uint32_t>(std::clamp<int64_t>(target, 0, size));
+}

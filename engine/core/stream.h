@@ -27,3 +27,7 @@ public:
 };
 
 constexpr uint32_t STREAM_WHOLE = 0xFFFFFFFFu;
+
+// The position a seek reaches in a stream of the given size: an unknown origin keeps the position, and
+// the result is clamped to 0..size.
+uint32_t SeekWithin(uint32_t position, uint32_t size, int32_t offset, int32_t origin);

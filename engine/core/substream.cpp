@@ -25,13 +25,6 @@ uint32_t cSubStream::Read(void* buffer, uint32_t count) {
 }
 
 uint32_t cSubStream::Seek(int32_t offset, int32_t origin) {
-    int64_t position = m_position;
-    if (origin == SEEK_ORIGIN_BEGIN)
-        position = offset;
-    else if (origin == SEEK_ORIGIN_CURRENT)
-        position = int64_t(m_position) + offset;
-    else if (origin == SEEK_ORIGIN_END)
-        position = int64_t(m_size) + offset;
-    m_position = static_cast<uint32_t>(std::clamp<int64_t>(position, 0, m_size));
+    m_position = SeekWithin(m_position, m_size, offset, origin);
     return m_position;
 }
