@@ -67,8 +67,10 @@ private:
         m_count = object ? new int32_t(1) : nullptr;
     }
     // GCC 12 cannot see that two holders share one count and warns about the second drop.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
     void Drop() {
         T* object = std::exchange(m_object, nullptr);
         int32_t* count = std::exchange(m_count, nullptr);
@@ -77,7 +79,9 @@ private:
             delete object;
         }
     }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
     T* m_object = nullptr;
     int32_t* m_count = nullptr;

@@ -54,13 +54,14 @@ bool cZlibArchiver::Uncompress(cStream& in, cStream& out) {
         QV_LOG_ERROR("zlib uncompression failed");
         return false;
     }
-    // Left uninitialised: only the bytes zlib writes are touched, so a damaged block fails fast.
-    std::unique_ptr<Bytef[]> unpacked(new (std::nothrow) Bytef[std::max<uint32_t>(declared, 1)]);
+    // Left uninitialised: only the bytes zlib writes are touched, so a damaged block fails fast. One byte
+    // more than declared lets a stream that holds more than its declared size show itself.
+    std::unique_ptr<Bytef[]> unpacked(new (std::nothrow) Bytef[uint64_t(declared) + 1]);
     if (!unpacked) {
         QV_LOG_ERROR("zlib uncompression failed");
         return false;
     }
-    uLongf length = declared;
+    uLongf length = uLongf(declared) + 1;
     const int result = uncompress(unpacked.get(), &length, bytes + 4, size - 4);
     if (result != Z_OK || length != declared) {
         QV_LOG_ERROR("zlib uncompression failed");
