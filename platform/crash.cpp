@@ -250,8 +250,12 @@ void ReadCurrentException() {
 }
 
 [[noreturn]] void TerminateHook() {
-    if (!EnterReport())
-        EndWithSignal(SIGABRT);
+    if (!EnterReport()) {
+        if (pthread_equal(g_reporting_thread, pthread_self()))
+            EndWithSignal(SIGABRT); // thrown inside the report itself
+        for (;;)
+            pause(); // another thread is reporting and will end the process
+    }
     ReadCurrentException();
 
     CrashInfo info;

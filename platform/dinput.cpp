@@ -22,16 +22,17 @@ std::atomic<cInputBackend*> g_backend{nullptr};
 
 enum class DeviceKind { Keyboard, Mouse };
 
-class cDevice final : public IDirectInputDevice7A {
+// A counted object that answers QueryInterface for its interface under both of that interface's ids.
+template <class Interface> class cCounted : public Interface {
 public:
-    cDevice(DeviceKind kind, cInputBackend* backend) : m_kind(kind), m_backend(backend) {}
+    cCounted(const GUID& iid, const GUID& iid7) : m_iid(iid), m_iid7(iid7) {}
 
     HRESULT QueryInterface(const GUID& iid, void** object) override {
         if (!object)
             return DIERR_INVALIDPARAM;
-        if (iid == IID_IDirectInputDevice7A || iid == IID_IDirectInputDeviceA) {
+        if (iid == m_iid7 || iid == m_iid) {
             AddRef();
-            *object = static_cast<IDirectInputDevice7A*>(this);
+            *object = static_cast<Interface*>(this);
             return DI_OK;
         }
         *object = nullptr;
@@ -44,6 +45,20 @@ public:
             delete this;
         return left;
     }
+
+protected:
+    ~cCounted() override = default;
+
+private:
+    const GUID& m_iid;
+    const GUID& m_iid7;
+    ULONG m_references = 1;
+};
+
+class cDevice final : public cCounted<IDirectInputDevice7A> {
+public:
+    cDevice(DeviceKind kind, cInputBackend* backend)
+        : cCounted(IID_IDirectInputDeviceA, IID_IDirectInputDevice7A), m_kind(kind), m_backend(backend) {}
 
     HRESULT SetDataFormat(const DIDATAFORMAT* format) override {
         if (m_acquired)
@@ -113,7 +128,6 @@ private:
 
     DeviceKind m_kind;
     cInputBackend* m_backend;
-    ULONG m_references = 1;
     const DIDATAFORMAT* m_format = nullptr;
     HWND m_window = nullptr;
     bool m_foreground_only = false;
@@ -121,26 +135,10 @@ private:
     cEvent* m_event = nullptr;
 };
 
-class cDirectInput final : public IDirectInput7A {
+class cDirectInput final : public cCounted<IDirectInput7A> {
 public:
-    HRESULT QueryInterface(const GUID& iid, void** object) override {
-        if (!object)
-            return DIERR_INVALIDPARAM;
-        if (iid == IID_IDirectInput7A || iid == IID_IDirectInputA) {
-            AddRef();
-            *object = static_cast<IDirectInput7A*>(this);
-            return DI_OK;
-        }
-        *object = nullptr;
-        return DIERR_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_references; }
-    ULONG Release() override {
-        const ULONG left = --m_references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
+    cDirectInput() : cCounted(IID_IDirectInputA, IID_IDirectInput7A) {}
+
     HRESULT CreateDevice(const GUID& device, IDirectInputDeviceA** created, IUnknown* outer) override {
         if (!created || outer)
             return DIERR_INVALIDPARAM;
@@ -156,7 +154,6 @@ public:
 
 private:
     ~cDirectInput() override = default;
-    ULONG m_references = 1;
 };
 
 } // namespace

@@ -50,6 +50,32 @@ bool FindCaseInsensitive(const std::string& directory, const std::string& name, 
     return any;
 }
 
+// Repeats step (a read or write of the bytes after the first total) until count bytes are moved,
+// retrying interrupted calls; a step that moves nothing ends a read and fails a write. done gets the
+// bytes moved.
+template <class Step> bool Transfer(int fd, uint32_t count, uint32_t* done, bool nothing_ends, Step step) {
+    uint32_t total = 0;
+    bool ok = fd >= 0;
+    if (!ok)
+        t_last_error = EBADF;
+    while (ok && total < count) {
+        const ssize_t n = step(total);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = Fail();
+        else if (n == 0 && nothing_ends)
+            break;
+        else if (n == 0)
+            ok = false;
+        else
+            total += static_cast<uint32_t>(n);
+    }
+    if (done)
+        *done = total;
+    return ok;
+}
+
 } // namespace
 
 std::string ToSystemPath(const std::string& path) {
@@ -147,7 +173,7 @@ bool File::Open(const std::string& path, uint32_t disposition, uint32_t access, 
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return Fail();
-    struct stat info;
+    struct stat info {};
     if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
         close(fd);
@@ -165,65 +191,20 @@ void File::Close() {
 }
 
 bool File::Read(void* buffer, uint32_t count, uint32_t* done) {
-    uint32_t total = 0;
-    bool ok = m_fd >= 0;
-    if (!ok)
-        t_last_error = EBADF;
-    while (ok && total < count) {
-        const ssize_t n = read(m_fd, static_cast<char*>(buffer) + total, count - total);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = Fail();
-        else if (n == 0)
-            break;
-        else
-            total += static_cast<uint32_t>(n);
-    }
-    if (done)
-        *done = total;
-    return ok;
+    return Transfer(m_fd, count, done, true,
+                    [&](uint32_t total) { return read(m_fd, static_cast<char*>(buffer) + total, count - total); });
 }
 
 bool File::Write(const void* buffer, uint32_t count, uint32_t* done) {
-    uint32_t total = 0;
-    bool ok = m_fd >= 0;
-    if (!ok)
-        t_last_error = EBADF;
-    while (ok && total < count) {
-        const ssize_t n = write(m_fd, static_cast<const char*>(buffer) + total, count - total);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ok = n < 0 ? Fail() : false;
-        else
-            total += static_cast<uint32_t>(n);
-    }
-    if (done)
-        *done = total;
-    return ok;
+    return Transfer(m_fd, count, done, false, [&](uint32_t total) {
+        return write(m_fd, static_cast<const char*>(buffer) + total, count - total);
+    });
 }
 
 bool File::ReadAt(void* buffer, uint32_t count, uint64_t offset, uint32_t* done) const {
-    uint32_t total = 0;
-    bool ok = m_fd >= 0;
-    if (!ok)
-        t_last_error = EBADF;
-    while (ok && total < count) {
-        const ssize_t n =
-            pread(m_fd, static_cast<char*>(buffer) + total, count - total, static_cast<off_t>(offset + total));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = Fail();
-        else if (n == 0)
-            break;
-        else
-            total += static_cast<uint32_t>(n);
-    }
-    if (done)
-        *done = total;
-    return ok;
+    return Transfer(m_fd, count, done, true, [&](uint32_t total) {
+        return pread(m_fd, static_cast<char*>(buffer) + total, count - total, static_cast<off_t>(offset + total));
+    });
 }
 
 int64_t File::Seek(int64_t offset, int origin) {

@@ -16,7 +16,9 @@ bool StartProgramBesideExecutable(const std::string& relative_path) {
         return false;
     std::string path = platform::ResolvePath(program.substr(0, slash + 1) + relative_path);
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || access(path.c_str(), X_OK) != 0)
+    // Only a regular executable that no other user can change is started.
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & (S_IWGRP | S_IWOTH)) ||
+        access(path.c_str(), X_OK) != 0)
         return false;
     char* argv[] = {path.data(), nullptr};
     pid_t child = 0;

@@ -4,5 +4,6 @@
 #include <string>
 
 // Starts the program at the given path relative to the program folder (backslashes allowed) when an
-// executable regular file is there; no shell is involved. True when it was started.
+// executable regular file that other users cannot write is there; no shell is involved. True when it
+// was started.
 bool StartProgramBesideExecutable(const std::string& relative_path);

@@ -171,8 +171,9 @@ void cSdlMessageSource::Wait() {
         SleepMilliseconds(10);
         return;
     }
+    // Blocks until an event that becomes a message arrives.
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, 100))
+    while (m_pending.empty() && SDL_WaitEvent(&event))
         Translate(event);
 }
 

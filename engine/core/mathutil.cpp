@@ -10,7 +10,11 @@ float Clamp(float v, float a, float b) {
 }
 
 float RoundHalfUp(float x) {
-    return x >= 0.0f ? std::floor(x + 0.5f) : std::trunc(x);
+    if (x < 0.0f)
+        return std::trunc(x);
+    // x + 0.5 would round up the largest float below a half, and whole numbers above 2^23.
+    const float whole = std::floor(x);
+    return x - whole >= 0.5f ? whole + 1.0f : whole;
 }
 
 float MathAbs(float x) {

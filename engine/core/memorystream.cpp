@@ -63,16 +63,7 @@ uint32_t cMemoryStream::Seek(int32_t offset, int32_t origin) {
 void cMemoryStream::CopyFrom(cStream& source, uint32_t count) {
     if (count == 0)
         return;
-    uint32_t n;
-    if (count == STREAM_WHOLE) {
-        n = source.GetSize();
-        source.Seek(0, SEEK_ORIGIN_BEGIN);
-    } else {
-        const uint32_t size = source.GetSize();
-        const uint32_t position = source.Tell();
-        n = std::min(count, size >= position ? size - position : 0u);
-    }
-    n = std::min(n, 0xFFFFFFFFu - m_position);
+    const uint32_t n = std::min(CopyCount(source, count), 0xFFFFFFFFu - m_position);
     if (n == 0)
         return;
     const uint32_t old_size = m_size;

@@ -3,18 +3,20 @@
 #include <algorithm>
 #include <vector>
 
+uint32_t CopyCount(cStream& source, uint32_t count) {
+    if (count == STREAM_WHOLE) {
+        source.Seek(0, SEEK_ORIGIN_BEGIN);
+        return source.GetSize();
+    }
+    const uint32_t size = source.GetSize();
+    const uint32_t position = source.Tell();
+    return std::min(count, size >= position ? size - position : 0u);
+}
+
 void cStream::CopyFrom(cStream& source, uint32_t count) {
     if (count == 0)
         return;
-    uint32_t remaining;
-    if (count == STREAM_WHOLE) {
-        remaining = source.GetSize();
-        source.Seek(0, SEEK_ORIGIN_BEGIN);
-    } else {
-        const uint32_t size = source.GetSize();
-        const uint32_t position = source.Tell();
-        remaining = std::min(count, size >= position ? size - position : 0u);
-    }
+    uint32_t remaining = CopyCount(source, count);
     uint32_t chunk = std::min<uint32_t>(remaining, 0x100000);
     std::vector<uint8_t> buffer(chunk);
     uint32_t last = 1;

@@ -28,6 +28,10 @@ public:
 
 constexpr uint32_t STREAM_WHOLE = 0xFFFFFFFFu;
 
+// The bytes a CopyFrom of count takes from source: the whole source (which is seeked to its start) for
+// STREAM_WHOLE, else at most what is left after its position.
+uint32_t CopyCount(cStream& source, uint32_t count);
+
 // The position a seek reaches in a stream of the given size: an unknown origin keeps the position, and
 // the result is clamped to 0..size.
 uint32_t SeekWithin(uint32_t position, uint32_t size, int32_t offset, int32_t origin);

@@ -93,8 +93,6 @@ void ConfirmQuit(uintptr_t quit_flag) {
 int main(int argc, char** argv) {
     StaticSetup();
     const std::string command_line = JoinCommandLine(argc, argv);
-    (void)PROGRAM_SHORT_NAME;
-    (void)PROGRAM_VERSION;
 
     cConfig* config = cConfig::Instance();
     config->Set("short_name", PROGRAM_SHORT_NAME);
@@ -102,11 +100,14 @@ int main(int argc, char** argv) {
     config->Set("application_version", PROGRAM_VERSION);
     config->Load();
 
+    // Created here at the latest, so that it is destroyed second to last.
+    cLogger* logger = cLogger::Instance();
+
     // A second instance stops here, before the log would empty the running one's file.
     cApplication* application = cApplication::Instance();
     if (!application->TakeInstanceMutex(PROGRAM_TITLE))
         return ExitSteps(1);
-    cLogger::Instance()->Open();
+    logger->Open();
 
     if (!application->Init(PROGRAM_TITLE, PROGRAM_TITLE, cApplicationParams{nullptr, SW_SHOWNORMAL, nullptr}))
         return ExitSteps(1);

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +43,29 @@ int RunChild(CrashFilterFunction filter) {
     return status;
 }
 
+std::atomic<bool> g_second_throw_started{false};
+
+void Throw() {
+    throw std::string("uncaught");
+}
+
+void ThrowFromNoexcept() {
+    []() noexcept { Throw(); }();
+}
+
+// While the first report runs, another thread ends in an uncaught exception too. That thread must wait
+// for the report instead of ending the process under it; exit status 42 says the report finished.
+int ReportWithSecondUncaughtException(const CrashInfo&) {
+    std::thread([] {
+        g_second_throw_started = true;
+        ThrowFromNoexcept();
+    }).detach();
+    while (!g_second_throw_started)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    _exit(42);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 #define SKIP_UNDER_SANITIZER() GTEST_SKIP() << "the sanitizer owns the fault handlers"
 #else
@@ -56,6 +82,20 @@ TEST(CrashHandlerTest, FaultInsideTheFilterEndsTheProcessInsteadOfHanging) {
 TEST(CrashHandlerTest, GuardedStepRecoversFromAFault) {
     SKIP_UNDER_SANITIZER();
     const int status = RunChild(GuardingFilter);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 42);
+}
+
+TEST(CrashHandlerTest, SecondUncaughtExceptionWaitsForTheReport) {
+    SKIP_UNDER_SANITIZER();
+    const pid_t child = fork();
+    if (child == 0) {
+        InstallCrashHandlers(ReportWithSecondUncaughtException);
+        ThrowFromNoexcept();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 42);
 }

@@ -33,7 +33,9 @@ TEST(Scalars, ClampTakesBoundsInEitherOrder) {
 }
 
 TEST(Scalars, RoundHalfUpTruncatesNegatives) {
-    const float cases[][2] = {{0.49f, 0}, {0.5f, 1}, {2.5f, 3}, {-0.5f, 0}, {-1.7f, -1}, {-2.9f, -2}};
+    // The largest float below 0.5 and whole numbers above 2^23 must not be carried up by the addition of 0.5.
+    const float cases[][2] = {{0.49f, 0},  {0.5f, 1},   {2.5f, 3},        {-0.5f, 0},
+                              {-1.7f, -1}, {-2.9f, -2}, {0.49999997f, 0}, {8388609.0f, 8388609.0f}};
     for (const auto& c : cases)
         EXPECT_EQ(RoundHalfUp(c[0]), c[1]) << c[0];
     EXPECT_EQ(MathAbs(-2.5f), 2.5f);
