@@ -35,7 +35,7 @@ bool IsPlayableFormat(const WAVEFORMATEX& format) {
 // ---- secondary buffers ----
 
 cDsBuffer::cDsBuffer(std::shared_ptr<cDsMixer> mixer, uint32_t chunk_frames, const WAVEFORMATEX& format, DWORD bytes)
-    : m_mixer(std::move(mixer)), m_chunk_frames(chunk_frames), m_format(format), m_ring(bytes),
+    : m_mixer(std::move(mixer)), m_chunk_frames(chunk_frames), m_format(format), m_ring(bytes), m_staging(bytes),
       m_frames(bytes / format.nBlockAlign) {
     // Silence for the sample type.
     std::fill(m_ring.begin(), m_ring.end(), format.wBitsPerSample == 8 ? uint8_t{0x80} : uint8_t{0});
@@ -91,15 +91,21 @@ HRESULT cDsBuffer::Lock(DWORD offset, DWORD bytes, LPVOID* part1, DWORD* bytes1,
     if (!part1 || !bytes1 || offset >= size || bytes == 0 || bytes > size)
         return DSERR_INVALIDPARAM;
     const DWORD first = std::min(bytes, size - offset);
-    *part1 = m_ring.data() + offset;
-    *bytes1 = first;
     const DWORD rest = bytes - first;
-    if (part2)
-        *part2 = rest ? m_ring.data() : nullptr;
-    if (bytes2)
-        *bytes2 = rest;
     if (rest && (!part2 || !bytes2))
         return DSERR_INVALIDPARAM;
+    {
+        // The locked region starts out holding what the ring holds.
+        std::lock_guard<std::mutex> lock(m_mixer->GetMutex());
+        std::copy_n(m_ring.begin() + offset, first, m_staging.begin() + offset);
+        std::copy_n(m_ring.begin(), rest, m_staging.begin());
+    }
+    *part1 = m_staging.data() + offset;
+    *bytes1 = first;
+    if (part2)
+        *part2 = rest ? m_staging.data() : nullptr;
+    if (bytes2)
+        *bytes2 = rest;
     return DS_OK;
 }
 
@@ -131,16 +137,21 @@ HRESULT cDsBuffer::Stop() {
 }
 
 HRESULT cDsBuffer::Unlock(LPVOID part1, DWORD bytes1, LPVOID part2, DWORD bytes2) {
-    const uint8_t* begin = m_ring.data();
-    const uint8_t* end = begin + m_ring.size();
+    const uint8_t* begin = m_staging.data();
+    const uint8_t* end = begin + m_staging.size();
     const auto inside = [&](LPVOID part, DWORD bytes) {
         const auto* p = static_cast<const uint8_t*>(part);
         return !part || (p >= begin && p + bytes <= end);
     };
     if (!inside(part1, bytes1) || !inside(part2, bytes2))
         return DSERR_INVALIDPARAM;
-    // The mixer reads the ring under its mutex: taking it publishes the written bytes.
     std::lock_guard<std::mutex> lock(m_mixer->GetMutex());
+    for (const auto& [part, count] : {std::pair{part1, bytes1}, std::pair{part2, bytes2}}) {
+        if (!part || count == 0)
+            continue;
+        const size_t at = static_cast<size_t>(static_cast<const uint8_t*>(part) - begin);
+        std::copy_n(m_staging.begin() + at, count, m_ring.begin() + at);
+    }
     return DS_OK;
 }
 

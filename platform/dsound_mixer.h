@@ -46,6 +46,9 @@ private:
     uint32_t m_chunk_frames;
     WAVEFORMATEX m_format;
     std::vector<uint8_t> m_ring;
+    // What Lock hands out: the writer fills a copy, and Unlock moves it into the ring under the mixer
+    // mutex, so the mixer never reads bytes while they are written.
+    std::vector<uint8_t> m_staging;
     uint32_t m_frames;
     double m_position = 0.0; // in frames; written under the mixer mutex
     std::atomic<DWORD> m_play_cursor{0};

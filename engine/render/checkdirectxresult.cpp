@@ -158,6 +158,10 @@ std::string DescribeDirectXResult(HRESULT result) {
 void CheckDirectXResult(HRESULT result, const char* call, const char* file, int line) {
     if (result >= 0)
         return;
+    // After the teardown there is no logger; the entry then goes nowhere.
+    cLogger* logger = cLogger::Instance();
+    if (!logger)
+        return;
     const std::string text = "Direct3D Subsystem (" + std::string(call) + "): " + DescribeDirectXResult(result);
-    cLogger::Instance()->At(LOG_ERROR, file, line).Printf("%s", text.c_str());
+    logger->At(LOG_ERROR, file, line).Printf("%s", text.c_str());
 }

@@ -20,7 +20,9 @@ DisplayDriverInfo::~DisplayDriverInfo() {
 }
 
 uint32_t PackColorTruncated(const cColor& color) {
-    return D3DRGBA(color.r, color.g, color.b, color.a);
+    // A channel outside 0..1 would spill into its neighbour (or not convert at all when negative).
+    const auto unit = [](float channel) { return channel > 0.0f ? (channel < 1.0f ? channel : 1.0f) : 0.0f; };
+    return D3DRGBA(unit(color.r), unit(color.g), unit(color.b), unit(color.a));
 }
 
 RenderSystem::~RenderSystem() {

@@ -83,7 +83,7 @@ public:
     bool m_device_ready = true;
 };
 
-// A colour as D3DCOLOR: each channel x 255 truncated toward zero.
+// A colour as D3DCOLOR: each channel, held to 0..1, x 255 truncated toward zero.
 uint32_t PackColorTruncated(const cColor& color);
 
 // The objects of the current device; null before creation and after release.

@@ -132,6 +132,9 @@ TEST_F(RenderSystemTest, AmbientAndClearColourAreTruncated) {
     RenderSystem_D3D7& rs = Create();
     rs.SetAmbient(cColor(0.999f, 0.5f, 0.0f, 1.0f));
     EXPECT_EQ(RenderState(D3DRENDERSTATE_AMBIENT), 0xFFFE7F00u);
+    // Channels outside 0..1 stay in their own byte.
+    rs.SetAmbient(cColor(1.5f, -0.5f, 0.5f, 2.0f));
+    EXPECT_EQ(RenderState(D3DRENDERSTATE_AMBIENT), 0xFFFF007Fu);
     rs.clear_color = {0.5f, 0.25f, 1.0f, 1.0f};
     rs.d3d_clear_flags = 1;
     rs.BeginFrame();

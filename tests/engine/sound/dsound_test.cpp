@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using soundtest::Pcm;
 
 namespace {
@@ -55,18 +57,28 @@ TEST_F(DirectSoundLayer, LockSplitsAtTheEndOfTheRing) {
     struct Case {
         DWORD offset, bytes, first, second;
     } cases[] = {{0, 1000, 1000, 0}, {600, 400, 400, 0}, {600, 700, 400, 300}, {998, 1000, 2, 998}};
-    for (const Case& c : cases) {
-        LPVOID p1, p2;
-        DWORD n1, n2;
-        ASSERT_EQ(buffer->Lock(c.offset, c.bytes, &p1, &n1, &p2, &n2, 0), DS_OK);
-        EXPECT_EQ(p1, ring + c.offset);
-        EXPECT_EQ(n1, c.first);
-        EXPECT_EQ(n2, c.second);
-        EXPECT_EQ(p2, c.second ? ring : nullptr);
-        EXPECT_EQ(buffer->Unlock(p1, n1, p2, n2), DS_OK);
-    }
     LPVOID p1, p2;
     DWORD n1, n2;
+    for (const Case& c : cases) {
+        ASSERT_EQ(buffer->Lock(c.offset, c.bytes, &p1, &n1, &p2, &n2, 0), DS_OK);
+        // Both parts lie in one block laid out like the ring.
+        const uint8_t* base = static_cast<const uint8_t*>(p1) - c.offset;
+        EXPECT_EQ(n1, c.first);
+        EXPECT_EQ(n2, c.second);
+        EXPECT_EQ(p2, c.second ? base : nullptr);
+        EXPECT_EQ(buffer->Unlock(p1, n1, p2, n2), DS_OK);
+    }
+
+    // Written bytes reach the ring, where the mixer reads, only at Unlock.
+    ASSERT_EQ(buffer->Lock(998, 4, &p1, &n1, &p2, &n2, 0), DS_OK);
+    std::memset(p1, 0x11, n1);
+    std::memset(p2, 0x22, n2);
+    EXPECT_EQ(ring[999], 0);
+    EXPECT_EQ(ring[0], 0);
+    EXPECT_EQ(buffer->Unlock(p1, n1, p2, n2), DS_OK);
+    EXPECT_EQ(ring[999], 0x11);
+    EXPECT_EQ(ring[1], 0x22);
+    EXPECT_EQ(ring[2], 0);
     for (auto [offset, bytes] : {std::pair<DWORD, DWORD>{1000, 1}, {0, 1001}, {0, 0}})
         EXPECT_EQ(buffer->Lock(offset, bytes, &p1, &n1, &p2, &n2, 0), DSERR_INVALIDPARAM);
 }
