@@ -23,8 +23,14 @@ void UseManualTickClock(bool manual, uint32_t start) {
     g_manual.store(manual);
 }
 
-void SetManualTickCount(uint32_t tick) { g_manual_tick.store(tick); }
+void SetManualTickCount(uint32_t tick) {
+    g_manual_tick.store(tick);
+}
 
-void AdvanceManualTickCount(uint32_t milliseconds) { g_manual_tick.fetch_add(milliseconds); }
+void AdvanceManualTickCount(uint32_t milliseconds) {
+    g_manual_tick.fetch_add(milliseconds);
+}
 
-void SleepMilliseconds(uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void SleepMilliseconds(uint32_t milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}

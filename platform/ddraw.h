@@ -8,38 +8,6 @@
 
 #include <cstdint>
 
-using HRESULT = int32_t;
-using DWORD = uint32_t;
-using WORD = uint16_t;
-using ULONG = uint32_t;
-using BOOL = int32_t;
-using LONG = int32_t;
-
-constexpr bool FAILED(HRESULT r) {
-    return r < 0;
-}
-constexpr bool SUCCEEDED(HRESULT r) {
-    return r >= 0;
-}
-
-struct GUID {
-    uint32_t data1 = 0;
-    uint16_t data2 = 0;
-    uint16_t data3 = 0;
-    uint8_t data4[8] = {};
-    bool operator==(const GUID&) const = default;
-};
-
-// System results shared with DirectDraw.
-constexpr HRESULT S_OK = 0;
-constexpr HRESULT S_FALSE = 1;
-constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80000008u);
-constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80000003u);
-constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x80000002u);
-constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80000001u);
-constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80000004u);
-constexpr HRESULT CO_E_NOTINITIALIZED = static_cast<HRESULT>(0x80000010u);
-
 constexpr HRESULT DD_OK = S_OK;
 constexpr HRESULT DDENUMRET_CANCEL = 0;
 constexpr HRESULT DDENUMRET_OK = 1;
@@ -272,17 +240,6 @@ struct DDCAPS {
     DWORD dwCaps2 = 0;
     DWORD dwVidMemTotal = 0;
     DWORD dwVidMemFree = 0;
-};
-
-class IUnknown {
-public:
-    virtual HRESULT QueryInterface(const GUID& iid, void** object) = 0;
-    virtual ULONG AddRef() = 0;
-    // Returns the references left.
-    virtual ULONG Release() = 0;
-
-protected:
-    virtual ~IUnknown() = default;
 };
 
 class IDirectDrawClipper : public IUnknown {

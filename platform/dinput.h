@@ -5,7 +5,6 @@
 // The cursor position of the window system is read through the same backend.
 #pragma once
 
-#include "platform/ddraw.h"
 #include "platform/win32.h"
 
 #include <cstdint>

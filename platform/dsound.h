@@ -7,7 +7,7 @@
 // advances the play cursors on a manual clock instead.
 #pragma once
 
-#include "platform/ddraw.h"
+#include "platform/win32.h"
 
 #include <cstdint>
 

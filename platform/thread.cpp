@@ -4,7 +4,9 @@
 
 cPlatformThread::cPlatformThread(std::function<void()> body) : m_body(std::move(body)) {}
 
-cPlatformThread::~cPlatformThread() { Stop(); }
+cPlatformThread::~cPlatformThread() {
+    Stop();
+}
 
 void cPlatformThread::Resume() {
     std::lock_guard lock(m_mutex);

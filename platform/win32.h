@@ -15,6 +15,51 @@ using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
 
+// Object-model base types shared by the DirectDraw, DirectInput and DirectSound layers.
+using HRESULT = int32_t;
+using DWORD = uint32_t;
+using WORD = uint16_t;
+using ULONG = uint32_t;
+using BOOL = int32_t;
+using LONG = int32_t;
+
+constexpr bool FAILED(HRESULT r) {
+    return r < 0;
+}
+constexpr bool SUCCEEDED(HRESULT r) {
+    return r >= 0;
+}
+
+struct GUID {
+    uint32_t data1 = 0;
+    uint16_t data2 = 0;
+    uint16_t data3 = 0;
+    uint8_t data4[8] = {};
+    bool operator==(const GUID&) const = default;
+};
+
+// System results shared with DirectDraw.
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT S_FALSE = 1;
+constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80000008u);
+constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80000003u);
+constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x80000002u);
+constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80000001u);
+constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80000004u);
+constexpr HRESULT CO_E_NOTINITIALIZED = static_cast<HRESULT>(0x80000010u);
+
+// The counted-object base of every interface of those layers.
+class IUnknown {
+public:
+    virtual HRESULT QueryInterface(const GUID& iid, void** object) = 0;
+    virtual ULONG AddRef() = 0;
+    // Returns the references left.
+    virtual ULONG Release() = 0;
+
+protected:
+    virtual ~IUnknown() = default;
+};
+
 inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(~uintptr_t{0});
 inline HWND const HWND_TOPMOST = reinterpret_cast<HWND>(~uintptr_t{0});
 constexpr WPARAM TRUE = 1;

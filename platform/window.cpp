@@ -119,8 +119,7 @@ void cSdlMessageSource::Translate(const SDL_Event& event) {
             m_pending.push_back(MSG{window, WM_SYSCOMMAND, SC_RESTORE, 0});
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            m_pending.push_back(
-                MSG{window, WM_WINDOWPOSCHANGING, 0, PackSize(event.window.data1, event.window.data2)});
+            m_pending.push_back(MSG{window, WM_WINDOWPOSCHANGING, 0, PackSize(event.window.data1, event.window.data2)});
             break;
         case SDL_WINDOWEVENT_EXPOSED:
             m_pending.push_back(MSG{window, WM_PAINT, 0, 0});
@@ -186,7 +185,9 @@ void cScriptedMessageSource::PushIdle(int turns) {
         m_steps.push_back(Step{StepKind::Idle, MSG{}, 0});
 }
 
-void cScriptedMessageSource::PushTick(uint32_t tick) { m_steps.push_back(Step{StepKind::Tick, MSG{}, tick}); }
+void cScriptedMessageSource::PushTick(uint32_t tick) {
+    m_steps.push_back(Step{StepKind::Tick, MSG{}, tick});
+}
 
 void cScriptedMessageSource::ApplyTicks() {
     while (!m_steps.empty() && m_steps.front().kind == StepKind::Tick) {
@@ -282,9 +283,13 @@ void DestroyPlatformWindow(HWND window) {
     g_windows.erase(it);
 }
 
-SDL_Window* PlatformWindowSdl(HWND window) { return window ? window->sdl_window : nullptr; }
+SDL_Window* PlatformWindowSdl(HWND window) {
+    return window ? window->sdl_window : nullptr;
+}
 
-HWND MainPlatformWindow() { return g_windows.empty() ? nullptr : g_windows.back().get(); }
+HWND MainPlatformWindow() {
+    return g_windows.empty() ? nullptr : g_windows.back().get();
+}
 
 void SetWindowStyle(HWND window, uint32_t style) {
     if (!window)
@@ -294,8 +299,12 @@ void SetWindowStyle(HWND window, uint32_t style) {
         SDL_SetWindowBordered(window->sdl_window, (style & WS_CAPTION) ? SDL_TRUE : SDL_FALSE);
 }
 
-uint32_t GetWindowStyle(HWND window) { return window ? window->style : 0; }
-uint32_t GetWindowExStyle(HWND window) { return window ? window->ex_style : 0; }
+uint32_t GetWindowStyle(HWND window) {
+    return window ? window->style : 0;
+}
+uint32_t GetWindowExStyle(HWND window) {
+    return window ? window->ex_style : 0;
+}
 
 bool SetWindowPos(HWND window, HWND insert_after, int x, int y, int cx, int cy, UINT flags) {
     if (!window)
@@ -330,7 +339,9 @@ bool SetWindowPos(HWND window, HWND insert_after, int x, int y, int cx, int cy, 
     return true;
 }
 
-bool AdjustWindowRectEx(RECT*, uint32_t, bool, uint32_t) { return true; }
+bool AdjustWindowRectEx(RECT*, uint32_t, bool, uint32_t) {
+    return true;
+}
 
 void GetClientSize(HWND window, int* width, int* height) {
     int w = 0;
@@ -343,7 +354,9 @@ void GetClientSize(HWND window, int* width, int* height) {
         *height = h;
 }
 
-bool IsFullscreen(HWND window) { return window && window->fullscreen; }
+bool IsFullscreen(HWND window) {
+    return window && window->fullscreen;
+}
 
 void SetFocus(HWND window) {
     if (window && window->sdl_window)
@@ -433,5 +446,9 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
     }
 }
 
-uint32_t GetLastError() { return g_last_error; }
-void SetLastError(uint32_t code) { g_last_error = code; }
+uint32_t GetLastError() {
+    return g_last_error;
+}
+void SetLastError(uint32_t code) {
+    g_last_error = code;
+}

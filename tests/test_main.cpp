@@ -16,7 +16,9 @@ std::string MakeTestHome() {
     return pattern;
 }
 
-void SetDefault(const char* name, const char* value) { setenv(name, value, 0); }
+void SetDefault(const char* name, const char* value) {
+    setenv(name, value, 0);
+}
 
 } // namespace
 

@@ -82,8 +82,9 @@ public:
         m_thunk = [](void (*f)(), uintptr_t argument) { reinterpret_cast<Function>(f)(argument); };
     }
     template <class Arg>
-        requires(!std::is_same_v<Arg, uintptr_t> && (std::is_integral_v<Arg> || std::is_pointer_v<Arg>))
-    explicit cFunctionDelegate(void (*function)(Arg)) : m_function(reinterpret_cast<void (*)()>(function)) {
+    requires(!std::is_same_v<Arg, uintptr_t> &&
+             (std::is_integral_v<Arg> || std::is_pointer_v<Arg>)) explicit cFunctionDelegate(void (*function)(Arg))
+        : m_function(reinterpret_cast<void (*)()>(function)) {
         m_thunk = [](void (*f)(), uintptr_t argument) { reinterpret_cast<void (*)(Arg)>(f)(Convert<Arg>(argument)); };
     }
 

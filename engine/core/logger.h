@@ -76,10 +76,10 @@ constexpr const char* LogSourceName(const char* path) {
 }
 
 // After the teardown there is no logger; an entry then goes nowhere.
-#define QV_LOG_AT(type, ...)                                                                                 \
-    do {                                                                                                       \
-        if (cLogger* qv_logger = cLogger::Instance())                                                          \
-            qv_logger->At(type, LogSourceName(__FILE__), __LINE__).Printf(__VA_ARGS__);                        \
+#define QV_LOG_AT(type, ...)                                                                                           \
+    do {                                                                                                               \
+        if (cLogger* qv_logger = cLogger::Instance())                                                                  \
+            qv_logger->At(type, LogSourceName(__FILE__), __LINE__).Printf(__VA_ARGS__);                                \
     } while (0)
 #define QV_LOG_MESSAGE(...) QV_LOG_AT(LOG_MESSAGE, __VA_ARGS__)
 #define QV_LOG_WARNING(...) QV_LOG_AT(LOG_WARNING, __VA_ARGS__)

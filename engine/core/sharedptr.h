@@ -13,8 +13,7 @@ public:
         if (m_count)
             ++*m_count;
     }
-    template <class U>
-    cSharedPtr(const cSharedPtr<U>& other) : m_object(other.m_object), m_count(other.m_count) {
+    template <class U> cSharedPtr(const cSharedPtr<U>& other) : m_object(other.m_object), m_count(other.m_count) {
         if (m_count)
             ++*m_count;
     }

@@ -54,7 +54,9 @@ void InitSingletonList() {
     }
 }
 
-void DestroySingletonsAtExit() { DestroyAllSingletons(); }
+void DestroySingletonsAtExit() {
+    DestroyAllSingletons();
+}
 
 void RegisterSingleton(cSingletonBase* object) {
     if (!g_singletons)
@@ -66,9 +68,13 @@ void RegisterSingleton(cSingletonBase* object) {
     ++g_singletons->count;
 }
 
-std::size_t SingletonCount() { return g_singletons ? g_singletons->count : 0; }
+std::size_t SingletonCount() {
+    return g_singletons ? g_singletons->count : 0;
+}
 
-bool SingletonTeardownStarted() { return g_teardown_started; }
+bool SingletonTeardownStarted() {
+    return g_teardown_started;
+}
 
 void DestroyAllSingletons() {
     if (!g_singletons)

@@ -42,4 +42,6 @@ template <class T> T* CreateSingleton(T*& instance) {
     instance = new (std::nothrow) T();
     return instance;
 }
-template <class T> T* GetSingleton(T*& instance) { return instance ? instance : CreateSingleton(instance); }
+template <class T> T* GetSingleton(T*& instance) {
+    return instance ? instance : CreateSingleton(instance);
+}

@@ -15,7 +15,9 @@ std::vector<cThread*>& Threads() {
 }
 } // namespace
 
-void InitThreadList() { Threads(); }
+void InitThreadList() {
+    Threads();
+}
 
 cThread::cThread() : m_thread([this] { ThreadEntry(this); }) {
     auto& threads = Threads();
@@ -33,9 +35,15 @@ void cThread::ThreadEntry(cThread* thread) {
     thread->Run();
 }
 
-void cThread::Suspend() { m_thread.Suspend(); }
-void cThread::Resume() { m_thread.Resume(); }
-void cThread::Stop() { m_thread.Stop(); }
+void cThread::Suspend() {
+    m_thread.Suspend();
+}
+void cThread::Resume() {
+    m_thread.Resume();
+}
+void cThread::Stop() {
+    m_thread.Stop();
+}
 
 bool cThread::RemoveFromThreadList(cThread* thread) {
     auto& threads = Threads();
@@ -46,4 +54,6 @@ bool cThread::RemoveFromThreadList(cThread* thread) {
     return true;
 }
 
-const std::vector<cThread*>& cThread::ThreadList() { return Threads(); }
+const std::vector<cThread*>& cThread::ThreadList() {
+    return Threads();
+}

@@ -70,7 +70,7 @@ bool EngineUpdate(float dt) {
 void EngineRender() {
     GraphicsSystem* graphics = GraphicsSystem::Instance();
     RenderSystem* render = graphics->m_render_system.Get();
-    graphics->BeginRender();  // the device test, then every frame listener
+    graphics->BeginRender(); // the device test, then every frame listener
     // graphics: managers
     // gui: world matrices, placement, depths
     // graphics: render queue (until it exists, the frame is cleared and framed here)
@@ -81,7 +81,9 @@ void EngineRender() {
     render->Present();
 }
 
-void RequestQuit(uintptr_t) { cApplication::Instance()->m_quit = true; }
+void RequestQuit(uintptr_t) {
+    cApplication::Instance()->m_quit = true;
+}
 
 // The close request. Until the exit confirmation box exists, the request quits directly.
 void ConfirmQuit(uintptr_t quit_flag) {

@@ -13,8 +13,12 @@ cApplication* g_application = nullptr;
 constexpr float MAX_FRAME_DT = 0.1f;
 } // namespace
 
-cApplication* cApplication::Instance() { return GetSingleton(g_application); }
-cApplication* cApplication::CreateInstance() { return CreateSingleton(g_application); }
+cApplication* cApplication::Instance() {
+    return GetSingleton(g_application);
+}
+cApplication* cApplication::CreateInstance() {
+    return CreateSingleton(g_application);
+}
 
 cApplication::cApplication() = default;
 
@@ -108,7 +112,9 @@ int cApplication::Run() {
     return static_cast<int>(last_wparam);
 }
 
-void cApplication::InvokeCloseHandler() { InvokeDelegate(m_close_handler, m_quit ? 1 : 0); }
+void cApplication::InvokeCloseHandler() {
+    InvokeDelegate(m_close_handler, m_quit ? 1 : 0);
+}
 
 LRESULT cApplication::StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return Instance()->WindowProc(window, message, wParam, lParam);

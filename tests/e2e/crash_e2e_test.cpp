@@ -20,7 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path TestHome() { return fs::path(std::getenv("QV_TEST_HOME")); }
+fs::path TestHome() {
+    return fs::path(std::getenv("QV_TEST_HOME"));
+}
 
 bool WaitForWorkingDirectory(pid_t pid, const fs::path& folder, std::chrono::seconds limit) {
     const fs::path link = fs::path("/proc") / std::to_string(pid) / "cwd";

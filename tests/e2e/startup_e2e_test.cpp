@@ -62,9 +62,13 @@ std::vector<std::string> ListTree(const fs::path& root) {
     return names;
 }
 
-fs::path TestHome() { return fs::path(std::getenv("QV_TEST_HOME")); }
+fs::path TestHome() {
+    return fs::path(std::getenv("QV_TEST_HOME"));
+}
 
-fs::path LockFile() { return TestHome() / "run" / "Quorvel: Velmarchej_akymqwl.lock"; }
+fs::path LockFile() {
+    return TestHome() / "run" / "Quorvel: Velmarchej_akymqwl.lock";
+}
 
 TEST(Startup, RunsFramesAndQuitsOnACloseRequest) {
     const pid_t pid = StartProgram(TestHome());

@@ -119,7 +119,8 @@ TEST(Archiver, DamagedZlibBlocksFail) {
         {"declared size beyond any ratio", with_size(0xFFFFFFF0)},
         {"truncated stream", truncated},
         {"corrupted stream", flipped},
-        {"declared size 0 with one byte in the stream", {0, 0, 0, 0, 0x78, 0x9C, 0x73, 0x04, 0x00, 0x00, 0x42, 0x00, 0x42}},
+        {"declared size 0 with one byte in the stream",
+         {0, 0, 0, 0, 0x78, 0x9C, 0x73, 0x04, 0x00, 0x00, 0x42, 0x00, 0x42}},
     };
     for (const Case& c : cases) {
         CaptureStderr();

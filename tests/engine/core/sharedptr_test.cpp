@@ -40,10 +40,14 @@ TEST(SharedPtr, ResetHoldsNewObjectWithFreshCount) {
 }
 
 bool g_flag = false;
-void TakeFlag(bool flag) { g_flag = flag; }
+void TakeFlag(bool flag) {
+    g_flag = flag;
+}
 
 uintptr_t g_value = 0;
-void TakeValue(uintptr_t value) { g_value = value; }
+void TakeValue(uintptr_t value) {
+    g_value = value;
+}
 
 TEST(Delegate, FunctionDelegateBoolSeesLowByte) {
     cFunctionDelegate delegate(&TakeFlag);

@@ -11,7 +11,8 @@ std::vector<std::string> g_destroyed;
 
 class Named : public cSingletonBase {
 public:
-    explicit Named(std::string name, bool register_now = true) : cSingletonBase(register_now), m_name(std::move(name)) {}
+    explicit Named(std::string name, bool register_now = true)
+        : cSingletonBase(register_now), m_name(std::move(name)) {}
     ~Named() override { g_destroyed.push_back(m_name); }
     std::string m_name;
 };

@@ -19,13 +19,19 @@ bool RecordUpdate(float dt) {
     g_passes.push_back("U" + std::to_string(static_cast<int>(dt * 1000.0f + 0.5f)));
     return true;
 }
-void RecordRender() { g_passes.push_back("R"); }
+void RecordRender() {
+    g_passes.push_back("R");
+}
 
 std::vector<uintptr_t> g_close_calls;
-void RecordClose(uintptr_t quit) { g_close_calls.push_back(quit); }
+void RecordClose(uintptr_t quit) {
+    g_close_calls.push_back(quit);
+}
 
 int g_focus_calls = 0;
-void RecordFocus(uintptr_t) { ++g_focus_calls; }
+void RecordFocus(uintptr_t) {
+    ++g_focus_calls;
+}
 
 class ApplicationTest : public testing::Test {
 protected:
@@ -38,7 +44,8 @@ protected:
         UseManualTickClock(true, 1000);
         SetMessageSource(&m_script);
         m_app = cApplication::Instance();
-        const std::string name = "Loop test " + std::string(testing::UnitTest::GetInstance()->current_test_info()->name());
+        const std::string name =
+            "Loop test " + std::string(testing::UnitTest::GetInstance()->current_test_info()->name());
         ASSERT_TRUE(m_app->Init(name.c_str(), name.c_str(), cApplicationParams{}));
         m_app->SetFramePasses(&RecordUpdate, &RecordRender);
         m_app->m_close_handler.Reset(new cFunctionDelegate(&RecordClose));
@@ -55,15 +62,15 @@ protected:
 };
 
 TEST_F(ApplicationTest, FrameTimesFollowTheTickClock) {
-    m_script.PushIdle();        // first frame: dt 0
+    m_script.PushIdle(); // first frame: dt 0
     m_script.PushTick(1016);
-    m_script.PushIdle();        // 16 ms
+    m_script.PushIdle(); // 16 ms
     m_script.PushTick(1516);
-    m_script.PushIdle();        // a long gap is cut to 100 ms
+    m_script.PushIdle(); // a long gap is cut to 100 ms
     m_script.PushTick(0xFFFFFFF0u);
-    m_script.PushIdle();        // clamped again
+    m_script.PushIdle(); // clamped again
     m_script.PushTick(0x10);
-    m_script.PushIdle();        // the counter wrapped: 32 ms
+    m_script.PushIdle(); // the counter wrapped: 32 ms
     m_app->Run();
     EXPECT_EQ(g_passes, (std::vector<std::string>{"U0", "R", "U16", "R", "U100", "R", "U100", "R", "U32", "R"}));
 }
@@ -138,7 +145,12 @@ TEST_F(ApplicationTest, CharactersBelowSpaceChangeNothing) {
 TEST_F(ApplicationTest, QuitRequestEndsTheLoopAfterTheFrame) {
     static cApplication* app = nullptr;
     app = m_app;
-    m_app->SetFramePasses([](float dt) { app->m_quit = true; return RecordUpdate(dt); }, &RecordRender);
+    m_app->SetFramePasses(
+        [](float dt) {
+            app->m_quit = true;
+            return RecordUpdate(dt);
+        },
+        &RecordRender);
     m_script.PushIdle(5);
     m_app->Run();
     EXPECT_EQ(g_passes, (std::vector<std::string>{"U0", "R"}));
