@@ -31,5 +31,6 @@ void cTimer::SetSeconds(float s) {
         m_base_count = count - static_cast<int64_t>(static_cast<double>(s) * static_cast<double>(m_frequency));
         return;
     }
-    m_base_ms = timeGetTime() - static_cast<uint32_t>(static_cast<double>(s) * 1000.0);
+    // Through a signed integer, so that a negative start is defined too.
+    m_base_ms = timeGetTime() - static_cast<uint32_t>(static_cast<int64_t>(static_cast<double>(s) * 1000.0));
 }
