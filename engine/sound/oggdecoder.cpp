@@ -64,12 +64,7 @@ cOggDecoder::cOggDecoder(cStream* stream) : m_stream(stream) {
             rate = static_cast<uint32_t>(info->rate);
         }
     }
-    m_format.wFormatTag = WAVE_FORMAT_PCM;
-    m_format.nChannels = channels;
-    m_format.nSamplesPerSec = rate;
-    m_format.nBlockAlign = static_cast<uint16_t>(channels * 2);
-    m_format.nAvgBytesPerSec = m_format.nBlockAlign * rate;
-    m_format.wBitsPerSample = 16;
+    m_format = MakePcmFormat(channels, rate, 16);
     m_format.cbSize = 18;
     m_finished = !m_open;
     if (m_open)
