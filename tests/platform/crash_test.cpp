@@ -1,4 +1,5 @@
 #include "platform/crash.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -65,12 +66,6 @@ int ReportWithSecondUncaughtException(const CrashInfo&) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     _exit(42);
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define SKIP_UNDER_SANITIZER() GTEST_SKIP() << "the sanitizer owns the fault handlers"
-#else
-#define SKIP_UNDER_SANITIZER()
-#endif
 
 TEST(CrashHandlerTest, FaultInsideTheFilterEndsTheProcessInsteadOfHanging) {
     SKIP_UNDER_SANITIZER();

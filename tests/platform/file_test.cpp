@@ -1,6 +1,6 @@
 #include "platform/directory.h"
 #include "platform/file.h"
-#include "platform/scratch_dir.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
