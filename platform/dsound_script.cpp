@@ -1,5 +1,5 @@
 // The manual-clock DirectSound backend for tests.
-#include "platform/dsound_test.h"
+#include "platform/dsound_script.h"
 
 #include "platform/dsound_mixer.h"
 
