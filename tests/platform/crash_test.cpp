@@ -110,6 +110,21 @@ TEST(CrashHandlerTest, LocalTimeMatchesTheCLibrary) {
     EXPECT_NEAR(ours.minute * 60 + ours.second, local.tm_min * 60 + local.tm_sec, 1);
 }
 
+__attribute__((noinline)) int LocalFunction(int value) {
+    return value * 3 + g_second_throw_started;
+}
+
+TEST(CrashSymbolTest, FunctionsOutsideTheDynamicTableAreNamedDemangled) {
+    const auto start = reinterpret_cast<uintptr_t>(&LocalFunction);
+    const char* name = nullptr;
+    uintptr_t symbol = 0;
+    ASSERT_TRUE(CrashFindSymbol(start + 1, &name, &symbol));
+    EXPECT_STREQ(name, "(anonymous namespace)::LocalFunction");
+    EXPECT_EQ(symbol, start);
+    EXPECT_FALSE(CrashFindSymbol(0, &name, &symbol));
+    EXPECT_FALSE(CrashFindSymbol(0x10, &name, &symbol));
+}
+
 TEST(CrashTextTest, FormatsWithoutAllocating) {
     char buffer[64];
     cCrashText text(buffer, sizeof buffer);
