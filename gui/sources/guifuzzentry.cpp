@@ -1,25 +1,15 @@
 #include "gui/include/guifuzzentry.h"
 
+#include "engine/core/fuzzentry.h"
 #include "engine/core/memorystream.h"
 #include "gui/include/guifontdataresource.h"
 #include "gui/include/guitextresource.h"
 
 #include <cstdlib>
 
-namespace {
-
-void Fill(cMemoryStream& stream, const uint8_t* data, size_t size) {
-    stream.SetSize(0);
-    if (size > 0)
-        stream.Write(data, static_cast<uint32_t>(size > 0xFFFFFFFFu ? 0xFFFFFFFFu : size));
-    stream.Seek(0, SEEK_ORIGIN_BEGIN);
-}
-
-} // namespace
-
 int FuzzGlyphFileReader(const uint8_t* data, size_t size) {
     cMemoryStream in;
-    Fill(in, data, size);
+    FillFuzzStream(in, data, size);
     GUIGlyphMap glyphs;
     ReadGlyphFile(in, "fuzz", glyphs);
     GUIGlyphMap held = {{'A', GUIGlyph{'A', 0.0f, 0.0f, 0.5f, 0.5f, 1.0f}}};
@@ -32,7 +22,7 @@ int FuzzGlyphFileReader(const uint8_t* data, size_t size) {
 
 int FuzzTextTableReader(const uint8_t* data, size_t size) {
     cMemoryStream in;
-    Fill(in, data, size);
+    FillFuzzStream(in, data, size);
     cTextMap texts;
     cTextSectionMap sections;
     if (!ReadCompiledTexts(in, texts, sections))

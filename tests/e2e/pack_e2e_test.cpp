@@ -74,6 +74,14 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // The written packs become the groups "data" and "localization"; the folders move aside.
+    void PacksTakeTheFoldersPlaces() const {
+        fs::rename(m_dir / "data", m_dir / "data folder");
+        fs::rename(m_dir / "localization", m_dir / "localization folder");
+        fs::rename(m_dir / "my_data", m_dir / "data");
+        fs::rename(m_dir / "my_localization", m_dir / "localization");
+    }
+
     // Name -> type and unpacked bytes of every entry of a pack file.
     static std::map<std::string, std::string> Entries(const std::string& pack) {
         cMemoryStream stream;
@@ -109,10 +117,7 @@ TEST_F(PackModeTest, WritesBothPacksAndReadsThemBack) {
               (std::map<std::string, std::string>{{"en\\strings", "xml:<text id=\"EXIT_TITLE\">Leave?</text>"}}));
 
     // The packs take the folders' places; written again from the packs they are the same files.
-    fs::rename(m_dir / "data", m_dir / "data folder");
-    fs::rename(m_dir / "localization", m_dir / "localization folder");
-    fs::rename(m_dir / "my_data", m_dir / "data");
-    fs::rename(m_dir / "my_localization", m_dir / "localization");
+    PacksTakeTheFoldersPlaces();
     ASSERT_EQ(Run({"-pack"}), 0) << m_errors;
     EXPECT_EQ(ReadFile(m_dir / "my_data"), data);
     EXPECT_EQ(ReadFile(m_dir / "my_localization"), localization);
@@ -153,10 +158,7 @@ TEST_F(PackModeTest, TextTablesAndFontsAreWrittenCompiled) {
     EXPECT_EQ(Entries(ReadFile(m_dir / "my_data")).at("fonts\\main"), "font:" + text_of(font));
 
     // Written again from the packs, the tables and fonts are the same.
-    fs::rename(m_dir / "data", m_dir / "data folder");
-    fs::rename(m_dir / "localization", m_dir / "localization folder");
-    fs::rename(m_dir / "my_data", m_dir / "data");
-    fs::rename(m_dir / "my_localization", m_dir / "localization");
+    PacksTakeTheFoldersPlaces();
     ASSERT_EQ(Run({"-pack"}), 0) << m_errors;
     EXPECT_EQ(ReadFile(m_dir / "my_localization"), localization);
     EXPECT_EQ(Entries(ReadFile(m_dir / "my_data")).at("fonts\\main"), "font:" + text_of(font));
