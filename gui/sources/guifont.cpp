@@ -92,6 +92,8 @@ bool GUIFont::AddCharacter(uint8_t* vertices, const cVector2& pen, uint16_t c) c
         QV_LOG_ERROR("GUIFont::AddCharacter: unknown character \"%s\" (code: %i )", shown.c_str(), int(c));
         return false;
     }
+    if (!vertices)
+        return false;
     WriteQuad(vertices, pen, found->second);
     return true;
 }
