@@ -40,7 +40,7 @@ public:
     float m_width = 1.0f;          // orthographic width; reference width of the view rectangle
     float m_height = 1.0f;
     cViewRect m_view_rect;
-    uint8_t m_keep_rect = 0; // 0: every Apply resets the rectangle to (0, 0, width, height)
+    uint8_t m_keep_rect = 0;   // 0: every Apply resets the rectangle to (0, 0, width, height)
     float m_rotation_x = 0.0f; // radians
     float m_rotation_z = 0.0f;
     cVector3 m_position;

@@ -21,5 +21,4 @@ public:
 struct cViewportRect {
     uint32_t x = 0, y = 0, width = 0, height = 0;
 };
-cViewportRect CameraViewport(const cViewRect& rect, float width, float height, float client_width,
-                             float client_height);
+cViewportRect CameraViewport(const cViewRect& rect, float width, float height, float client_width, float client_height);

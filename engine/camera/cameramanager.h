@@ -30,8 +30,8 @@ public:
     uint32_t m_viewport_y = 0;
     uint32_t m_viewport_width = 0;
     uint32_t m_viewport_height = 0;
-    std::deque<uint32_t> m_free;     // freed slot indices, oldest first
-    std::vector<uint32_t> m_live;    // slot indices, in creation order
+    std::deque<uint32_t> m_free;        // freed slot indices, oldest first
+    std::vector<uint32_t> m_live;       // slot indices, in creation order
     std::vector<CameraHandle*> m_slots; // owned
     CameraHandle* m_default_camera = nullptr;
     CameraHandle* m_last_camera = nullptr;

@@ -21,7 +21,7 @@ public:
     bool Ok() const { return m_ok; }
     // Room for count records of size bytes each.
     bool Fits(uint64_t count, uint64_t size) {
-        if (m_ok && count * size > BytesLeft(m_stream))
+        if (m_ok && size != 0 && count > BytesLeft(m_stream) / size)
             m_ok = false;
         return m_ok;
     }
@@ -141,6 +141,17 @@ bool ReadMesh(MlfReader& in, MlfContent& c) {
     c.vertex_count = in.U32();
     if (!in.Fits(c.index_count, 2))
         return Refuse("index count past the end of the file");
+    // The vertices the file holds for the vertex count; a file that holds none still names them with
+    // 16-bit indices.
+    uint64_t vertex_bytes = 0;
+    if (c.flags & MODEL_STATIC)
+        vertex_bytes = MLF_VERTEX_SIZE;
+    else if (c.flags & MODEL_MORPH)
+        vertex_bytes = uint64_t{MLF_VERTEX_SIZE} * c.frame_count;
+    else if (c.flags & MODEL_SKINNED)
+        vertex_bytes = 10;
+    if (vertex_bytes ? !in.Fits(c.vertex_count, vertex_bytes) : c.vertex_count > 0x10000)
+        return Refuse("vertex count past the end of the file");
     const uint32_t usage = c.flags & MODEL_BUFFER_USAGE;
     c.index_buffer.Reset(new IndexBufferHolder(c.index_count, usage));
     c.index_buffer->m_buffer->Resize(c.index_count);
@@ -233,8 +244,7 @@ bool ReadVertexData(MlfReader& in, MlfContent& c) {
         return Refuse("vertex data without a mesh");
     VertexBuffer& buffer = *c.vertex_buffer->m_buffer;
     auto* vertices = static_cast<Vertex*>(buffer.Lock(0, c.vertex_count));
-    const bool ok =
-        (flags & MODEL_STATIC) ? ReadStaticVertices(in, c, vertices) : ReadSkinVertices(in, c, vertices);
+    const bool ok = (flags & MODEL_STATIC) ? ReadStaticVertices(in, c, vertices) : ReadSkinVertices(in, c, vertices);
     buffer.Unlock();
     return ok;
 }

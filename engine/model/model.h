@@ -16,14 +16,14 @@ class AnimationTrack;
 class cStream;
 
 // Model flag bits; instances start from them and add their own bits to the same word.
-constexpr uint32_t MODEL_STATIC = 0x1;             // one vertex set in the file
-constexpr uint32_t MODEL_MORPH = 0x2;              // a vertex set and a box per frame
-constexpr uint32_t MODEL_SKINNED = 0x4;            // skeleton, bone keys and bone weights
-constexpr uint32_t MODEL_TRIANGLE_LIST = 0x8;      // strip = 0
-constexpr uint32_t MODEL_TRIANGLE_STRIP = 0x10;    // strip = 1 (procedural models only)
-constexpr uint32_t MODEL_BUFFER_USAGE = 0x100000;  // passed to the creation of the buffers
-constexpr uint32_t MODEL_TRANSFORM = 0x10000000;   // no mesh, one transform key per frame
-constexpr uint32_t MODEL_COLOR = 0x20000000;       // colour animation
+constexpr uint32_t MODEL_STATIC = 0x1;            // one vertex set in the file
+constexpr uint32_t MODEL_MORPH = 0x2;             // a vertex set and a box per frame
+constexpr uint32_t MODEL_SKINNED = 0x4;           // skeleton, bone keys and bone weights
+constexpr uint32_t MODEL_TRIANGLE_LIST = 0x8;     // strip = 0
+constexpr uint32_t MODEL_TRIANGLE_STRIP = 0x10;   // strip = 1 (procedural models only)
+constexpr uint32_t MODEL_BUFFER_USAGE = 0x100000; // passed to the creation of the buffers
+constexpr uint32_t MODEL_TRANSFORM = 0x10000000;  // no mesh, one transform key per frame
+constexpr uint32_t MODEL_COLOR = 0x20000000;      // colour animation
 constexpr uint32_t MODEL_ANIMATED_MASK = 0x30000006;
 constexpr uint32_t INSTANCE_VISIBLE = 0x40000; // never kept on a file model
 

@@ -13,7 +13,7 @@
 struct Bone {
     uint8_t skip_bounds = 0; // nonzero: left out of the skeleton's bounds
     std::string name;
-    BoundingBox box; // the model-space box as read, transformed by the local matrix
+    BoundingBox box;      // the model-space box as read, transformed by the local matrix
     uint16_t value_a = 0; // kept from the file, unused
     uint16_t value_b = 0;
     cVector4 rotation{0, 0, 0, 1};

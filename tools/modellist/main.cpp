@@ -25,8 +25,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!WriteModelListFile(model, argv[2])) {
-        std::fprintf(stderr, "%s: the description does not fit its flags, or %s cannot be written\n", argv[0],
-                     argv[2]);
+        std::fprintf(stderr, "%s: the description does not fit its flags, or %s cannot be written\n", argv[0], argv[2]);
         return 1;
     }
     return 0;

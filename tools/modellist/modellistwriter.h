@@ -46,7 +46,7 @@ struct ModelListDescription {
     std::vector<MorphVertex> vertices; // static: one set; morph: frame count sets, frame-major
     std::vector<MlfSkinVertex> skin_vertices;
     std::vector<TransformKey> transform_keys; // one per frame
-    std::vector<MlfBox> boxes;               // one, or one per frame with 0x2
+    std::vector<MlfBox> boxes;                // one, or one per frame with 0x2
 };
 
 // The vertex count the mesh block gets.
