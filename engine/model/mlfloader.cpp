@@ -251,6 +251,8 @@ bool ReadVertexData(MlfReader& in, MlfContent& c) {
 
 bool ReadBounds(MlfReader& in, MlfContent& c) {
     if (c.flags & MODEL_MORPH) {
+        if (!c.morph)
+            return Refuse("morph boxes without a morph track");
         if (!in.Fits(c.frame_count, MLF_BOX_SIZE))
             return Refuse("morph boxes past the end of the file");
         c.morph->m_boxes.resize(c.frame_count);

@@ -2,6 +2,7 @@
 
 #include "engine/core/serialize.h"
 #include "engine/model/colortrack.h"
+#include "engine/model/modelfuzzentry.h"
 #include "engine/model/morphtrack.h"
 #include "engine/model/skintrack.h"
 #include "engine/model/transformtrack.h"
@@ -249,6 +250,23 @@ TEST_F(MlfLoaderTest, RegistryTriesLoadersInOrderOnce) {
     registry->Register("other", registry->m_loaders[0]); // listed already: nothing changes
     EXPECT_EQ(registry->m_loaders.size(), 1u);
     EXPECT_EQ(registry->m_extensions.count("other"), 0u);
+}
+
+// Noise over valid files of every kind: bytes flipped at every offset, the size in the header kept.
+TEST_F(MlfLoaderTest, NoisyFilesNeverCrash) {
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    for (const ModelListDescription& description : {StaticSquare(), MorphTriangle(), SkinnedPair(), TransformOnly()}) {
+        const std::vector<uint8_t> good = BytesOf(description);
+        EXPECT_EQ(FuzzModelListReader(good.data(), good.size()), 0);
+        for (size_t at = 4; at < good.size(); ++at) {
+            for (uint8_t value : {uint8_t{0}, uint8_t{0xFF}, static_cast<uint8_t>(next() >> 16)}) {
+                std::vector<uint8_t> bytes = good;
+                bytes[at] = value;
+                EXPECT_EQ(FuzzModelListReader(bytes.data(), bytes.size()), 0);
+            }
+        }
+    }
 }
 
 } // namespace
