@@ -55,7 +55,7 @@ uint32_t PrimitiveCount(const Model* model) {
 }
 
 ModelInstance::ModelInstance(const ModelHandle& model, CameraHandle* camera, uint32_t extra_flags)
-    : m_camera(camera), m_model(model) {
+    : m_camera(camera), m_model(model), m_player(model ? model->m_frame_count : 1, model ? model->m_base_frame : 1) {
     m_flags = (m_model ? m_model->m_flags : 0) | extra_flags;
     m_flags = (m_flags & ~INSTANCE_SORT_FIRST) | INSTANCE_SORT_SECOND;
     BuildControllers();

@@ -8,6 +8,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/matrix4.h"
+#include "engine/model/animationplayer.h"
 #include "engine/model/boundingbox.h"
 #include "engine/model/modelhandle.h"
 #include "engine/render/indexbufferholder.h"
@@ -53,6 +54,7 @@ public:
     IndexBufferHolderPtr m_index_buffer;
     std::vector<AnimationTrack*> m_controllers; // owned, in track order
     uint32_t m_flags = 0;
+    AnimationPlayer m_player; // the model's frames; 1 frame from base frame 1 without a model
     cMatrix4 m_world;
     cMatrix4 m_base;
     uint8_t m_hidden = 0;
