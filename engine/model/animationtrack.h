@@ -9,6 +9,7 @@
 #include "engine/core/matrix4.h"
 #include "engine/core/vector3.h"
 #include "engine/model/boundingbox.h"
+#include "engine/render/vertexbuffer.h"
 
 #include <cstdint>
 
@@ -58,6 +59,16 @@ struct VertexWeights {
     uint16_t count = 0; // at most MAX_BONE_WEIGHTS
     BoneWeight weights[MAX_BONE_WEIGHTS];
 };
+
+// Writes the position and normal of a vertex; its colour and texture coordinates stay.
+inline void SetPositionNormal(Vertex& v, const cVector3& position, const cVector3& normal) {
+    v.x = position.x;
+    v.y = position.y;
+    v.z = position.z;
+    v.nx = normal.x;
+    v.ny = normal.y;
+    v.nz = normal.z;
+}
 
 // a x (1 - t) + b x t, per component.
 cVector3 Lerp3(const cVector3& a, const cVector3& b, float t);

@@ -174,12 +174,7 @@ bool ReadStaticVertices(MlfReader& in, MlfContent& c, Vertex* vertices) {
         return Refuse("vertex count past the end of the file");
     for (uint32_t i = 0; i < c.vertex_count; ++i) {
         const MorphVertex v = in.Vertex();
-        vertices[i].x = v.position.x;
-        vertices[i].y = v.position.y;
-        vertices[i].z = v.position.z;
-        vertices[i].nx = v.normal.x;
-        vertices[i].ny = v.normal.y;
-        vertices[i].nz = v.normal.z;
+        SetPositionNormal(vertices[i], v.position, v.normal);
         vertices[i].u = v.u;
         vertices[i].v = v.v;
     }

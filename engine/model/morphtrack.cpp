@@ -32,14 +32,7 @@ void MorphTrack::Apply() {
     const float s = 1.0f - t;
     for (uint32_t i = 0; i < count; ++i) {
         Vertex& v = vertices[i];
-        const cVector3 position = ka[i].position * s + kb[i].position * t;
-        const cVector3 normal = ka[i].normal * s + kb[i].normal * t;
-        v.x = position.x;
-        v.y = position.y;
-        v.z = position.z;
-        v.nx = normal.x;
-        v.ny = normal.y;
-        v.nz = normal.z;
+        SetPositionNormal(v, ka[i].position * s + kb[i].position * t, ka[i].normal * s + kb[i].normal * t);
         v.u = ka[i].u * s + kb[i].u * t;
         v.v = ka[i].v * s + kb[i].v * t;
     }

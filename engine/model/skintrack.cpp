@@ -56,13 +56,7 @@ void SkinTrack::Apply() {
             position += cMatrix4::TransformPoint(weight.position, bone.local_matrix) * weight.weight;
             normal += cMatrix4::TransformPoint(weight.normal, bone.rotation_matrix) * weight.weight;
         }
-        Vertex& v = vertices[i];
-        v.x = position.x;
-        v.y = position.y;
-        v.z = position.z;
-        v.nx = normal.x;
-        v.ny = normal.y;
-        v.nz = normal.z;
+        SetPositionNormal(vertices[i], position, normal);
     }
     buffer.Unlock();
 }
