@@ -118,13 +118,12 @@ bool ModelInstance::SetBoundingBox(const BoundingBox* box) {
 void ModelInstance::ComputeLocalBounds(BoundingBox& box) const {
     const IndexBuffer_D3D7* indices = Indices(m_index_buffer);
     const VertexBuffer_D3D7* vertices = Vertices(m_vertex_buffer);
-    if (!m_model || !indices || !vertices)
-        return;
+    const uint32_t count = (m_model && indices && vertices) ? m_model->m_index_count : 0;
     cVector3 minimum(FLT_MAX, FLT_MAX, FLT_MAX);
     cVector3 maximum(-FLT_MAX, -FLT_MAX, -FLT_MAX);
     uint32_t index;
     cVector3 p;
-    for (uint32_t i = 0; i < m_model->m_index_count && ReadIndex(*indices, i, index); ++i) {
+    for (uint32_t i = 0; i < count && ReadIndex(*indices, i, index); ++i) {
         if (!ReadPosition(*vertices, index, p))
             continue;
         minimum = {std::min(minimum.x, p.x), std::min(minimum.y, p.y), std::min(minimum.z, p.z)};

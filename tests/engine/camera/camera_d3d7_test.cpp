@@ -102,6 +102,22 @@ TEST(Camera, ViewFrustumAndAxisFollowPositionAndRotation) {
     EXPECT_NEAR(std::fabs(camera.m_view_axis.y), 1.0f, 1e-6f);
 }
 
+// The frustum is built from the view before the device's z flip and from the Direct3D-style projection,
+// so a perspective camera culls as if it looked along +z, with its near plane halfway to the near distance.
+TEST(Camera, PerspectiveFrustumUsesTheUnflippedView) {
+    Camera_D3D7 camera(CAMERA_PERSPECTIVE);
+    camera.SetAspect(1.0f);
+    const auto at = [](float z) {
+        return BoundingBox::FromBounds({-0.01f, -0.01f, z - 0.01f}, {0.01f, 0.01f, z + 0.01f});
+    };
+    EXPECT_TRUE(camera.m_frustum.Test(at(10)));
+    EXPECT_FALSE(camera.m_frustum.Test(at(-10)));
+    EXPECT_TRUE(camera.m_frustum.Test(at(0.6f)));
+    EXPECT_FALSE(camera.m_frustum.Test(at(0.4f)));
+    EXPECT_TRUE(camera.m_frustum.Test(at(999)));
+    EXPECT_FALSE(camera.m_frustum.Test(at(1001)));
+}
+
 TEST(CameraViewport, ClientShapes) {
     const cViewRect full{0, 0, 1, 1};
     const struct {
