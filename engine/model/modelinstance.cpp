@@ -11,38 +11,69 @@ namespace {
 
 constexpr float FARTHEST_PICK = 100000.0f;
 
-// Index i of the buffer as 16- or 32-bit value; false past its end.
-bool ReadIndex(const IndexBuffer_D3D7& buffer, uint32_t i, uint32_t& index) {
-    if (i >= buffer.m_count)
-        return false;
-    const uint8_t* at = buffer.m_data.data() + static_cast<size_t>(i) * buffer.m_index_size;
-    if (buffer.m_index_size == 4) {
-        std::memcpy(&index, at, 4);
-    } else {
-        uint16_t value;
-        std::memcpy(&value, at, 2);
-        index = value;
+// The locked indices of a buffer, read as 16- or 32-bit values by their element size.
+class IndexView {
+public:
+    explicit IndexView(const IndexBufferHolderPtr& holder) {
+        if (!holder)
+            return;
+        IndexBuffer& buffer = *holder->m_buffer;
+        uint32_t count = 0;
+        m_data = static_cast<const uint8_t*>(buffer.Lock(0, count));
+        m_count = m_data ? count : 0;
+        m_size = buffer.m_index_size;
+        buffer.Unlock();
     }
-    return true;
-}
+    explicit operator bool() const { return m_data != nullptr; }
+    // Index i; false past the end.
+    bool Read(uint32_t i, uint32_t& index) const {
+        if (i >= m_count)
+            return false;
+        const uint8_t* at = m_data + static_cast<size_t>(i) * m_size;
+        if (m_size == 4) {
+            std::memcpy(&index, at, 4);
+        } else {
+            uint16_t value;
+            std::memcpy(&value, at, 2);
+            index = value;
+        }
+        return true;
+    }
 
-// The position of vertex i; false past the buffer's end.
-bool ReadPosition(const VertexBuffer_D3D7& buffer, uint32_t i, cVector3& position) {
-    if (i >= buffer.m_count)
-        return false;
-    float xyz[3];
-    std::memcpy(xyz, buffer.m_data.data() + static_cast<size_t>(i) * buffer.m_vertex_size, sizeof(xyz));
-    position = {xyz[0], xyz[1], xyz[2]};
-    return true;
-}
+private:
+    const uint8_t* m_data = nullptr;
+    uint32_t m_count = 0;
+    uint32_t m_size = 2;
+};
 
-const IndexBuffer_D3D7* Indices(const IndexBufferHolderPtr& holder) {
-    return holder ? dynamic_cast<const IndexBuffer_D3D7*>(holder->m_buffer.Get()) : nullptr;
-}
+// The vertex positions of a buffer.
+class PositionView {
+public:
+    explicit PositionView(const VertexBufferHolderPtr& holder) {
+        if (!holder)
+            return;
+        VertexBuffer& buffer = *holder->m_buffer;
+        m_count = buffer.m_count;
+        m_stride = buffer.m_vertex_size;
+        m_data = m_count ? static_cast<const uint8_t*>(buffer.Lock(0, m_count)) : nullptr;
+        buffer.Unlock();
+    }
+    explicit operator bool() const { return m_data != nullptr; }
+    // The position of vertex i; false past the end.
+    bool Read(uint32_t i, cVector3& position) const {
+        if (i >= m_count)
+            return false;
+        float xyz[3];
+        std::memcpy(xyz, m_data + static_cast<size_t>(i) * m_stride, sizeof(xyz));
+        position = {xyz[0], xyz[1], xyz[2]};
+        return true;
+    }
 
-const VertexBuffer_D3D7* Vertices(const VertexBufferHolderPtr& holder) {
-    return holder ? dynamic_cast<const VertexBuffer_D3D7*>(holder->m_buffer.Get()) : nullptr;
-}
+private:
+    const uint8_t* m_data = nullptr;
+    uint32_t m_count = 0;
+    uint32_t m_stride = VERTEX_SIZE;
+};
 
 } // namespace
 
@@ -116,15 +147,15 @@ bool ModelInstance::SetBoundingBox(const BoundingBox* box) {
 }
 
 void ModelInstance::ComputeLocalBounds(BoundingBox& box) const {
-    const IndexBuffer_D3D7* indices = Indices(m_index_buffer);
-    const VertexBuffer_D3D7* vertices = Vertices(m_vertex_buffer);
+    const IndexView indices(m_index_buffer);
+    const PositionView vertices(m_vertex_buffer);
     const uint32_t count = (m_model && indices && vertices) ? m_model->m_index_count : 0;
     cVector3 minimum(FLT_MAX, FLT_MAX, FLT_MAX);
     cVector3 maximum(-FLT_MAX, -FLT_MAX, -FLT_MAX);
     uint32_t index;
     cVector3 p;
-    for (uint32_t i = 0; i < count && ReadIndex(*indices, i, index); ++i) {
-        if (!ReadPosition(*vertices, index, p))
+    for (uint32_t i = 0; i < count && indices.Read(i, index); ++i) {
+        if (!vertices.Read(index, p))
             continue;
         minimum = {std::min(minimum.x, p.x), std::min(minimum.y, p.y), std::min(minimum.z, p.z)};
         maximum = {std::max(maximum.x, p.x), std::max(maximum.y, p.y), std::max(maximum.z, p.z)};
@@ -143,18 +174,17 @@ bool ModelInstance::IntersectRay(const ModelInstance& instance, const Ray& ray, 
 
     float best = FARTHEST_PICK;
     bool hit = false;
-    const IndexBuffer_D3D7* indices = Indices(instance.m_index_buffer);
-    const VertexBuffer_D3D7* vertices = Vertices(instance.m_vertex_buffer);
+    const IndexView indices(instance.m_index_buffer);
+    const PositionView vertices(instance.m_vertex_buffer);
     const bool list = (instance.m_flags & MODEL_TRIANGLE_LIST) != 0;
     for (uint32_t i = 0; indices && vertices && i < instance.m_primitive_count; ++i) {
         const uint32_t first = list ? 3 * i : i;
         uint32_t corner[3];
         cVector3 A, B, C;
-        if (!ReadIndex(*indices, first, corner[0]) || !ReadIndex(*indices, first + 1, corner[1]) ||
-            !ReadIndex(*indices, first + 2, corner[2]))
+        if (!indices.Read(first, corner[0]) || !indices.Read(first + 1, corner[1]) ||
+            !indices.Read(first + 2, corner[2]))
             break;
-        if (!ReadPosition(*vertices, corner[0], A) || !ReadPosition(*vertices, corner[1], B) ||
-            !ReadPosition(*vertices, corner[2], C))
+        if (!vertices.Read(corner[0], A) || !vertices.Read(corner[1], B) || !vertices.Read(corner[2], C))
             continue;
         cPlane plane;
         plane.SetFromPoints(A, B, C);
