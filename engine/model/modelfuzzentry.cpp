@@ -1,14 +1,13 @@
 #include "engine/model/modelfuzzentry.h"
 
+#include "engine/core/fuzzentry.h"
 #include "engine/core/memorystream.h"
 #include "engine/model/model.h"
 #include "engine/model/modelinstance.h"
 
 int FuzzModelListReader(const uint8_t* data, size_t size) {
     cMemoryStream stream;
-    if (size > 0)
-        stream.Write(data, static_cast<uint32_t>(size > 0xFFFFFFFFu ? 0xFFFFFFFFu : size));
-    stream.Seek(0, SEEK_ORIGIN_BEGIN);
+    FillFuzzStream(stream, data, size);
     auto* model = new Model("fuzz", stream);
     const ModelHandle handle(model);
     ModelInstance instance(handle, nullptr, 0);
