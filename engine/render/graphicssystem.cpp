@@ -4,6 +4,7 @@
 #include "engine/render/framelistener.h"
 #include "engine/render/rendersystem_d3d7.h"
 #include "engine/render/videosettings.h"
+#include "engine/texture/texturemanager.h"
 
 #include <algorithm>
 
@@ -40,11 +41,14 @@ GraphicsSystem::GraphicsSystem() {
         g_graphics_alive = false;
         throw;
     }
+    m_texture_manager = new TextureManager();
     m_lights_changed = 0;
 }
 
 GraphicsSystem::~GraphicsSystem() {
     m_frame_listeners.clear();
+    delete m_texture_manager;
+    m_texture_manager = nullptr;
     m_render_system.Reset();
     g_graphics_alive = false;
     if (g_graphics_system == this)
