@@ -122,8 +122,12 @@ void Image::FlipVertical() {
     if (IsEmpty())
         return;
     const size_t stride = static_cast<size_t>(m_width) * BytesPerPixel();
-    for (uint32_t top = 0, bottom = m_height - 1; top < bottom; ++top, --bottom)
-        std::swap_ranges(Row(top), Row(top) + stride, Row(bottom));
+    std::vector<uint8_t> spare(stride);
+    for (uint32_t top = 0, bottom = m_height - 1; top < bottom; ++top, --bottom) {
+        std::memcpy(spare.data(), Row(top), stride);
+        std::memcpy(Row(top), Row(bottom), stride);
+        std::memcpy(Row(bottom), spare.data(), stride);
+    }
 }
 
 void Image::ConvertTo32(Image* target) {

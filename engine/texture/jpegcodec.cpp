@@ -123,8 +123,9 @@ bool Decode(jpeg_decompress_struct& cinfo, JpegErrorManager& errors, Image& imag
     }
     image.Allocate(cinfo.output_width, cinfo.output_height, static_cast<uint32_t>(cinfo.output_components) * 8);
     const size_t stride = static_cast<size_t>(cinfo.output_width) * cinfo.output_components;
+    // The decoder delivers the top row first: each line goes straight to its row from the bottom.
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = image.m_pixels.data() + cinfo.output_scanline * stride;
+        JSAMPROW row = image.m_pixels.data() + (cinfo.output_height - 1 - cinfo.output_scanline) * stride;
         if (g_jpeg_failed || jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
             jpeg_destroy_decompress(&cinfo);
             return false;
@@ -151,8 +152,6 @@ bool JpegCodec::Read(Image& image, cStream& stream) {
         image = Image();
         return false;
     }
-    // The decoder delivers the top row first.
-    image.FlipVertical();
     return true;
 }
 

@@ -83,40 +83,29 @@ bool Unpack(const std::vector<uint8_t>& packed, uint64_t count, uint32_t bytes, 
     return true;
 }
 
-// File pixels (blue, green, red order) into the image's channel order.
-void Convert(const std::vector<uint8_t>& file, uint32_t depth, Image& image) {
-    const size_t count = static_cast<size_t>(image.m_width) * image.m_height;
-    const uint8_t* in = file.data();
-    uint8_t* out = image.m_pixels.data();
-    switch (depth) {
-    case 8:
-        std::memcpy(out, in, count);
-        break;
-    case 16:
-        for (size_t i = 0; i < count; ++i, in += 2, out += 4) {
-            const uint32_t v = U16(in);
-            out[0] = static_cast<uint8_t>(((v >> 10) & 31) * 8);
-            out[1] = static_cast<uint8_t>(((v >> 5) & 31) * 8);
-            out[2] = static_cast<uint8_t>((v & 31) * 8);
-            out[3] = (v & 0x8000) ? 255 : 0;
-        }
-        break;
-    case 24:
-        for (size_t i = 0; i < count; ++i, in += 3, out += 3) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-        }
-        break;
-    default:
-        for (size_t i = 0; i < count; ++i, in += 4, out += 4) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-            out[3] = in[3];
-        }
-        break;
+// File pixels into the image's channel order: blue and red change places (in place for 24 and 32 bits),
+// 16-bit pixels spread into 32 bits.
+void Convert(std::vector<uint8_t>& pixels, uint32_t depth) {
+    if (depth == 24 || depth == 32) {
+        const uint32_t bytes = depth / 8;
+        for (size_t i = 0; i + bytes <= pixels.size(); i += bytes)
+            std::swap(pixels[i], pixels[i + 2]);
+        return;
     }
+    if (depth != 16)
+        return;
+    const size_t count = pixels.size() / 2;
+    std::vector<uint8_t> wide(count * 4);
+    const uint8_t* in = pixels.data();
+    uint8_t* out = wide.data();
+    for (size_t i = 0; i < count; ++i, in += 2, out += 4) {
+        const uint32_t v = U16(in);
+        out[0] = static_cast<uint8_t>(((v >> 10) & 31) * 8);
+        out[1] = static_cast<uint8_t>(((v >> 5) & 31) * 8);
+        out[2] = static_cast<uint8_t>((v & 31) * 8);
+        out[3] = (v & 0x8000) ? 255 : 0;
+    }
+    pixels.swap(wide);
 }
 
 } // namespace
@@ -161,10 +150,14 @@ bool TgaCodec::Read(Image& image, cStream& stream) {
         data.swap(pixels);
     }
 
-    image.Allocate(header.width, header.height, depth == 16 ? 32 : depth);
-    if (image.IsEmpty())
+    if (count == 0)
         return true;
-    Convert(data, depth, image);
+    // The read bytes become the image's pixels.
+    Convert(data, depth);
+    image.m_width = header.width;
+    image.m_height = header.height;
+    image.m_depth = depth == 16 ? 32 : depth;
+    image.m_pixels.swap(data);
     if (header.descriptor & DESCRIPTOR_TOP_LEFT)
         image.FlipVertical();
     return true;
