@@ -68,6 +68,22 @@ void PackTexels(const DDSURFACEDESC2& locked, const Image* image, uint32_t width
         return;
     }
     const uint32_t bytes = image->BytesPerPixel();
+    // The usual 8-bit channels in A8R8G8B8 or X8R8G8B8: the same texels without the general packing.
+    const bool plain = wide && red.mask == 0x00FF0000 && green.mask == 0x0000FF00 && blue.mask == 0x000000FF &&
+                       (opacity.mask == 0xFF000000 || opacity.mask == 0);
+    if (plain && bytes >= 3) {
+        const uint32_t alpha_mask = opacity.mask;
+        for (uint32_t y = 0; y < height; ++y) {
+            const uint8_t* in = image->Row(y);
+            auto* out = reinterpret_cast<uint8_t*>(base + static_cast<size_t>(y) * locked.lPitch);
+            for (uint32_t x = 0; x < width; ++x, in += bytes, out += 4) {
+                const uint32_t a = alpha && bytes == 4 ? in[3] : 255;
+                const uint32_t value = ((a << 24) & alpha_mask) | uint32_t{in[0]} << 16 | uint32_t{in[1]} << 8 | in[2];
+                std::memcpy(out, &value, 4);
+            }
+        }
+        return;
+    }
     for (uint32_t y = 0; y < height; ++y) {
         const uint8_t* in = image->Row(y);
         uint8_t* out = base + static_cast<size_t>(y) * locked.lPitch;
