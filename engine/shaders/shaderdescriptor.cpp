@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint32_t HEADER_SIZE = 13;
 constexpr char MAGIC[5] = {'Q', 'V', 'S', 'R', 'F'};
 // A type-0 stage record: flags, type, two name lengths, wraps, scales and offsets.
 constexpr uint32_t MIN_STAGE_SIZE = 40;
