@@ -4,7 +4,7 @@
 #include "engine/render/graphicssystem.h"
 #include "engine/texture/texturemanager.h"
 
-constexpr int DEVICE_STAGES = 8;
+#include <algorithm>
 
 Shader::Shader(ShaderDescriptor* description) : m_descriptor(description ? description : new ShaderDescriptor()) {
     BuildLists();
@@ -80,7 +80,7 @@ void Shader::Apply(const ShaderDescriptor& description) const {
         transform.At(2, 1) = stage.m_offset_v;
         rs->SetTextureTransform(i, transform);
     }
-    for (int i = static_cast<int>(count); i < DEVICE_STAGES; ++i)
+    for (int i = static_cast<int>(count); i < SHADER_DEVICE_STAGES; ++i)
         rs->UnbindTexture(i);
 }
 

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// Applying a shader unbinds the device's texture stages above its own, up to this count.
+constexpr int SHADER_DEVICE_STAGES = 8;
+
 class Shader {
 public:
     // Takes ownership of the description and builds the texture lists.

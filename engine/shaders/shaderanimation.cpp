@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int DEVICE_STAGES = 8;
-
 // t truncated toward zero as a frame number; times below zero or not finite give frame 0.
 uint32_t FrameOf(float t) {
     if (!(t > 0.0f))
@@ -165,6 +163,6 @@ void ShaderAnimation::Apply() {
     GraphicsSystem* graphics = GraphicsSystem::Existing();
     if (!graphics || !graphics->m_render_system)
         return;
-    for (int i = 0; i < DEVICE_STAGES; ++i)
+    for (int i = 0; i < SHADER_DEVICE_STAGES; ++i)
         graphics->m_render_system->UnbindTexture(i);
 }
