@@ -32,7 +32,7 @@ void Shader::BuildLists() {
 
 void Shader::BuildStage(ShaderStage& stage) {
     std::vector<TextureEntry*>& list = m_texture_lists[m_build_cursor++];
-    list.assign(stage.IsRotatory() ? stage.m_frame_count : 1, nullptr);
+    list.assign(stage.IsRotatory() ? std::min(stage.m_frame_count, SHADER_MAX_LIST_FRAMES) : 1, nullptr);
     if (stage.m_flags & SHADER_STAGE_NO_TEXTURE)
         return;
     TextureManager* textures = TextureManager::Instance();

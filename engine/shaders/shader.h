@@ -11,6 +11,8 @@
 
 // Applying a shader unbinds the device's texture stages above its own, up to this count.
 constexpr int SHADER_DEVICE_STAGES = 8;
+// A texture list holds at most this many frames, whatever count a description gives.
+constexpr uint32_t SHADER_MAX_LIST_FRAMES = 65536;
 
 class Shader {
 public:

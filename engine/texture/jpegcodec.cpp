@@ -1,5 +1,6 @@
 #include "engine/texture/jpegcodec.h"
 
+#include "engine/core/serialize.h"
 #include "engine/core/stream.h"
 #include "engine/texture/image.h"
 
@@ -101,7 +102,8 @@ bool IsJfif(cStream& stream) {
 
 // The decode proper. Nothing with a destructor lives in this frame: an error inside the library
 // returns here through longjmp.
-bool Decode(jpeg_decompress_struct& cinfo, JpegErrorManager& errors, Image& image, cStream& stream) {
+bool Decode(jpeg_decompress_struct& cinfo, JpegErrorManager& errors, Image& image, cStream& stream,
+            uint64_t stream_bytes) {
     if (setjmp(errors.resume)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -110,7 +112,8 @@ bool Decode(jpeg_decompress_struct& cinfo, JpegErrorManager& errors, Image& imag
     InstallSource(&cinfo, stream);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || g_jpeg_failed ||
         uint64_t{cinfo.image_width} * cinfo.image_height == 0 || cinfo.image_width > JPEG_MAX_SIDE ||
-        cinfo.image_height > JPEG_MAX_SIDE) {
+        cinfo.image_height > JPEG_MAX_SIDE ||
+        uint64_t{cinfo.image_width} * cinfo.image_height > stream_bytes * JPEG_MAX_PIXELS_PER_BYTE) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -148,7 +151,7 @@ bool JpegCodec::Read(Image& image, cStream& stream) {
     cinfo.err = jpeg_std_error(&errors.pub);
     errors.pub.error_exit = ErrorExit;
     errors.pub.output_message = OutputMessage;
-    if (!Decode(cinfo, errors, image, stream)) {
+    if (!Decode(cinfo, errors, image, stream, BytesLeft(stream))) {
         image = Image();
         return false;
     }

@@ -10,6 +10,9 @@
 
 // The largest side the reader accepts.
 constexpr uint32_t JPEG_MAX_SIDE = 16384;
+// The most pixels a stream byte may stand for: far above what real files compress to, low enough that a
+// few damaged bytes cannot claim a picture of hundreds of megabytes.
+constexpr uint32_t JPEG_MAX_PIXELS_PER_BYTE = 4096;
 
 class JpegCodec : public ImageCodec {
 public:

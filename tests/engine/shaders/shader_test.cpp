@@ -37,6 +37,11 @@ TEST_F(ShaderTest, TextureListsHoldOneCachedTexturePerFrame) {
     EXPECT_EQ(same.m_texture_lists[0][0], entry);
 }
 
+TEST_F(ShaderTest, AnAbsurdFrameCountDoesNotSizeTheTextureList) {
+    const Shader shader(new ShaderDescriptor(false, SSAT_ROTATORY_DIFFUSE_MAP, 1, 1, 4000000000u, 1.0f, "", "", false));
+    EXPECT_EQ(shader.m_texture_lists[0].size(), SHADER_MAX_LIST_FRAMES);
+}
+
 TEST_F(ShaderTest, ApplySetsBlendingAndEveryStageAndUnbindsTheRest) {
     textures.Add("a", SolidImage(4, 4, 24, cColor(1, 0, 0, 1)));
     textures.Add("b", SolidImage(4, 4, 24, cColor(0, 1, 0, 1)));

@@ -91,6 +91,23 @@ TEST(JpegCodecTest, DamagedOrForeignStreamsFailWithoutAHalfImage) {
     EXPECT_EQ(image.m_width, 16u);
 }
 
+TEST(JpegCodecTest, AFewBytesCannotClaimAHugePicture) {
+    Bytes jpeg = EncodeJpeg(GradientPixels(16, 16, 3), 16, 16, 3);
+    // The frame header (FF C0) gives height and width, big-endian, after its length and precision.
+    size_t at = 2;
+    while (at + 9 < jpeg.size() && !(jpeg[at] == 0xFF && jpeg[at + 1] == 0xC0))
+        ++at;
+    ASSERT_LT(at + 9, jpeg.size());
+    for (const auto& [side, readable] : {std::pair{64, true}, {16000, false}}) {
+        Bytes claimed = jpeg;
+        claimed[at + 5] = claimed[at + 7] = static_cast<uint8_t>(side >> 8);
+        claimed[at + 6] = claimed[at + 8] = static_cast<uint8_t>(side);
+        Image image;
+        EXPECT_EQ(Read(claimed, image), readable) << side;
+        EXPECT_EQ(image.m_width, readable ? 64u : 0u);
+    }
+}
+
 TEST(JpegCodecTest, WritingIsRefused) {
     Image image;
     image.Allocate(1, 1, 24);
