@@ -10,6 +10,7 @@
 #include "engine/texture/texture2d_d3d7.h"
 #include "engine/texture/tgacodec.h"
 #include "platform/d3d7_control.h"
+#include "tests/engine/texture/jpeg_fixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,32 +36,7 @@ std::vector<uint8_t> Picture(int components) {
 }
 
 const std::vector<uint8_t>& JpegBytes() {
-    static const std::vector<uint8_t> bytes = [] {
-        const std::vector<uint8_t> pixels = Picture(3);
-        jpeg_compress_struct cinfo{};
-        jpeg_error_mgr errors{};
-        cinfo.err = jpeg_std_error(&errors);
-        jpeg_create_compress(&cinfo);
-        unsigned char* buffer = nullptr;
-        unsigned long size = 0;
-        jpeg_mem_dest(&cinfo, &buffer, &size);
-        cinfo.image_width = SIDE;
-        cinfo.image_height = SIDE;
-        cinfo.input_components = 3;
-        cinfo.in_color_space = JCS_RGB;
-        jpeg_set_defaults(&cinfo);
-        jpeg_set_quality(&cinfo, 90, TRUE);
-        jpeg_start_compress(&cinfo, TRUE);
-        while (cinfo.next_scanline < SIDE) {
-            JSAMPROW row = const_cast<uint8_t*>(pixels.data()) + static_cast<size_t>(cinfo.next_scanline) * SIDE * 3;
-            jpeg_write_scanlines(&cinfo, &row, 1);
-        }
-        jpeg_finish_compress(&cinfo);
-        jpeg_destroy_compress(&cinfo);
-        std::vector<uint8_t> out(buffer, buffer + size);
-        free(buffer);
-        return out;
-    }();
+    static const std::vector<uint8_t> bytes = EncodeJpeg(Picture(3), SIDE, SIDE, 3, 90);
     return bytes;
 }
 
