@@ -4,6 +4,7 @@
 #include "engine/core/memorystream.h"
 #include "gui/include/guifontdataresource.h"
 #include "gui/include/guitextresource.h"
+#include "gui/include/sceneresource.h"
 
 #include <cstdlib>
 
@@ -33,6 +34,22 @@ int FuzzTextTableReader(const uint8_t* data, size_t size) {
     cTextMap texts_again;
     cTextSectionMap sections_again;
     if (!ReadCompiledTexts(written, texts_again, sections_again) || texts_again != texts || sections_again != sections)
+        std::abort(); // what was read does not survive a write
+    return 0;
+}
+
+int FuzzSceneReader(const uint8_t* data, size_t size) {
+    cMemoryStream in;
+    FillFuzzStream(in, data, size);
+    SceneResource scene("fuzz", cResourceSource());
+    if (!scene.ReadCompiled(in))
+        return 0;
+    cMemoryStream written;
+    scene.WriteCompiled(written);
+    written.Seek(0, SEEK_ORIGIN_BEGIN);
+    SceneResource again("fuzz", cResourceSource());
+    if (!again.ReadCompiled(written) || again.m_models.size() != scene.m_models.size() ||
+        again.m_shaders.size() != scene.m_shaders.size())
         std::abort(); // what was read does not survive a write
     return 0;
 }

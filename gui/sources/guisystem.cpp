@@ -1,4 +1,5 @@
 #include "gui/include/guisystem.h"
+#include "gui/include/sceneresource.h"
 
 #include "engine/camera/cameramanager.h"
 #include "engine/core/inputsystem.h"
@@ -51,6 +52,7 @@ GUISystem::GUISystem() {
     // Fonts and glyph files, then text tables; forms and scenes register here once they exist.
     RegisterFontResourceTypes();
     cGUITextResource::RegisterType();
+    SceneResource::RegisterType();
 }
 
 GUISystem::~GUISystem() {

@@ -45,4 +45,8 @@ TEST(GUIFuzzEntry, TextTableReaderTakesDamagedInput) {
     Mutate(ReadSeed("texttable/two_sections"), &FuzzTextTableReader);
 }
 
+TEST(GUIFuzzEntry, SceneReaderTakesDamagedInput) {
+    Mutate(ReadSeed("scene/two_models"), &FuzzSceneReader);
+}
+
 } // namespace
