@@ -1,5 +1,4 @@
 #include "gui/include/guisystem.h"
-#include "gui/include/sceneresource.h"
 
 #include "engine/camera/cameramanager.h"
 #include "engine/core/inputsystem.h"
@@ -7,8 +6,10 @@
 #include "gui/include/guicursor.h"
 #include "gui/include/guifont.h"
 #include "gui/include/guifontresource.h"
+#include "gui/include/guiformresource.h"
 #include "gui/include/guitextresource.h"
 #include "gui/include/guiwindowmanager.h"
+#include "gui/include/sceneresource.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ GUISystem::GUISystem() {
     RegisterFontResourceTypes();
     cGUITextResource::RegisterType();
     SceneResource::RegisterType();
+    cGUIFormResource::RegisterType();
 }
 
 GUISystem::~GUISystem() {

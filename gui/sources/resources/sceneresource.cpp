@@ -144,6 +144,7 @@ void SceneResource::CreateInstances() {
         record->SetModel(manager->GetModel(instance_name));
         // A missing model gives an instance that draws nothing.
         auto* instance = new ModelInstance(MakeModelHandle(record->m_model), GUISystem::GetCamera(), 0);
+        instance->m_name = record->m_name;
         if (record->m_description) {
             cSharedPtr<Shader> shader(new Shader(new ShaderDescriptor(*record->m_description)));
             instance->SetShader(ShaderHandle(shader));
