@@ -49,4 +49,8 @@ TEST(GUIFuzzEntry, SceneReaderTakesDamagedInput) {
     Mutate(ReadSeed("scene/two_models"), &FuzzSceneReader);
 }
 
+TEST(GUIFuzzEntry, FormReaderTakesDamagedInput) {
+    Mutate(ReadSeed("form/panel"), &FuzzFormReader);
+}
+
 } // namespace

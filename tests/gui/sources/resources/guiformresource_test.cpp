@@ -124,3 +124,18 @@ TEST_F(GUIFormResourceTest, DamagedCompiledFormsAreRefused) {
         EXPECT_FALSE(ReadFormDescriptor(root, in)) << data.size();
     }
 }
+
+// The fuzzers' seed is a whole form: the seed scene and a window with one child.
+TEST_F(GUIFormResourceTest, FuzzSeedIsAWholeForm) {
+    const std::string seed = ReadWholeFile(std::string(QV_SOURCE_DIR) + "/fuzz/corpus/form/panel");
+    cMemoryStream in;
+    in.Write(seed.data(), static_cast<uint32_t>(seed.size()));
+    in.Seek(0, SEEK_ORIGIN_BEGIN);
+    cGUIFormResource form("seed", cResourceSource());
+    ASSERT_TRUE(form.ReadCompiled(in));
+    ASSERT_TRUE(ReadFormDescriptor(form.m_root, in));
+    ASSERT_EQ(form.m_root.children.size(), 1u);
+    EXPECT_EQ(form.m_root.children[0].name, "panel");
+    ASSERT_EQ(form.m_root.children[0].children.size(), 1u);
+    EXPECT_EQ(form.m_root.children[0].children[0].attributes.at("alpha"), "1");
+}
