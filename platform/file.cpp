@@ -19,6 +19,21 @@ bool Fail() {
     return false;
 }
 
+// Writes the folder holding a system path through to the disk, so that a rename into it survives a
+// power loss. File systems that cannot sync a folder (EINVAL) have nothing to write.
+bool FlushFolder(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Fail();
+    const bool flushed = fsync(fd) == 0 || errno == EINVAL;
+    if (!flushed)
+        t_last_error = errno;
+    close(fd);
+    return flushed;
+}
+
 std::string JoinPath(const std::string& directory, const std::string& name) {
     if (directory.empty())
         return name;
@@ -245,7 +260,10 @@ bool File::Flush() {
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
-    return rename(ResolvePath(from).c_str(), ResolvePath(to).c_str()) == 0 || Fail();
+    const std::string target = ResolvePath(to);
+    if (rename(ResolvePath(from).c_str(), target.c_str()) != 0)
+        return Fail();
+    return FlushFolder(target);
 }
 
 bool DeleteFile(const std::string& path) {

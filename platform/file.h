@@ -67,7 +67,8 @@ private:
     int m_fd = -1;
 };
 
-// Renames, replacing an existing target atomically.
+// Renames, replacing an existing target atomically, and flushes the target's folder so that the new
+// name is on the disk.
 bool RenameFile(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path);
 // Creates one directory (mode 0755); the parent must exist.
