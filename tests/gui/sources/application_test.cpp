@@ -186,6 +186,17 @@ TEST_F(ApplicationTest, OutsideResizeIsTurnedBack) {
     EXPECT_EQ(move_only.cx, 999);
 }
 
+TEST_F(ApplicationTest, WindowAtTheEndOfTheCoordinateRangeDoesNotOverflow) {
+    constexpr int32_t far = 2147483647 - 10;
+    ASSERT_TRUE(m_app->SetWindowMode(far, -2147483647 - 1, 640, 480, false));
+    EXPECT_EQ(m_app->m_window_rect.left, far);
+    EXPECT_EQ(m_app->m_window_rect.top, -2147483647 - 1);
+    EXPECT_EQ(m_app->m_window_rect.right, 640);
+    EXPECT_EQ(m_app->m_window_rect.bottom, 480);
+    EXPECT_EQ(m_app->m_client_rect.right, 640);
+    EXPECT_EQ(m_app->m_client_rect.bottom, 480);
+}
+
 TEST_F(ApplicationTest, WindowedModeHasExactlyTheClientSize) {
     ASSERT_TRUE(m_app->SetWindowMode(10, 10, 640, 480, false));
     int width = 0;
