@@ -42,6 +42,11 @@ void cApplication::SetFramePasses(UpdatePass update, RenderPass render) {
 bool cApplication::TakeInstanceMutex(const char* class_name) {
     if (m_mutex == INVALID_HANDLE_VALUE)
         m_mutex = CreateNamedMutex(std::string(class_name) + APPLICATION_MUTEX_SUFFIX, &m_other_instance);
+    if (m_mutex == INVALID_HANDLE_VALUE) {
+        // Without a lock a second instance could not be told apart: refuse to start rather than run two.
+        QV_LOG_ERROR("Could not take the single-instance lock for %s", class_name);
+        return false;
+    }
     return !m_other_instance;
 }
 
