@@ -132,7 +132,7 @@ void cSdlMessageSource::Translate(const SDL_Event& event) {
         }
         break;
     case SDL_KEYDOWN: {
-        const uint16_t vk = VirtualKeyFromSdl(event.key.keysym.sym);
+        const uint16_t vk = VirtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
         if (vk == 0)
             break;
         // Bits 16-23 carry the keyboard scan code, bit 24 marks an extended key.
