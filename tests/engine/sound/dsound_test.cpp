@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using soundtest::Pcm;
@@ -44,9 +46,54 @@ protected:
         buffer->Unlock(p1, n1, p2, n2);
     }
 
+    // A looping one-second sine at the source rate, mixed for half a second at 44100.
+    std::vector<int16_t> MixSine(uint32_t rate, uint16_t channels, double frequency) {
+        IDirectSoundBuffer* buffer = Make(Pcm(channels, rate, 16), channels * 2 * rate);
+        if (!buffer)
+            return {};
+        std::vector<uint8_t> bytes;
+        for (uint32_t i = 0; i < rate; ++i)
+            for (uint16_t c = 0; c < channels; ++c)
+                soundtest::PutU16(bytes,
+                                  uint16_t(int16_t(std::lrint(12000.0 * std::sin(2.0 * M_PI * frequency * i / rate)))));
+        Fill(buffer, bytes);
+        buffer->Play(0, 0, DSBPLAY_LOOPING);
+        DirectSoundTestTakeOutput();
+        for (int i = 0; i < 22; ++i)
+            DirectSoundTestAdvanceFrames(1000); // in steps, as the output callback mixes
+        std::vector<int16_t> out = DirectSoundTestTakeOutput();
+        buffer->Stop();
+        return out;
+    }
+
     IDirectSound* m_ds = nullptr;
     std::vector<IDirectSoundBuffer*> m_buffers;
 };
+
+// Signal-to-noise of the left channel against the sine of the frequency, fitted in amplitude and phase
+// over each window of 1000 frames (so a constant delay or a slow drift does not count as noise).
+double SineSnrDb(const std::vector<int16_t>& stereo, size_t skip, double frequency, double rate) {
+    const size_t window = 1000;
+    double signal = 0, noise = 0;
+    for (size_t from = skip; from + window <= stereo.size() / 2; from += window) {
+        double ss = 0, sc = 0, cc = 0, ys = 0, yc = 0;
+        for (size_t i = from; i < from + window; ++i) {
+            const double t = 2.0 * M_PI * frequency * double(i) / rate;
+            const double sn = std::sin(t), cs = std::cos(t), y = stereo[2 * i];
+            ss += sn * sn, sc += sn * cs, cc += cs * cs, ys += y * sn, yc += y * cs;
+        }
+        const double det = ss * cc - sc * sc;
+        const double a = (ys * cc - yc * sc) / det;
+        const double b = (yc * ss - ys * sc) / det;
+        for (size_t i = from; i < from + window; ++i) {
+            const double t = 2.0 * M_PI * frequency * double(i) / rate;
+            const double fit = a * std::sin(t) + b * std::cos(t);
+            signal += fit * fit;
+            noise += (stereo[2 * i] - fit) * (stereo[2 * i] - fit);
+        }
+    }
+    return 10.0 * std::log10(signal / std::max(noise, 1e-9));
+}
 
 } // namespace
 
@@ -164,21 +211,69 @@ TEST_F(DirectSoundLayer, MixesConvertsAndClamps) {
     EXPECT_EQ(DirectSoundTestTakeOutput()[0], 32767);
 }
 
-TEST_F(DirectSoundLayer, ResamplesLinearlyToTheOutputRate) {
-    // 22050 Hz into 44100: every second output frame lies halfway between two input frames.
-    IDirectSoundBuffer* buffer = Make(Pcm(1, 22050, 16), 8);
+TEST_F(DirectSoundLayer, OtherRatesAreResampledBandLimited) {
+    struct Case {
+        uint32_t rate;
+        uint16_t channels;
+        double frequency;
+    } cases[] = {{22050, 1, 5000}, {22050, 2, 4000}, {48000, 2, 3000}, {11025, 1, 2000}, {32000, 1, 7000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.frequency << " Hz tone");
+        const std::vector<int16_t> out = MixSine(c.rate, c.channels, c.frequency);
+        ASSERT_EQ(out.size(), 44000u);
+        // Linear interpolation reaches 17 to 45 dB on these tones.
+        EXPECT_GT(SineSnrDb(out, 1000, c.frequency, 44100.0), 50.0);
+        if (c.channels == 2) {
+            for (size_t i = 0; i < out.size(); i += 2)
+                ASSERT_EQ(out[i], out[i + 1]) << i;
+        }
+    }
+}
+
+TEST_F(DirectSoundLayer, OutputRateIsMixedBitForBit) {
+    IDirectSoundBuffer* buffer = Make(Pcm(2, 44100, 16), 4000);
     ASSERT_NE(buffer, nullptr);
-    std::vector<uint8_t> bytes;
-    for (int16_t v : {0, 1000, 2000, 3000})
-        soundtest::PutU16(bytes, uint16_t(v));
+    std::vector<uint8_t> bytes(4000);
+    uint32_t seed = 12345;
+    for (uint8_t& b : bytes)
+        b = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
     Fill(buffer, bytes);
     buffer->Play(0, 0, DSBPLAY_LOOPING);
     DirectSoundTestTakeOutput();
-    DirectSoundTestAdvanceFrames(8);
+    DirectSoundTestAdvanceFrames(2500); // 2.5 times round the ring
     const std::vector<int16_t> out = DirectSoundTestTakeOutput();
-    const int16_t expected[] = {0, 500, 1000, 1500, 2000, 2500, 3000, 1500};
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(out[2 * i], expected[i]) << i;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const size_t at = (2 * i) % bytes.size();
+        ASSERT_EQ(out[i], int16_t(bytes[at] | bytes[at + 1] << 8)) << i;
+    }
+}
+
+// The play cursor of a resampled buffer is the source frame of the output taken, exactly; the write
+// cursor lies past everything the resampler has read; Stop and SetCurrentPosition start it afresh.
+TEST_F(DirectSoundLayer, ResampledCursorsAreExact) {
+    IDirectSoundBuffer* buffer = Make(Pcm(1, 22050, 16), 22050 * 2);
+    ASSERT_NE(buffer, nullptr);
+    buffer->Play(0, 0, DSBPLAY_LOOPING);
+    DWORD play = 0, write = 0;
+    for (uint32_t step : {1000u, 3u, 4410u, 44100u}) {
+        DirectSoundTestAdvanceFrames(step);
+        buffer->GetCurrentPosition(&play, &write);
+        EXPECT_GT((write + 44100 - play) % 44100, 0u);
+    }
+    // 49513 output frames at half the rate: 24756 source frames, wrapped once round 22050.
+    EXPECT_EQ(play, (49513u / 2 - 22050u) * 2);
+
+    // Samples written at the write cursor are heard, those before it were already taken.
+    buffer->Stop();
+    buffer->GetCurrentPosition(&play, &write);
+    EXPECT_EQ(write, play);
+    ASSERT_EQ(buffer->SetCurrentPosition(100), DS_OK);
+    buffer->GetCurrentPosition(&play, nullptr);
+    EXPECT_EQ(play, 100u);
+    buffer->Play(0, 0, DSBPLAY_LOOPING);
+    DirectSoundTestAdvanceFrames(100);
+    buffer->GetCurrentPosition(&play, nullptr);
+    EXPECT_EQ(play, 100u + 100u);
 }
 
 TEST(DirectSoundDevice, MissingDeviceFailsAndPrimaryGivesAListener) {
