@@ -2,7 +2,9 @@
 
 #include "engine/core/stream.h"
 
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 
 size_t cOggDecoder::OggRead(void* ptr, size_t size, size_t count, void* stream) {
@@ -77,12 +79,22 @@ cOggDecoder::~cOggDecoder() {
     delete m_stream;
 }
 
+namespace {
+
+// libvorbisfile's times of a damaged stream can be negative, infinite or NaN (a link with rate 0, a
+// failed seek): those read 0.
+float SecondsOrZero(double seconds) {
+    return std::isfinite(seconds) && seconds >= 0.0 && seconds <= FLT_MAX ? static_cast<float>(seconds) : 0.0f;
+}
+
+} // namespace
+
 float cOggDecoder::GetDuration() {
-    return m_open ? static_cast<float>(ov_time_total(&m_file, -1)) : 0.0f;
+    return m_open ? SecondsOrZero(ov_time_total(&m_file, -1)) : 0.0f;
 }
 
 float cOggDecoder::GetPosition() {
-    return m_open ? static_cast<float>(ov_time_tell(&m_file)) : 0.0f;
+    return m_open ? SecondsOrZero(ov_time_tell(&m_file)) : 0.0f;
 }
 
 uint32_t cOggDecoder::GetLength() {
