@@ -81,8 +81,8 @@ cOggDecoder::~cOggDecoder() {
 
 namespace {
 
-// libvorbisfile's times of a damaged stream can be negative, infinite or NaN (a link with rate 0, a
-// failed seek): those read 0.
+// libvorbisfile's times of a damaged stream can be negative, infinite or NaN (a link with rate 0): those
+// read 0.
 float SecondsOrZero(double seconds) {
     return std::isfinite(seconds) && seconds >= 0.0 && seconds <= FLT_MAX ? static_cast<float>(seconds) : 0.0f;
 }
@@ -94,7 +94,11 @@ float cOggDecoder::GetDuration() {
 }
 
 float cOggDecoder::GetPosition() {
-    return m_open ? SecondsOrZero(ov_time_tell(&m_file)) : 0.0f;
+    // ov_time_tell looks the position up among the links and reads before its tables when the position
+    // is negative (a failed seek leaves it so).
+    if (!m_open || ov_pcm_tell(&m_file) < 0)
+        return 0.0f;
+    return SecondsOrZero(ov_time_tell(&m_file));
 }
 
 uint32_t cOggDecoder::GetLength() {
