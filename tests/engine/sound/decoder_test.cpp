@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace soundtest;
@@ -262,6 +263,26 @@ TEST(OggDecoder, BrokenStreamEndsWithWhatItDecoded) {
     EXPECT_GT(pcm.size(), 0u);
     EXPECT_LT(pcm.size(), 22050u * 2 * 15);
     EXPECT_TRUE(decoder->IsFinished());
+}
+
+// A flipped bit in the last page leaves libvorbisfile with a negative position after the rewind; the
+// decoder's times stay finite and not negative.
+TEST(OggDecoder, DamagedLastPageGivesUsableTimes) {
+    Bytes ogg = Ogg(2, 11025, 0.03);
+    ASSERT_GT(ogg.size(), 35u);
+    ogg[ogg.size() - 35] ^= 0x80;
+    for (int run = 0; run < 3; ++run) {
+        cMemoryStream* stream = StreamOf(ogg);
+        std::unique_ptr<cSoundDecoder> decoder(cOggDecoder::TryCreate(stream));
+        if (!decoder) {
+            delete stream;
+            continue;
+        }
+        const float position = decoder->GetPosition();
+        const float duration = decoder->GetDuration();
+        EXPECT_TRUE(std::isfinite(position) && position >= 0.0f) << position;
+        EXPECT_TRUE(std::isfinite(duration) && duration >= 0.0f) << duration;
+    }
 }
 
 TEST(OggDecoder, ProbeRefusesOtherDataAndWavFollows) {
