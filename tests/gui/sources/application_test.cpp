@@ -3,8 +3,9 @@
 #include "engine/core/singleton.h"
 #include "platform/clock.h"
 #include "platform/namedmutex.h"
-#include "platform/scratch_dir.h"
 #include "platform/window.h"
+#include "platform/window_script.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
