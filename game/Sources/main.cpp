@@ -15,6 +15,7 @@
 #include "engine/render/videosettings.h"
 #include "engine/sound/soundplayer.h"
 #include "engine/sound/soundsystem.h"
+#include "game/Sources/locationresource.h"
 #include "gui/sources/application.h"
 #include "platform/process.h"
 
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
     GraphicsSystem::Instance();
     cSoundSystem::Instance();
     // gui: create
-    // game: register the script type
+    LocationResource::RegisterType();
     SetCurrentDir(config->Get("exe_directory"));
     cResourceManager* resources = cResourceManager::Instance();
     for (const char* group : {"data", "localization", "fsdata"})
