@@ -1,6 +1,5 @@
 #include "game/Sources/characterdatabase.h"
 
-#include "engine/core/logger.h"
 #include "engine/core/resourcemanager.h"
 #include "engine/core/xmlresource.h"
 
@@ -46,8 +45,6 @@ void CharacterDatabase::Build() {
     if (!file)
         return;
     const cXmlNode& root = file->m_document.GetRoot();
-    if (root.m_name.empty())
-        QV_LOG_ERROR("The character database %s cannot be read", CHARACTERS_RESOURCE);
     for (const cXmlNode* character = root.GetFirstChild(); character; character = character->GetNext()) {
         CharacterRecord record;
         if (const cXmlNode* animations = character->FindChild("animations"))

@@ -1,6 +1,5 @@
 #include "game/Sources/locationtexts.h"
 
-#include "engine/core/logger.h"
 #include "engine/core/resourcemanager.h"
 #include "engine/core/xmlresource.h"
 
@@ -58,11 +57,8 @@ void LocationTexts::Build(const std::string& language, const TextLookup& texts) 
     cXmlResource* file = cResourceManager::Instance()->GetXml(name);
     if (!file)
         return;
-    const cXmlNode& root = file->m_document.GetRoot();
-    if (root.m_name.empty())
-        QV_LOG_ERROR("The location texts %s cannot be read", name.c_str());
-    else
-        ParseLocations(root, m_root_table);
+    // A document that does not parse reads as an empty one (the XML reader reports it).
+    ParseLocations(file->m_document.GetRoot(), m_root_table);
     ReleaseResource(file);
 }
 
