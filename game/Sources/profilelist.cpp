@@ -52,22 +52,27 @@ PlayerFileLoad ProfileList::LoadFile() {
     const PlayerFileRead read = ReadPlayerFile(GetFileName(), bytes);
     if (read == PlayerFileRead::MISSING)
         return PlayerFileLoad::MISSING;
-    uint32_t count = 0;
-    if (read == PlayerFileRead::FAILED || !ReadPlayerFileHeader(bytes, m_format->m_magic, m_format->m_version) ||
-        !ReadCount(count, MIN_NAME_SIZE, bytes))
-        return PlayerFileLoad::DAMAGED;
     // The whole list is read before any profile is made, so that a damaged one changes nothing.
-    std::vector<std::u16string> names(count);
+    std::vector<std::u16string> names;
     std::u16string current;
-    for (std::u16string& name : names)
-        if (!ReadWideString(name, bytes))
-            return PlayerFileLoad::DAMAGED;
-    if (!ReadWideString(current, bytes))
+    if (read == PlayerFileRead::FAILED || !ReadNames(bytes, *m_format, names, current))
         return PlayerFileLoad::DAMAGED;
     for (const std::u16string& name : names)
         MakeProfile(name);
     SetCurrentProfile(current);
     return PlayerFileLoad::LOADED;
+}
+
+bool ProfileList::ReadNames(cStream& in, const ProfileFormat& format, std::vector<std::u16string>& names,
+                            std::u16string& current) {
+    uint32_t count = 0;
+    if (!ReadPlayerFileHeader(in, format.m_magic, format.m_version) || !ReadCount(count, MIN_NAME_SIZE, in))
+        return false;
+    names.resize(count);
+    for (std::u16string& name : names)
+        if (!ReadWideString(name, in))
+            return false;
+    return ReadWideString(current, in);
 }
 
 bool ProfileList::Save() {

@@ -9,8 +9,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class PlayerProfile;
+class cStream;
 class ProfileFormat;
 
 class ProfileList {
@@ -43,6 +45,9 @@ public:
     bool Load() { return LoadFile() == PlayerFileLoad::LOADED; }
     PlayerFileLoad LoadFile();
     std::string GetFileName() const;
+    // Reads a whole list file's content: the header, the names in file order and the current name.
+    static bool ReadNames(cStream& in, const ProfileFormat& format, std::vector<std::u16string>& names,
+                          std::u16string& current);
 
     ProfileFormat* m_format;
     std::map<std::u16string, std::unique_ptr<PlayerProfile>> m_profiles;

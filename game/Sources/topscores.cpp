@@ -33,18 +33,24 @@ PlayerFileLoad TopScores::LoadFile() {
     const PlayerFileRead read = ReadPlayerFile(GetFileName(), bytes);
     if (read == PlayerFileRead::MISSING)
         return PlayerFileLoad::MISSING;
-    uint32_t count = 0;
     std::vector<std::unique_ptr<ScoreEntry>> entries;
-    bool ok = read == PlayerFileRead::READ && ReadPlayerFileHeader(bytes, m_format->m_magic, m_format->m_version) &&
-              ReadCount(count, SCORE_ENTRY_MIN_SIZE, bytes);
-    for (uint32_t i = 0; ok && i < count; ++i) {
-        entries.emplace_back(m_format->CreateScoreEntry());
-        ok = entries.back()->Read(bytes);
-    }
+    const bool ok = read == PlayerFileRead::READ && ReadEntries(bytes, *m_format, entries);
     if (!ok)
         return PlayerFileLoad::DAMAGED;
     m_entries = std::move(entries);
     return PlayerFileLoad::LOADED;
+}
+
+bool TopScores::ReadEntries(cStream& in, ProfileFormat& format, std::vector<std::unique_ptr<ScoreEntry>>& entries) {
+    uint32_t count = 0;
+    if (!ReadPlayerFileHeader(in, format.m_magic, format.m_version) || !ReadCount(count, SCORE_ENTRY_MIN_SIZE, in))
+        return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        entries.emplace_back(format.CreateScoreEntry());
+        if (!entries.back()->Read(in))
+            return false;
+    }
+    return true;
 }
 
 bool TopScores::Save() {

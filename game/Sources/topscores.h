@@ -42,6 +42,8 @@ public:
     // Writes the file through a temporary file; false when it could not be written.
     bool Save();
     std::string GetFileName() const;
+    // Reads a whole table file's content into entries made by the format.
+    static bool ReadEntries(cStream& in, ProfileFormat& format, std::vector<std::unique_ptr<ScoreEntry>>& entries);
 
     ProfileFormat* m_format;
     std::vector<std::unique_ptr<ScoreEntry>> m_entries;
