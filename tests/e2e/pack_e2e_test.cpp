@@ -36,6 +36,11 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// A location script: the root with one empty "onload" node.
+const std::string SCRIPT("\6\0\0\0script\0\0\0\0\0\0\0\0\1\0\0\0"
+                         "\6\0\0\0onload\0\0\0\0\0\0\0\0\0\0\0\0",
+                         44);
+
 class PackModeTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -46,6 +51,7 @@ protected:
         WriteFile(m_dir / "data/gui/windows/Fade.xml", "<fade time=\"0.5\"/>");
         WriteFile(m_dir / "data/Audio/Game/Spring.bin", std::string(300, 's'));
         WriteFile(m_dir / "data/.svn/entries", "ignored");
+        WriteFile(m_dir / "data/levels/loc1/Room.cnf", SCRIPT);
         WriteFile(m_dir / "localization/en/Strings.xml", "<text id=\"EXIT_TITLE\">Leave?</text>");
     }
 
@@ -102,6 +108,7 @@ TEST_F(PackModeTest, WritesBothPacksAndReadsThemBack) {
     EXPECT_EQ(Entries(data), (std::map<std::string, std::string>{
                                  {"Audio\\Game\\spring", "data:" + std::string(300, 's')},
                                  {"gui\\windows\\fade", "xml:<fade time=\"0.5\"/>"},
+                                 {"levels\\loc1\\room", "cnf:" + SCRIPT},
                              }));
     EXPECT_EQ(Entries(localization),
               (std::map<std::string, std::string>{{"en\\strings", "xml:<text id=\"EXIT_TITLE\">Leave?</text>"}}));
