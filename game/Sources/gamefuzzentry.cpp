@@ -1,5 +1,6 @@
 #include "game/Sources/gamefuzzentry.h"
 
+#include "engine/core/fuzzentry.h"
 #include "engine/core/memorystream.h"
 #include "game/Sources/locationresource.h"
 #include "game/Sources/playerprofile.h"
@@ -7,20 +8,9 @@
 #include "game/Sources/profilelist.h"
 #include "game/Sources/topscores.h"
 
-namespace {
-
-void Fill(cMemoryStream& stream, const uint8_t* data, size_t size) {
-    stream.SetSize(0);
-    if (size > 0)
-        stream.Write(data, static_cast<uint32_t>(size > 0xFFFFFFFFu ? 0xFFFFFFFFu : size));
-    stream.Seek(0, SEEK_ORIGIN_BEGIN);
-}
-
-} // namespace
-
 int FuzzLocationScript(const uint8_t* data, size_t size) {
     cMemoryStream in;
-    Fill(in, data, size);
+    FillFuzzStream(in, data, size);
     LocationResource script("fuzz", cResourceSource());
     script.ReadTree(in);
     return 0;
@@ -28,7 +18,7 @@ int FuzzLocationScript(const uint8_t* data, size_t size) {
 
 int FuzzProfileReader(const uint8_t* data, size_t size) {
     cMemoryStream in;
-    Fill(in, data, size);
+    FillFuzzStream(in, data, size);
     PlayerProfile profile;
     if (ReadPlayerFileHeader(in, profile.m_magic, profile.m_version))
         profile.Read(in);
@@ -39,7 +29,7 @@ int FuzzProfileReader(const uint8_t* data, size_t size) {
 
 int FuzzProfileListReader(const uint8_t* data, size_t size) {
     cMemoryStream in;
-    Fill(in, data, size);
+    FillFuzzStream(in, data, size);
     GameProfileFormat format("");
     std::vector<std::u16string> names;
     std::u16string current;
@@ -49,7 +39,7 @@ int FuzzProfileListReader(const uint8_t* data, size_t size) {
 
 int FuzzTopScoresReader(const uint8_t* data, size_t size) {
     cMemoryStream in;
-    Fill(in, data, size);
+    FillFuzzStream(in, data, size);
     GameProfileFormat format("");
     std::vector<std::unique_ptr<ScoreEntry>> entries;
     TopScores::ReadEntries(in, format, entries);

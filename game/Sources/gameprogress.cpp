@@ -27,18 +27,18 @@ bool ProgressEntry::Read(cStream& in, ProgressEntry& entry) {
 void GameProgress::Write(const GameProgress& progress, cStream& out) {
     WriteFlag(progress.m_map_found, out);
     WriteFlag(progress.m_get_hint_found, out);
-    WriteIntList(progress.m_pictures_done, out);
-    WriteIntList(progress.m_picture_pieces, out);
-    WriteIntList(progress.m_picture_sizes, out);
+    WriteI32Vector(progress.m_pictures_done, out);
+    WriteI32Vector(progress.m_picture_pieces, out);
+    WriteI32Vector(progress.m_picture_sizes, out);
     WriteRecordVector(progress.m_items, out);
-    WriteIntList(progress.m_comics_pages, out);
+    WriteI32Vector(progress.m_comics_pages, out);
     WriteU32(progress.m_reserved[0], out);
     WriteU32(progress.m_reserved[1], out);
     WriteI32(progress.m_hints, out);
     WriteFlag(progress.m_amulet, out);
     WriteFlag(progress.m_medallion_half, out);
     WriteFlag(progress.m_medallion_full, out);
-    WriteIntList(progress.m_visited_places, out);
+    WriteI32Vector(progress.m_visited_places, out);
     for (const bool step : progress.m_tutorial)
         WriteFlag(step, out);
     WriteProgressEntryVector(progress.m_flights, out);
@@ -50,12 +50,12 @@ void GameProgress::Write(const GameProgress& progress, cStream& out) {
 
 bool GameProgress::Read(cStream& in, GameProgress& progress) {
     bool ok = ReadFlag(progress.m_map_found, in) && ReadFlag(progress.m_get_hint_found, in) &&
-              ReadIntList(progress.m_pictures_done, in) && ReadIntList(progress.m_picture_pieces, in) &&
-              ReadIntList(progress.m_picture_sizes, in) && ReadRecordVector(progress.m_items, 8, in) &&
-              ReadIntList(progress.m_comics_pages, in) && ReadU32(progress.m_reserved[0], in) &&
+              ReadI32Vector(progress.m_pictures_done, in) && ReadI32Vector(progress.m_picture_pieces, in) &&
+              ReadI32Vector(progress.m_picture_sizes, in) && ReadRecordVector(progress.m_items, 8, in) &&
+              ReadI32Vector(progress.m_comics_pages, in) && ReadU32(progress.m_reserved[0], in) &&
               ReadU32(progress.m_reserved[1], in) && ReadI32(progress.m_hints, in) && ReadFlag(progress.m_amulet, in) &&
               ReadFlag(progress.m_medallion_half, in) && ReadFlag(progress.m_medallion_full, in) &&
-              ReadIntList(progress.m_visited_places, in);
+              ReadI32Vector(progress.m_visited_places, in);
     for (bool& step : progress.m_tutorial)
         ok = ok && ReadFlag(step, in);
     return ok && ReadRecordVector(progress.m_flights, 16, in) && ReadString(progress.m_help_text, in) &&

@@ -60,25 +60,3 @@ bool WritePlayerFile(const std::string& path, cMemoryStream& bytes) {
     QV_LOG_ERROR("Could not write %s error: %x", path.c_str(), static_cast<unsigned>(platform::LastFileError()));
     return false;
 }
-
-bool ReadIntList(std::vector<int32_t>& values, cStream& in) {
-    uint32_t count = 0;
-    if (!ReadCount(count, 4, in)) {
-        values.clear();
-        return false;
-    }
-    values.resize(count);
-    for (int32_t& value : values) {
-        if (!ReadI32(value, in)) {
-            values.clear();
-            return false;
-        }
-    }
-    return true;
-}
-
-void WriteIntList(const std::vector<int32_t>& values, cStream& out) {
-    WriteU32(static_cast<uint32_t>(values.size()), out);
-    for (const int32_t value : values)
-        WriteI32(value, out);
-}

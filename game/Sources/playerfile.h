@@ -1,6 +1,6 @@
 // What the player's files (profiles, the profile list, the top scores) share: the header of a 5-byte
 // magic and a u32 version, reading a whole file into memory with the outcome a loader needs, moving a
-// damaged file aside, the atomic replace, and the bounded readers of the records' lists.
+// damaged file aside, and the atomic replace.
 #pragma once
 
 #include "engine/core/memorystream.h"
@@ -46,30 +46,3 @@ bool KeepOrWritePlayerFile(PlayerFileLoad result, const std::string& path, const
 // Replaces the file at path with the bytes through a temporary file in the same folder; false with an
 // error entry when the file cannot be written.
 bool WritePlayerFile(const std::string& path, cMemoryStream& bytes);
-
-// A list of int32 values: a u32 count and the values.
-bool ReadIntList(std::vector<int32_t>& values, cStream& in);
-void WriteIntList(const std::vector<int32_t>& values, cStream& out);
-
-// A vector of records read by T::Read(in, element); min_size is the smallest encoding of one record, so
-// that the count is checked against the bytes left before anything is allocated.
-template <class T> bool ReadRecordVector(std::vector<T>& values, uint32_t min_size, cStream& in) {
-    uint32_t count = 0;
-    if (!ReadCount(count, min_size, in)) {
-        values.clear();
-        return false;
-    }
-    values.resize(count);
-    for (T& value : values) {
-        if (!T::Read(in, value)) {
-            values.clear();
-            return false;
-        }
-    }
-    return true;
-}
-template <class T> void WriteRecordVector(const std::vector<T>& values, cStream& out) {
-    WriteU32(static_cast<uint32_t>(values.size()), out);
-    for (const T& value : values)
-        T::Write(value, out);
-}

@@ -2,6 +2,8 @@
 
 #include "engine/core/memorystream.h"
 #include "engine/core/resource_fixture.h"
+#include "engine/core/stream_bytes.h"
+#include "game/Sources/record_bytes.h"
 #include "tools/scriptc/scriptcompiler.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +12,10 @@
 #include <string>
 #include <vector>
 
+using namespace fields;
+
 namespace {
 
-std::string U32(uint32_t value) {
-    std::string bytes;
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes += static_cast<char>((value >> shift) & 0xFF);
-    return bytes;
-}
-std::string Text(const std::string& text) {
-    return U32(static_cast<uint32_t>(text.size())) + text;
-}
 // A node without parameters.
 std::string Node(const std::string& type, const std::string& key, const std::vector<std::string>& children) {
     std::string bytes = Text(type) + U32(0) + Text(key) + U32(static_cast<uint32_t>(children.size()));
@@ -44,8 +39,7 @@ struct ReadResult {
 
 ReadResult Read(LocationResource& script, const std::string& bytes) {
     cMemoryStream stream;
-    stream.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    stream.Seek(0, SEEK_ORIGIN_BEGIN);
+    FillStream(stream, bytes);
     testing::internal::CaptureStderr();
     const bool ok = script.ReadTree(stream);
     return {ok, testing::internal::GetCapturedStderr()};

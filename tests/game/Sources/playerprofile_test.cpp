@@ -12,7 +12,7 @@
 #include <chrono>
 #include <thread>
 
-using namespace bytes;
+using namespace fields;
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-using namespace bytes;
+using namespace fields;
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace bytes;
+using namespace fields;
 
 using ProfileSystemTest = PlayerFilesTest;
 

@@ -1,23 +1,16 @@
 #include "tools/scriptc/scriptcompiler.h"
 
+#include "game/Sources/record_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 using namespace scriptc;
+using namespace fields;
 
 namespace {
-
-std::string U32(uint32_t value) {
-    std::string bytes;
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes += static_cast<char>((value >> shift) & 0xFF);
-    return bytes;
-}
-std::string Text(const std::string& text) {
-    return U32(static_cast<uint32_t>(text.size())) + text;
-}
 
 struct Compiled {
     bool ok;
