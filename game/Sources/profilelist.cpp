@@ -4,7 +4,6 @@
 #include "engine/core/logger.h"
 #include "engine/core/memorystream.h"
 #include "engine/core/serialize.h"
-#include "engine/core/textconv.h"
 #include "game/Sources/playerprofile.h"
 #include "game/Sources/profileformat.h"
 
@@ -105,7 +104,7 @@ bool ProfileList::CanTakeName(const std::u16string& name, const PlayerProfile* e
     const std::string file_name = Profile::FileNameOf(name);
     for (const auto& [listed, profile] : m_profiles) {
         if (profile.get() != except && Profile::FileNameOf(listed) == file_name) {
-            QV_LOG_ERROR("The profile name %s conflicts with %s", WideToUtf8(name).c_str(), WideToUtf8(listed).c_str());
+            QV_LOG_ERROR("A new profile name conflicts with a listed one: both give the file %s", file_name.c_str());
             return false;
         }
     }

@@ -2,6 +2,10 @@
 
 #include "engine/core/config.h"
 #include "game/Sources/player_files_fixture.h"
+#include "gui/sources/application.h"
+#include "platform/window.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +216,22 @@ TEST_F(PlayerProfileTest, CheatModeNeedsTheWholeConfiguredName) {
     profile.Activate();
     EXPECT_TRUE(profile.m_cheat_mode);
     SetCurrentPlayerProfile(nullptr);
+}
+
+TEST_F(PlayerProfileTest, ActivationSetsTheWindowTitle) {
+    ASSERT_TRUE(RegisterWindowClass("profile test", &DefWindowProc, nullptr));
+    HWND window = CreatePlatformWindow(0, "profile test", "profile test", WS_POPUP, nullptr);
+    ASSERT_NE(window, nullptr);
+    cApplication::Instance()->m_hwnd = window;
+    cConfig::Instance()->Set("application_name", "Quorvel: Velmarch");
+
+    Make(u"90571946").Activate();
+    EXPECT_STREQ(SDL_GetWindowTitle(PlatformWindowSdl(window)), "Cheat mode enabled");
+    Make(u"Ann").Activate();
+    EXPECT_STREQ(SDL_GetWindowTitle(PlatformWindowSdl(window)), "Quorvel: Velmarch");
+
+    cApplication::Instance()->m_hwnd = nullptr;
+    DestroyPlatformWindow(window);
 }
 
 TEST_F(PlayerProfileTest, UnreadableFileIsMovedAsideNeverOverwritten) {
