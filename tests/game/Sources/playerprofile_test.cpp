@@ -320,33 +320,44 @@ TEST_F(PlayerProfileTest, RenameMovesTheFileAndKeepsItWhenTheTargetIsTaken) {
     EXPECT_EQ(saved.m_progress.m_hints, 1);
 }
 
-// Saves the profile without end, alternating between two contents, until it is killed.
-[[noreturn]] void SaveForever(PlayerProfile& profile) {
+// Saves the profile without end, alternating between two contents, until it is killed; tells the parent
+// through ready once the first save is done.
+[[noreturn]] void SaveForever(PlayerProfile& profile, int ready) {
     for (int round = 0;; ++round) {
         profile.m_progress.m_hints = round % 2;
         profile.Save();
+        if (round == 0 && write(ready, "s", 1) != 1)
+            _exit(1);
     }
 }
 
 TEST_F(PlayerProfileTest, KilledSaveLeavesTheOldOrTheNewFileWhole) {
     PlayerProfile& profile = Make(u"Ann");
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 300; ++i)
         profile.m_progress.m_items.push_back({"item " + std::to_string(i), 1});
-    profile.m_progress.m_hints = 1;
     ASSERT_TRUE(profile.Save());
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    // Until 25 kills, one of them during a save, have been survived (a fraction of a second in a plain
+    // build); the deadline is for slow sanitizer builds only.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int kills = 0;
     int interrupted = 0; // kills that came while a temporary file was being written
-    for (int i = 0; std::chrono::steady_clock::now() < deadline; ++i) {
+    for (int i = 0; (kills < 25 || interrupted == 0) && std::chrono::steady_clock::now() < deadline; ++i) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0)
-            SaveForever(profile);
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + (i * 7919) % 20000));
+            SaveForever(profile, ready[1]);
+        char byte = 0;
+        const bool saving = read(ready[0], &byte, 1) == 1;
+        close(ready[0]);
+        close(ready[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds((i * 7919) % 3000));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        ASSERT_TRUE(saving);
         ++kills;
         if (Exists(FileOf(u"Ann") + ".tmp"))
             ++interrupted;
@@ -355,9 +366,9 @@ TEST_F(PlayerProfileTest, KilledSaveLeavesTheOldOrTheNewFileWhole) {
         loaded.m_root = Root();
         loaded.SetName(u"Ann");
         ASSERT_TRUE(loaded.Load()) << "after kill " << kills;
-        ASSERT_EQ(loaded.m_progress.m_items.size(), 20000u);
+        ASSERT_EQ(loaded.m_progress.m_items.size(), 300u);
         ASSERT_TRUE(loaded.m_progress.m_hints == 0 || loaded.m_progress.m_hints == 1);
     }
-    EXPECT_GT(kills, 10);
+    EXPECT_GE(kills, 25);
     EXPECT_GT(interrupted, 0);
 }
