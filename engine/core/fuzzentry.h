@@ -7,7 +7,7 @@
 
 class cMemoryStream;
 
-// Replaces the stream's content with the bytes (at most 4 GiB - 1) and seeks it to the start.
+// Makes the stream exactly the bytes (at most 4 GiB of them), positioned at the start.
 void FillFuzzStream(cMemoryStream& stream, const uint8_t* data, size_t size);
 
 // Reads the bytes as a pack file: the index, then every accepted entry unpacked.
