@@ -1,7 +1,9 @@
 #include "game/Sources/locationtexts.h"
 
+#include "engine/core/languagemanager.h"
 #include "engine/core/resourcemanager.h"
 #include "engine/core/xmlresource.h"
+#include "gui/include/guitexttable.h"
 
 namespace {
 
@@ -33,6 +35,11 @@ LocationTexts* LocationTexts::CreateInstance(const std::string& language, const 
     if (instance)
         instance->Build(language, texts);
     return instance;
+}
+
+LocationTexts* LocationTexts::CreateInstance(const GUITextTable& texts) {
+    return CreateInstance(cLanguageManager::Instance()->GetCurrentCode(),
+                          [&texts](const std::string& id) { return texts.GetText(id); });
 }
 
 LocationTexts::LocationTexts() = default;

@@ -14,6 +14,7 @@
 #include <vector>
 
 class cXmlNode;
+class GUITextTable;
 
 // One spoken line: the speaker (also the hint-window type that shows it) and the text.
 struct Phrase {
@@ -44,6 +45,8 @@ public:
     static LocationTexts* Instance();
     // Builds the singleton for a language: the built-in phrases from the text lookup, then the tables.
     static LocationTexts* CreateInstance(const std::string& language, const TextLookup& texts);
+    // The same for the current language (cLanguageManager) with the texts of its GUI text table.
+    static LocationTexts* CreateInstance(const GUITextTable& texts);
 
     // Empty tables; CreateInstance fills them.
     LocationTexts();

@@ -1,7 +1,10 @@
 #include "game/Sources/locationtexts.h"
 
+#include "engine/core/languagemanager.h"
 #include "engine/core/resource_fixture.h"
 #include "engine/core/textconv.h"
+#include "gui/include/guitextresource.h"
+#include "gui/include/guitexttable.h"
 
 #include <gtest/gtest.h>
 
@@ -110,4 +113,24 @@ TEST_F(LocationTextsTest, MissingOrBrokenFileLeavesTheTablesEmpty) {
     EXPECT_NE(testing::internal::GetCapturedStdout().find("XmlError"), std::string::npos);
     EXPECT_TRUE(texts->m_root_table.m_children.empty());
     EXPECT_EQ(texts->m_root_table.m_phrases.size(), BUILT_IN_KEYS.size());
+}
+
+TEST_F(LocationTextsTest, BuiltInPhrasesComeFromTheCurrentLanguagesTextTable) {
+    WriteFile("data/levels/text/ru/locations.xml", "<locations><location name=\"location_1\"/></locations>");
+    WriteFile("localization/texts.resource", R"(<resources><resource name="ru" type="text"><section name="hints">
+        <text id="ALL_DONE" text="Всё найдено"/><text id="abort03" text="Нет"/></section></resource></resources>)");
+    cGUITextResource::RegisterType();
+    m_manager->AddGroup("data");
+    m_manager->AddGroup("localization");
+    cLanguageManager::Instance()->SetLanguage("ru");
+    GUITextTable table;
+    table.Assign(m_manager->GetText("ru"));
+    ReleaseResource(table.GetResource());
+
+    LocationTexts* texts = LocationTexts::CreateInstance(table);
+    EXPECT_EQ(texts->m_all_done, (Phrase{"hero", u"\u0412\u0441\u0451 \u043d\u0430\u0439\u0434\u0435\u043d\u043e"}));
+    EXPECT_EQ(texts->m_wrong_use[2].m_text, u"\u041d\u0435\u0442");
+    EXPECT_EQ(texts->m_ispy_hint.m_text, u"");
+    EXPECT_EQ(texts->GetPhrases("location_1", "wrong_use3"), (std::vector<Phrase>{{"hero", u"\u041d\u0435\u0442"}}));
+    table.Assign(nullptr);
 }
