@@ -64,7 +64,8 @@ void cConfig::Load() {
     Set("engine_directory", m_user_dir);
     Set("log_directory", m_user_dir);
 
-    cFileStream stream(GetConfigPath(), platform::FILE_OPEN_EXISTING, platform::FILE_ACCESS_READ, 2);
+    cFileStream stream(GetConfigPath(), platform::FILE_OPEN_EXISTING, platform::FILE_ACCESS_READ,
+                       platform::FILE_SHARE_WRITE);
     if (!stream.IsOpen())
         return;
     cXmlDocument document;

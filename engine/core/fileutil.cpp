@@ -70,7 +70,8 @@ bool ReplaceFile(const std::string& path, cMemoryStream& data) {
     const std::string temporary = path + ".tmp";
     bool written = false;
     {
-        cFileStream file(temporary, platform::FILE_CREATE_ALWAYS, platform::FILE_ACCESS_WRITE, 0);
+        cFileStream file(temporary, platform::FILE_CREATE_ALWAYS, platform::FILE_ACCESS_WRITE,
+                         platform::FILE_SHARE_NONE);
         if (!file.IsOpen())
             return false;
         written = file.Write(data.GetData(), data.GetSize()) == data.GetSize() && file.Flush();

@@ -3,7 +3,7 @@
 
 #include "engine/core/singleton.h"
 #include "game/Sources/record_bytes.h"
-#include "platform/scratch_dir.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
