@@ -62,6 +62,7 @@ struct D3D7Control {
     HRESULT restore_result = DD_OK;    // RestoreAllSurfaces answers this while it is not DD_OK
     int lost_begin_scenes = 0;         // the next BeginScene calls answer DDERR_SURFACELOST
     DWORD display_bits_override = 0;   // when not 0: GetDisplayMode reports this many bits per pixel
+    bool fail_texture_uploads = false; // the GL backend cannot upload textures (as with no video memory left)
 };
 
 // The layer's settings; tests change them before the objects are created.
