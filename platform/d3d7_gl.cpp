@@ -175,6 +175,7 @@ struct Shadow {
     std::optional<std::array<float, 4>> ambient;
     std::optional<Bytes<D3DMATERIAL7>> material;
     ClientArray vertices, normals, colors;
+    std::optional<DWORD> array_format; // the vertex format the arrays point into
     // The current normal (0, 0, 1) and colour (white) the draws without those arrays use.
     bool default_normal = false;
     bool default_color = false;
@@ -265,6 +266,7 @@ private:
     void ApplyTransforms(const DeviceState& state);
     void ApplyLights(const DeviceState& state, bool view_changed);
     void ApplyRenderStates(const DeviceState& state, DWORD fvf);
+    DWORD AnchorVertices(DWORD fvf, const VertexLayout& layout, const uint8_t*& base, DWORD vertex_count);
     void ApplyArrays(DWORD fvf, const VertexLayout& layout, const uint8_t* base);
     bool ApplyStages(const DeviceState& state, const VertexLayout& layout, const uint8_t* base);
     bool MakeTextureReady(int unit, cSurface* root);
@@ -298,12 +300,14 @@ private:
     int m_fbo_height = 0;
     int m_target_width = 0;
     int m_target_height = 0;
-    int m_window_width = 0; // the window's size when the target was placed
+    GLenum m_window_back = GL_BACK; // the window's buffer that is drawn into
+    int m_window_width = 0;         // the window's size when the target was placed
     int m_window_height = 0;
 
     Shadow m_shadow;
     std::unordered_map<GLuint, Sampler> m_samplers;
     std::unordered_set<cSurface*> m_textures; // the textures that have a GL name in this context
+    std::vector<WORD> m_indices;              // indices moved to anchored arrays
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -432,8 +436,9 @@ bool cD3D7GlBackend::Attach(HWND window, int width, int height) {
     return true;
 }
 
-// Whether the window's own framebuffer can stand for a back buffer of this size: double-buffered, a
-// depth buffer as deep as the back buffer's own, and really of this size. Some video drivers keep the
+// Whether the window's own framebuffer can stand for a back buffer of this size: a depth buffer as
+// deep as the back buffer's own, and really of this size (an off-screen window may have a single
+// buffer, which then is the one drawn into and read). Some video drivers keep the
 // size a window was created with whatever size they report, so a pixel in the far corner is tried.
 bool cD3D7GlBackend::WindowFramebufferFits(int width, int height) {
     int window_width = 0, window_height = 0;
@@ -444,7 +449,8 @@ bool cD3D7GlBackend::WindowFramebufferFits(int width, int height) {
     GLint depth_bits = 0;
     glGetBooleanv(GL_DOUBLEBUFFER, &double_buffered);
     glGetIntegerv(GL_DEPTH_BITS, &depth_bits);
-    if (!double_buffered || depth_bits < 24)
+    m_window_back = double_buffered ? GL_BACK : GL_FRONT;
+    if (depth_bits < 24)
         return false;
     glEnable(GL_SCISSOR_TEST);
     glScissor(width - 1, height - 1, 1, 1);
@@ -453,7 +459,7 @@ bool cD3D7GlBackend::WindowFramebufferFits(int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     m_shadow.clear_color.reset();
     uint8_t probe[4] = {};
-    glReadBuffer(GL_BACK);
+    glReadBuffer(m_window_back);
     glReadPixels(width - 1, height - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, probe);
     return probe[0] == 255 && probe[1] == 0 && probe[2] == 255 && probe[3] == 255;
 }
@@ -599,14 +605,14 @@ void cD3D7GlBackend::ReadScreen(cSurface& surface) {
     std::vector<uint8_t> rows(row_bytes * h);
     if (!m_direct && front)
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(front ? GL_FRONT : (m_direct ? GL_BACK : GL_COLOR_ATTACHMENT0));
+    glReadBuffer(front ? GL_FRONT : (m_direct ? m_window_back : GL_COLOR_ATTACHMENT0));
     glReadPixels(0, fb_height - h, w, h, sixteen ? GL_RGB : GL_BGRA,
                  sixteen ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_BYTE, rows.data());
     if (!m_direct) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
         glReadBuffer(GL_COLOR_ATTACHMENT0);
     } else {
-        glReadBuffer(GL_BACK);
+        glReadBuffer(m_window_back);
     }
     for (int y = 0; y < h; ++y)
         std::memcpy(surface.m_pixels.data() + static_cast<size_t>(y) * surface.m_desc.lPitch,
@@ -801,14 +807,33 @@ void cD3D7GlBackend::ApplyRenderStates(const DeviceState& state, DWORD fvf) {
     }
 }
 
+// Vertices of the same format that lie further on in memory than those the arrays point at are drawn
+// from the same arrays with moved indices, so that a run of draws from one buffer sets the arrays once.
+// The vertices read are exactly the caller's: base + i * stride.
+DWORD cD3D7GlBackend::AnchorVertices(DWORD fvf, const VertexLayout& layout, const uint8_t*& base, DWORD vertex_count) {
+    const auto anchor = reinterpret_cast<uintptr_t>(m_shadow.vertices.pointer);
+    const auto wanted = reinterpret_cast<uintptr_t>(base);
+    if (m_shadow.vertices.enabled != true || m_shadow.array_format != fvf ||
+        m_shadow.vertices.stride != layout.stride || wanted < anchor)
+        return 0;
+    const uintptr_t distance = wanted - anchor;
+    const auto stride = static_cast<uintptr_t>(layout.stride);
+    if (distance % stride != 0 || distance / stride + vertex_count > 0x10000)
+        return 0;
+    base = static_cast<const uint8_t*>(m_shadow.vertices.pointer);
+    return static_cast<DWORD>(distance / stride);
+}
+
 void cD3D7GlBackend::ApplyArrays(DWORD fvf, const VertexLayout& layout, const uint8_t* base) {
+    m_shadow.array_format = fvf;
     SetClientArray(m_shadow.vertices, GL_VERTEX_ARRAY, true);
     if (m_shadow.vertices.pointer != base || m_shadow.vertices.stride != layout.stride) {
         glVertexPointer(3, GL_FLOAT, layout.stride, base);
         m_shadow.vertices.pointer = base;
         m_shadow.vertices.stride = layout.stride;
     }
-    const bool normals = (fvf & D3DFVF_NORMAL) != 0;
+    // Normals only matter to lighting (no texture coordinates are generated from them).
+    const bool normals = (fvf & D3DFVF_NORMAL) && m_shadow.lighting == true;
     SetClientArray(m_shadow.normals, GL_NORMAL_ARRAY, normals);
     if (normals) {
         const uint8_t* pointer = base + layout.normal;
@@ -1021,7 +1046,8 @@ HRESULT cD3D7GlBackend::DrawIndexedPrimitive(const DeviceState& state, D3DPRIMIT
     if (!m_context || index_count == 0)
         return D3D_OK;
     const VertexLayout layout = LayoutOf(fvf);
-    const auto* base = static_cast<const uint8_t*>(vertices);
+    auto* base = static_cast<const uint8_t*>(vertices);
+    const DWORD first = AnchorVertices(fvf, layout, base, vertex_count);
     // Textures first: a texture that cannot be uploaded fails the draw before anything is drawn.
     if (!ApplyStages(state, layout, base))
         return DDERR_OUTOFVIDEOMEMORY;
@@ -1029,12 +1055,18 @@ HRESULT cD3D7GlBackend::DrawIndexedPrimitive(const DeviceState& state, D3DPRIMIT
     ApplyTransforms(state);
     ApplyRenderStates(state, fvf);
     ApplyArrays(fvf, layout, base);
-    glDrawRangeElements(type == D3DPT_TRIANGLESTRIP ? GL_TRIANGLE_STRIP : GL_TRIANGLES, 0,
-                        vertex_count ? vertex_count - 1 : 0, static_cast<GLsizei>(index_count), GL_UNSIGNED_SHORT,
-                        indices);
+    if (first > 0) {
+        m_indices.resize(index_count);
+        for (DWORD i = 0; i < index_count; ++i)
+            m_indices[i] = static_cast<WORD>(indices[i] + first);
+        indices = m_indices.data();
+    }
+    glDrawRangeElements(type == D3DPT_TRIANGLESTRIP ? GL_TRIANGLE_STRIP : GL_TRIANGLES, first,
+                        first + (vertex_count ? vertex_count - 1 : 0), static_cast<GLsizei>(index_count),
+                        GL_UNSIGNED_SHORT, indices);
     // Drawing from arrays leaves GL's current normal and colour undefined, and a tracked material
     // colour leaves the material's diffuse colour at the last vertex colour.
-    if (fvf & D3DFVF_NORMAL)
+    if (m_shadow.normals.enabled == true)
         m_shadow.default_normal = false;
     if (fvf & D3DFVF_DIFFUSE)
         m_shadow.default_color = false;
