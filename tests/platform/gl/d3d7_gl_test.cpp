@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -100,13 +101,13 @@ protected:
         return value & 0x00FFFFFF;
     }
 
-    // A 32-bit texture of one colour.
-    IDirectDrawSurface7* SolidTexture(uint32_t color) {
+    // A 32-bit A8R8G8B8 texture with these texels, rows top first.
+    IDirectDrawSurface7* Texture(DWORD width, DWORD height, const std::vector<uint32_t>& texels) {
         DDSURFACEDESC2 desc;
         desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
         desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
-        desc.dwWidth = 4;
-        desc.dwHeight = 4;
+        desc.dwWidth = width;
+        desc.dwHeight = height;
         desc.ddpfPixelFormat.dwFlags = DDPF_RGB | DDPF_ALPHAPIXELS;
         desc.ddpfPixelFormat.dwRGBBitCount = 32;
         desc.ddpfPixelFormat.dwRGBAlphaBitMask = 0xFF000000;
@@ -116,12 +117,14 @@ protected:
         IDirectDrawSurface7* texture = nullptr;
         EXPECT_EQ(dd->CreateSurface(&desc, &texture, nullptr), DD_OK);
         DDSURFACEDESC2 locked;
-        EXPECT_EQ(texture->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
-        for (int i = 0; i < 16; ++i)
-            std::memcpy(static_cast<uint8_t*>(locked.lpSurface) + i * 4, &color, 4);
-        texture->Unlock(nullptr);
+        if (texture && texture->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr) == DD_OK) {
+            std::memcpy(locked.lpSurface, texels.data(), std::min<size_t>(texels.size(), width * height) * 4);
+            texture->Unlock(nullptr);
+        }
         return texture;
     }
+
+    IDirectDrawSurface7* SolidTexture(uint32_t color) { return Texture(4, 4, std::vector<uint32_t>(16, color)); }
 
     // A textured quad over clip x0..x1 with white vertices; the draw's result.
     HRESULT TexturedQuad(float x0, float x1) {
@@ -242,25 +245,8 @@ TEST_F(D3D7GlTest, AlphaBlendingMixesWithTheTarget) {
 
 TEST_F(D3D7GlTest, TexturedDrawUsesBgraTexelsAndTheTranslationRow) {
     // A 2 x 1 texture: red texel at u = 0.25, blue texel at u = 0.75.
-    DDSURFACEDESC2 desc;
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-    desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
-    desc.dwWidth = 2;
-    desc.dwHeight = 1;
-    desc.ddpfPixelFormat.dwFlags = DDPF_RGB | DDPF_ALPHAPIXELS;
-    desc.ddpfPixelFormat.dwRGBBitCount = 32;
-    desc.ddpfPixelFormat.dwRGBAlphaBitMask = 0xFF000000;
-    desc.ddpfPixelFormat.dwRBitMask = 0x00FF0000;
-    desc.ddpfPixelFormat.dwGBitMask = 0x0000FF00;
-    desc.ddpfPixelFormat.dwBBitMask = 0x000000FF;
-    IDirectDrawSurface7* texture = nullptr;
-    ASSERT_EQ(dd->CreateSurface(&desc, &texture, nullptr), DD_OK);
-    DDSURFACEDESC2 locked;
-    ASSERT_EQ(texture->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
-    const uint32_t texels[2] = {0xFFFF0000, 0xFF0000FF};
-    std::memcpy(locked.lpSurface, texels, sizeof(texels));
-    texture->Unlock(nullptr);
-
+    IDirectDrawSurface7* texture = Texture(2, 1, {0xFFFF0000, 0xFF0000FF});
+    ASSERT_TRUE(texture);
     struct TexVertex {
         float x, y, z;
         uint32_t color;
