@@ -3,7 +3,9 @@
 #include "engine/core/archiver.h"
 #include "engine/core/memorystream.h"
 #include "engine/core/packfile.h"
+#include "engine/core/serialize.h"
 #include "engine/core/substream.h"
+#include "gui/include/guitextresource.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,14 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // The written packs become the groups "data" and "localization"; the folders move aside.
+    void PacksTakeTheFoldersPlaces() const {
+        fs::rename(m_dir / "data", m_dir / "data folder");
+        fs::rename(m_dir / "localization", m_dir / "localization folder");
+        fs::rename(m_dir / "my_data", m_dir / "data");
+        fs::rename(m_dir / "my_localization", m_dir / "localization");
+    }
+
     // Name -> type and unpacked bytes of every entry of a pack file.
     static std::map<std::string, std::string> Entries(const std::string& pack) {
         cMemoryStream stream;
@@ -107,10 +117,7 @@ TEST_F(PackModeTest, WritesBothPacksAndReadsThemBack) {
               (std::map<std::string, std::string>{{"en\\strings", "xml:<text id=\"EXIT_TITLE\">Leave?</text>"}}));
 
     // The packs take the folders' places; written again from the packs they are the same files.
-    fs::rename(m_dir / "data", m_dir / "data folder");
-    fs::rename(m_dir / "localization", m_dir / "localization folder");
-    fs::rename(m_dir / "my_data", m_dir / "data");
-    fs::rename(m_dir / "my_localization", m_dir / "localization");
+    PacksTakeTheFoldersPlaces();
     ASSERT_EQ(Run({"-pack"}), 0) << m_errors;
     EXPECT_EQ(ReadFile(m_dir / "my_data"), data);
     EXPECT_EQ(ReadFile(m_dir / "my_localization"), localization);
@@ -122,6 +129,39 @@ TEST_F(PackModeTest, FailedWriteExitsWithAnErrorEntry) {
     EXPECT_NE(m_errors.find("Could not write pack file my_localization"), std::string::npos) << m_errors;
     EXPECT_TRUE(fs::is_regular_file(m_dir / "my_data"));
     EXPECT_TRUE(fs::is_directory(m_dir / "my_localization" / "in the way"));
+}
+
+TEST_F(PackModeTest, TextTablesAndFontsAreWrittenCompiled) {
+    WriteFile(m_dir / "localization/texts.resource",
+              "<resources><resource name=\"en\" type=\"text\"><section name=\"Main\">"
+              "<text id=\"Exit_Title\" text=\"Leave?\"/></section></resource></resources>");
+    WriteFile(m_dir / "data/fonts.resource",
+              "<resources><resource name=\"fonts\\main\" type=\"font\" fnt=\"fonts\\main_glyphs\" "
+              "diffuse=\"fonts\\main_texture\" size=\"32\" upper_case=\"1\"/></resources>");
+    ASSERT_EQ(Run({"-pack"}), 0) << m_errors;
+
+    cMemoryStream table;
+    WriteCompiledTexts({{"exit_title", u"Leave?"}}, {{"main", {{"exit_title", u"Leave?"}}}}, table);
+    cMemoryStream font;
+    WriteString("fonts\\main_glyphs", font);
+    WriteString("fonts\\main_texture", font);
+    WriteString("", font);
+    WriteF32(32.0f, font);
+    WriteF32(1.0f, font);
+    WriteF32(1.0f, font);
+    WriteFlag(true, font);
+    const auto text_of = [](cMemoryStream& stream) {
+        return std::string(stream.GetData(), stream.GetData() + stream.GetSize());
+    };
+    const std::string localization = ReadFile(m_dir / "my_localization");
+    EXPECT_EQ(Entries(localization).at("en"), "text:" + text_of(table));
+    EXPECT_EQ(Entries(ReadFile(m_dir / "my_data")).at("fonts\\main"), "font:" + text_of(font));
+
+    // Written again from the packs, the tables and fonts are the same.
+    PacksTakeTheFoldersPlaces();
+    ASSERT_EQ(Run({"-pack"}), 0) << m_errors;
+    EXPECT_EQ(ReadFile(m_dir / "my_localization"), localization);
+    EXPECT_EQ(Entries(ReadFile(m_dir / "my_data")).at("fonts\\main"), "font:" + text_of(font));
 }
 
 } // namespace
