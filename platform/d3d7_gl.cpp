@@ -238,11 +238,15 @@ public:
     void SetRenderTarget(const cSurface&) override {}
     void Clear(const DeviceState& state, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override;
     // States, transforms, lights and textures reach GL when a draw needs them.
-    void SetTransform(D3DTRANSFORMSTATETYPE, const D3DMATRIX&) override {}
-    void SetViewport(const D3DVIEWPORT7&) override {}
-    void SetMaterial(const D3DMATERIAL7&) override {}
-    void SetLight(DWORD, const D3DLIGHT7&) override {}
-    void LightEnable(DWORD, bool) override {}
+    // The groups they change are compared with the shadow at the next draw; the others are not.
+    void SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX&) override {
+        if (type < D3DTRANSFORMSTATE_TEXTURE0)
+            m_changed |= CHANGED_TRANSFORMS;
+    }
+    void SetViewport(const D3DVIEWPORT7&) override { m_changed |= CHANGED_VIEWPORT; }
+    void SetMaterial(const D3DMATERIAL7&) override { m_changed |= CHANGED_MATERIAL; }
+    void SetLight(DWORD, const D3DLIGHT7&) override { m_changed |= CHANGED_LIGHTS; }
+    void LightEnable(DWORD, bool) override { m_changed |= CHANGED_LIGHTS; }
     void SetRenderState(D3DRENDERSTATETYPE, DWORD) override {}
     void SetTexture(DWORD, const cSurface*) override {}
     void SetTextureStageState(DWORD, D3DTEXTURESTAGESTATETYPE, DWORD) override {}
@@ -305,6 +309,16 @@ private:
     int m_window_height = 0;
 
     Shadow m_shadow;
+    // What may differ from the shadow since the last draw, besides the render and stage states.
+    enum : unsigned {
+        CHANGED_VIEWPORT = 1,
+        CHANGED_TRANSFORMS = 2,
+        CHANGED_LIGHTS = 4,
+        CHANGED_MATERIAL = 8,
+        CHANGED_ALL = 15,
+    };
+    unsigned m_changed = CHANGED_ALL;
+    const DeviceState* m_last_state = nullptr; // the device that drew last
     std::unordered_map<GLuint, Sampler> m_samplers;
     std::unordered_set<cSurface*> m_textures; // the textures that have a GL name in this context
     std::vector<WORD> m_indices;              // indices moved to anchored arrays
@@ -377,6 +391,7 @@ HRESULT cD3D7GlBackend::CreateDevice(HWND window, const D3D7DeviceSpec&, const c
         return DDERR_NODIRECTDRAWSUPPORT;
     // A new device starts from its own defaults: send everything again on the first draw.
     m_shadow = Shadow{};
+    m_changed = CHANGED_ALL;
     return D3D_OK;
 }
 
@@ -417,6 +432,7 @@ bool cD3D7GlBackend::Attach(HWND window, int width, int height) {
     m_textures.clear();
     m_samplers.clear();
     m_shadow = Shadow{};
+    m_changed = CHANGED_ALL;
     m_context = SDL_GL_CreateContext(sdl);
     m_window = m_context ? sdl : nullptr;
     m_swap_interval = -1;
@@ -483,6 +499,7 @@ void cD3D7GlBackend::InitContextState() {
 }
 
 void cD3D7GlBackend::EnsureTarget(int width, int height) {
+    m_changed |= CHANGED_VIEWPORT; // the viewport counts from the target's bottom
     m_target_width = width;
     m_target_height = height;
     SDL_GL_GetDrawableSize(m_window, &m_window_width, &m_window_height);
@@ -680,6 +697,8 @@ void cD3D7GlBackend::ReleaseTexture(cSurface& texture) {
 
 // Direct3D counts the viewport's y from the top of the target, GL from the bottom.
 void cD3D7GlBackend::ApplyViewport(const D3DVIEWPORT7& vp) {
+    if (!(m_changed & CHANGED_VIEWPORT))
+        return;
     const std::array<GLint, 4> rect{static_cast<GLint>(vp.dwX),
                                     m_target_height - static_cast<GLint>(vp.dwY + vp.dwHeight),
                                     static_cast<GLint>(vp.dwWidth), static_cast<GLint>(vp.dwHeight)};
@@ -692,6 +711,8 @@ void cD3D7GlBackend::ApplyViewport(const D3DVIEWPORT7& vp) {
 // Row-vector matrices load as GL's column-major ones; clip z 0..w becomes -w..w. Lights are set with
 // the view alone on the model-view stack, so that GL keeps them in eye space.
 void cD3D7GlBackend::ApplyTransforms(const DeviceState& state) {
+    if (!(m_changed & (CHANGED_TRANSFORMS | CHANGED_LIGHTS)))
+        return;
     if (Update(m_shadow.projection, Bytes<D3DMATRIX>{state.projection})) {
         static const float depth_remap[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 0, -1, 1};
         SelectMatrix(GL_PROJECTION);
@@ -704,7 +725,8 @@ void cD3D7GlBackend::ApplyTransforms(const DeviceState& state) {
         SelectMatrix(GL_MODELVIEW);
         glLoadMatrixf(&state.view.m[0][0]);
     }
-    ApplyLights(state, view_changed);
+    if (view_changed || (m_changed & CHANGED_LIGHTS))
+        ApplyLights(state, view_changed);
     if (view_changed || world_changed)
         glMultMatrixf(&state.world.m[0][0]);
 }
@@ -770,7 +792,7 @@ void cD3D7GlBackend::ApplyRenderStates(const DeviceState& state, DWORD fvf) {
     const std::array<float, 4> ambient = ColorOf(rs[D3DRENDERSTATE_AMBIENT]);
     if (Update(m_shadow.ambient, ambient))
         glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient.data());
-    if (Update(m_shadow.material, Bytes<D3DMATERIAL7>{state.material})) {
+    if ((m_changed & CHANGED_MATERIAL) && Update(m_shadow.material, Bytes<D3DMATERIAL7>{state.material})) {
         const D3DMATERIAL7& m = state.material;
         glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ColorOf(m.ambient).data());
         glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, ColorOf(m.diffuse).data());
@@ -1049,6 +1071,10 @@ HRESULT cD3D7GlBackend::DrawIndexedPrimitive(const DeviceState& state, D3DPRIMIT
     auto* base = static_cast<const uint8_t*>(vertices);
     const DWORD first = AnchorVertices(fvf, layout, base, vertex_count);
     // Textures first: a texture that cannot be uploaded fails the draw before anything is drawn.
+    if (&state != m_last_state) {
+        m_last_state = &state;
+        m_changed = CHANGED_ALL;
+    }
     if (!ApplyStages(state, layout, base))
         return DDERR_OUTOFVIDEOMEMORY;
     ApplyViewport(state.viewport);
@@ -1070,8 +1096,11 @@ HRESULT cD3D7GlBackend::DrawIndexedPrimitive(const DeviceState& state, D3DPRIMIT
         m_shadow.default_normal = false;
     if (fvf & D3DFVF_DIFFUSE)
         m_shadow.default_color = false;
-    if (m_shadow.color_material == true)
+    m_changed = 0;
+    if (m_shadow.color_material == true) {
         m_shadow.material.reset();
+        m_changed |= CHANGED_MATERIAL;
+    }
     return D3D_OK;
 }
 
