@@ -1,4 +1,5 @@
-// Backend choice and test controls of the DirectDraw / Direct3D layer.
+// Backend choice and test controls of the DirectDraw / Direct3D layer. The backends stand behind one
+// interface (d3d7_backend.h), one file each: d3d7_gl.cpp and d3d7_recording.cpp.
 //
 // The OpenGL backend draws into the window's GL context (SDL2), reports SDL's display modes and two
 // devices, a hardware TnL device and a software RGB device, both on the same context. The recording

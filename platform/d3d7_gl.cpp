@@ -453,9 +453,9 @@ bool cD3D7GlBackend::Attach(HWND window, int width, int height) {
 }
 
 // Whether the window's own framebuffer can stand for a back buffer of this size: a depth buffer as
-// deep as the back buffer's own, and really of this size (an off-screen window may have a single
-// buffer, which then is the one drawn into and read). Some video drivers keep the
-// size a window was created with whatever size they report, so a pixel in the far corner is tried.
+// deep as the back buffer's own, and really of this size. Some video drivers keep the size a window
+// was created with whatever size they report, so a pixel in the far corner is tried. An off-screen
+// window may have a single buffer, which then is the one drawn into and read.
 bool cD3D7GlBackend::WindowFramebufferFits(int width, int height) {
     int window_width = 0, window_height = 0;
     SDL_GL_GetDrawableSize(m_window, &window_width, &window_height);
