@@ -1,6 +1,6 @@
 // The sound mixer's cost per output chunk (what the audio callback spends) and one streaming pass.
 #include "platform/dsound.h"
-#include "platform/dsound_test.h"
+#include "platform/dsound_script.h"
 
 #include <benchmark/benchmark.h>
 

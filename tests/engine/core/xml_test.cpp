@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 namespace {
@@ -60,6 +62,10 @@ struct GoodCase {
     std::string tree;
 };
 
+void PrintTo(const GoodCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class XmlParseTest : public testing::TestWithParam<GoodCase> {};
 
 TEST_P(XmlParseTest, BuildsTheTree) {
@@ -94,6 +100,10 @@ struct BadCase {
     std::string input;
     std::string message; // part of the printed message
 };
+
+void PrintTo(const BadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class XmlBadInputTest : public testing::TestWithParam<BadCase> {};
 
