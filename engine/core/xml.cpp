@@ -106,8 +106,17 @@ void Xml::SyncStream() {
 }
 
 void Xml::SkipWhitespace() {
-    while (HasClass(m_current, CLASS_WHITESPACE) && Next()) {
-    }
+    if (!HasClass(m_current, CLASS_WHITESPACE))
+        return;
+    uint32_t position = m_position;
+    while (position < m_size && HasClass(m_data[position], CLASS_WHITESPACE))
+        ++position;
+    // The current character becomes the first byte that is not white space, or the last byte read.
+    if (position < m_size)
+        ++position;
+    if (position > m_position)
+        m_current = m_data[position - 1];
+    m_position = position;
 }
 
 void Xml::TakeSpan(uint32_t end, std::string& out) const {

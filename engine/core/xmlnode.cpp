@@ -19,8 +19,9 @@ struct cXmlNodeArena {
     }
     void* Take(size_t size) {
         if (size_t(m_end - m_next) < size) {
-            // Blocks double from 8 KiB to 1 MiB, so small documents stay small.
-            m_block_size = m_blocks.empty() ? 8192 : std::min<size_t>(m_block_size * 2, 1 << 20);
+            // Blocks double from 8 KiB to 64 KiB: small documents stay small, and blocks stay below the
+            // size that the allocator maps fresh from the system for each one.
+            m_block_size = m_blocks.empty() ? 8192 : std::min<size_t>(m_block_size * 2, 64 * 1024);
             const size_t length = std::max(m_block_size, size);
             m_blocks.push_back(::operator new(length));
             m_next = static_cast<char*>(m_blocks.back());
@@ -37,12 +38,12 @@ namespace {
 thread_local cXmlNodeArena* t_arena = nullptr;
 
 // Every node is preceded by the arena it came from (null for the heap), keeping the node's alignment.
-struct alignas(alignof(std::max_align_t)) NodeHeader {
+struct alignas(alignof(cXmlNode)) NodeHeader {
     cXmlNodeArena* arena;
 };
 
 size_t RoundUp(size_t size) {
-    const size_t align = alignof(std::max_align_t);
+    const size_t align = alignof(NodeHeader);
     return (size + align - 1) / align * align;
 }
 
@@ -89,20 +90,27 @@ cXmlNode::~cXmlNode() {
 }
 
 void cXmlNode::Clear() {
-    // Iterative, so that a deeply nested document cannot exhaust the stack.
-    std::vector<cXmlNode*> pending;
-    auto take_list = [&pending](cXmlNode*& head) {
-        for (cXmlNode* node = head; node; node = node->m_next)
-            pending.push_back(node);
+    // Without recursion and without a work list, so that no tree can exhaust the stack or the heap: the
+    // nodes still to delete form one list through their next links; each node's own children and
+    // attributes are spliced in front of it before it is deleted.
+    cXmlNode* pending = nullptr;
+    auto splice = [&pending](cXmlNode*& head) {
+        if (!head)
+            return;
+        cXmlNode* tail = head;
+        while (tail->m_next)
+            tail = tail->m_next;
+        tail->m_next = pending;
+        pending = head;
         head = nullptr;
     };
-    take_list(m_first_child);
-    take_list(m_first_attribute);
-    while (!pending.empty()) {
-        cXmlNode* node = pending.back();
-        pending.pop_back();
-        take_list(node->m_first_child);
-        take_list(node->m_first_attribute);
+    splice(m_first_attribute);
+    splice(m_first_child);
+    while (pending) {
+        cXmlNode* node = pending;
+        pending = node->m_next;
+        splice(node->m_first_attribute);
+        splice(node->m_first_child);
         delete node;
     }
 }
