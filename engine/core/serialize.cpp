@@ -230,17 +230,27 @@ bool WritePackEntries(const std::vector<cPackEntry>& entries, cStream& out) {
 
 bool ReadPackEntries(std::vector<cPackEntry>& entries, cStream& in) {
     uint32_t count = 0;
-    if (!ReadCount(count, PACK_ENTRY_SIZE, in)) {
-        entries.clear();
+    entries.clear();
+    if (!ReadCount(count, PACK_ENTRY_SIZE, in))
         return false;
-    }
+    // The table is read in one piece and taken apart in memory.
+    std::vector<uint8_t> table(size_t(count) * PACK_ENTRY_SIZE);
+    if (!ReadBytes(table.data(), static_cast<uint32_t>(table.size()), in))
+        return false;
     entries.resize(count);
+    const uint8_t* field = table.data();
+    auto u32 = [&field]() {
+        const uint32_t value =
+            uint32_t(field[0]) | uint32_t(field[1]) << 8 | uint32_t(field[2]) << 16 | uint32_t(field[3]) << 24;
+        field += 4;
+        return value;
+    };
     for (cPackEntry& entry : entries) {
-        if (!ReadU32(entry.m_position, in) || !ReadU32(entry.m_size, in) || !ReadU32(entry.m_type, in) ||
-            !ReadU32(entry.m_name, in) || !ReadU32(entry.m_method, in)) {
-            entries.clear();
-            return false;
-        }
+        entry.m_position = u32();
+        entry.m_size = u32();
+        entry.m_type = u32();
+        entry.m_name = u32();
+        entry.m_method = u32();
     }
     return true;
 }
