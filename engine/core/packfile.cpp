@@ -18,14 +18,35 @@ bool HasNul(const std::string& text) {
     return text.find('\0') != std::string::npos;
 }
 
-// Reads a string vector of at most max_count strings; false for more or for a damaged vector.
-bool ReadBoundedStrings(std::vector<std::string>& values, uint32_t max_count, cStream& in) {
-    const uint32_t start = in.Tell();
+// Reads a string vector of at most max_count strings straight from the header's block; false for more,
+// or for a vector that runs past the block.
+bool ReadBoundedStrings(std::vector<std::string>& values, uint32_t max_count, cMemoryStream& in) {
+    values.clear();
+    const uint8_t* data = in.GetData();
+    const uint32_t size = in.GetSize();
+    uint32_t at = in.Tell();
+    auto read_u32 = [&](uint32_t& value) {
+        if (size - at < 4)
+            return false;
+        value = DecodeU32(data + at);
+        at += 4;
+        return true;
+    };
     uint32_t count = 0;
-    if (!ReadU32(count, in) || count > max_count)
+    if (!read_u32(count) || count > max_count || uint64_t(count) * 4 > size - at)
         return false;
-    in.Seek(static_cast<int32_t>(start), SEEK_ORIGIN_BEGIN);
-    return ReadStringVector(values, in);
+    values.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t length = 0;
+        if (!read_u32(length) || length > size - at) {
+            values.clear();
+            return false;
+        }
+        values.emplace_back(reinterpret_cast<const char*>(data + at), length);
+        at += length;
+    }
+    in.Seek(static_cast<int32_t>(at), SEEK_ORIGIN_BEGIN);
+    return true;
 }
 
 } // namespace

@@ -239,18 +239,13 @@ bool ReadPackEntries(std::vector<cPackEntry>& entries, cStream& in) {
         return false;
     entries.resize(count);
     const uint8_t* field = table.data();
-    auto u32 = [&field]() {
-        const uint32_t value =
-            uint32_t(field[0]) | uint32_t(field[1]) << 8 | uint32_t(field[2]) << 16 | uint32_t(field[3]) << 24;
-        field += 4;
-        return value;
-    };
     for (cPackEntry& entry : entries) {
-        entry.m_position = u32();
-        entry.m_size = u32();
-        entry.m_type = u32();
-        entry.m_name = u32();
-        entry.m_method = u32();
+        entry.m_position = DecodeU32(field);
+        entry.m_size = DecodeU32(field + 4);
+        entry.m_type = DecodeU32(field + 8);
+        entry.m_name = DecodeU32(field + 12);
+        entry.m_method = DecodeU32(field + 16);
+        field += PACK_ENTRY_SIZE;
     }
     return true;
 }

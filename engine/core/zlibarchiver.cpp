@@ -61,8 +61,7 @@ bool cZlibArchiver::Uncompress(cStream& in, cStream& out) {
         return false;
     }
     const uint8_t* bytes = memory_in->GetData();
-    const uint32_t declared =
-        uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    const uint32_t declared = DecodeU32(bytes);
     // A declared size that the stream cannot reach is refused before anything is allocated.
     const uint32_t start = out.Tell();
     if (declared > ZlibMaxUnpackedSize(size - 4) || uint64_t(start) + declared + 1 > 0xFFFFFFFFu) {
