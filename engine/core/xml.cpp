@@ -25,6 +25,16 @@ struct CharClasses {
 };
 constexpr CharClasses CLASSES;
 
+// Every byte value once, so that a one-byte token is a view of its own byte.
+struct ByteValues {
+    char of[256] = {};
+    constexpr ByteValues() {
+        for (int i = 0; i < 256; ++i)
+            of[i] = static_cast<char>(i);
+    }
+};
+constexpr ByteValues BYTE_VALUES;
+
 inline bool HasClass(char c, uint8_t mask) {
     return (CLASSES.of[static_cast<unsigned char>(c)] & mask) != 0;
 }
@@ -42,7 +52,7 @@ void AppendAfter(cXmlNode* node, cXmlNode* parent, cXmlNode*& head, cXmlNode*& t
 }
 
 // A token the reader ends with when nothing but white space is left.
-bool OnlyWhitespace(const std::string& token) {
+bool OnlyWhitespace(std::string_view token) {
     for (char c : token)
         if (!HasClass(c, CLASS_WHITESPACE))
             return false;
@@ -70,6 +80,7 @@ void XmlPrintf(const char* format, ...) {
 }
 
 Xml::Xml(cStream& stream) : m_stream(stream) {
+    m_storage.reserve(1000);
     m_token.reserve(1000);
     m_stream_start = stream.Tell();
     if (auto* memory = dynamic_cast<cMemoryStream*>(&stream)) {
@@ -84,6 +95,11 @@ Xml::Xml(cStream& stream) : m_stream(stream) {
         m_data = m_copy.data();
         m_size = static_cast<uint32_t>(m_copy.size());
     }
+}
+
+const std::string& Xml::GetToken() const {
+    m_token = std::string(m_view);
+    return m_token;
 }
 
 bool Xml::IsWhitespace(char c) {
@@ -119,37 +135,41 @@ void Xml::SkipWhitespace() {
     m_position = position;
 }
 
-void Xml::TakeSpan(uint32_t end, std::string& out) const {
+std::string_view Xml::TakeSpan(uint32_t end, std::string& storage) const {
     // The current character is normally the byte before the position; then the piece is contiguous.
-    if (m_position > 0 && m_data[m_position - 1] == m_current) {
-        out.assign(m_data + m_position - 1, m_data + end);
-    } else {
-        out.assign(1, m_current);
-        out.append(m_data + m_position, m_data + end);
-    }
+    if (m_position > 0 && m_data[m_position - 1] == m_current)
+        return std::string_view(m_data + m_position - 1, end - (m_position - 1));
+    storage.assign(1, m_current);
+    storage.append(m_data + m_position, m_data + end);
+    return storage;
 }
 
 bool Xml::ReadToken() {
     SkipWhitespace();
     if (HasClass(m_current, CLASS_DELIMITER)) {
-        m_token.assign(1, m_current);
+        m_view = std::string_view(&BYTE_VALUES.of[static_cast<unsigned char>(m_current)], 1);
         Next();
         return !AtEnd();
     }
     // Bytes are taken up to a delimiter; the byte that arrives with the end of the input is not part of
     // the token.
-    uint32_t end = m_position;
-    if (m_position < m_size) {
-        const uint32_t last = m_size - 1;
-        while (end < last && !HasClass(m_data[end], CLASS_DELIMITER))
-            ++end;
+    const uint32_t position = m_position;
+    if (position == m_size) {
+        m_view = TakeSpan(position, m_storage);
+        return false;
     }
-    TakeSpan(end, m_token);
-    if (m_position < m_size) {
-        m_current = m_data[end];
-        m_position = end + 1;
-    }
-    return !AtEnd();
+    const char* data = m_data;
+    const uint32_t last = m_size - 1;
+    uint32_t end = position;
+    while (end < last && !HasClass(data[end], CLASS_DELIMITER))
+        ++end;
+    if (position > 0 && data[position - 1] == m_current)
+        m_view = std::string_view(data + position - 1, end - position + 1);
+    else
+        m_view = TakeSpan(end, m_storage);
+    m_current = data[end];
+    m_position = end + 1;
+    return m_position != m_size;
 }
 
 void Xml::ReadQuotedInto(std::string& value) {
@@ -193,13 +213,9 @@ void Xml::ReadTextInto(std::string& text) {
         const void* open = std::memchr(m_data + m_position, '<', m_size - 1 - m_position);
         end = open ? static_cast<uint32_t>(static_cast<const char*>(open) - m_data) : m_size - 1;
     }
-    if (m_position > 0 && m_data[m_position - 1] == m_current) {
-        AssignTrimmed(m_data + m_position - 1, m_data + end, text);
-    } else {
-        std::string raw;
-        TakeSpan(end, raw);
-        AssignTrimmed(raw.data(), raw.data() + raw.size(), text);
-    }
+    std::string raw;
+    const std::string_view span = TakeSpan(end, raw);
+    AssignTrimmed(span.data(), span.data() + span.size(), text);
     if (m_position < m_size) {
         m_current = m_data[end];
         m_position = end + 1;
@@ -242,8 +258,8 @@ cXmlNode* Xml::Parse() {
         return nullptr;
     };
     // Skips tokens up to target; false when the input ends first.
-    auto skip_to = [&](const char* target) {
-        while (m_token != target)
+    auto skip_to = [&](std::string_view target) {
+        while (m_view != target)
             if (!ReadToken())
                 return false;
         return true;
@@ -263,35 +279,36 @@ cXmlNode* Xml::Parse() {
         case State::Outside:
             if (TokenIs('<')) {
                 state = State::Opened;
-            } else if (m_token.compare(0, 3, "\xEF\xBB\xBF") != 0) {
-                XmlPrintf("XmlError::Open tag waiting, but found :%s\n", m_token.c_str());
+            } else if (m_view.substr(0, 3) != "\xEF\xBB\xBF") {
+                XmlPrintf("XmlError::Open tag waiting, but found :%s\n", TokenText());
                 return fail();
             }
             break;
         case State::Opened:
             if (TokenIs('/')) {
                 state = State::Closing;
-            } else if (m_token == "?xml") {
+            } else if (m_view[0] == '?' && m_view == "?xml") {
                 if (!skip_to(">"))
                     return done();
                 state = State::Outside;
-            } else if (m_token == "!--") {
+            } else if (m_view[0] == '!' && m_view == "!--") {
                 if (!skip_to("--") || !skip_to(">"))
                     return done();
                 state = State::Outside;
-            } else if (m_token.size() == 1 && IsDelimiter(m_token[0])) {
+            } else if (m_view.size() == 1 && IsDelimiter(m_view[0])) {
                 // "<>" or "<=": no element can be named by a delimiter (it could not be written back).
-                XmlPrintf("Xml::Element name expected but found %s\n", m_token.c_str());
+                XmlPrintf("Xml::Element name expected but found %s\n", TokenText());
                 return fail();
             } else {
                 if (!current) {
-                    result->m_name = m_token;
+                    result->m_name.assign(m_view);
                     current = result.get();
                     // A further top-level element continues the first: append after its last child.
                     last_child.assign(1, root_last_child);
                     last_attribute = root_last_attribute;
                 } else {
-                    cXmlNode* node = new cXmlNode(m_token);
+                    cXmlNode* node = new cXmlNode();
+                    node->m_name.assign(m_view);
                     AppendAfter(node, current, current->m_first_child, last_child.back());
                     current = node;
                     last_child.push_back(nullptr);
@@ -302,7 +319,7 @@ cXmlNode* Xml::Parse() {
             break;
         case State::InTag:
             if (TokenIs('/')) {
-                if (!ReadToken() && OnlyWhitespace(m_token))
+                if (!ReadToken() && OnlyWhitespace(m_view))
                     return done();
                 if (!TokenIs('>')) {
                     XmlPrintf("Xml::Missed close branch in node %s\n", current->m_name.c_str());
@@ -314,14 +331,15 @@ cXmlNode* Xml::Parse() {
                 ReadTextInto(current->m_value);
                 state = State::Outside;
             } else {
-                cXmlNode* attribute = new cXmlNode(m_token);
+                cXmlNode* attribute = new cXmlNode();
+                attribute->m_name.assign(m_view);
                 AppendAfter(attribute, current, current->m_first_attribute, last_attribute);
                 if (current == result.get())
                     root_last_attribute = attribute;
-                if (!ReadToken() && OnlyWhitespace(m_token))
+                if (!ReadToken() && OnlyWhitespace(m_view))
                     return done();
                 if (!TokenIs('=')) {
-                    XmlPrintf("Xml::Expected '=' but found %s\n", m_token.c_str());
+                    XmlPrintf("Xml::Expected '=' but found %s\n", TokenText());
                     return fail();
                 }
                 ReadQuotedInto(attribute->m_value);
@@ -329,12 +347,11 @@ cXmlNode* Xml::Parse() {
             break;
         case State::Closing:
             if (!current) {
-                XmlPrintf("Xml::Close tag %s without an open element\n", m_token.c_str());
+                XmlPrintf("Xml::Close tag %s without an open element\n", TokenText());
                 return fail();
             }
-            if (m_token != current->m_name) {
-                XmlPrintf("Xml::Close tag mismatch: expected %s but found %s\n", current->m_name.c_str(),
-                          m_token.c_str());
+            if (m_view != current->m_name) {
+                XmlPrintf("Xml::Close tag mismatch: expected %s but found %s\n", current->m_name.c_str(), TokenText());
                 return fail();
             }
             if (!skip_to(">"))

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class cStream;
@@ -31,15 +32,18 @@ public:
     static bool IsWhitespace(char c);
     static bool IsDelimiter(char c);
 
-    const std::string& GetToken() const { return m_token; }
+    const std::string& GetToken() const;
 
 private:
     // Reads the next byte into the current character; false at the end of the input.
     bool Next();
     bool AtEnd() const { return m_position == m_size; }
-    bool TokenIs(char c) const { return m_token.size() == 1 && m_token[0] == c; }
-    // The current character followed by the bytes up to index end, in one piece.
-    void TakeSpan(uint32_t end, std::string& out) const;
+    bool TokenIs(char c) const { return m_view.size() == 1 && m_view[0] == c; }
+    // The token as a string, for messages.
+    const char* TokenText() const { return GetToken().c_str(); }
+    // The current character followed by the bytes up to index end, as one piece of the input where it is
+    // one, else copied into storage.
+    std::string_view TakeSpan(uint32_t end, std::string& storage) const;
     void ReadQuotedInto(std::string& value);
     void ReadTextInto(std::string& text);
     // Moves the stream to where the reader stands.
@@ -50,8 +54,10 @@ private:
     std::vector<char> m_copy;    // the input, when the stream is not a memory stream
     const char* m_data = nullptr;
     uint32_t m_size = 0;
-    uint32_t m_position = 0; // index of the next byte to read
-    std::string m_token;
+    uint32_t m_position = 0;     // index of the next byte to read
+    std::string_view m_view;     // the last token: a piece of the input or of m_storage
+    std::string m_storage;       // the last token when it is not one piece of the input
+    mutable std::string m_token; // the last token as GetToken gives it
     char m_current = 0;
 };
 

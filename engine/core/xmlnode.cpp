@@ -86,7 +86,8 @@ cXmlNodeArenaScope::~cXmlNodeArenaScope() {
 cXmlNode::cXmlNode(const std::string& name) : m_name(name) {}
 
 cXmlNode::~cXmlNode() {
-    Clear();
+    if (m_first_child || m_first_attribute)
+        Clear();
 }
 
 void cXmlNode::Clear() {
