@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -49,6 +50,16 @@ const std::string& Document(int shape) {
     static const std::string documents[] = {FlatList(5 << 20), TextHeavy(5 << 20), DeepTree(20000), Config()};
     return documents[shape];
 }
+
+// Both sides run with the allocator in the state of a program that has freed a large block before (a
+// texture, a sound): glibc then keeps freed memory for reuse instead of returning it to the system after
+// every document, which would make either side's figure mostly page faults.
+const bool ALLOCATOR_WARMED = [] {
+    void* block = std::malloc(30 << 20);
+    benchmark::DoNotOptimize(block);
+    std::free(block);
+    return true;
+}();
 
 void Label(benchmark::State& state) {
     static const char* const names[] = {"flat 5 MB", "text 5 MB", "deep 20000", "config 3 KB"};

@@ -121,7 +121,7 @@ void Xml::SyncStream() {
     m_stream.Seek(static_cast<int32_t>(m_stream_start + m_position), SEEK_ORIGIN_BEGIN);
 }
 
-void Xml::SkipWhitespace() {
+inline __attribute__((always_inline)) void Xml::SkipInline() {
     if (!HasClass(m_current, CLASS_WHITESPACE))
         return;
     uint32_t position = m_position;
@@ -144,8 +144,8 @@ std::string_view Xml::TakeSpan(uint32_t end, std::string& storage) const {
     return storage;
 }
 
-bool Xml::ReadToken() {
-    SkipWhitespace();
+inline __attribute__((always_inline)) bool Xml::ReadTokenInline() {
+    SkipInline();
     if (HasClass(m_current, CLASS_DELIMITER)) {
         m_view = std::string_view(&BYTE_VALUES.of[static_cast<unsigned char>(m_current)], 1);
         Next();
@@ -172,8 +172,16 @@ bool Xml::ReadToken() {
     return m_position != m_size;
 }
 
+void Xml::SkipWhitespace() {
+    SkipInline();
+}
+
+bool Xml::ReadToken() {
+    return ReadTokenInline();
+}
+
 void Xml::ReadQuotedInto(std::string& value) {
-    SkipWhitespace();
+    SkipInline();
     value.clear();
     bool open = true;
     if (m_current != '"') {
@@ -202,7 +210,7 @@ std::string Xml::ReadQuoted() {
 }
 
 void Xml::ReadTextInto(std::string& text) {
-    SkipWhitespace();
+    SkipInline();
     if (m_current == '<') {
         text.clear();
         return;
@@ -260,7 +268,7 @@ cXmlNode* Xml::Parse() {
     // Skips tokens up to target; false when the input ends first.
     auto skip_to = [&](std::string_view target) {
         while (m_view != target)
-            if (!ReadToken())
+            if (!ReadTokenInline())
                 return false;
         return true;
     };
@@ -273,7 +281,7 @@ cXmlNode* Xml::Parse() {
     };
 
     for (;;) {
-        if (!ReadToken())
+        if (!ReadTokenInline())
             return done();
         switch (state) {
         case State::Outside:
@@ -319,7 +327,7 @@ cXmlNode* Xml::Parse() {
             break;
         case State::InTag:
             if (TokenIs('/')) {
-                if (!ReadToken() && OnlyWhitespace(m_view))
+                if (!ReadTokenInline() && OnlyWhitespace(m_view))
                     return done();
                 if (!TokenIs('>')) {
                     XmlPrintf("Xml::Missed close branch in node %s\n", current->m_name.c_str());
@@ -336,7 +344,7 @@ cXmlNode* Xml::Parse() {
                 AppendAfter(attribute, current, current->m_first_attribute, last_attribute);
                 if (current == result.get())
                     root_last_attribute = attribute;
-                if (!ReadToken() && OnlyWhitespace(m_view))
+                if (!ReadTokenInline() && OnlyWhitespace(m_view))
                     return done();
                 if (!TokenIs('=')) {
                     XmlPrintf("Xml::Expected '=' but found %s\n", TokenText());

@@ -35,6 +35,9 @@ public:
     const std::string& GetToken() const;
 
 private:
+    // The bodies of SkipWhitespace and ReadToken, inlined into the parse loop.
+    void SkipInline();
+    bool ReadTokenInline();
     // Reads the next byte into the current character; false at the end of the input.
     bool Next();
     bool AtEnd() const { return m_position == m_size; }
