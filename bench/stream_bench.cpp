@@ -31,25 +31,28 @@ void Count(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * FILE_SIZE);
 }
 
+// Reads the whole file through stream in pieces.
+void ReadInPieces(cStream& stream, std::vector<char>& buffer) {
+    const auto piece = static_cast<uint32_t>(buffer.size());
+    for (uint32_t at = 0; at < FILE_SIZE; at += piece)
+        benchmark::DoNotOptimize(stream.Read(buffer.data(), piece));
+}
+
 void BM_FileStreamReads(benchmark::State& state) {
-    const auto piece = static_cast<uint32_t>(state.range(0));
-    std::vector<char> buffer(piece);
+    std::vector<char> buffer(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
         cFileStream stream(Files().Program("data.bin"), 3, 2, 2);
-        for (uint32_t at = 0; at < FILE_SIZE; at += piece)
-            benchmark::DoNotOptimize(stream.Read(buffer.data(), piece));
+        ReadInPieces(stream, buffer);
     }
     Count(state);
 }
 
 void BM_SubStreamReads(benchmark::State& state) {
-    const auto piece = static_cast<uint32_t>(state.range(0));
-    std::vector<char> buffer(piece);
+    std::vector<char> buffer(static_cast<size_t>(state.range(0)));
     cFileStream file(Files().Program("data.bin"), 3, 2, 2);
     for (auto _ : state) {
         cSubStream window(file, 0, FILE_SIZE);
-        for (uint32_t at = 0; at < FILE_SIZE; at += piece)
-            benchmark::DoNotOptimize(window.Read(buffer.data(), piece));
+        ReadInPieces(window, buffer);
     }
     Count(state);
 }
