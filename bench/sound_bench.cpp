@@ -5,7 +5,7 @@
 #include "engine/sound/oggdecoder.h"
 #include "engine/sound/sound_fixtures.h"
 #include "platform/dsound.h"
-#include "platform/dsound_test.h"
+#include "platform/dsound_script.h"
 
 #include <benchmark/benchmark.h>
 

@@ -275,7 +275,10 @@ void ApplyLights(const DeviceState& state) {
             glLightfv(id, GL_SPOT_DIRECTION, direction);
             const float cutoff = std::clamp(light.dvPhi * 0.5f * 57.29578f, 0.0f, 90.0f);
             glLightf(id, GL_SPOT_CUTOFF, cutoff);
-            glLightf(id, GL_SPOT_EXPONENT, std::clamp(light.dvFalloff, 0.0f, 128.0f));
+            // Direct3D lights the whole inner cone fully; with the inner cone as wide as the outer one the
+            // edge is hard. GL's exponent fades with the angle from the axis, so it stays 0 then.
+            const float exponent = light.dvTheta >= light.dvPhi ? 0.0f : light.dvFalloff;
+            glLightf(id, GL_SPOT_EXPONENT, std::clamp(exponent, 0.0f, 128.0f));
         } else {
             glLightf(id, GL_SPOT_CUTOFF, 180.0f);
         }

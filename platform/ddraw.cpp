@@ -239,8 +239,15 @@ HRESULT cSurface::Blt(RECT* dest_rect, IDirectDrawSurface7* source, RECT* source
         return DDERR_INVALIDPIXELFORMAT;
     if (src->m_locked || m_locked)
         return DDERR_SURFACEBUSY;
-    // Same format: a copy, stretched to the nearest pixel when the sizes differ.
+    // Same format: a copy, row by row when the sizes agree, else stretched to the nearest pixel.
     const DWORD bytes = BytesPerPixel(m_desc.ddpfPixelFormat);
+    if (src->m_desc.dwWidth == m_desc.dwWidth && src->m_desc.dwHeight == m_desc.dwHeight) {
+        const size_t row = static_cast<size_t>(m_desc.dwWidth) * bytes;
+        for (DWORD y = 0; y < m_desc.dwHeight; ++y)
+            std::memcpy(&m_pixels[y * m_desc.lPitch], &src->m_pixels[y * src->m_desc.lPitch], row);
+        Root()->m_dirty = true;
+        return DD_OK;
+    }
     for (DWORD y = 0; y < m_desc.dwHeight; ++y) {
         const DWORD sy = y * src->m_desc.dwHeight / m_desc.dwHeight;
         for (DWORD x = 0; x < m_desc.dwWidth; ++x) {

@@ -1,7 +1,7 @@
 // DirectInput 7 object model over SDL2: the DirectInput object, keyboard and mouse devices with the
 // predefined keyboard and mouse data formats, acquisition under the foreground cooperative level, and
 // device states (key bytes indexed by DIK scan codes, mouse buttons and relative axes). Where the states
-// come from is a backend: SDL's keyboard and mouse in a real run, a script in tests (dinputscript.h).
+// come from is a backend: SDL's keyboard and mouse in a real run, a script in tests (dinput_script.h).
 // The cursor position of the window system is read through the same backend.
 #pragma once
 

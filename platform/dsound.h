@@ -3,7 +3,7 @@
 // volume in hundredths of a decibel. Only the subset the sound system calls is declared.
 //
 // The real backend mixes every playing secondary buffer into an SDL2 audio callback (format conversion,
-// linear resampling to the device rate, clamped 16-bit stereo output). A test backend (dsound_test.h)
+// linear resampling to the device rate, clamped 16-bit stereo output). A test backend (dsound_script.h)
 // advances the play cursors on a manual clock instead.
 #pragma once
 

@@ -95,6 +95,6 @@ protected:
 std::unique_ptr<cDsBackend> DsOpenSdlBackend();
 
 enum class eDsManualMode { OFF, ON, NO_DEVICE };
-// What the test selected (dsound_test.h); OFF outside tests.
+// What the test selected (dsound_script.h); OFF outside tests.
 eDsManualMode DsManualMode();
 std::unique_ptr<cDsBackend> DsOpenManualBackend();

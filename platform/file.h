@@ -17,6 +17,7 @@ enum : uint32_t {
 };
 // Access bits. Execute is accepted and ignored; so are the share bits.
 enum : uint32_t { FILE_ACCESS_EXECUTE = 1, FILE_ACCESS_READ = 2, FILE_ACCESS_WRITE = 4 };
+enum : uint32_t { FILE_SHARE_NONE = 0, FILE_SHARE_READ = 1, FILE_SHARE_WRITE = 2 };
 // Seek origins.
 enum : int { FILE_SEEK_BEGIN = 0, FILE_SEEK_CURRENT = 1, FILE_SEEK_END = 2 };
 

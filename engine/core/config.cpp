@@ -30,7 +30,8 @@ bool ReplaceFile(const std::string& path, cMemoryStream& data) {
     const std::string temporary = path + ".tmp";
     bool written = false;
     {
-        cFileStream file(temporary, platform::FILE_CREATE_ALWAYS, platform::FILE_ACCESS_WRITE, 0);
+        cFileStream file(temporary, platform::FILE_CREATE_ALWAYS, platform::FILE_ACCESS_WRITE,
+                         platform::FILE_SHARE_NONE);
         if (!file.IsOpen())
             return false;
         written = file.Write(data.GetData(), data.GetSize()) == data.GetSize() && file.Flush();
@@ -80,7 +81,8 @@ void cConfig::Load() {
     Set("engine_directory", m_user_dir);
     Set("log_directory", m_user_dir);
 
-    cFileStream stream(GetConfigPath(), platform::FILE_OPEN_EXISTING, platform::FILE_ACCESS_READ, 2);
+    cFileStream stream(GetConfigPath(), platform::FILE_OPEN_EXISTING, platform::FILE_ACCESS_READ,
+                       platform::FILE_SHARE_WRITE);
     if (!stream.IsOpen())
         return;
     cXmlDocument document;

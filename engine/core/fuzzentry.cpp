@@ -6,20 +6,16 @@
 #include "engine/core/serialize.h"
 #include "engine/core/substream.h"
 
-namespace {
-
-void Fill(cMemoryStream& stream, const uint8_t* data, size_t size) {
+void FillFuzzStream(cMemoryStream& stream, const uint8_t* data, size_t size) {
     stream.SetSize(0);
     if (size > 0)
         stream.Write(data, static_cast<uint32_t>(size > 0xFFFFFFFFu ? 0xFFFFFFFFu : size));
     stream.Seek(0, SEEK_ORIGIN_BEGIN);
 }
 
-} // namespace
-
 int FuzzPackReader(const uint8_t* data, size_t size) {
     cMemoryStream pack;
-    Fill(pack, data, size);
+    FillFuzzStream(pack, data, size);
     cPackIndex index;
     cArchiver* archiver = cArchiver::Instance();
     if (!archiver || !ReadPackIndex(pack, "fuzz", index))
@@ -34,7 +30,7 @@ int FuzzPackReader(const uint8_t* data, size_t size) {
 
 int FuzzRecordReaders(const uint8_t* data, size_t size) {
     cMemoryStream in;
-    Fill(in, data, size);
+    FillFuzzStream(in, data, size);
     std::string text;
     std::u16string wide;
     std::vector<uint32_t> u32s;

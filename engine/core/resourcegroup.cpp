@@ -9,6 +9,7 @@
 #include "engine/core/resourcemanager.h"
 #include "engine/core/substream.h"
 #include "platform/directory.h"
+#include "platform/file.h"
 
 #include <unordered_map>
 
@@ -74,7 +75,8 @@ void cResourceGroup::Open(const std::string& path) {
 }
 
 void cResourceGroup::ReadPack(const std::string& path) {
-    m_pack_stream.Reset(new cFileStream(path, 3, 2, 2));
+    m_pack_stream.Reset(
+        new cFileStream(path, platform::FILE_OPEN_EXISTING, platform::FILE_ACCESS_READ, platform::FILE_SHARE_WRITE));
     if (!m_pack_stream->IsOpen())
         return;
     cPackIndex index;

@@ -1,9 +1,12 @@
 #include "engine/render/graphicssystem.h"
 
+#include "engine/camera/cameramanager.h"
 #include "engine/core/config.h"
+#include "engine/light/lightmanager.h"
 #include "engine/render/framelistener.h"
 #include "engine/render/rendersystem_d3d7.h"
 #include "engine/render/videosettings.h"
+#include "engine/texture/texturemanager.h"
 
 #include <algorithm>
 
@@ -40,11 +43,20 @@ GraphicsSystem::GraphicsSystem() {
         g_graphics_alive = false;
         throw;
     }
+    m_texture_manager = new TextureManager();
+    m_camera_manager = new CameraManager();
+    m_light_manager = new LightManager();
     m_lights_changed = 0;
 }
 
 GraphicsSystem::~GraphicsSystem() {
     m_frame_listeners.clear();
+    delete m_camera_manager;
+    m_camera_manager = nullptr;
+    delete m_light_manager;
+    m_light_manager = nullptr;
+    delete m_texture_manager;
+    m_texture_manager = nullptr;
     m_render_system.Reset();
     g_graphics_alive = false;
     if (g_graphics_system == this)

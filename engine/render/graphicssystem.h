@@ -16,6 +16,7 @@ class LightManager;
 class ModelManager;
 class SpriteManager;
 class ParticleManager;
+class TextureManager;
 
 class GraphicsSystem : public cSingletonBase {
 public:
@@ -45,5 +46,7 @@ public:
     ModelManager* m_model_manager = nullptr;
     SpriteManager* m_sprite_manager = nullptr;
     ParticleManager* m_particle_manager = nullptr;
+    // The texture cache, owned: made after the render system, deleted before it.
+    TextureManager* m_texture_manager = nullptr;
     uint8_t m_lights_changed = 0;
 };

@@ -11,7 +11,7 @@ VertexBufferHolder::VertexBufferHolder(const VertexBufferHolder& other)
     : m_buffer(VertexBuffer_D3D7::Create(other.m_buffer->m_usage)) {
     const VertexBuffer& source = *other.m_buffer;
     m_buffer->Reserve(source.m_reserved);
-    if (m_buffer->m_vertex_size != source.m_vertex_size)
+    if (m_buffer->m_vertex_size != source.m_vertex_size || source.m_count == 0)
         return;
     if (m_buffer->m_count < source.m_count)
         m_buffer->Resize(source.m_count);

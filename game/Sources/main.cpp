@@ -6,6 +6,7 @@
 #include "engine/core/delegate.h"
 #include "engine/core/fileutil.h"
 #include "engine/core/inputsystem.h"
+#include "engine/core/languagemanager.h"
 #include "engine/core/logger.h"
 #include "engine/core/resourcemanager.h"
 #include "engine/core/singleton.h"
@@ -15,6 +16,8 @@
 #include "engine/render/videosettings.h"
 #include "engine/sound/soundplayer.h"
 #include "engine/sound/soundsystem.h"
+#include "gui/include/guifontresource.h"
+#include "gui/include/guitextresource.h"
 #include "gui/sources/application.h"
 #include "platform/process.h"
 
@@ -120,7 +123,9 @@ int main(int argc, char** argv) {
     cInputSystem::Instance()->Init();
     GraphicsSystem::Instance();
     cSoundSystem::Instance();
-    // gui: create
+    // gui: create; until the GUI system registers its resource types, fonts and text tables are registered here
+    RegisterFontResourceTypes();
+    cGUITextResource::RegisterType();
     // game: register the script type
     SetCurrentDir(config->Get("exe_directory"));
     cResourceManager* resources = cResourceManager::Instance();
@@ -133,7 +138,10 @@ int main(int argc, char** argv) {
         return data_written && localization_written ? 0 : 2;
     }
     // gui: init, cursors
-    // game: create
+    // game: create; until the game object exists, the language is selected as its base constructor selects it
+    cLanguageManager* languages = cLanguageManager::Instance();
+    if (!languages->m_current)
+        languages->SetDefaultLanguage();
 
     application->Run();
 

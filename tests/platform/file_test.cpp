@@ -1,8 +1,10 @@
 #include "platform/directory.h"
 #include "platform/file.h"
-#include "platform/scratch_dir.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -24,6 +26,10 @@ struct OpenCase {
     bool opens;          // the open succeeds
     const char* content; // the file's content afterwards; null: the file does not exist
 };
+
+void PrintTo(const OpenCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class OpenModeTest : public testing::TestWithParam<OpenCase> {};
 

@@ -1,6 +1,6 @@
 #include "engine/core/inputsystem.h"
 
-#include "platform/dinputscript.h"
+#include "platform/dinput_script.h"
 #include "platform/keyboardlayout.h"
 
 #include <gtest/gtest.h>

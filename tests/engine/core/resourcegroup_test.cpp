@@ -259,7 +259,7 @@ TEST_F(ResourceGroupTest, MalformedPacksAreRefusedCleanly) {
     };
     for (const Case& c : cases) {
         const std::string name = std::string("bad ") + c.what;
-        std::ofstream(m_root / name, std::ios::binary) << c.bytes;
+        WriteFile(name, c.bytes);
         CaptureStderr();
         m_manager->AddGroup(name);
         const std::string log = GetCapturedStderr();
@@ -283,7 +283,7 @@ TEST_F(ResourceGroupTest, DamagedBlockFailsItsLoad) {
     std::string pack = PackOf("data");
     const uint32_t first_block = TableOffset(pack) + 4 + 20 * 4;
     PutU32(pack, first_block, 201); // "a" holds 200 bytes
-    std::ofstream(m_root / "damaged", std::ios::binary) << pack;
+    WriteFile("damaged", pack);
     Restart();
     m_manager->AddGroup("damaged");
     CaptureStderr();

@@ -1,7 +1,7 @@
 #include "engine/core/filestream.h"
 #include "engine/core/memorystream.h"
 #include "engine/core/substream.h"
-#include "platform/scratch_dir.h"
+#include "test_support.h"
 #include "stream_bytes.h"
 
 #include <gtest/gtest.h>

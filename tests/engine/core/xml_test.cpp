@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <pthread.h>
 #include <vector>
 
@@ -61,6 +62,10 @@ struct GoodCase {
     std::string tree;
 };
 
+void PrintTo(const GoodCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class XmlParseTest : public testing::TestWithParam<GoodCase> {};
 
 TEST_P(XmlParseTest, BuildsTheTree) {
@@ -105,6 +110,10 @@ struct BadCase {
     std::string input;
     std::string message; // part of the printed message
 };
+
+void PrintTo(const BadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class XmlBadInputTest : public testing::TestWithParam<BadCase> {};
 

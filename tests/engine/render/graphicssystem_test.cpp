@@ -4,6 +4,7 @@
 #include "engine/render/framelistener.h"
 #include "engine/render/graphicssystem.h"
 #include "engine/render/videosettings.h"
+#include "engine/texture/texturemanager.h"
 #include "platform/d3d7_control.h"
 
 #include <algorithm>
@@ -128,6 +129,14 @@ TEST(DeviceObjectTest, ListKeepsConstructionOrder) {
     EXPECT_FALSE(c->Unregister());
     delete c;
     EXPECT_EQ(DeviceObjectList().size(), before + 1);
+}
+
+TEST_F(GraphicsSystemTest, TheTextureCacheLivesWithTheGraphicsSystem) {
+    StartConfig();
+    GraphicsSystem* graphics = GraphicsSystem::Instance();
+    ASSERT_NE(graphics, nullptr);
+    ASSERT_NE(graphics->m_texture_manager, nullptr);
+    EXPECT_EQ(TextureManager::Instance(), graphics->m_texture_manager);
 }
 
 } // namespace

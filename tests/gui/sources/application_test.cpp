@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/namedmutex.h"
 #include "platform/window.h"
+#include "platform/window_script.h"
 
 #include <gtest/gtest.h>
 

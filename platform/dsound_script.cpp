@@ -1,25 +1,30 @@
 // The manual-clock DirectSound backend for tests.
-#include "platform/dsound_test.h"
+#include "platform/dsound_script.h"
 
 #include "platform/dsound_mixer.h"
 
 namespace {
 
-eDsManualMode g_mode = eDsManualMode::OFF;
-uint32_t g_rate = 44100;
-
 class cDsManualBackend;
-cDsManualBackend* g_open = nullptr;
+
+// What the test selected, and the device open on the manual backend.
+struct ScriptState {
+    eDsManualMode mode = eDsManualMode::OFF;
+    uint32_t rate = 44100;
+    cDsManualBackend* open = nullptr;
+};
+
+ScriptState g_script;
 
 class cDsManualBackend final : public cDsBackend {
 public:
     explicit cDsManualBackend(uint32_t rate) {
         m_mixer = std::make_shared<cDsMixer>(rate);
-        g_open = this;
+        g_script.open = this;
     }
     ~cDsManualBackend() override {
-        if (g_open == this)
-            g_open = nullptr;
+        if (g_script.open == this)
+            g_script.open = nullptr;
     }
     void Start() override { m_started = true; }
     uint32_t GetChunkFrames() const override { return 0; }
@@ -38,54 +43,55 @@ public:
 } // namespace
 
 eDsManualMode DsManualMode() {
-    return g_mode;
+    return g_script.mode;
 }
 
 std::unique_ptr<cDsBackend> DsOpenManualBackend() {
-    return std::make_unique<cDsManualBackend>(g_rate);
+    return std::make_unique<cDsManualBackend>(g_script.rate);
 }
 
 void DirectSoundTestSelect(bool device_present, uint32_t rate) {
-    g_mode = device_present ? eDsManualMode::ON : eDsManualMode::NO_DEVICE;
-    g_rate = rate;
+    g_script.mode = device_present ? eDsManualMode::ON : eDsManualMode::NO_DEVICE;
+    g_script.rate = rate;
 }
 
 void DirectSoundTestRelease() {
-    g_mode = eDsManualMode::OFF;
+    g_script.mode = eDsManualMode::OFF;
 }
 
 bool DirectSoundTestIsOpen() {
-    return g_open != nullptr;
+    return g_script.open != nullptr;
 }
 
 bool DirectSoundTestIsStarted() {
-    return g_open && g_open->m_started;
+    return g_script.open && g_script.open->m_started;
 }
 
 void DirectSoundTestAdvance(uint32_t milliseconds) {
-    if (!g_open)
+    if (!g_script.open)
         return;
     // Whole frames per call; the remainder carries to the next call.
-    const uint64_t scaled = uint64_t(milliseconds) * g_open->GetMixer()->GetRate() + g_open->m_millis_remainder;
-    g_open->m_millis_remainder = scaled % 1000;
-    g_open->Advance(static_cast<uint32_t>(scaled / 1000));
+    const uint64_t scaled =
+        uint64_t(milliseconds) * g_script.open->GetMixer()->GetRate() + g_script.open->m_millis_remainder;
+    g_script.open->m_millis_remainder = scaled % 1000;
+    g_script.open->Advance(static_cast<uint32_t>(scaled / 1000));
 }
 
 void DirectSoundTestAdvanceFrames(uint32_t frames) {
-    if (g_open)
-        g_open->Advance(frames);
+    if (g_script.open)
+        g_script.open->Advance(frames);
 }
 
 std::vector<int16_t> DirectSoundTestTakeOutput() {
-    if (!g_open)
+    if (!g_script.open)
         return {};
     std::vector<int16_t> output;
-    output.swap(g_open->m_output);
+    output.swap(g_script.open->m_output);
     return output;
 }
 
 int DirectSoundTestBufferCount() {
-    return g_open ? static_cast<int>(g_open->GetMixer()->GetBuffers().size()) : 0;
+    return g_script.open ? static_cast<int>(g_script.open->GetMixer()->GetBuffers().size()) : 0;
 }
 
 const std::vector<uint8_t>& DirectSoundTestBufferBytes(IDirectSoundBuffer* buffer) {

@@ -1,6 +1,6 @@
-#include "platform/dsound_test.h"
+#include "platform/dsound_script.h"
 #include "platform/dsound.h"
-#include "sound_fixtures.h"
+#include "engine/sound/sound_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,343 @@
+#include "engine/model/mlfloader.h"
+
+#include "engine/core/logger.h"
+#include "engine/core/serialize.h"
+#include "engine/model/colortrack.h"
+#include "engine/model/model.h"
+#include "engine/model/morphtrack.h"
+#include "engine/model/skintrack.h"
+#include "engine/model/transformtrack.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Little-endian reads that remember the first failure.
+class MlfReader {
+public:
+    explicit MlfReader(cStream& stream) : m_stream(stream) {}
+
+    bool Ok() const { return m_ok; }
+    // Room for count records of size bytes each.
+    bool Fits(uint64_t count, uint64_t size) {
+        if (m_ok && size != 0 && count > BytesLeft(m_stream) / size)
+            m_ok = false;
+        return m_ok;
+    }
+    uint8_t U8() {
+        uint8_t value = 0;
+        m_ok = m_ok && ReadBytes(&value, 1, m_stream);
+        return value;
+    }
+    uint16_t U16() {
+        uint8_t bytes[2] = {0, 0};
+        m_ok = m_ok && ReadBytes(bytes, 2, m_stream);
+        return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+    }
+    uint32_t U32() {
+        uint32_t value = 0;
+        m_ok = m_ok && ReadU32(value, m_stream);
+        return value;
+    }
+    float F32() {
+        float value = 0.0f;
+        m_ok = m_ok && ReadF32(value, m_stream);
+        return value;
+    }
+    cVector3 Vec3() {
+        const float x = F32(), y = F32(), z = F32();
+        return {x, y, z};
+    }
+    cVector4 Vec4() {
+        const float x = F32(), y = F32(), z = F32(), w = F32();
+        return {x, y, z, w};
+    }
+    std::string String() {
+        std::string value;
+        m_ok = m_ok && ReadString(value, m_stream);
+        return value;
+    }
+    BoundingBox Box() {
+        const cVector3 minimum = Vec3();
+        const cVector3 maximum = Vec3();
+        return BoundingBox::FromBounds(minimum, maximum);
+    }
+    // u, v; normal; position.
+    MorphVertex Vertex() {
+        MorphVertex v;
+        v.u = F32();
+        v.v = F32();
+        v.normal = Vec3();
+        v.position = Vec3();
+        return v;
+    }
+    BoneKey BoneKeyRecord() {
+        BoneKey key;
+        key.translation = Vec3();
+        key.rotation = Vec4();
+        key.scale = Vec3();
+        return key;
+    }
+    TransformKey TransformKeyRecord() {
+        TransformKey key;
+        key.scale = Vec3();
+        key.rotation = Vec4();
+        key.translation = Vec3();
+        return key;
+    }
+
+private:
+    cStream& m_stream;
+    bool m_ok = true;
+};
+
+bool Refuse(const char* what) {
+    QV_LOG_ERROR("Model list: %s", what);
+    return false;
+}
+
+// What a file holds, built apart from the model so that a refused file changes nothing.
+struct MlfContent {
+    uint32_t flags = 0;
+    uint32_t frame_count = 1;
+    uint32_t base_frame = 0;
+    uint32_t index_count = 0;
+    uint32_t vertex_count = 0;
+    std::vector<std::unique_ptr<AnimationTrack>> tracks;
+    SkinTrack* skin = nullptr;
+    MorphTrack* morph = nullptr;
+    TransformTrack* transform = nullptr;
+    IndexBufferHolderPtr index_buffer;
+    VertexBufferHolderPtr vertex_buffer;
+    BoundingBox bounds;
+};
+
+bool ReadSkeleton(MlfReader& in, MlfContent& c) {
+    const uint16_t bone_count = in.U16();
+    // Skip flag, empty name, box and the two u16 values.
+    if (!in.Fits(bone_count, 1 + 4 + MLF_BOX_SIZE + 4))
+        return Refuse("truncated skeleton");
+    Skeleton& skeleton = c.skin->m_skeleton;
+    skeleton.m_bone_count = bone_count;
+    skeleton.m_bones.resize(bone_count);
+    for (Bone& bone : skeleton.m_bones) {
+        bone.skip_bounds = in.U8();
+        bone.name = in.String();
+        bone.box = in.Box();
+        bone.value_a = in.U16();
+        bone.value_b = in.U16();
+    }
+    if (!in.Fits(uint64_t{bone_count} * c.frame_count, MLF_KEY_SIZE))
+        return Refuse("truncated bone keys");
+    c.skin->m_keys.resize(static_cast<size_t>(bone_count) * c.frame_count);
+    for (BoneKey& key : c.skin->m_keys)
+        key = in.BoneKeyRecord();
+    return in.Ok() || Refuse("truncated skeleton");
+}
+
+bool ReadMesh(MlfReader& in, MlfContent& c) {
+    c.index_count = in.U32();
+    c.vertex_count = in.U32();
+    if (!in.Fits(c.index_count, 2))
+        return Refuse("index count past the end of the file");
+    // The vertices the file holds for the vertex count; a file that holds none still names them with
+    // 16-bit indices.
+    uint64_t vertex_bytes = 0;
+    if (c.flags & MODEL_STATIC)
+        vertex_bytes = MLF_VERTEX_SIZE;
+    else if (c.flags & MODEL_MORPH)
+        vertex_bytes = uint64_t{MLF_VERTEX_SIZE} * c.frame_count;
+    else if (c.flags & MODEL_SKINNED)
+        vertex_bytes = 10;
+    if (vertex_bytes ? !in.Fits(c.vertex_count, vertex_bytes) : c.vertex_count > 0x10000)
+        return Refuse("vertex count past the end of the file");
+    const uint32_t usage = c.flags & MODEL_BUFFER_USAGE;
+    c.index_buffer.Reset(new IndexBufferHolder(c.index_count, usage));
+    c.index_buffer->m_buffer->Resize(c.index_count);
+    uint32_t locked = c.index_count;
+    auto* indices = static_cast<uint16_t*>(c.index_buffer->Lock(locked));
+    for (uint32_t i = 0; i < c.index_count; ++i) {
+        const uint16_t index = in.U16();
+        if (index >= c.vertex_count) {
+            c.index_buffer->Unlock();
+            return Refuse("index past the vertex count");
+        }
+        indices[i] = index;
+    }
+    c.index_buffer->Unlock();
+    return true;
+}
+
+bool ReadStaticVertices(MlfReader& in, MlfContent& c, Vertex* vertices) {
+    if (!in.Fits(c.vertex_count, MLF_VERTEX_SIZE))
+        return Refuse("vertex count past the end of the file");
+    for (uint32_t i = 0; i < c.vertex_count; ++i) {
+        const MorphVertex v = in.Vertex();
+        SetPositionNormal(vertices[i], v.position, v.normal);
+        vertices[i].u = v.u;
+        vertices[i].v = v.v;
+    }
+    return true;
+}
+
+bool ReadMorphVertices(MlfReader& in, MlfContent& c) {
+    if (!in.Fits(uint64_t{c.vertex_count} * c.frame_count, MLF_VERTEX_SIZE))
+        return Refuse("morph vertices past the end of the file");
+    c.morph->m_vertex_count = c.vertex_count;
+    c.morph->m_keys.resize(static_cast<size_t>(c.vertex_count) * c.frame_count);
+    for (MorphVertex& v : c.morph->m_keys)
+        v = in.Vertex();
+    return true;
+}
+
+bool ReadSkinVertices(MlfReader& in, MlfContent& c, Vertex* vertices) {
+    // u, v and a weight count at least.
+    if (!in.Fits(c.vertex_count, 10))
+        return Refuse("skin vertices past the end of the file");
+    c.skin->m_weights.assign(c.vertex_count, VertexWeights{});
+    const uint32_t bone_count = c.skin->m_skeleton.m_bone_count;
+    for (uint32_t i = 0; i < c.vertex_count; ++i) {
+        vertices[i].u = in.F32();
+        vertices[i].v = in.F32();
+        VertexWeights& w = c.skin->m_weights[i];
+        w.count = in.U16();
+        if (w.count > MAX_BONE_WEIGHTS)
+            return Refuse("more than four weights on a vertex");
+        if (!in.Fits(w.count, MLF_WEIGHT_SIZE))
+            return Refuse("weights past the end of the file");
+        for (uint16_t k = 0; k < w.count; ++k) {
+            BoneWeight& weight = w.weights[k];
+            weight.bone = in.U16();
+            weight.weight = in.F32();
+            weight.normal = in.Vec3();
+            weight.position = in.Vec3();
+            if (weight.bone >= bone_count)
+                return Refuse("bone index past the bone count");
+        }
+    }
+    return in.Ok() || Refuse("truncated skin vertices");
+}
+
+bool ReadTransformKeys(MlfReader& in, MlfContent& c) {
+    if (!in.Fits(c.frame_count, MLF_KEY_SIZE))
+        return Refuse("transform keys past the end of the file");
+    c.transform->m_keys.resize(c.frame_count);
+    for (TransformKey& key : c.transform->m_keys)
+        key = in.TransformKeyRecord();
+    return true;
+}
+
+bool ReadVertexData(MlfReader& in, MlfContent& c) {
+    const uint32_t flags = c.flags;
+    const bool has_mesh = !c.vertex_buffer.IsEmpty();
+    if (flags & MODEL_MORPH && !(flags & MODEL_STATIC))
+        return c.morph ? ReadMorphVertices(in, c) : Refuse("morph vertices without a morph track");
+    if (!(flags & (MODEL_STATIC | MODEL_SKINNED)))
+        return (flags & MODEL_TRANSFORM) ? ReadTransformKeys(in, c) : true;
+    if (!has_mesh)
+        return Refuse("vertex data without a mesh");
+    VertexBuffer& buffer = *c.vertex_buffer->m_buffer;
+    auto* vertices = static_cast<Vertex*>(buffer.Lock(0, c.vertex_count));
+    const bool ok = (flags & MODEL_STATIC) ? ReadStaticVertices(in, c, vertices) : ReadSkinVertices(in, c, vertices);
+    buffer.Unlock();
+    return ok;
+}
+
+bool ReadBounds(MlfReader& in, MlfContent& c) {
+    if (c.flags & MODEL_MORPH) {
+        if (!c.morph)
+            return Refuse("morph boxes without a morph track");
+        if (!in.Fits(c.frame_count, MLF_BOX_SIZE))
+            return Refuse("morph boxes past the end of the file");
+        c.morph->m_boxes.resize(c.frame_count);
+        for (BoundingBox& box : c.morph->m_boxes)
+            box = in.Box();
+        c.bounds = c.morph->m_boxes[0];
+    } else {
+        c.bounds = in.Box();
+    }
+    return in.Ok() || Refuse("truncated bounds");
+}
+
+void CreateTracks(MlfContent& c) {
+    if (c.flags & MODEL_SKINNED) {
+        c.skin = new SkinTrack();
+        c.tracks.emplace_back(c.skin);
+    } else if (c.flags & MODEL_MORPH) {
+        c.morph = new MorphTrack();
+        c.tracks.emplace_back(c.morph);
+    } else if (c.flags & MODEL_TRANSFORM) {
+        c.transform = new TransformTrack();
+        c.tracks.emplace_back(c.transform);
+    }
+    if (c.flags & MODEL_COLOR)
+        c.tracks.emplace_back(new ColorTrack());
+}
+
+bool ReadBody(MlfReader& in, MlfContent& c) {
+    c.flags = in.U32();
+    if (c.flags == 0)
+        c.flags = MODEL_BUFFER_USAGE;
+    if (c.flags & MODEL_ANIMATED_MASK) {
+        c.frame_count = in.U32();
+        c.base_frame = in.U32();
+        in.F32();
+        if (!in.Ok())
+            return Refuse("truncated frame block");
+        if (c.frame_count == 0)
+            return Refuse("an animated model without frames");
+    }
+    CreateTracks(c);
+    if ((c.flags & MODEL_SKINNED) && !ReadSkeleton(in, c))
+        return false;
+    const bool mesh = !(c.flags & MODEL_TRANSFORM);
+    if (mesh) {
+        if (!ReadMesh(in, c))
+            return false;
+        c.vertex_buffer.Reset(new VertexBufferHolder(c.vertex_count, c.flags & MODEL_BUFFER_USAGE));
+        c.vertex_buffer->m_buffer->Resize(c.vertex_count);
+    }
+    if (!in.Ok())
+        return Refuse("truncated mesh");
+    if (!ReadVertexData(in, c))
+        return false;
+    if (mesh && !ReadBounds(in, c))
+        return false;
+    return in.Ok() || Refuse("truncated file");
+}
+
+} // namespace
+
+bool MlfLoader::Load(Model& model, cStream& stream) {
+    stream.Seek(0, SEEK_ORIGIN_BEGIN);
+    MlfReader in(stream);
+    const uint32_t size = in.U32();
+    char magic[5] = {};
+    if (!ReadBytes(magic, 5, stream) || std::memcmp(magic, MLF_MAGIC, 5) != 0)
+        return false;
+    const uint32_t version = in.U32();
+    if (!in.Ok() || size != stream.GetSize())
+        return Refuse("the size in the header is not the file's size");
+    if (version != MLF_VERSION)
+        return Refuse("unknown version");
+
+    MlfContent c;
+    if (!ReadBody(in, c))
+        return false;
+
+    model.m_frame_count = c.frame_count;
+    model.m_base_frame = c.base_frame;
+    for (auto& track : c.tracks)
+        model.m_tracks.push_back(track.release());
+    if (!(c.flags & MODEL_TRANSFORM)) {
+        model.m_bounds = c.bounds;
+        model.m_index_buffer = c.index_buffer;
+        model.m_vertex_buffer = c.vertex_buffer;
+        model.m_vertex_count = c.vertex_count;
+        model.m_index_count = c.index_count;
+    }
+    model.m_flags = c.flags;
+    model.m_strip = (c.flags & MODEL_TRIANGLE_LIST) ? 0 : 1;
+    return true;
+}

@@ -1,0 +1,33 @@
+#include "engine/model/modelhandle.h"
+
+#include "engine/core/resource.h"
+
+ModelHandle::ModelHandle(Model* procedural) : m_model(procedural), m_object(procedural) {}
+
+ModelHandle::ModelHandle(cResource* resource, Model* (*model_of)(cResource*)) : m_resource(resource) {
+    if (!m_resource)
+        return;
+    m_resource->AddRef();
+    m_model = model_of ? model_of(m_resource) : nullptr;
+}
+
+ModelHandle::ModelHandle(const ModelHandle& other) {
+    *this = other;
+}
+
+ModelHandle& ModelHandle::operator=(const ModelHandle& other) {
+    if (this == &other)
+        return *this;
+    if (other.m_resource)
+        other.m_resource->AddRef();
+    ReleaseResourceRef(m_resource);
+    m_resource = other.m_resource;
+    m_object = other.m_object;
+    m_model = other.m_model;
+    return *this;
+}
+
+ModelHandle::~ModelHandle() {
+    ReleaseResourceRef(m_resource);
+    m_resource = nullptr;
+}

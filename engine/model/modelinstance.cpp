@@ -1,0 +1,204 @@
+#include "engine/model/modelinstance.h"
+
+#include "engine/camera/camerahandle.h"
+#include "engine/core/plane.h"
+#include "engine/model/animationtrack.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr float FARTHEST_PICK = 100000.0f;
+
+// The locked indices of a buffer, read as 16- or 32-bit values by their element size.
+class IndexView {
+public:
+    explicit IndexView(const IndexBufferHolderPtr& holder) {
+        if (!holder)
+            return;
+        IndexBuffer& buffer = *holder->m_buffer;
+        uint32_t count = 0;
+        m_data = static_cast<const uint8_t*>(buffer.Lock(0, count));
+        m_count = m_data ? count : 0;
+        m_size = buffer.m_index_size;
+        buffer.Unlock();
+    }
+    explicit operator bool() const { return m_data != nullptr; }
+    // Index i; false past the end.
+    bool Read(uint32_t i, uint32_t& index) const {
+        if (i >= m_count)
+            return false;
+        const uint8_t* at = m_data + static_cast<size_t>(i) * m_size;
+        if (m_size == 4) {
+            std::memcpy(&index, at, 4);
+        } else {
+            uint16_t value;
+            std::memcpy(&value, at, 2);
+            index = value;
+        }
+        return true;
+    }
+
+private:
+    const uint8_t* m_data = nullptr;
+    uint32_t m_count = 0;
+    uint32_t m_size = 2;
+};
+
+// The vertex positions of a buffer.
+class PositionView {
+public:
+    explicit PositionView(const VertexBufferHolderPtr& holder) {
+        if (!holder)
+            return;
+        VertexBuffer& buffer = *holder->m_buffer;
+        m_count = buffer.m_count;
+        m_stride = buffer.m_vertex_size;
+        m_data = m_count ? static_cast<const uint8_t*>(buffer.Lock(0, m_count)) : nullptr;
+        buffer.Unlock();
+    }
+    explicit operator bool() const { return m_data != nullptr; }
+    // The position of vertex i; false past the end.
+    bool Read(uint32_t i, cVector3& position) const {
+        if (i >= m_count)
+            return false;
+        float xyz[3];
+        std::memcpy(xyz, m_data + static_cast<size_t>(i) * m_stride, sizeof(xyz));
+        position = {xyz[0], xyz[1], xyz[2]};
+        return true;
+    }
+
+private:
+    const uint8_t* m_data = nullptr;
+    uint32_t m_count = 0;
+    uint32_t m_stride = VERTEX_SIZE;
+};
+
+} // namespace
+
+uint32_t PrimitiveCount(const Model* model) {
+    if (!model)
+        return 0;
+    if (model->m_strip)
+        return model->m_index_count > 2 ? model->m_index_count - 2 : 0;
+    return model->m_index_count / 3;
+}
+
+ModelInstance::ModelInstance(const ModelHandle& model, CameraHandle* camera, uint32_t extra_flags)
+    : m_camera(camera), m_model(model), m_player(model ? model->m_frame_count : 1, model ? model->m_base_frame : 1) {
+    m_flags = (m_model ? m_model->m_flags : 0) | extra_flags;
+    m_flags = (m_flags & ~INSTANCE_SORT_FIRST) | INSTANCE_SORT_SECOND;
+    BuildControllers();
+    EvaluateControllers(0, 0, 0.0f);
+    ApplyControllers(0, 0, 0.0f);
+    m_primitive_count = PrimitiveCount(m_model.Get());
+}
+
+ModelInstance::~ModelInstance() {
+    for (AnimationTrack* controller : m_controllers)
+        delete controller;
+    m_controllers.clear();
+    m_index_buffer.Reset();
+    m_vertex_buffer.Reset();
+}
+
+void ModelInstance::BuildControllers() {
+    const Model* model = m_model.Get();
+    if (!model)
+        return;
+    for (const AnimationTrack* track : model->m_tracks) {
+        AnimationTrack* controller = track->Clone(this);
+        m_controllers.push_back(controller);
+        if (controller->NeedsOwnIndices() && !m_index_buffer && model->m_index_buffer)
+            m_index_buffer.Reset(new IndexBufferHolder(*model->m_index_buffer));
+        if (controller->NeedsOwnVertices() && !m_vertex_buffer && model->m_vertex_buffer)
+            m_vertex_buffer.Reset(new VertexBufferHolder(*model->m_vertex_buffer));
+    }
+    if (!m_index_buffer)
+        m_index_buffer = model->m_index_buffer;
+    if (!m_vertex_buffer)
+        m_vertex_buffer = model->m_vertex_buffer;
+}
+
+void ModelInstance::EvaluateControllers(uint32_t frame_a, uint32_t frame_b, float t) {
+    for (AnimationTrack* controller : m_controllers) {
+        controller->SetFrames(frame_a, frame_b, t);
+        controller->Evaluate();
+    }
+}
+
+void ModelInstance::ApplyControllers(uint32_t frame_a, uint32_t frame_b, float t) {
+    for (AnimationTrack* controller : m_controllers) {
+        controller->SetFrames(frame_a, frame_b, t);
+        controller->Apply();
+    }
+}
+
+bool ModelInstance::SetBoundingBox(const BoundingBox* box) {
+    if (box)
+        m_bounds = *box;
+    m_bounds.SetTransform(m_world);
+    if (m_in_view && m_camera && m_camera->Get())
+        m_in_view = m_camera->Get()->m_frustum.Test(m_bounds) ? 1 : 0;
+    else
+        m_in_view = 0;
+    return m_in_view != 0;
+}
+
+void ModelInstance::ComputeLocalBounds(BoundingBox& box) const {
+    const IndexView indices(m_index_buffer);
+    const PositionView vertices(m_vertex_buffer);
+    const uint32_t count = (m_model && indices && vertices) ? m_model->m_index_count : 0;
+    cVector3 minimum(FLT_MAX, FLT_MAX, FLT_MAX);
+    cVector3 maximum(-FLT_MAX, -FLT_MAX, -FLT_MAX);
+    uint32_t index;
+    cVector3 p;
+    for (uint32_t i = 0; i < count && indices.Read(i, index); ++i) {
+        if (!vertices.Read(index, p))
+            continue;
+        minimum = {std::min(minimum.x, p.x), std::min(minimum.y, p.y), std::min(minimum.z, p.z)};
+        maximum = {std::max(maximum.x, p.x), std::max(maximum.y, p.y), std::max(maximum.z, p.z)};
+    }
+    box.SetBounds(minimum, maximum);
+}
+
+bool ModelInstance::IntersectRay(const ModelInstance& instance, const Ray& ray, float* distance) {
+    if (!instance.m_bounds.IntersectsSegment(ray.origin, ray.vector))
+        return false;
+    cMatrix4 inverse = instance.m_world;
+    cMatrix4::Invert(inverse);
+    const cVector3 origin = cMatrix4::TransformPoint(ray.origin, inverse);
+    cVector3 direction = cMatrix4::TransformPoint(ray.origin + ray.vector, inverse) - origin;
+    direction.Normalize();
+
+    float best = FARTHEST_PICK;
+    bool hit = false;
+    const IndexView indices(instance.m_index_buffer);
+    const PositionView vertices(instance.m_vertex_buffer);
+    const bool list = (instance.m_flags & MODEL_TRIANGLE_LIST) != 0;
+    for (uint32_t i = 0; indices && vertices && i < instance.m_primitive_count; ++i) {
+        const uint32_t first = list ? 3 * i : i;
+        uint32_t corner[3];
+        cVector3 A, B, C;
+        if (!indices.Read(first, corner[0]) || !indices.Read(first + 1, corner[1]) ||
+            !indices.Read(first + 2, corner[2]))
+            break;
+        if (!vertices.Read(corner[0], A) || !vertices.Read(corner[1], B) || !vertices.Read(corner[2], C))
+            continue;
+        cPlane plane;
+        plane.SetFromPoints(A, B, C);
+        float t = 0.0f;
+        if (!plane.IntersectRay(origin, direction, t))
+            continue;
+        if (!PointInTriangle(origin + direction * t, A, B, C, plane))
+            continue;
+        hit = true;
+        best = std::min(best, t);
+        if (!distance)
+            return true;
+    }
+    if (distance)
+        *distance = best;
+    return hit;
+}

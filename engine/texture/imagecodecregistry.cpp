@@ -1,0 +1,51 @@
+#include "engine/texture/imagecodecregistry.h"
+
+#include "engine/core/stream.h"
+#include "engine/texture/image.h"
+#include "engine/texture/jpegcodec.h"
+#include "engine/texture/tgacodec.h"
+
+#include <algorithm>
+
+namespace {
+ImageCodecRegistry* g_image_codecs = nullptr;
+} // namespace
+
+ImageCodecRegistry* ImageCodecRegistry::Instance() {
+    return GetSingleton(g_image_codecs);
+}
+ImageCodecRegistry* ImageCodecRegistry::CreateInstance() {
+    return CreateSingleton(g_image_codecs);
+}
+
+ImageCodecRegistry::ImageCodecRegistry() {
+    Register("tga", new TgaCodec());
+    Register("jpg", new JpegCodec());
+}
+
+ImageCodecRegistry::~ImageCodecRegistry() {
+    for (ImageCodec* codec : m_codecs)
+        delete codec;
+    m_codecs.clear();
+    m_extensions.clear();
+    if (g_image_codecs == this)
+        g_image_codecs = nullptr;
+}
+
+void ImageCodecRegistry::Register(const std::string& extension, ImageCodec* codec) {
+    if (!codec || std::find(m_codecs.begin(), m_codecs.end(), codec) != m_codecs.end())
+        return;
+    m_codecs.push_back(codec);
+    m_extensions[extension] = codec;
+}
+
+bool ImageCodecRegistry::Load(cStream& stream, Image& image) {
+    for (auto codec = m_codecs.rbegin(); codec != m_codecs.rend(); ++codec) {
+        const uint32_t position = stream.Seek(0, SEEK_ORIGIN_CURRENT);
+        if ((*codec)->Read(image, stream))
+            return true;
+        image = Image();
+        stream.Seek(static_cast<int32_t>(position), SEEK_ORIGIN_BEGIN);
+    }
+    return false;
+}

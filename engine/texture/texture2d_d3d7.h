@@ -1,0 +1,62 @@
+// Texture2D_D3D7: a texture surface of the Direct3D 7 device, with its mip levels attached when it is
+// mip-mapped. It keeps a copy of its source image, so that it can make its surface again after the
+// device was recreated. Pictures are uploaded at power-of-two sizes; a level whose image has another
+// size is opaque white.
+#pragma once
+
+#include "engine/core/sharedptr.h"
+#include "engine/render/deviceobject.h"
+#include "engine/texture/image.h"
+#include "engine/texture/texture2d.h"
+#include "platform/ddraw.h"
+
+#include <string>
+
+class cResource;
+
+// How image-based textures reach the "texture" resources. The texture resource type installs both
+// functions; without them every image-based texture is empty.
+struct TextureImageSource {
+    // A counted reference to the named "texture" resource (loaded on its first reference), or null.
+    cResource* (*acquire)(const std::string& name) = nullptr;
+    // The decoded picture a loaded texture resource holds, or null.
+    const Image* (*image)(const cResource* resource) = nullptr;
+};
+TextureImageSource& TextureImages();
+
+class Texture2D_D3D7 : public Texture2D, public DeviceObject {
+public:
+    // With an image name: the image is built from the two resources and the surface made at once.
+    // Without: an empty texture, without surface and source image.
+    static Texture2D_D3D7* Create(bool mipmapped, const std::string& diffuse, const std::string& opacity,
+                                  const std::string& name);
+
+    Texture2D_D3D7(const std::string& name, bool mipmapped);
+    ~Texture2D_D3D7() override;
+    Texture2D_D3D7(const Texture2D_D3D7&) = delete;
+    Texture2D_D3D7& operator=(const Texture2D_D3D7&) = delete;
+
+    // Without a surface: a given image replaces the source image (a copy is kept), then the surface and
+    // its levels are made from the source image. A texture with a surface is left as it is.
+    void CreateSurface(const Image* image = nullptr) override;
+    // SetTexture of the surface (null without one) on the stage.
+    void Set(uint32_t stage) override;
+
+    // The diffuse resource's picture with the opacity resource's picture merged into its alpha, when the
+    // two agree (24-bit diffuse, powers of two, the same size); warnings name what disagrees.
+    static Image BuildImage(const cResource* diffuse, const std::string& texture_name, const cResource* opacity);
+
+    // The surface is released; restoring makes it again from the source image.
+    void OnDeviceLost() override;
+    void OnDeviceRestore() override;
+
+    IDirectDrawSurface7* m_pSurface = nullptr;
+    cSharedPtr<Image> m_image;
+    uint32_t m_bytes_uploaded = 0;
+
+private:
+    // Writes one level into a temporary surface of its size and blits it onto the destination.
+    void UploadLevel(IDirectDrawSurface7* destination, const DDPIXELFORMAT& format, const Image* level_image,
+                     uint32_t width, uint32_t height, bool alpha);
+    void ReleaseSurface();
+};

@@ -1,0 +1,176 @@
+#include "engine/model/modelinstance.h"
+
+#include "engine/model/animationtrack.h"
+#include "engine/model/morphtrack.h"
+#include "engine/model/skintrack.h"
+#include "model_fixtures.h"
+#include "model_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ModelInstanceTest : public ModelTest {
+protected:
+    // An instance of a file model, its bounds set from the model's box.
+    std::unique_ptr<ModelInstance> Instance(const ModelListDescription& description, uint32_t extra = 0) {
+        models.emplace_back(Load(description).release());
+        Model* model = models.back().Get();
+        auto instance = std::make_unique<ModelInstance>(models.back(), nullptr, extra);
+        if (model->m_bounds.m_local_min.x <= model->m_bounds.m_local_max.x)
+            instance->SetBoundingBox(&model->m_bounds);
+        return instance;
+    }
+
+    std::vector<ModelHandle> models;
+};
+
+Ray Down(float x, float y, float length = 10.0f) {
+    return {{x, y, -5}, {0, 0, length}};
+}
+
+TEST_F(ModelInstanceTest, NewInstanceFlagsAndBuffers) {
+    const auto square = Instance(StaticSquare(), INSTANCE_SORT_FIRST | 0x80);
+    EXPECT_EQ(square->m_flags, MODEL_STATIC | MODEL_TRIANGLE_LIST | 0x80 | INSTANCE_SORT_SECOND);
+    EXPECT_EQ(square->m_primitive_count, 2u);
+    EXPECT_EQ(square->m_colour, cColor(1, 1, 1, 1));
+    EXPECT_EQ(square->m_world, IDENTITY_MATRIX);
+    // A static model's buffers are shared.
+    EXPECT_EQ(square->m_vertex_buffer, models.back().Get()->m_vertex_buffer);
+    EXPECT_EQ(square->m_index_buffer, models.back().Get()->m_index_buffer);
+
+    // Morphed instances own both buffers, skinned instances their vertices.
+    const auto morph = Instance(MorphTriangle());
+    EXPECT_FALSE(morph->m_vertex_buffer == models.back().Get()->m_vertex_buffer);
+    EXPECT_FALSE(morph->m_index_buffer == models.back().Get()->m_index_buffer);
+    const auto skin = Instance(SkinnedPair());
+    EXPECT_FALSE(skin->m_vertex_buffer == models.back().Get()->m_vertex_buffer);
+    EXPECT_EQ(skin->m_index_buffer, models.back().Get()->m_index_buffer);
+
+    // Without a model: nothing to draw or pick.
+    ModelInstance empty(ModelHandle(), nullptr, 0);
+    EXPECT_EQ(empty.m_primitive_count, 0u);
+    EXPECT_FALSE(empty.Pick(Down(0.5f, 0.5f)));
+}
+
+TEST_F(ModelInstanceTest, MorphedInstanceShowsItsFramesAndBox) {
+    const auto instance = Instance(MorphTriangle());
+    // A new instance shows its first stored frame.
+    EXPECT_EQ(PositionOf(VertexAt(instance->m_vertex_buffer, 2)), cVector3(1, 0, 0));
+    EXPECT_EQ(instance->m_bounds.m_world_max, cVector3(1, 1, 0));
+    instance->EvaluateControllers(0, 1, 0.5f);
+    instance->ApplyControllers(0, 1, 0.5f);
+    const Vertex v = VertexAt(instance->m_vertex_buffer, 2);
+    EXPECT_EQ(PositionOf(v), cVector3(2, 0, 0));
+    EXPECT_EQ(v.u, 0.5f);
+    EXPECT_EQ(v.v, 0.5f);
+    EXPECT_EQ(v.diffuse, VERTEX_DEFAULT_COLOR);
+    EXPECT_EQ(instance->m_bounds.m_world_min, cVector3(1, 0, 0));
+    EXPECT_EQ(instance->m_bounds.m_world_max, cVector3(2, 1, 0));
+    // The model's own vertices stay as read.
+    EXPECT_EQ(PositionOf(VertexAt(models.back().Get()->m_vertex_buffer, 2)), cVector3(0, 0, 0));
+}
+
+TEST_F(ModelInstanceTest, PickingASquare) {
+    const auto square = Instance(StaticSquare());
+    const struct {
+        const char* name;
+        Ray ray;
+        bool hit;
+    } cases[] = {
+        {"centre", Down(0.5f, 0.5f), true},
+        {"beside", Down(1.5f, 0.5f), false},
+        {"on the edge", Down(1.0f, 0.5f), true},
+        {"on the diagonal between the triangles", Down(0.5f, 0.5f), true},
+        {"segment ends short of the square", Down(0.5f, 0.5f, 4.9f), false},
+        {"from behind", {{0.5f, 0.5f, 5}, {0, 0, -10}}, true},
+        {"pointing away", {{0.5f, 0.5f, -5}, {0, 0, -10}}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(square->Pick(c.ray), c.hit) << c.name;
+        float distance = -1.0f;
+        EXPECT_EQ(square->Pick(c.ray, &distance), c.hit) << c.name;
+        if (c.hit) {
+            EXPECT_FLOAT_EQ(distance, 5.0f) << c.name;
+        }
+    }
+}
+
+TEST_F(ModelInstanceTest, PickingATransformedInstance) {
+    const auto square = Instance(StaticSquare());
+    cMatrix4 world = cMatrix4::Scaling({4, 4, 1});
+    cMatrix4::Translate(world, {10, 0, 2});
+    square->m_world = world;
+    square->SetBoundingBox(nullptr);
+    EXPECT_FALSE(square->Pick(Down(0.5f, 0.5f)));
+    float distance = 0.0f;
+    EXPECT_TRUE(square->Pick(Down(13.5f, 3.5f), &distance));
+    EXPECT_FLOAT_EQ(distance, 7.0f); // from z = -5 to the square at z = 2, in model units
+    EXPECT_FALSE(square->Pick(Down(14.5f, 3.5f)));
+}
+
+TEST_F(ModelInstanceTest, BoxHitWithoutTriangleReportsTheFarthestDistance) {
+    ModelListDescription triangle = StaticSquare();
+    triangle.indices = {0, 1, 2}; // the upper-left half only
+    const auto instance = Instance(triangle);
+    float distance = 0.0f;
+    EXPECT_FALSE(instance->Pick(Down(0.9f, 0.1f), &distance));
+    EXPECT_EQ(distance, 100000.0f);
+    distance = -1.0f;
+    EXPECT_FALSE(instance->Pick(Down(5, 5), &distance)); // box missed: distance untouched
+    EXPECT_EQ(distance, -1.0f);
+}
+
+TEST_F(ModelInstanceTest, NearestOfStackedTrianglesAndStrips) {
+    ModelListDescription stacked;
+    stacked.flags = MODEL_STATIC | MODEL_TRIANGLE_LIST;
+    stacked.vertices = {At(0, 0, 3), At(0, 1, 3), At(1, 0, 3), At(0, 0, 1), At(0, 1, 1), At(1, 0, 1)};
+    stacked.indices = {0, 1, 2, 3, 4, 5}; // the far one first
+    stacked.boxes = {{{0, 0, 1}, {1, 1, 3}}};
+    const auto instance = Instance(stacked);
+    float distance = 0.0f;
+    EXPECT_TRUE(instance->Pick(Down(0.2f, 0.2f), &distance));
+    EXPECT_FLOAT_EQ(distance, 6.0f);
+
+    // Four strip indices make the triangles (0, 1, 2) and (1, 2, 3).
+    ModelListDescription strip;
+    strip.flags = MODEL_STATIC;
+    strip.vertices = {At(0, 0, 0), At(0, 1, 0), At(1, 0, 0), At(1, 1, 0)};
+    strip.indices = {0, 1, 2, 3};
+    strip.boxes = {{{0, 0, 0}, {1, 1, 0}}};
+    const auto quad = Instance(strip);
+    EXPECT_EQ(quad->m_primitive_count, 2u);
+    EXPECT_TRUE(quad->Pick(Down(0.2f, 0.2f)));
+    EXPECT_TRUE(quad->Pick(Down(0.8f, 0.8f)));
+}
+
+TEST_F(ModelInstanceTest, SkinnedInstancesShowAndPickTheirOwnPoses) {
+    ModelHandle handle(Load(SkinnedPair()).release());
+    ModelInstance rest(handle, nullptr, 0);
+    ModelInstance posed(handle, nullptr, 0);
+    posed.EvaluateControllers(0, 1, 1.0f);
+    posed.ApplyControllers(0, 1, 1.0f);
+    // Bone 0 moved up by 5, bone 1 turned a quarter about z.
+    ExpectNear3(PositionOf(VertexAt(posed.m_vertex_buffer, 1)), {0, 6, 0});
+    ExpectNear3(PositionOf(VertexAt(posed.m_vertex_buffer, 3)), {0, -2, 0});
+    ExpectNear3(PositionOf(VertexAt(rest.m_vertex_buffer, 1)), {0, 1, 0});
+    EXPECT_EQ(VertexAt(posed.m_vertex_buffer, 4).u, 2.0f);
+    EXPECT_EQ(VertexAt(posed.m_vertex_buffer, 1).nz, -1.0f);
+
+    EXPECT_TRUE(rest.Pick(Down(0.25f, 0.25f)));
+    EXPECT_FALSE(rest.Pick(Down(0.25f, 5.25f)));
+    EXPECT_FALSE(posed.Pick(Down(0.25f, 0.25f)));
+    EXPECT_TRUE(posed.Pick(Down(0.25f, 5.25f)));
+}
+
+TEST_F(ModelInstanceTest, LocalBoundsFromTheIndexedVertices) {
+    ModelListDescription description = StaticSquare();
+    description.vertices.push_back(At(9, 9, 9)); // not indexed
+    const auto instance = Instance(description);
+    BoundingBox box;
+    instance->ComputeLocalBounds(box);
+    EXPECT_EQ(box.m_local_min, cVector3(0, 0, 0));
+    EXPECT_EQ(box.m_local_max, cVector3(1, 1, 0));
+}
+
+} // namespace

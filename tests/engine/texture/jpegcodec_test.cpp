@@ -1,0 +1,157 @@
+#include "engine/core/memorystream.h"
+#include "engine/core/singleton.h"
+#include "engine/texture/image.h"
+#include "engine/texture/imagecodecregistry.h"
+#include "engine/texture/jpeg_fixture.h"
+#include "engine/texture/jpegcodec.h"
+#include "engine/texture/tgacodec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Fill(cMemoryStream& stream, const Bytes& bytes) {
+    stream.SetSize(0);
+    stream.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    stream.Seek(0, SEEK_ORIGIN_BEGIN);
+}
+
+bool Read(const Bytes& bytes, Image& image) {
+    cMemoryStream stream;
+    Fill(stream, bytes);
+    return JpegCodec().Read(image, stream);
+}
+
+// The library's rows, top first, in the image's bottom-first order.
+Bytes BottomUp(const Bytes& top_down, uint32_t width, uint32_t height, int components) {
+    const size_t stride = static_cast<size_t>(width) * components;
+    Bytes out(top_down.size());
+    for (uint32_t y = 0; y < height; ++y)
+        std::memcpy(&out[y * stride], &top_down[(height - 1 - y) * stride], stride);
+    return out;
+}
+
+TEST(JpegCodecTest, DecodesLikeTheLibraryWithTheBottomRowFirst) {
+    for (int components : {3, 1}) {
+        // Wider than one 4096-byte input block.
+        const Bytes jpeg = EncodeJpeg(GradientPixels(96, 72, components), 96, 72, components, 95);
+        ASSERT_GT(jpeg.size(), 4096u);
+        Image image;
+        ASSERT_TRUE(Read(jpeg, image)) << components;
+        EXPECT_EQ(image.m_width, 96u);
+        EXPECT_EQ(image.m_height, 72u);
+        EXPECT_EQ(image.m_depth, components == 3 ? 24u : 8u);
+        EXPECT_EQ(image.m_pixels, BottomUp(DecodeJpegDirectly(jpeg), 96, 72, components));
+    }
+}
+
+TEST(JpegCodecTest, AStreamCutInItsScanIsFinishedWithWhatItHas) {
+    const Bytes jpeg = EncodeJpeg(GradientPixels(64, 64, 3), 64, 64, 3);
+    Image image;
+    ASSERT_TRUE(Read(Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() * 2 / 3), image));
+    EXPECT_EQ(image.m_width, 64u);
+    EXPECT_EQ(image.m_pixels.size(), 64u * 64u * 3u);
+}
+
+TEST(JpegCodecTest, DamagedOrForeignStreamsFailWithoutAHalfImage) {
+    const Bytes jpeg = EncodeJpeg(GradientPixels(16, 16, 3), 16, 16, 3);
+    Bytes exif = jpeg;
+    exif[3] = 0xE1;
+    Bytes noise = {0xFF, 0xD8, 0xFF, 0xE0};
+    uint32_t seed = 7;
+    for (int i = 0; i < 600; ++i) {
+        seed = seed * 1664525 + 1013904223;
+        noise.push_back(static_cast<uint8_t>(seed >> 24));
+    }
+    Bytes bad_marker = jpeg;
+    bad_marker[jpeg.size() / 2] = 0xFF;
+    bad_marker[jpeg.size() / 2 + 1] = 0xC8; // a marker the decoder refuses inside the scan
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"Exif", exif},
+        {"header cut", Bytes(jpeg.begin(), jpeg.begin() + 30)},
+        {"noise after the JFIF marker", noise},
+    };
+    for (const auto& c : cases) {
+        Image image;
+        EXPECT_FALSE(Read(c.bytes, image)) << c.name;
+        EXPECT_TRUE(image.IsEmpty()) << c.name;
+    }
+    // Whatever a damaged scan gives, the decoder comes back and can read the next file.
+    Image image;
+    Read(bad_marker, image);
+    ASSERT_TRUE(Read(jpeg, image));
+    EXPECT_EQ(image.m_width, 16u);
+}
+
+TEST(JpegCodecTest, AFewBytesCannotClaimAHugePicture) {
+    Bytes jpeg = EncodeJpeg(GradientPixels(16, 16, 3), 16, 16, 3);
+    // The frame header (FF C0) gives height and width, big-endian, after its length and precision.
+    size_t at = 2;
+    while (at + 9 < jpeg.size() && !(jpeg[at] == 0xFF && jpeg[at + 1] == 0xC0))
+        ++at;
+    ASSERT_LT(at + 9, jpeg.size());
+    for (const auto& [side, readable] : {std::pair{64, true}, {16000, false}}) {
+        Bytes claimed = jpeg;
+        claimed[at + 5] = claimed[at + 7] = static_cast<uint8_t>(side >> 8);
+        claimed[at + 6] = claimed[at + 8] = static_cast<uint8_t>(side);
+        Image image;
+        EXPECT_EQ(Read(claimed, image), readable) << side;
+        EXPECT_EQ(image.m_width, readable ? 64u : 0u);
+    }
+}
+
+TEST(JpegCodecTest, WritingIsRefused) {
+    Image image;
+    image.Allocate(1, 1, 24);
+    cMemoryStream stream;
+    EXPECT_FALSE(JpegCodec().Write(image, stream));
+    EXPECT_EQ(stream.GetSize(), 0u);
+}
+
+TEST(ImageCodecRegistryTest, CodecsAreTriedLastFirstFromTheStreamPosition) {
+    InitSingletonList();
+    ImageCodecRegistry* registry = ImageCodecRegistry::Instance();
+    ASSERT_NE(registry, nullptr);
+    ASSERT_EQ(registry->m_codecs.size(), 2u);
+    EXPECT_EQ(registry->m_extensions.at("tga"), registry->m_codecs[0]);
+    EXPECT_EQ(registry->m_extensions.at("jpg"), registry->m_codecs[1]);
+    // A listed codec is not taken twice, nor mapped to a second extension.
+    registry->Register("png", registry->m_codecs[0]);
+    EXPECT_EQ(registry->m_codecs.size(), 2u);
+    EXPECT_EQ(registry->m_extensions.count("png"), 0u);
+
+    // A picture after three bytes of something else: JPEG first, then TGA, each from offset 3.
+    Image tga_picture;
+    tga_picture.Allocate(2, 2, 24);
+    tga_picture.Fill(cColor(0, 1, 0, 1));
+    cMemoryStream stream;
+    stream.Write("abc", 3);
+    TgaCodec().Write(tga_picture, stream);
+    stream.Seek(3, SEEK_ORIGIN_BEGIN);
+    Image from_tga(stream);
+    EXPECT_EQ(from_tga.m_pixels, tga_picture.m_pixels);
+
+    const Bytes jpeg = EncodeJpeg(GradientPixels(8, 8, 1), 8, 8, 1);
+    Fill(stream, jpeg);
+    Image from_jpeg(stream);
+    EXPECT_EQ(from_jpeg.m_depth, 8u);
+
+    // An Exif file is read by neither: an empty image.
+    Bytes exif = jpeg;
+    exif[3] = 0xE1;
+    Fill(stream, exif);
+    Image none(stream);
+    EXPECT_TRUE(none.IsEmpty());
+    EXPECT_EQ(none.m_width, 0u);
+    DestroyAllSingletons();
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+#include "tools/modellist/modellisttext.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+// The numbers of one line after its keyword.
+class Fields {
+public:
+    explicit Fields(std::istringstream& line) : m_line(line) {}
+    bool Ok() const { return m_ok; }
+    bool AtEnd() {
+        m_line >> std::ws;
+        return m_line.eof();
+    }
+    std::string Word() {
+        std::string word;
+        if (!(m_line >> word))
+            m_ok = false;
+        return word;
+    }
+    float Float() {
+        const std::string word = Word();
+        char* end = nullptr;
+        const float value = std::strtof(word.c_str(), &end);
+        m_ok = m_ok && !word.empty() && *end == '\0';
+        return value;
+    }
+    uint32_t Unsigned() {
+        const std::string word = Word();
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(word.c_str(), &end, 0);
+        m_ok = m_ok && !word.empty() && *end == '\0' && value <= 0xFFFFFFFFul;
+        return static_cast<uint32_t>(value);
+    }
+    cVector3 Vec3() {
+        const float x = Float(), y = Float(), z = Float();
+        return {x, y, z};
+    }
+    cVector4 Vec4() {
+        const float x = Float(), y = Float(), z = Float(), w = Float();
+        return {x, y, z, w};
+    }
+    MlfBox Box() {
+        MlfBox box;
+        box.minimum = Vec3();
+        box.maximum = Vec3();
+        return box;
+    }
+
+private:
+    std::istringstream& m_line;
+    bool m_ok = true;
+};
+
+bool ParseRecord(const std::string& keyword, Fields& f, ModelListDescription& m) {
+    if (keyword == "flags") {
+        m.flags = f.Unsigned();
+    } else if (keyword == "version") {
+        m.version = f.Unsigned();
+    } else if (keyword == "frames") {
+        m.frame_count = f.Unsigned();
+        m.base_frame = f.Unsigned();
+    } else if (keyword == "vertexcount") {
+        m.vertex_count = f.Unsigned();
+    } else if (keyword == "index") {
+        while (f.Ok() && !f.AtEnd())
+            m.indices.push_back(static_cast<uint16_t>(f.Unsigned()));
+    } else if (keyword == "vertex") {
+        MorphVertex v;
+        v.u = f.Float();
+        v.v = f.Float();
+        v.normal = f.Vec3();
+        v.position = f.Vec3();
+        m.vertices.push_back(v);
+    } else if (keyword == "box") {
+        m.boxes.push_back(f.Box());
+    } else if (keyword == "bone") {
+        MlfBone bone;
+        bone.skip_bounds = static_cast<uint8_t>(f.Unsigned());
+        bone.name = f.Word();
+        bone.box = f.Box();
+        bone.value_a = static_cast<uint16_t>(f.Unsigned());
+        bone.value_b = static_cast<uint16_t>(f.Unsigned());
+        m.bones.push_back(bone);
+    } else if (keyword == "bonekey") {
+        BoneKey key;
+        key.translation = f.Vec3();
+        key.rotation = f.Vec4();
+        key.scale = f.Vec3();
+        m.bone_keys.push_back(key);
+    } else if (keyword == "skinvertex") {
+        MlfSkinVertex v;
+        v.u = f.Float();
+        v.v = f.Float();
+        while (f.Ok() && !f.AtEnd()) {
+            BoneWeight weight;
+            weight.bone = static_cast<uint16_t>(f.Unsigned());
+            weight.weight = f.Float();
+            weight.normal = f.Vec3();
+            weight.position = f.Vec3();
+            v.weights.push_back(weight);
+        }
+        m.skin_vertices.push_back(v);
+    } else if (keyword == "transformkey") {
+        TransformKey key;
+        key.scale = f.Vec3();
+        key.rotation = f.Vec4();
+        key.translation = f.Vec3();
+        m.transform_keys.push_back(key);
+    } else {
+        return false;
+    }
+    return f.Ok() && f.AtEnd();
+}
+
+} // namespace
+
+bool ParseModelListText(const std::string& text, ModelListDescription& model, std::string& error) {
+    model = ModelListDescription{};
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        std::string keyword;
+        if (!(words >> keyword))
+            continue;
+        Fields fields(words);
+        if (!ParseRecord(keyword, fields, model)) {
+            error = "line " + std::to_string(number) + ": cannot read \"" + keyword + "\"";
+            return false;
+        }
+    }
+    return true;
+}
