@@ -51,6 +51,11 @@ void AppendAfter(cXmlNode* node, cXmlNode* parent, cXmlNode*& head, cXmlNode*& t
     tail = node;
 }
 
+// The first c in data[from, to), or null (also for an empty range of an empty input).
+const void* Find(const char* data, uint32_t from, uint32_t to, char c) {
+    return from < to ? std::memchr(data + from, c, to - from) : nullptr;
+}
+
 // A token the reader ends with when nothing but white space is left.
 bool OnlyWhitespace(std::string_view token) {
     for (char c : token)
@@ -185,7 +190,7 @@ void Xml::ReadQuotedInto(std::string& value) {
     value.clear();
     bool open = true;
     if (m_current != '"') {
-        const void* quote = std::memchr(m_data + m_position, '"', m_size - m_position);
+        const void* quote = Find(m_data, m_position, m_size, '"');
         if (quote) {
             m_position = static_cast<uint32_t>(static_cast<const char*>(quote) - m_data) + 1;
             m_current = '"';
@@ -195,7 +200,7 @@ void Xml::ReadQuotedInto(std::string& value) {
         }
     }
     if (open) {
-        const void* quote = std::memchr(m_data + m_position, '"', m_size - m_position);
+        const void* quote = Find(m_data, m_position, m_size, '"');
         const uint32_t end = quote ? static_cast<uint32_t>(static_cast<const char*>(quote) - m_data) : m_size;
         value.assign(m_data + m_position, m_data + end);
         m_position = quote ? end + 1 : m_size;
@@ -218,7 +223,7 @@ void Xml::ReadTextInto(std::string& text) {
     // As for tokens, the byte that arrives with the end of the input is not taken.
     uint32_t end = m_position;
     if (m_position < m_size) {
-        const void* open = std::memchr(m_data + m_position, '<', m_size - 1 - m_position);
+        const void* open = Find(m_data, m_position, m_size - 1, '<');
         end = open ? static_cast<uint32_t>(static_cast<const char*>(open) - m_data) : m_size - 1;
     }
     std::string raw;
