@@ -91,28 +91,25 @@ cXmlNode::~cXmlNode() {
 }
 
 void cXmlNode::Clear() {
-    // Without recursion and without a work list, so that no tree can exhaust the stack or the heap: the
-    // nodes still to delete form one list through their next links; each node's own children and
-    // attributes are spliced in front of it before it is deleted.
-    cXmlNode* pending = nullptr;
-    auto splice = [&pending](cXmlNode*& head) {
-        if (!head)
-            return;
-        cXmlNode* tail = head;
-        while (tail->m_next)
-            tail = tail->m_next;
-        tail->m_next = pending;
-        pending = head;
-        head = nullptr;
-    };
-    splice(m_first_attribute);
-    splice(m_first_child);
-    while (pending) {
-        cXmlNode* node = pending;
-        pending = node->m_next;
-        splice(node->m_first_attribute);
-        splice(node->m_first_child);
-        delete node;
+    // Without recursion and without a work list, so that no tree can exhaust the stack or the heap: while
+    // a node still holds attributes or children, the first of them is rotated into its place (the node
+    // follows it as its next); a node that holds nothing is deleted and its next taken.
+    for (cXmlNode** head : {&m_first_attribute, &m_first_child}) {
+        cXmlNode* node = *head;
+        *head = nullptr;
+        while (node) {
+            cXmlNode*& below = node->m_first_attribute ? node->m_first_attribute : node->m_first_child;
+            if (below) {
+                cXmlNode* first = below;
+                below = first->m_next;
+                first->m_next = node;
+                node = first;
+            } else {
+                cXmlNode* next = node->m_next;
+                delete node;
+                node = next;
+            }
+        }
     }
 }
 
