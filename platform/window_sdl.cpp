@@ -317,6 +317,13 @@ bool IsFullscreen(HWND window) {
     return window && window->fullscreen;
 }
 
+bool SetWindowTextA(HWND window, const char* text) {
+    if (!window || !window->sdl_window)
+        return false;
+    SDL_SetWindowTitle(window->sdl_window, text ? text : "");
+    return true;
+}
+
 void SetFocus(HWND window) {
     if (window && window->sdl_window)
         SDL_RaiseWindow(window->sdl_window);

@@ -128,27 +128,48 @@ bool ReadWideString(std::u16string& value, cStream& in) {
     return true;
 }
 
-bool WriteU32Vector(const std::vector<uint32_t>& values, cStream& out) {
+namespace {
+
+// A u32 count and 4-byte numbers, each read and written by the given functions.
+template <class T> bool WriteNumberVector(const std::vector<T>& values, cStream& out, bool (*write)(T, cStream&)) {
     bool ok = WriteU32(static_cast<uint32_t>(values.size()), out);
-    for (uint32_t value : values)
-        ok = WriteU32(value, out) && ok;
+    for (const T value : values)
+        ok = write(value, out) && ok;
     return ok;
 }
 
-bool ReadU32Vector(std::vector<uint32_t>& values, cStream& in) {
+template <class T> bool ReadNumberVector(std::vector<T>& values, cStream& in, bool (*read)(T&, cStream&)) {
     uint32_t count = 0;
     if (!ReadCount(count, 4, in)) {
         values.clear();
         return false;
     }
     values.resize(count);
-    for (uint32_t& value : values) {
-        if (!ReadU32(value, in)) {
+    for (T& value : values) {
+        if (!read(value, in)) {
             values.clear();
             return false;
         }
     }
     return true;
+}
+
+} // namespace
+
+bool WriteU32Vector(const std::vector<uint32_t>& values, cStream& out) {
+    return WriteNumberVector(values, out, &WriteU32);
+}
+
+bool ReadU32Vector(std::vector<uint32_t>& values, cStream& in) {
+    return ReadNumberVector(values, in, &ReadU32);
+}
+
+bool WriteI32Vector(const std::vector<int32_t>& values, cStream& out) {
+    return WriteNumberVector(values, out, &WriteI32);
+}
+
+bool ReadI32Vector(std::vector<int32_t>& values, cStream& in) {
+    return ReadNumberVector(values, in, &ReadI32);
 }
 
 bool WriteNameValueVector(const std::vector<cNameValue>& values, cStream& out) {
