@@ -46,13 +46,14 @@ ov_callbacks cOggDecoder::Callbacks() {
 cSoundDecoder* cOggDecoder::TryCreate(cStream* stream) {
     if (!stream)
         return nullptr;
-    const uint32_t position = stream->Tell();
-    OggVorbis_File probe{};
-    if (ov_open_callbacks(stream, &probe, nullptr, 0, Callbacks()) < 0)
-        return nullptr;
-    stream->Seek(static_cast<int32_t>(position), SEEK_ORIGIN_BEGIN);
-    ov_clear(&probe);
-    return new cOggDecoder(stream);
+    // The decoder's own open is the probe: the file is opened once, and a refused stream goes back to the
+    // caller where libvorbisfile left it.
+    auto* decoder = new cOggDecoder(stream);
+    if (decoder->m_open)
+        return decoder;
+    decoder->m_stream = nullptr;
+    delete decoder;
+    return nullptr;
 }
 
 cOggDecoder::cOggDecoder(cStream* stream) : m_stream(stream) {
@@ -68,9 +69,8 @@ cOggDecoder::cOggDecoder(cStream* stream) : m_stream(stream) {
     }
     m_format = MakePcmFormat(channels, rate, 16);
     m_format.cbSize = 18;
+    // A file just opened stands at its first sample already: no rewind is needed.
     m_finished = !m_open;
-    if (m_open)
-        Rewind();
 }
 
 cOggDecoder::~cOggDecoder() {
