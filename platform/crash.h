@@ -54,7 +54,8 @@ struct CrashInfo {
     CrashRegisters registers{};
     // The text of an uncaught exception (a fatal log entry's message), or null.
     const char* exception_text = nullptr;
-    // Return addresses of the stack, the faulting frame first.
+    // Return addresses of the stack, the faulting frame first (for a jump outside every module: the
+    // caller that made it).
     const uintptr_t* frames = nullptr;
     int frame_count = 0;
 };
@@ -84,8 +85,11 @@ struct CrashModule {
 int CrashGetLoadedModules(CrashModule* modules, int capacity);
 // The module holding an address: its base and path (not copied; valid for the process lifetime).
 bool CrashFindModule(uintptr_t address, uintptr_t* base, const char** path);
-// The nearest exported symbol at or below an address.
+// The function holding an address, from the module's dynamic symbols or, where the file has one, its own
+// symbol table: the demangled name (valid until the next call) and its start address.
 bool CrashFindSymbol(uintptr_t address, const char** name, uintptr_t* symbol_address);
+// The system's description of a signal ("Segmentation fault"), or null.
+const char* CrashSignalDescription(int signal);
 // The path of the running program.
 const char* CrashProgramPath();
 // The part of a path after its last '/' or '\'.

@@ -1,7 +1,7 @@
 // DirectInput 7 object model over SDL2: the DirectInput object, keyboard and mouse devices with the
 // predefined keyboard and mouse data formats, acquisition under the foreground cooperative level, and
 // device states (key bytes indexed by DIK scan codes, mouse buttons and relative axes). Where the states
-// come from is a backend: SDL's keyboard and mouse in a real run, a script in tests (dinputscript.h).
+// come from is a backend: SDL's keyboard and mouse in a real run, a script in tests (dinput_script.h).
 // The cursor position of the window system is read through the same backend.
 #pragma once
 
@@ -225,6 +225,7 @@ public:
     // The event to set when the mouse state changes; null to stop.
     virtual void SetMouseNotification(cEvent* event) = 0;
     virtual bool IsCapsLockOn() { return false; }
+    virtual bool IsNumLockOn() { return false; }
 };
 
 // Selects the backend of devices created from now on (null restores SDL's).

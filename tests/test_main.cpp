@@ -1,6 +1,10 @@
 // Test entry: every test process gets its own home and XDG folders, so no test touches the real user
 // folder and parallel tests do not share a single-instance lock or a configuration file.
+#include "test_support.h"
+
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +24,16 @@ void SetDefault(const char* name, const char* value) {
     setenv(name, value, 0);
 }
 
+// SDL unloads Mesa's EGL module (with its software driver) and libdbus at shutdown, before the leak check
+// runs: what they keep for the process's lifetime then shows as leaks without a module name, which no
+// suppression can match. Loaded here and never unloaded, they keep their memory reachable and their names.
+void KeepSystemLibrariesLoaded() {
+#ifdef QV_UNDER_SANITIZER
+    for (const char* library : {"libEGL_mesa.so.0", "libdbus-1.so.3", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(library, RTLD_LAZY | RTLD_NODELETE);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -36,6 +50,7 @@ int main(int argc, char** argv) {
     }
     SetDefault("SDL_VIDEODRIVER", "offscreen");
     SetDefault("SDL_AUDIODRIVER", "dummy");
+    KeepSystemLibrariesLoaded();
 
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

@@ -1,25 +1,27 @@
 #include "engine/core/crashreport.h"
 
-#include <climits>
-#include <csignal>
+#include "platform/directory.h"
+
 #include <cstdint>
 #include <cstring>
-#include <string.h>
-#include <unistd.h>
+#include <string>
 
 namespace {
 
 using ReportCallback = int (*)(const CrashInfo& info);
 
-ReportCallback g_report_callback = nullptr;
-bool g_previous_saved = false;
-char g_symbol_folder[260] = "";
+// The reporter's state; the describing functions fill the one text buffer and return it.
+struct ReportState {
+    ReportCallback report_callback = nullptr;
+    bool previous_saved = false;
+    char symbol_folder[260] = "";
+    char text_buffer[1024] = "";
+    cCrashText text{text_buffer, sizeof text_buffer};
+    int walk_index = 0;
+    CrashModule modules[CRASH_MODULE_CAPACITY + 1];
+};
 
-// The one text buffer the describing functions fill and return.
-char g_text_buffer[1024];
-cCrashText g_text(g_text_buffer, sizeof g_text_buffer);
-int g_walk_index = 0;
-CrashModule g_modules[CRASH_MODULE_CAPACITY + 1];
+ReportState g_report;
 
 constexpr size_t NAME_LIMIT = 718;
 constexpr size_t EXCEPTION_TEXT_LIMIT = 400;
@@ -34,14 +36,13 @@ const char* ModuleBaseName(uintptr_t address) {
 // The system's text for a fault without a name in the table.
 void AppendSystemText(const CrashInfo& info) {
     if (info.fault == CrashFault::UncaughtException) {
-        g_text.Text("unhandled exception");
+        g_report.text.Text("unhandled exception");
         if (info.exception_text)
-            g_text.Text(" \"").Text(info.exception_text, EXCEPTION_TEXT_LIMIT).Text("\"");
+            g_report.text.Text(" \"").Text(info.exception_text, EXCEPTION_TEXT_LIMIT).Text("\"");
         return;
     }
-    if (info.signal > 0)
-        if (const char* description = sigdescr_np(info.signal))
-            g_text.Text(description);
+    if (const char* description = CrashSignalDescription(info.signal))
+        g_report.text.Text(description);
 }
 
 // ", name()+0012 byte(s)" or ", name "; false when the name had to be cut, which ends the text.
@@ -50,32 +51,32 @@ bool AppendSymbol(uintptr_t address, uintptr_t lookup, bool blank_without_displa
     uintptr_t symbol = 0;
     if (!CrashFindSymbol(lookup, &name, &symbol))
         return true;
-    g_text.Text(", ");
-    const size_t room = g_text.Length() < NAME_LIMIT ? NAME_LIMIT - g_text.Length() : 0;
+    g_report.text.Text(", ");
+    const size_t room = g_report.text.Length() < NAME_LIMIT ? NAME_LIMIT - g_report.text.Length() : 0;
     if (std::strlen(name) > room) {
-        g_text.Text(name, room);
+        g_report.text.Text(name, room);
         return false;
     }
     const uintptr_t displacement = address - symbol;
     if (displacement != 0)
-        g_text.Text(name).Text("()+").Dec(static_cast<int64_t>(displacement), 4).Text(" byte(s)");
+        g_report.text.Text(name).Text("()+").Dec(static_cast<int64_t>(displacement), 4).Text(" byte(s)");
     else
-        g_text.Text(name).Text(blank_without_displacement ? " " : "");
+        g_report.text.Text(name).Text(blank_without_displacement ? " " : "");
     return true;
 }
 
 void DescribeFaultStep(void* argument) {
     const CrashInfo& info = *static_cast<const CrashInfo*>(argument);
-    g_text.Clear();
-    g_text.Text(CrashBaseName(CrashProgramPath())).Text(" caused an ");
+    g_report.text.Clear();
+    g_report.text.Text(CrashBaseName(CrashProgramPath())).Text(" caused an ");
     if (const char* name = CrashExceptionName(info.fault))
-        g_text.Text(name);
+        g_report.text.Text(name);
     else
         AppendSystemText(info);
-    g_text.Text(" in module ");
+    g_report.text.Text(" in module ");
     const char* module = ModuleBaseName(info.address);
-    g_text.Text(module ? module : "<UNKNOWN>");
-    g_text.Text(" at ").Hex(info.registers.cs, 4).Text(":").Hex(info.address, 8);
+    g_report.text.Text(module ? module : "<UNKNOWN>");
+    g_report.text.Text(" at ").Hex(info.registers.cs, 4).Text(":").Hex(info.address, 8);
     AppendSymbol(info.address, info.address, true);
 }
 
@@ -88,9 +89,9 @@ void StackWalkStep(void* argument) {
     auto* step = static_cast<WalkStep*>(argument);
     const CrashInfo& info = *step->info;
     step->described = false;
-    if (g_walk_index >= info.frame_count)
+    if (g_report.walk_index >= info.frame_count)
         return;
-    const int index = g_walk_index++;
+    const int index = g_report.walk_index++;
     const uintptr_t pc = info.frames[index];
     if (pc == 0)
         return;
@@ -99,8 +100,8 @@ void StackWalkStep(void* argument) {
     const char* module = ModuleBaseName(lookup);
     if (!module)
         return;
-    g_text.Clear();
-    g_text.Hex(info.registers.cs, 4).Text(":").Hex(pc, 8).Text(" ").Text(module);
+    g_report.text.Clear();
+    g_report.text.Hex(info.registers.cs, 4).Text(":").Hex(pc, 8).Text(" ").Text(module);
     AppendSymbol(pc, lookup, false);
     step->described = true;
 }
@@ -113,7 +114,7 @@ struct ModuleStep {
 void ListModulesStep(void* argument) {
     auto* step = static_cast<ModuleStep*>(argument);
     const int capacity = step->capacity < CRASH_MODULE_CAPACITY ? step->capacity : CRASH_MODULE_CAPACITY;
-    const int count = CrashGetLoadedModules(g_modules, capacity);
+    const int count = CrashGetLoadedModules(g_report.modules, capacity);
     if (count < 0) {
         step->file->Write("Failed getting loaded modules for this process!\n");
         return;
@@ -121,7 +122,7 @@ void ListModulesStep(void* argument) {
     char line_buffer[320];
     for (int i = 0; i < count; ++i) {
         cCrashText line(line_buffer, sizeof line_buffer);
-        line.Text("   0x").Hex(g_modules[i].base, 8).Text(" - ").Text(g_modules[i].path).Text("\n");
+        line.Text("   0x").Hex(g_report.modules[i].base, 8).Text(" - ").Text(g_report.modules[i].path).Text("\n");
         step->file->Write(line.Get());
     }
 }
@@ -130,22 +131,19 @@ void ListModulesStep(void* argument) {
 
 void CrashSetup() {
     CrashHandlerInstall();
-    char directory[PATH_MAX];
-    if (!getcwd(directory, sizeof directory))
-        directory[0] = '\0';
-    CrashSetSymbolFolder(directory);
+    CrashSetSymbolFolder(platform::GetCurrentDirectory().c_str());
 }
 
 void CrashHandlerInstall() {
-    g_report_callback = WriteCrashReport;
-    if (!g_previous_saved)
-        g_previous_saved = InstallCrashHandlers(CrashFilter);
+    g_report.report_callback = WriteCrashReport;
+    if (!g_report.previous_saved)
+        g_report.previous_saved = InstallCrashHandlers(CrashFilter);
 }
 
 void CrashExitRoutine() {
-    if (g_previous_saved) {
+    if (g_report.previous_saved) {
         RestoreCrashHandlers();
-        g_previous_saved = false;
+        g_report.previous_saved = false;
     }
 }
 
@@ -155,9 +153,9 @@ int CrashFilter(const CrashInfo& info) {
         CrashDebugOutput("EXCEPTION_STACK_OVERFLOW occurred");
         CrashDebugOutput("!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
     }
-    if (!g_report_callback)
+    if (!g_report.report_callback)
         return CRASH_CONTINUE_SEARCH;
-    return g_report_callback(info);
+    return g_report.report_callback(info);
 }
 
 int WriteCrashReport(const CrashInfo& info) {
@@ -199,36 +197,36 @@ void CrashListModules(cCrashFile& file, int capacity) {
 const char* CrashDescribeFault(const CrashInfo& info) {
     if (!CrashGuarded(DescribeFaultStep, const_cast<CrashInfo*>(&info)))
         return nullptr;
-    return g_text.Get();
+    return g_report.text.Get();
 }
 
 const char* CrashDescribeRegisters(const CrashInfo& info) {
     if (!info.has_registers)
         return nullptr;
     const CrashRegisters& r = info.registers;
-    g_text.Clear();
-    g_text.Text("RAX=").Hex(r.rax, 16).Text("  RBX=").Hex(r.rbx, 16).Text("  RCX=").Hex(r.rcx, 16);
-    g_text.Text("  RDX=").Hex(r.rdx, 16).Text("  RSI=").Hex(r.rsi, 16).Text("\n");
-    g_text.Text("RDI=").Hex(r.rdi, 16).Text("  RBP=").Hex(r.rbp, 16).Text("  RSP=").Hex(r.rsp, 16);
-    g_text.Text("  RIP=").Hex(r.rip, 16).Text("  FLG=").Hex(r.flags, 8).Text("\n");
-    g_text.Text("R8=").Hex(r.r8, 16).Text("   R9=").Hex(r.r9, 16).Text("   R10=").Hex(r.r10, 16);
-    g_text.Text("  R11=").Hex(r.r11, 16).Text("\n");
-    g_text.Text("R12=").Hex(r.r12, 16).Text("  R13=").Hex(r.r13, 16).Text("  R14=").Hex(r.r14, 16);
-    g_text.Text("  R15=").Hex(r.r15, 16).Text("\n");
-    g_text.Text("CS=").Hex(r.cs, 4).Text("   DS=").Hex(r.ds, 4).Text("  SS=").Hex(r.ss, 4);
-    g_text.Text("  ES=").Hex(r.es, 4).Text("   FS=").Hex(r.fs, 4).Text("  GS=").Hex(r.gs, 4);
-    return g_text.Get();
+    g_report.text.Clear();
+    g_report.text.Text("RAX=").Hex(r.rax, 16).Text("  RBX=").Hex(r.rbx, 16).Text("  RCX=").Hex(r.rcx, 16);
+    g_report.text.Text("  RDX=").Hex(r.rdx, 16).Text("  RSI=").Hex(r.rsi, 16).Text("\n");
+    g_report.text.Text("RDI=").Hex(r.rdi, 16).Text("  RBP=").Hex(r.rbp, 16).Text("  RSP=").Hex(r.rsp, 16);
+    g_report.text.Text("  RIP=").Hex(r.rip, 16).Text("  FLG=").Hex(r.flags, 8).Text("\n");
+    g_report.text.Text("R8=").Hex(r.r8, 16).Text("   R9=").Hex(r.r9, 16).Text("   R10=").Hex(r.r10, 16);
+    g_report.text.Text("  R11=").Hex(r.r11, 16).Text("\n");
+    g_report.text.Text("R12=").Hex(r.r12, 16).Text("  R13=").Hex(r.r13, 16).Text("  R14=").Hex(r.r14, 16);
+    g_report.text.Text("  R15=").Hex(r.r15, 16).Text("\n");
+    g_report.text.Text("CS=").Hex(r.cs, 4).Text("   DS=").Hex(r.ds, 4).Text("  SS=").Hex(r.ss, 4);
+    g_report.text.Text("  ES=").Hex(r.es, 4).Text("   FS=").Hex(r.fs, 4).Text("  GS=").Hex(r.gs, 4);
+    return g_report.text.Get();
 }
 
 void CrashStackWalkReset() {
-    g_walk_index = 0;
+    g_report.walk_index = 0;
 }
 
 const char* CrashStackWalk(const CrashInfo& info) {
     WalkStep step{&info, false};
     if (!CrashGuarded(StackWalkStep, &step) || !step.described)
         return nullptr;
-    return g_text.Get();
+    return g_report.text.Get();
 }
 
 const char* CrashExceptionName(CrashFault fault) {
@@ -271,15 +269,15 @@ const char* CrashExceptionName(CrashFault fault) {
 }
 
 void CrashSetSymbolFolder(const char* start_directory) {
-    cCrashText folder(g_symbol_folder, sizeof g_symbol_folder);
+    cCrashText folder(g_report.symbol_folder, sizeof g_report.symbol_folder);
     for (const char* p = start_directory; p && *p; ++p) {
         const char c[2] = {*p == '/' ? '\\' : *p, '\0'};
         folder.Text(c);
     }
     const size_t length = folder.Length();
-    folder.Text(length > 0 && g_symbol_folder[length - 1] == '\\' ? "dbg" : "\\dbg");
+    folder.Text(length > 0 && g_report.symbol_folder[length - 1] == '\\' ? "dbg" : "\\dbg");
 }
 
 const char* CrashSymbolFolder() {
-    return g_symbol_folder;
+    return g_report.symbol_folder;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/filestream.h"
 #include "engine/core/fileutil.h"
 #include "engine/core/stringutil.h"
+#include "platform/file.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -225,7 +226,9 @@ bool cLogger::OpenFile(bool append) {
     const char* file = m_file;
     const int line = m_line;
     m_in_file_open = true;
-    auto* stream = new cFileStream(m_path, 2, 6, 2);
+    auto* stream =
+        new cFileStream(m_path, platform::FILE_OPEN_ALWAYS, platform::FILE_ACCESS_READ | platform::FILE_ACCESS_WRITE,
+                        platform::FILE_SHARE_WRITE);
     m_in_file_open = false;
     At(type, file, line);
     if (!stream->IsOpen()) {

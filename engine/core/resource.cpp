@@ -5,6 +5,7 @@
 #include "engine/core/memorystream.h"
 #include "engine/core/packfile.h"
 #include "engine/core/resourcemanager.h"
+#include "platform/file.h"
 
 #include <memory>
 #include <vector>
@@ -12,7 +13,8 @@
 namespace {
 
 // Content is opened to be read only: open existing, read access, shared for reading.
-constexpr uint32_t CONTENT_DISPOSITION = 3, CONTENT_ACCESS = 2, CONTENT_SHARE = 2;
+constexpr uint32_t CONTENT_DISPOSITION = platform::FILE_OPEN_EXISTING, CONTENT_ACCESS = platform::FILE_ACCESS_READ,
+                   CONTENT_SHARE = platform::FILE_SHARE_WRITE;
 
 } // namespace
 

@@ -66,7 +66,7 @@ cResource* cResourceManager::CreateResourceByExtension(const cResourceSource& so
 
 void cResourceManager::LoadResourceList(const std::string& path, std::vector<cResource*>& resources) {
     m_current_list = &resources;
-    cFileStream file(path, 3, 2, 2);
+    cFileStream file(path, platform::FILE_OPEN_EXISTING, platform::FILE_ACCESS_READ, platform::FILE_SHARE_WRITE);
     cXmlDocument document;
     if (file.IsOpen() && document.Load(file)) {
         for (cXmlNode* child = document.GetRoot().GetFirstChild(); child; child = child->GetNext())
@@ -113,7 +113,8 @@ bool cResourceManager::WritePackFile(const std::string& group_name, const std::s
     const std::string temporary = path + ".tmp";
     bool written;
     {
-        cFileStream out(temporary, 0, 6, 2);
+        cFileStream out(temporary, platform::FILE_CREATE_ALWAYS,
+                        platform::FILE_ACCESS_READ | platform::FILE_ACCESS_WRITE, platform::FILE_SHARE_WRITE);
         written = out.IsOpen() && WritePack(group_name, out) && out.Flush();
     }
     if (written && platform::RenameFile(temporary, path))

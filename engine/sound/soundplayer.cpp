@@ -35,7 +35,7 @@ void cSoundPlayer::Play(cSoundResource* resource, bool loop) {
     m_instance_sources[instance] = resource->GetStream();
 }
 
-bool cSoundPlayer::IsPlaying(cSoundResource* resource) {
+bool cSoundPlayer::IsPlaying(cSoundResource* resource) const {
     if (!resource)
         return false;
     cStream* stream = resource->GetStream();

@@ -23,7 +23,7 @@ public:
     // Plays the sound once more; null does nothing.
     void Play(cSoundResource* resource, bool loop);
     // Some instance was started from the sound and has not been dropped yet.
-    bool IsPlaying(cSoundResource* resource);
+    bool IsPlaying(cSoundResource* resource) const;
     // Every instance of the sound loses its channel; the instances go at the next Update.
     void Stop(cSoundResource* resource);
     void StopAll();

@@ -21,6 +21,7 @@
 #include "engine/render/videosettings.h"
 #include "engine/sound/soundplayer.h"
 #include "engine/sound/soundsystem.h"
+#include "game/Sources/locationresource.h"
 #include "gui/include/guifontresource.h"
 #include "gui/include/guitextresource.h"
 #include "gui/sources/application.h"
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
     // gui: create; until the GUI system registers its resource types, fonts and text tables are registered here
     RegisterFontResourceTypes();
     cGUITextResource::RegisterType();
-    // game: register the script type
+    LocationResource::RegisterType();
     SetCurrentDir(config->Get("exe_directory"));
     cResourceManager* resources = cResourceManager::Instance();
     for (const char* group : {"data", "localization", "fsdata"})

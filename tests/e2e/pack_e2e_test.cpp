@@ -6,72 +6,49 @@
 #include "engine/core/serialize.h"
 #include "engine/core/substream.h"
 #include "gui/include/guitextresource.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
+#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+// A location script: the root with one empty "onload" node.
+const std::string SCRIPT("\6\0\0\0script\0\0\0\0\0\0\0\0\1\0\0\0"
+                         "\6\0\0\0onload\0\0\0\0\0\0\0\0\0\0\0\0",
+                         44);
 
 class PackModeTest : public testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::path(std::getenv("QV_TEST_HOME")) / "program";
-        fs::remove_all(m_dir);
+        m_dir = fs::path(m_scratch.System()) / "program";
         fs::create_directories(m_dir);
         fs::copy_file(QV_BIN_DIR "/qvlmar", m_dir / "qvlmar");
-        WriteFile(m_dir / "data/gui/windows/Fade.xml", "<fade time=\"0.5\"/>");
-        WriteFile(m_dir / "data/Audio/Game/Spring.bin", std::string(300, 's'));
-        WriteFile(m_dir / "data/.svn/entries", "ignored");
-        WriteFile(m_dir / "localization/en/Strings.xml", "<text id=\"EXIT_TITLE\">Leave?</text>");
+        WriteWholeFile(m_dir / "data/gui/windows/Fade.xml", "<fade time=\"0.5\"/>");
+        WriteWholeFile(m_dir / "data/Audio/Game/Spring.bin", std::string(300, 's'));
+        WriteWholeFile(m_dir / "data/.svn/entries", "ignored");
+        WriteWholeFile(m_dir / "data/levels/loc1/Room.cnf", SCRIPT);
+        WriteWholeFile(m_dir / "localization/en/Strings.xml", "<text id=\"EXIT_TITLE\">Leave?</text>");
     }
 
     // Runs the copied program with the arguments in its folder; returns its exit code, stderr in m_errors.
     int Run(const std::vector<std::string>& arguments) {
-        std::vector<std::string> words = {(m_dir / "qvlmar").string()};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        const std::string errors = (m_dir.parent_path() / "errors.txt").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0)
+        ProgramLaunch launch;
+        launch.program = (m_dir / "qvlmar").string();
+        launch.arguments = arguments;
+        launch.error_file = m_dir.parent_path() / "errors.txt";
+        const pid_t pid = StartProgram(launch);
+        if (pid < 0)
             return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        m_errors = ReadFile(errors);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const int code = WaitForExit(pid, std::chrono::minutes(2));
+        m_errors = ReadWholeFile(launch.error_file);
+        return code >= 0 && code < 128 ? code : -1;
     }
 
     // The written packs become the groups "data" and "localization"; the folders move aside.
@@ -101,17 +78,19 @@ protected:
         return entries;
     }
 
+    ScratchDir m_scratch;
     fs::path m_dir;
     std::string m_errors;
 };
 
 TEST_F(PackModeTest, WritesBothPacksAndReadsThemBack) {
     ASSERT_EQ(Run({"-window", "-pack", "now"}), 0) << m_errors;
-    const std::string data = ReadFile(m_dir / "my_data");
-    const std::string localization = ReadFile(m_dir / "my_localization");
+    const std::string data = ReadWholeFile(m_dir / "my_data");
+    const std::string localization = ReadWholeFile(m_dir / "my_localization");
     EXPECT_EQ(Entries(data), (std::map<std::string, std::string>{
                                  {"Audio\\Game\\spring", "data:" + std::string(300, 's')},
                                  {"gui\\windows\\fade", "xml:<fade time=\"0.5\"/>"},
+                                 {"levels\\loc1\\room", "cnf:" + SCRIPT},
                              }));
     EXPECT_EQ(Entries(localization),
               (std::map<std::string, std::string>{{"en\\strings", "xml:<text id=\"EXIT_TITLE\">Leave?</text>"}}));
@@ -119,8 +98,8 @@ TEST_F(PackModeTest, WritesBothPacksAndReadsThemBack) {
     // The packs take the folders' places; written again from the packs they are the same files.
     PacksTakeTheFoldersPlaces();
     ASSERT_EQ(Run({"-pack"}), 0) << m_errors;
-    EXPECT_EQ(ReadFile(m_dir / "my_data"), data);
-    EXPECT_EQ(ReadFile(m_dir / "my_localization"), localization);
+    EXPECT_EQ(ReadWholeFile(m_dir / "my_data"), data);
+    EXPECT_EQ(ReadWholeFile(m_dir / "my_localization"), localization);
 }
 
 TEST_F(PackModeTest, FailedWriteExitsWithAnErrorEntry) {
@@ -132,12 +111,12 @@ TEST_F(PackModeTest, FailedWriteExitsWithAnErrorEntry) {
 }
 
 TEST_F(PackModeTest, TextTablesAndFontsAreWrittenCompiled) {
-    WriteFile(m_dir / "localization/texts.resource",
-              "<resources><resource name=\"en\" type=\"text\"><section name=\"Main\">"
-              "<text id=\"Exit_Title\" text=\"Leave?\"/></section></resource></resources>");
-    WriteFile(m_dir / "data/fonts.resource",
-              "<resources><resource name=\"fonts\\main\" type=\"font\" fnt=\"fonts\\main_glyphs\" "
-              "diffuse=\"fonts\\main_texture\" size=\"32\" upper_case=\"1\"/></resources>");
+    WriteWholeFile(m_dir / "localization/texts.resource",
+                   "<resources><resource name=\"en\" type=\"text\"><section name=\"Main\">"
+                   "<text id=\"Exit_Title\" text=\"Leave?\"/></section></resource></resources>");
+    WriteWholeFile(m_dir / "data/fonts.resource",
+                   "<resources><resource name=\"fonts\\main\" type=\"font\" fnt=\"fonts\\main_glyphs\" "
+                   "diffuse=\"fonts\\main_texture\" size=\"32\" upper_case=\"1\"/></resources>");
     ASSERT_EQ(Run({"-pack"}), 0) << m_errors;
 
     cMemoryStream table;
@@ -153,15 +132,15 @@ TEST_F(PackModeTest, TextTablesAndFontsAreWrittenCompiled) {
     const auto text_of = [](cMemoryStream& stream) {
         return std::string(stream.GetData(), stream.GetData() + stream.GetSize());
     };
-    const std::string localization = ReadFile(m_dir / "my_localization");
+    const std::string localization = ReadWholeFile(m_dir / "my_localization");
     EXPECT_EQ(Entries(localization).at("en"), "text:" + text_of(table));
-    EXPECT_EQ(Entries(ReadFile(m_dir / "my_data")).at("fonts\\main"), "font:" + text_of(font));
+    EXPECT_EQ(Entries(ReadWholeFile(m_dir / "my_data")).at("fonts\\main"), "font:" + text_of(font));
 
     // Written again from the packs, the tables and fonts are the same.
     PacksTakeTheFoldersPlaces();
     ASSERT_EQ(Run({"-pack"}), 0) << m_errors;
-    EXPECT_EQ(ReadFile(m_dir / "my_localization"), localization);
-    EXPECT_EQ(Entries(ReadFile(m_dir / "my_data")).at("fonts\\main"), "font:" + text_of(font));
+    EXPECT_EQ(ReadWholeFile(m_dir / "my_localization"), localization);
+    EXPECT_EQ(Entries(ReadWholeFile(m_dir / "my_data")).at("fonts\\main"), "font:" + text_of(font));
 }
 
 } // namespace

@@ -1,107 +1,96 @@
 // The real program, started headless: it runs frames until a close request and refuses a second
 // instance.
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-pid_t StartProgram(const fs::path& working_dir) {
-    const std::string program = QV_BIN_DIR "/qvlmar";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, working_dir.c_str());
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-}
-
-// Waits for the child to end; -1 when it did not end within the time.
-int WaitForExit(pid_t pid, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
-}
-
-bool WaitForFile(const fs::path& path, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (fs::exists(path))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
+using std::chrono::milliseconds;
+using std::chrono::seconds;
 
 std::vector<std::string> ListTree(const fs::path& root) {
     std::vector<std::string> names;
+    std::error_code error;
     if (fs::exists(root))
-        for (const auto& entry : fs::recursive_directory_iterator(root))
+        for (const auto& entry : fs::recursive_directory_iterator(root, error))
             names.push_back(entry.path().string() + ":" +
-                            (entry.is_regular_file() ? std::to_string(fs::file_size(entry.path())) : "dir"));
+                            (entry.is_regular_file() ? std::to_string(fs::file_size(entry.path(), error)) : "dir"));
     std::sort(names.begin(), names.end());
     return names;
-}
-
-fs::path TestHome() {
-    return fs::path(std::getenv("QV_TEST_HOME"));
 }
 
 fs::path LockFile() {
     return TestHome() / "run" / "Quorvel: Velmarchej_akymqwl.lock";
 }
 
-TEST(Startup, RunsFramesAndQuitsOnACloseRequest) {
-    const pid_t pid = StartProgram(TestHome());
-    ASSERT_GT(pid, 0);
-    ASSERT_TRUE(WaitForFile(LockFile(), std::chrono::seconds(20)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(WaitForExit(pid, std::chrono::milliseconds(1)), -1) << "the program ended by itself";
+pid_t StartInTestHome() {
+    ProgramLaunch launch;
+    launch.working_dir = TestHome();
+    return StartProgram(launch);
+}
 
-    kill(pid, SIGTERM); // the window system's quit request
-    const int code = WaitForExit(pid, std::chrono::seconds(20));
-    if (code == -1)
+// The program moves into its own folder after its start-up steps (and their log entries), right before
+// it reads its content and enters the message loop; from then on its user data stays as it is.
+bool WaitForMessageLoop(pid_t pid) {
+    const fs::path program_folder = fs::canonical(QV_BIN_DIR);
+    if (!WaitUntil([&] { return WorkingDirOf(pid) == program_folder; }, seconds(30)))
+        return false;
+    // The user data must also have settled: unchanged over a few polls.
+    std::vector<std::string> last = ListTree(TestHome() / "data");
+    int steady = 0;
+    return WaitUntil(
+        [&] {
+            std::vector<std::string> now = ListTree(TestHome() / "data");
+            steady = now == last ? steady + 1 : 0;
+            last = std::move(now);
+            return steady >= 10;
+        },
+        seconds(30));
+}
+
+// Ends a program that runs, by the window system's quit request; its exit code.
+int Quit(pid_t pid) {
+    kill(pid, SIGTERM);
+    const int code = WaitForExit(pid, seconds(20));
+    if (code == -1) {
         kill(pid, SIGKILL);
-    EXPECT_EQ(code, 0);
+        WaitForExit(pid, seconds(20));
+    }
+    return code;
+}
+
+TEST(Startup, RunsFramesAndQuitsOnACloseRequest) {
+    const pid_t pid = StartInTestHome();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitUntil([] { return fs::exists(LockFile()); }, seconds(20)));
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_EQ(WaitForExit(pid, milliseconds(1)), -1) << "the program ended by itself";
+    EXPECT_EQ(Quit(pid), 0);
 }
 
 TEST(Startup, SecondInstanceExitsWithOneAndWritesNothing) {
-    const pid_t first = StartProgram(TestHome());
+    const pid_t first = StartInTestHome();
     ASSERT_GT(first, 0);
-    ASSERT_TRUE(WaitForFile(LockFile(), std::chrono::seconds(20)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const bool in_loop = WaitForMessageLoop(first);
+    if (!in_loop)
+        Quit(first);
+    ASSERT_TRUE(in_loop);
 
     const auto before = ListTree(TestHome() / "data");
-    const pid_t second = StartProgram(TestHome());
+    const pid_t second = StartInTestHome();
     ASSERT_GT(second, 0);
-    const int second_code = WaitForExit(second, std::chrono::seconds(20));
-    EXPECT_EQ(second_code, 1);
+    EXPECT_EQ(WaitForExit(second, seconds(20)), 1);
     EXPECT_EQ(ListTree(TestHome() / "data"), before);
-
-    kill(first, SIGTERM);
-    const int first_code = WaitForExit(first, std::chrono::seconds(20));
-    if (first_code == -1)
-        kill(first, SIGKILL);
-    EXPECT_EQ(first_code, 0);
+    EXPECT_EQ(Quit(first), 0);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/crash.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -66,12 +67,6 @@ int ReportWithSecondUncaughtException(const CrashInfo&) {
     _exit(42);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define SKIP_UNDER_SANITIZER() GTEST_SKIP() << "the sanitizer owns the fault handlers"
-#else
-#define SKIP_UNDER_SANITIZER()
-#endif
-
 TEST(CrashHandlerTest, FaultInsideTheFilterEndsTheProcessInsteadOfHanging) {
     SKIP_UNDER_SANITIZER();
     const int status = RunChild(FaultingFilter);
@@ -113,6 +108,21 @@ TEST(CrashHandlerTest, LocalTimeMatchesTheCLibrary) {
     EXPECT_EQ(ours.day, local.tm_mday);
     EXPECT_EQ(ours.hour, local.tm_hour);
     EXPECT_NEAR(ours.minute * 60 + ours.second, local.tm_min * 60 + local.tm_sec, 1);
+}
+
+__attribute__((noinline)) int LocalFunction(int value) {
+    return value * 3 + g_second_throw_started;
+}
+
+TEST(CrashSymbolTest, FunctionsOutsideTheDynamicTableAreNamedDemangled) {
+    const auto start = reinterpret_cast<uintptr_t>(&LocalFunction);
+    const char* name = nullptr;
+    uintptr_t symbol = 0;
+    ASSERT_TRUE(CrashFindSymbol(start + 1, &name, &symbol));
+    EXPECT_STREQ(name, "(anonymous namespace)::LocalFunction");
+    EXPECT_EQ(symbol, start);
+    EXPECT_FALSE(CrashFindSymbol(0, &name, &symbol));
+    EXPECT_FALSE(CrashFindSymbol(0x10, &name, &symbol));
 }
 
 TEST(CrashTextTest, FormatsWithoutAllocating) {

@@ -1,6 +1,6 @@
 #include "platform/dinput.h"
 
-#include "platform/dinputscript.h"
+#include "platform/dinput_script.h"
 #include "platform/sync.h"
 
 #include <SDL.h>

@@ -1,4 +1,5 @@
 #include "platform/shellfolders.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +8,6 @@
 #include <string>
 
 namespace {
-
-std::string Backslashed(std::string path) {
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
 
 // Sets an environment variable for the scope of one test and puts the old value back.
 class ScopedEnv {
@@ -54,13 +48,13 @@ TEST(ShellFolders, ApplicationDataFolderFromXdgOrHome) {
     ScopedEnv home_env("HOME", home.c_str());
     for (const auto& c : cases) {
         ScopedEnv env("XDG_DATA_HOME", c.data_home);
-        EXPECT_EQ(platform::GetApplicationDataFolder(), Backslashed(c.expected))
+        EXPECT_EQ(platform::GetApplicationDataFolder(), ProgramPath(c.expected))
             << (c.data_home ? c.data_home : "unset");
     }
     // A folder that does not exist yet is created.
     const std::string fresh = home + "/fresh/xdg";
     ScopedEnv env("XDG_DATA_HOME", fresh.c_str());
-    EXPECT_EQ(platform::GetApplicationDataFolder(), Backslashed(fresh));
+    EXPECT_EQ(platform::GetApplicationDataFolder(), ProgramPath(fresh));
     EXPECT_TRUE(std::filesystem::is_directory(home + "/fresh/xdg"));
 }
 
@@ -71,7 +65,7 @@ TEST(ShellFolders, NoFolderWithoutXdgOrHome) {
 }
 
 TEST(ShellFolders, ExecutablePathIsThisProgram) {
-    EXPECT_EQ(platform::GetExecutablePath(), Backslashed(std::string(QV_BIN_DIR) + "/test_platform_shellfolders_test"));
+    EXPECT_EQ(platform::GetExecutablePath(), ProgramPath(std::string(QV_BIN_DIR) + "/test_platform_shellfolders_test"));
 }
 
 } // namespace

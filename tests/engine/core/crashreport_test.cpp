@@ -1,17 +1,16 @@
 #include "engine/core/crashreport.h"
 
 #include "engine/core/logger.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -20,21 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string MakeTempDir() {
-    std::string pattern = (fs::temp_directory_path() / "qvcrash.XXXXXX").string();
-    return mkdtemp(pattern.data()) ? pattern : std::string();
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void WriteScript(const fs::path& path, const std::string& text, fs::perms perms) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path) << text;
+    WriteWholeFile(path, text);
     fs::permissions(path, perms);
 }
 
@@ -56,6 +42,24 @@ void StackOverflow() {
     Recurse(nullptr, 0);
 }
 
+void (*volatile g_null_function)() = nullptr;
+volatile int g_after_call = 0;
+
+__attribute__((noinline)) void CallThroughNull() {
+    g_null_function();
+    g_after_call = 1; // keeps the call a call, not a jump
+}
+
+// A jump to an address outside every module with a word on top of the stack that is no return address
+// either, as a smashed stack leaves it: the unwinder faults on it.
+__attribute__((noinline)) void JumpToABadAddress() {
+#if defined(__x86_64__)
+    asm volatile("pushq $0x20\n\tjmp *%0" : : "r"(uintptr_t{0x10}) : "memory");
+#else
+    g_null_function();
+#endif
+}
+
 void FatalLogEntry() {
     []() noexcept { QV_LOG_FATAL("resource table damaged: %d", 7); }();
 }
@@ -63,13 +67,15 @@ void FatalLogEntry() {
 struct CrashRun {
     int status = 0;
     std::string report;
+    std::unique_ptr<ScratchDir> scratch;
     std::string folder;
 };
 
 // Runs crash() in a child that installed the reporter in a fresh current directory.
 CrashRun RunCrashingChild(void (*crash)(), bool with_reporter = false, bool report_blocked = false) {
     CrashRun run;
-    run.folder = MakeTempDir();
+    run.scratch = std::make_unique<ScratchDir>();
+    run.folder = run.scratch->System();
     if (with_reporter)
         WriteScript(fs::path(run.folder) / "bin" / "mb.dll", "#!/bin/sh\necho started > reporter.txt\n",
                     fs::perms::owner_all);
@@ -85,7 +91,7 @@ CrashRun RunCrashingChild(void (*crash)(), bool with_reporter = false, bool repo
         _exit(0);
     }
     waitpid(child, &run.status, 0);
-    run.report = ReadFile(fs::path(run.folder) / "crash.txt");
+    run.report = ReadWholeFile(fs::path(run.folder) / "crash.txt");
     return run;
 }
 
@@ -134,11 +140,15 @@ void ExpectReportSections(const std::string& report, const std::string& fault_na
         ASSERT_TRUE(i > 0 && report[i - 1] == '\r') << "bare LF at " << i;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define SKIP_UNDER_SANITIZER() GTEST_SKIP() << "the sanitizer owns the fault handlers"
-#else
-#define SKIP_UNDER_SANITIZER()
-#endif
+// The first line of the stack trace.
+std::string FirstFrame(const std::string& report) {
+    const std::string header = "Stack trace (DBGHELP.dll):\r\n";
+    const size_t start = report.find(header);
+    if (start == std::string::npos)
+        return {};
+    const size_t begin = start + header.size();
+    return report.substr(begin, report.find("\r\n", begin) - begin);
+}
 
 TEST(CrashReportTest, FaultsWriteTheReportAndEndTheChildBySignal) {
     SKIP_UNDER_SANITIZER();
@@ -159,8 +169,44 @@ TEST(CrashReportTest, FaultsWriteTheReportAndEndTheChildBySignal) {
         ASSERT_TRUE(WIFSIGNALED(run.status)) << run.status;
         EXPECT_EQ(WTERMSIG(run.status), c.signal);
         ExpectReportSections(run.report, c.fault);
-        fs::remove_all(run.folder);
     }
+}
+
+TEST(CrashReportTest, CallThroughANullFunctionPointerListsTheCallerFirst) {
+    SKIP_UNDER_SANITIZER();
+    const CrashRun run = RunCrashingChild(CallThroughNull);
+    ASSERT_TRUE(WIFSIGNALED(run.status)) << run.status;
+    ExpectReportSections(run.report, "EXCEPTION_ACCESS_VIOLATION");
+    EXPECT_NE(run.report.find(" in module <UNKNOWN> at 0033:00000000"), std::string::npos) << run.report;
+    // The caller's frame, then the chain above it, named and demangled.
+    EXPECT_NE(FirstFrame(run.report).find(", (anonymous namespace)::CallThroughNull()+"), std::string::npos)
+        << run.report;
+    EXPECT_NE(run.report.find(", (anonymous namespace)::RunCrashingChild("), std::string::npos) << run.report;
+}
+
+TEST(CrashReportTest, FaultDuringTheStackWalkStillWritesTheReport) {
+    SKIP_UNDER_SANITIZER();
+    const CrashRun run = RunCrashingChild(JumpToABadAddress);
+    ASSERT_TRUE(WIFSIGNALED(run.status)) << run.status;
+    EXPECT_EQ(WTERMSIG(run.status), SIGSEGV);
+    EXPECT_NE(MatchAt(run.report, 0, "Date: ##-##-## ##:##:##\r\n\r\n"), std::string::npos) << run.report;
+    EXPECT_NE(run.report.find(" caused an EXCEPTION_ACCESS_VIOLATION in module <UNKNOWN> at 0033:00000010"),
+              std::string::npos)
+        << run.report;
+    EXPECT_TRUE(ContainsMatch(run.report, "\r\n\r\nRAX=%  RBX=%")) << run.report;
+    EXPECT_NE(run.report.find("\r\n\r\nStack trace (DBGHELP.dll):\r\n"), std::string::npos) << run.report;
+}
+
+TEST(CrashReportTest, FaultLineAndFramesNameTheFunctionsDemangled) {
+    SKIP_UNDER_SANITIZER();
+    const CrashRun run = RunCrashingChild(NullDereference);
+    ASSERT_TRUE(WIFSIGNALED(run.status)) << run.status;
+    EXPECT_TRUE(ContainsMatch(run.report, " in module test_engine_core_crashreport_test at 0033:%, "
+                                          "(anonymous namespace)::NullDereference()+#### byte(s)\r\n"))
+        << run.report;
+    EXPECT_NE(FirstFrame(run.report).find(", (anonymous namespace)::NullDereference()+"), std::string::npos)
+        << run.report;
+    EXPECT_EQ(run.report.find(" _Z"), std::string::npos) << run.report;
 }
 
 TEST(CrashReportTest, ReporterProgramIsStartedAfterTheReport) {
@@ -173,15 +219,14 @@ TEST(CrashReportTest, ReporterProgramIsStartedAfterTheReport) {
         EXPECT_EQ(run.report.find("Stack trace") != std::string::npos, !report_blocked);
         // The reporter runs on its own after the child ended; give it time to write its mark.
         const fs::path mark = fs::path(run.folder) / "reporter.txt";
-        for (int i = 0; i < 200 && ReadFile(mark).empty(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_EQ(ReadFile(mark), "started\n");
-        fs::remove_all(run.folder);
+        WaitUntil([&] { return !ReadWholeFile(mark).empty(); }, std::chrono::seconds(10));
+        EXPECT_EQ(ReadWholeFile(mark), "started\n");
     }
 }
 
 TEST(CrashReportTest, ReporterProgramMustBeAnExecutableOnlyItsOwnerCanWrite) {
-    const std::string folder = MakeTempDir();
+    const ScratchDir scratch;
+    const std::string folder = scratch.System();
     SetCrashProgramFolder(folder.c_str());
     const fs::path program = fs::path(folder) / "bin" / "mb.dll";
     EXPECT_FALSE(CrashStartProgram("bin\\mb.dll")); // missing
@@ -203,25 +248,23 @@ TEST(CrashReportTest, ReporterProgramMustBeAnExecutableOnlyItsOwnerCanWrite) {
     EXPECT_FALSE(CrashStartProgram("bin\\dir.dll"));
     while (waitpid(-1, nullptr, 0) > 0) {
     }
-    fs::remove_all(folder);
 }
 
 TEST(CrashReportTest, TooManyModulesGiveTheFailureLine) {
-    const std::string folder = MakeTempDir();
-    const std::string path = folder + "/modules.txt";
+    const ScratchDir scratch;
+    const std::string path = scratch.System("modules.txt");
     cCrashFile file;
     ASSERT_TRUE(file.Open(path.c_str()));
     CrashListModules(file, 1);
     file.Close();
-    EXPECT_EQ(ReadFile(path), "Failed getting loaded modules for this process!\r\n\r\n");
+    EXPECT_EQ(ReadWholeFile(path), "Failed getting loaded modules for this process!\r\n\r\n");
 
     ASSERT_TRUE(file.Open(path.c_str()));
     CrashListModules(file);
     file.Close();
-    const std::string lines = ReadFile(path);
+    const std::string lines = ReadWholeFile(path);
     EXPECT_NE(MatchAt(lines, 0, "   0x% - /"), std::string::npos) << lines;
     EXPECT_NE(lines.find("libc.so"), std::string::npos);
-    fs::remove_all(folder);
 }
 
 TEST(CrashReportTest, SymbolFolderFollowsTheStartDirectory) {

@@ -1,6 +1,6 @@
 #include "engine/core/directorylisting.h"
 #include "engine/core/fileutil.h"
-#include "platform/scratch_dir.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 

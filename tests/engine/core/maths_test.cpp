@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <numbers>
 
@@ -208,6 +210,10 @@ struct TriangleCase {
     cVector3 point;
     bool inside;
 };
+
+void PrintTo(const TriangleCase& c, std::ostream* out) {
+    *out << "(" << c.point.x << ", " << c.point.y << ", " << c.point.z << ")";
+}
 
 TEST(Planes, PointInTriangleCountsEdgesAsInside) {
     const cVector3 A(0, 0, 1), B(2, 0, 1), C(0, 2, 1); // in the plane z = 1, z dominant

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 cMemoryStream TenBytes() {
@@ -19,6 +21,10 @@ struct SeekCase {
     int32_t origin;
     uint32_t expected;
 };
+
+void PrintTo(const SeekCase& c, std::ostream* out) {
+    *out << "from " << c.start << " by " << c.offset << " origin " << c.origin;
+}
 
 class MemorySeekTest : public testing::TestWithParam<SeekCase> {};
 

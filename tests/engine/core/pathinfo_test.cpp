@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 struct PathCase {
     const char* path;
     const char* extension;
@@ -9,6 +11,10 @@ struct PathCase {
     const char* base_name;
     const char* joined;
 };
+
+void PrintTo(const PathCase& c, std::ostream* out) {
+    *out << '"' << c.path << '"';
+}
 
 class PathInfoTest : public testing::TestWithParam<PathCase> {};
 

@@ -6,13 +6,11 @@
 #include "engine/core/fileutil.h"
 #include "engine/core/resourcemanager.h"
 #include "engine/core/singleton.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 // Type "counted": a data resource that counts its loads and unloads.
@@ -90,10 +88,7 @@ class ResourceTest : public testing::Test {
 protected:
     void SetUp() override {
         InitSingletonList();
-        m_root = std::filesystem::path(std::getenv("QV_TEST_HOME")) /
-                 testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(m_root);
-        std::filesystem::create_directories(m_root);
+        m_root = m_scratch.System();
         PushCurrentDir(ProgramPath(m_root));
         StartManager();
     }
@@ -119,26 +114,11 @@ protected:
         PopCurrentDir();
     }
 
-    // The program's backslash form of a system path.
-    static std::string ProgramPath(const std::filesystem::path& path) {
-        std::string text = path.string();
-        for (char& c : text)
-            if (c == '/')
-                c = '\\';
-        return text;
-    }
     // Writes a file below the content folder; relative is a system path ("data/gui/Fade.xml").
     void WriteFile(const std::string& relative, const std::string& bytes) const {
-        const std::filesystem::path path = m_root / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
+        m_scratch.WriteFile(relative, bytes);
     }
-    std::string ReadFile(const std::string& relative) const {
-        std::ifstream in(m_root / relative, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string ReadFile(const std::string& relative) const { return m_scratch.ReadFile(relative); }
     // The bytes a data resource loads, or "<missing>" when the name is not a data resource.
     std::string DataBytes(const std::string& name) {
         cDataResource* data = m_manager->Get<cDataResource>(name);
@@ -163,6 +143,7 @@ protected:
                (data ? std::string(data, data + bytes.GetSize()) : std::string());
     }
 
+    ScratchDir m_scratch;
     std::filesystem::path m_root;
     cResourceManager* m_manager = nullptr;
 };

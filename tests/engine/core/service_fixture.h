@@ -4,13 +4,12 @@
 
 #include "engine/core/config.h"
 #include "engine/core/singleton.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 class ServiceTest : public testing::Test {
@@ -30,14 +29,6 @@ protected:
     static std::filesystem::path DataHome() { return std::getenv("XDG_DATA_HOME"); }
     static std::filesystem::path CompanyDir() { return DataHome() / "Larkmoth games"; }
     static std::filesystem::path UserDir() { return CompanyDir() / "qvlmar"; }
-    // The program's backslash form of a system path.
-    static std::string ProgramPath(const std::filesystem::path& path) {
-        std::string text = path.string();
-        for (char& c : text)
-            if (c == '/')
-                c = '\\';
-        return text;
-    }
 
     // The entry function's configuration steps: start-up values, then Load.
     static cConfig* StartConfig() {
@@ -49,14 +40,6 @@ protected:
         return config;
     }
 
-    static std::string ReadFile(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    static void WriteFile(const std::filesystem::path& path, const std::string& text) {
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
+    static std::string ReadFile(const std::filesystem::path& path) { return ReadWholeFile(path); }
+    static void WriteFile(const std::filesystem::path& path, const std::string& text) { WriteWholeFile(path, text); }
 };

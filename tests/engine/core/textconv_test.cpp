@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 struct DecodeCase {
     const char* name;
     std::string utf8;
     std::u16string wide;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Utf8ToWideTest : public testing::TestWithParam<DecodeCase> {};
 
@@ -33,6 +39,10 @@ struct EncodeCase {
     std::u16string wide;
     std::string utf8;
 };
+
+void PrintTo(const EncodeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class WideToUtf8Test : public testing::TestWithParam<EncodeCase> {};
 

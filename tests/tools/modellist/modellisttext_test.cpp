@@ -4,7 +4,7 @@
 #include "engine/core/singleton.h"
 #include "engine/model/model.h"
 #include "engine/model/skintrack.h"
-#include "platform/scratch_dir.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "platform/window.h"
 
+#include "platform/window_internal.h"
+
 #include "platform/clock.h"
 #include "platform/dinput.h"
 #include "platform/keys.h"
@@ -27,11 +29,13 @@ struct WindowClass {
     HICON icon = nullptr;
 };
 
-std::map<std::string, WindowClass> g_classes;
-std::vector<std::unique_ptr<PlatformWindow>> g_windows;
-std::deque<MSG> g_queue;
-cSdlMessageSource g_sdl_source;
-cMessageSource* g_source = &g_sdl_source;
+struct WindowState {
+    std::map<std::string, WindowClass> classes;
+    std::vector<std::unique_ptr<PlatformWindow>> windows;
+    cSdlMessageSource sdl_source;
+};
+
+WindowState g_window;
 thread_local uint32_t g_last_error = 0;
 
 // WM_WINDOWPOSCHANGING travels through the queue with its size packed into lParam; the window
@@ -43,12 +47,6 @@ void UnpackSize(LPARAM packed, int32_t& cx, int32_t& cy) {
     const auto bits = static_cast<uint64_t>(packed);
     cx = static_cast<int32_t>(bits & 0xFFFFFFFFu);
     cy = static_cast<int32_t>(bits >> 32);
-}
-
-LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!window || !window->proc)
-        return DefWindowProc(window, message, wParam, lParam);
-    return window->proc(window, message, wParam, lParam);
 }
 
 bool EnsureVideo() {
@@ -95,7 +93,17 @@ void AppendUtf16Chars(const char* utf8, HWND window, std::deque<MSG>& out) {
 
 } // namespace
 
-// --- message sources ---
+LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!window || !window->proc)
+        return DefWindowProc(window, message, wParam, lParam);
+    return window->proc(window, message, wParam, lParam);
+}
+
+// --- the SDL message source ---
+
+cMessageSource& SdlMessageSource() {
+    return g_window.sdl_source;
+}
 
 void cSdlMessageSource::Translate(const SDL_Event& event) {
     HWND window = MainPlatformWindow();
@@ -132,7 +140,7 @@ void cSdlMessageSource::Translate(const SDL_Event& event) {
         }
         break;
     case SDL_KEYDOWN: {
-        const uint16_t vk = VirtualKeyFromSdl(event.key.keysym.sym);
+        const uint16_t vk = VirtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
         if (vk == 0)
             break;
         // Bits 16-23 carry the keyboard scan code, bit 24 marks an extended key.
@@ -176,56 +184,6 @@ void cSdlMessageSource::Wait() {
         Translate(event);
 }
 
-void cScriptedMessageSource::PushMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    m_steps.push_back(Step{StepKind::Message, MSG{nullptr, message, wParam, lParam}, 0});
-}
-
-void cScriptedMessageSource::PushIdle(int turns) {
-    for (int i = 0; i < turns; ++i)
-        m_steps.push_back(Step{StepKind::Idle, MSG{}, 0});
-}
-
-void cScriptedMessageSource::PushTick(uint32_t tick) {
-    m_steps.push_back(Step{StepKind::Tick, MSG{}, tick});
-}
-
-void cScriptedMessageSource::ApplyTicks() {
-    while (!m_steps.empty() && m_steps.front().kind == StepKind::Tick) {
-        SetManualTickCount(m_steps.front().tick);
-        m_steps.pop_front();
-    }
-}
-
-bool cScriptedMessageSource::Poll(MSG& message) {
-    ApplyTicks();
-    if (m_steps.empty()) {
-        message = MSG{MainPlatformWindow(), WM_QUIT, 0, 0};
-        return true;
-    }
-    Step step = m_steps.front();
-    m_steps.pop_front();
-    if (step.kind == StepKind::Idle)
-        return false;
-    message = step.message;
-    if (!message.hwnd)
-        message.hwnd = MainPlatformWindow();
-    return true;
-}
-
-void cScriptedMessageSource::Wait() {
-    ++m_waits;
-    while (!m_steps.empty() && m_steps.front().kind != StepKind::Message) {
-        if (m_steps.front().kind == StepKind::Tick)
-            SetManualTickCount(m_steps.front().tick);
-        m_steps.pop_front();
-    }
-}
-
-void SetMessageSource(cMessageSource* source) {
-    g_source = source ? source : &g_sdl_source;
-    g_queue.clear();
-}
-
 // --- windows ---
 
 bool RegisterWindowClass(const char* class_name, WNDPROC proc, HICON icon) {
@@ -233,13 +191,13 @@ bool RegisterWindowClass(const char* class_name, WNDPROC proc, HICON icon) {
         SetLastError(87);
         return false;
     }
-    g_classes[class_name] = WindowClass{proc, icon};
+    g_window.classes[class_name] = WindowClass{proc, icon};
     return true;
 }
 
 HWND CreatePlatformWindow(uint32_t ex_style, const char* class_name, const char* title, uint32_t style, HWND parent) {
-    const auto found = g_classes.find(class_name ? class_name : "");
-    if (found == g_classes.end()) {
+    const auto found = g_window.classes.find(class_name ? class_name : "");
+    if (found == g_window.classes.end()) {
         SetLastError(1407);
         return nullptr;
     }
@@ -251,6 +209,9 @@ HWND CreatePlatformWindow(uint32_t ex_style, const char* class_name, const char*
 
     if (EnsureVideo()) {
         const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+        // The device may draw straight into the window: as deep a depth buffer as its own back buffers.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         window->sdl_window = SDL_CreateWindow(title, 1, 1, 1, 1, flags);
         if (!window->sdl_window)
             window->sdl_window = SDL_CreateWindow(title, 1, 1, 1, 1, SDL_WINDOW_HIDDEN);
@@ -264,8 +225,8 @@ HWND CreatePlatformWindow(uint32_t ex_style, const char* class_name, const char*
         SetLastError(1400);
         return nullptr;
     }
-    g_windows.push_back(std::move(window));
-    return g_windows.back().get();
+    g_window.windows.push_back(std::move(window));
+    return g_window.windows.back().get();
 }
 
 void ShowPlatformWindow(HWND window, int) {
@@ -274,13 +235,14 @@ void ShowPlatformWindow(HWND window, int) {
 }
 
 void DestroyPlatformWindow(HWND window) {
-    const auto it = std::find_if(g_windows.begin(), g_windows.end(), [&](const auto& w) { return w.get() == window; });
-    if (it == g_windows.end())
+    const auto it = std::find_if(g_window.windows.begin(), g_window.windows.end(),
+                                 [&](const auto& w) { return w.get() == window; });
+    if (it == g_window.windows.end())
         return;
     SendToWindow(window, WM_DESTROY, 0, 0);
     if (window->sdl_window)
         SDL_DestroyWindow(window->sdl_window);
-    g_windows.erase(it);
+    g_window.windows.erase(it);
 }
 
 SDL_Window* PlatformWindowSdl(HWND window) {
@@ -288,7 +250,7 @@ SDL_Window* PlatformWindowSdl(HWND window) {
 }
 
 HWND MainPlatformWindow() {
-    return g_windows.empty() ? nullptr : g_windows.back().get();
+    return g_window.windows.empty() ? nullptr : g_window.windows.back().get();
 }
 
 void SetWindowStyle(HWND window, uint32_t style) {
@@ -358,6 +320,13 @@ bool IsFullscreen(HWND window) {
     return window && window->fullscreen;
 }
 
+bool SetWindowTextA(HWND window, const char* text) {
+    if (!window || !window->sdl_window)
+        return false;
+    SDL_SetWindowTitle(window->sdl_window, text ? text : "");
+    return true;
+}
+
 void SetFocus(HWND window) {
     if (window && window->sdl_window)
         SDL_RaiseWindow(window->sdl_window);
@@ -368,42 +337,9 @@ void SetCursor(HCURSOR cursor) {
         SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
 }
 
-// --- the message queue ---
-
-bool PeekMessage(MSG& message) {
-    if (g_queue.empty()) {
-        MSG next;
-        if (!g_source->Poll(next))
-            return false;
-        g_queue.push_back(next);
-    }
-    message = g_queue.front();
-    return true;
-}
-
-bool GetMessage(MSG& message) {
-    while (g_queue.empty()) {
-        MSG next;
-        if (g_source->Poll(next))
-            g_queue.push_back(next);
-        else
-            g_source->Wait();
-    }
-    message = g_queue.front();
-    g_queue.pop_front();
-    return message.message != WM_QUIT;
-}
-
-void TranslateMessage(const MSG&) {}
-
-LRESULT DispatchMessage(const MSG& message) {
-    HWND window = message.hwnd ? message.hwnd : MainPlatformWindow();
-    if (message.message != WM_WINDOWPOSCHANGING)
-        return SendToWindow(window, message.message, message.wParam, message.lParam);
-
-    // A size change made from outside: the procedure may turn it back.
+LRESULT DispatchOutsideResize(HWND window, LPARAM packed_size) {
     WINDOWPOS pos{window, nullptr, 0, 0, 0, 0, 0};
-    UnpackSize(message.lParam, pos.cx, pos.cy);
+    UnpackSize(packed_size, pos.cx, pos.cy);
     const int32_t cx = pos.cx;
     const int32_t cy = pos.cy;
     if (window && window->sdl_window)
@@ -414,15 +350,6 @@ LRESULT DispatchMessage(const MSG& message) {
         SDL_SetWindowPosition(window->sdl_window, pos.x, pos.y);
     }
     return result;
-}
-
-void WaitMessage() {
-    if (g_queue.empty())
-        g_source->Wait();
-}
-
-void PostQuitMessage(int exit_code) {
-    g_queue.push_back(MSG{MainPlatformWindow(), WM_QUIT, static_cast<WPARAM>(exit_code), 0});
 }
 
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM) {

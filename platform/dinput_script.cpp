@@ -1,4 +1,4 @@
-#include "platform/dinputscript.h"
+#include "platform/dinput_script.h"
 
 #include "platform/sync.h"
 
