@@ -8,6 +8,7 @@
 #include "engine/model/modelresource.h"
 #include "engine/model/spritemanager.h"
 #include "engine/particle/particlemanager.h"
+#include "engine/particle/particleresource.h"
 #include "engine/render/framelistener.h"
 #include "engine/render/rendersystem_d3d7.h"
 #include "engine/render/videosettings.h"
@@ -64,6 +65,8 @@ GraphicsSystem::GraphicsSystem() {
     TextureResource::RegisterType();
     ShaderResource::RegisterType();
     ModelResource::RegisterType();
+    ParticleResource::RegisterType();
+    ParticlesResource::RegisterType();
 }
 
 GraphicsSystem::~GraphicsSystem() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/memorystream.h"
 #include "engine/core/resourcemanager.h"
+#include "engine/particle/particlesystem.h"
 #include "engine/shaders/shader.h"
 #include "engine/shaders/shaderdescriptor.h"
 
@@ -11,9 +12,23 @@ cResourceMap& ShaderResource::Registry() {
     return *registry;
 }
 
+namespace {
+
+// Particle templates take the shader of a name; the handle keeps its own reference.
+ShaderHandle ParticleShader(const std::string& name) {
+    cResourceManager* manager = cResourceManager::Instance();
+    ShaderResource* resource = manager ? manager->GetShader(name) : nullptr;
+    const ShaderHandle handle = MakeShaderHandle(resource);
+    ReleaseResourceRef(resource);
+    return handle;
+}
+
+} // namespace
+
 void ShaderResource::RegisterType() {
     if (cResourceManager* manager = cResourceManager::Instance())
         manager->RegisterType(TYPE_NAME, &CreateShaderResource);
+    SetParticleShaderLookup(&ParticleShader);
 }
 
 ShaderResource::ShaderResource(const std::string& name, const cResourceSource& source) : cResource(name, source) {}

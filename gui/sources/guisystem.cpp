@@ -2,6 +2,7 @@
 
 #include "engine/camera/cameramanager.h"
 #include "engine/core/inputsystem.h"
+#include "engine/particle/particleresource.h"
 #include "engine/render/graphicssystem.h"
 #include "gui/include/guicursor.h"
 #include "gui/include/guifont.h"
@@ -55,6 +56,8 @@ GUISystem::GUISystem() {
     cGUITextResource::RegisterType();
     SceneResource::RegisterType();
     cGUIFormResource::RegisterType();
+    // Particle templates are drawn with the GUI camera.
+    SetParticleCameraSource([]() -> CameraHandle* { return GUISystem::GetCamera(); });
 }
 
 GUISystem::~GUISystem() {
