@@ -16,14 +16,16 @@
 #include "engine/render/videosettings.h"
 #include "engine/sound/soundplayer.h"
 #include "engine/sound/soundsystem.h"
-#include "gui/include/guifontresource.h"
-#include "gui/include/guitextresource.h"
+#include "gui/include/guicursor.h"
+#include "gui/include/guisystem.h"
 #include "gui/sources/application.h"
+#include "platform/cursor.h"
 #include "platform/process.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -65,7 +67,7 @@ bool EngineUpdate(float dt) {
     cInputSystem::Instance()->Update();
     cSoundSystem::Instance()->Update();
     cSoundPlayer::Instance()->Update();
-    // gui: update
+    GUISystem::Instance()->Update();
     // game: update
     return true;
 }
@@ -75,7 +77,7 @@ void EngineRender() {
     RenderSystem* render = graphics->m_render_system.Get();
     graphics->BeginRender(); // the device test, then every frame listener
     // graphics: managers
-    // gui: world matrices, placement, depths
+    GUISystem::Instance()->Render(); // world matrices, placement and depths of the window tree
     // graphics: render queue (until it exists, the frame is cleared and framed here)
     if (render->m_device_ready) {
         render->BeginFrame();
@@ -123,9 +125,7 @@ int main(int argc, char** argv) {
     cInputSystem::Instance()->Init();
     GraphicsSystem::Instance();
     cSoundSystem::Instance();
-    // gui: create; until the GUI system registers its resource types, fonts and text tables are registered here
-    RegisterFontResourceTypes();
-    cGUITextResource::RegisterType();
+    GUISystem::CreateInstance();
     // game: register the script type
     SetCurrentDir(config->Get("exe_directory"));
     cResourceManager* resources = cResourceManager::Instance();
@@ -137,11 +137,18 @@ int main(int argc, char** argv) {
         const bool localization_written = resources->WritePackFile("localization", "my_localization");
         return data_written && localization_written ? 0 : 2;
     }
-    // gui: init, cursors
-    // game: create; until the game object exists, the language is selected as its base constructor selects it
+    GUISystem* gui = GUISystem::Instance();
+    gui->Init();
+    for (const auto& [name, id] : {std::pair{"cursor", CURSOR_ARROW}, {"lens", CURSOR_LENS}, {"clock", CURSOR_CLOCK},
+                                   {"dialog", CURSOR_DIALOG}, {"empty", CURSOR_EMPTY}})
+        gui->m_cursor->LoadCursor(name, id);
+    gui->m_cursor->SetCursor("cursor");
+    // game: create; until the game object exists, the language and the GUI screen are set as its
+    // initialisation sets them
     cLanguageManager* languages = cLanguageManager::Instance();
     if (!languages->m_current)
         languages->SetDefaultLanguage();
+    gui->SetScreenSize(1024, 768);
 
     application->Run();
 
