@@ -139,8 +139,11 @@ int main(int argc, char** argv) {
     }
     GUISystem* gui = GUISystem::Instance();
     gui->Init();
-    for (const auto& [name, id] : {std::pair{"cursor", CURSOR_ARROW}, {"lens", CURSOR_LENS}, {"clock", CURSOR_CLOCK},
-                                   {"dialog", CURSOR_DIALOG}, {"empty", CURSOR_EMPTY}})
+    for (const auto& [name, id] : {std::pair{"cursor", CURSOR_ARROW},
+                                   {"lens", CURSOR_LENS},
+                                   {"clock", CURSOR_CLOCK},
+                                   {"dialog", CURSOR_DIALOG},
+                                   {"empty", CURSOR_EMPTY}})
         gui->m_cursor->LoadCursor(name, id);
     gui->m_cursor->SetCursor("cursor");
     // game: create; until the game object exists, the language and the GUI screen are set as its
