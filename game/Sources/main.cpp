@@ -1,6 +1,7 @@
 // The entry function: the static set-up in its fixed order, every service created in its fixed order,
 // the message loop, and the exit steps. The per-frame passes EngineUpdate and EngineRender run the
 // services in their fixed order too.
+#include "engine/camera/cameramanager.h"
 #include "engine/core/config.h"
 #include "engine/core/crashreport.h"
 #include "engine/core/delegate.h"
@@ -12,6 +13,10 @@
 #include "engine/core/singleton.h"
 #include "engine/core/thread.h"
 #include "engine/core/timermanager.h"
+#include "engine/light/lightmanager.h"
+#include "engine/model/modelmanager.h"
+#include "engine/model/spritemanager.h"
+#include "engine/particle/particlemanager.h"
 #include "engine/render/graphicssystem.h"
 #include "engine/render/videosettings.h"
 #include "engine/sound/soundplayer.h"
@@ -74,16 +79,14 @@ bool EngineUpdate(float dt) {
 
 void EngineRender() {
     GraphicsSystem* graphics = GraphicsSystem::Instance();
-    RenderSystem* render = graphics->m_render_system.Get();
     graphics->BeginRender(); // the device test, then every frame listener
-    // graphics: managers
+    graphics->m_camera_manager->UpdateViewport();
+    graphics->m_light_manager->Apply();
+    graphics->m_particle_manager->Update();
+    graphics->m_sprite_manager->Update();
     GUISystem::Instance()->Render(); // world matrices, placement and depths of the window tree
-    // graphics: render queue (until it exists, the frame is cleared and framed here)
-    if (render->m_device_ready) {
-        render->BeginFrame();
-        render->EndFrame();
-    }
-    render->Present();
+    graphics->m_model_manager->Render(); // the render queue, between the begin and the end of the scene
+    graphics->m_render_system->Present();
 }
 
 void RequestQuit(uintptr_t) {
