@@ -2,7 +2,7 @@
 
 #include "engine/core/memorystream.h"
 #include "engine/shaders/shader_fixture.h"
-#include "platform/scratch_dir.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
