@@ -30,6 +30,8 @@ bool RegisterWindowClass(const char* class_name, WNDPROC proc, HICON icon);
 HWND CreatePlatformWindow(uint32_t ex_style, const char* class_name, const char* title, uint32_t style, HWND parent);
 void ShowPlatformWindow(HWND window, int show_command);
 void DestroyPlatformWindow(HWND window);
+// The window's title (UTF-8); false for a null window.
+bool SetWindowTextA(HWND window, const char* text);
 SDL_Window* PlatformWindowSdl(HWND window);
 // The window the message source's messages are addressed to (the last one created).
 HWND MainPlatformWindow();

@@ -25,23 +25,6 @@ bool IsComputedKey(const std::string& key) {
     return std::find(std::begin(COMPUTED_KEYS), std::end(COMPUTED_KEYS), key) != std::end(COMPUTED_KEYS);
 }
 
-// Writes the whole block to path + ".tmp", flushes it to the disk and renames it over path.
-bool ReplaceFile(const std::string& path, cMemoryStream& data) {
-    const std::string temporary = path + ".tmp";
-    bool written = false;
-    {
-        cFileStream file(temporary, platform::FILE_CREATE_ALWAYS, platform::FILE_ACCESS_WRITE,
-                         platform::FILE_SHARE_NONE);
-        if (!file.IsOpen())
-            return false;
-        written = file.Write(data.GetData(), data.GetSize()) == data.GetSize() && file.Flush();
-    }
-    if (written && platform::RenameFile(temporary, path))
-        return true;
-    platform::DeleteFile(temporary);
-    return false;
-}
-
 } // namespace
 
 cConfig* cConfig::Instance() {

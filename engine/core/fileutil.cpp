@@ -1,6 +1,8 @@
 #include "engine/core/fileutil.h"
 
 #include "engine/core/directorylisting.h"
+#include "engine/core/filestream.h"
+#include "engine/core/memorystream.h"
 #include "engine/core/pathinfo.h"
 #include "platform/directory.h"
 #include "platform/file.h"
@@ -62,4 +64,20 @@ std::string StringToLower(const std::string& text) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return result;
+}
+
+bool ReplaceFile(const std::string& path, cMemoryStream& data) {
+    const std::string temporary = path + ".tmp";
+    bool written = false;
+    {
+        cFileStream file(temporary, platform::FILE_CREATE_ALWAYS, platform::FILE_ACCESS_WRITE,
+                         platform::FILE_SHARE_NONE);
+        if (!file.IsOpen())
+            return false;
+        written = file.Write(data.GetData(), data.GetSize()) == data.GetSize() && file.Flush();
+    }
+    if (written && platform::RenameFile(temporary, path))
+        return true;
+    platform::DeleteFile(temporary);
+    return false;
 }

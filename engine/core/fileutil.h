@@ -16,3 +16,10 @@ bool DeleteFileAt(const std::string& path);
 void CreateDirectories(const std::string& path);
 // Lower-case copy, byte by byte (only A to Z change).
 std::string StringToLower(const std::string& text);
+
+class cMemoryStream;
+
+// Replaces the file at path with the whole block without ever leaving it partly written: the block goes to
+// path + ".tmp" in the same folder, is flushed to the disk and renamed over path. False (the old file kept,
+// the temporary removed) when any step fails.
+bool ReplaceFile(const std::string& path, cMemoryStream& data);

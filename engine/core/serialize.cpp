@@ -128,27 +128,48 @@ bool ReadWideString(std::u16string& value, cStream& in) {
     return true;
 }
 
-bool WriteU32Vector(const std::vector<uint32_t>& values, cStream& out) {
+namespace {
+
+// A u32 count and 4-byte numbers, each read and written by the given functions.
+template <class T> bool WriteNumberVector(const std::vector<T>& values, cStream& out, bool (*write)(T, cStream&)) {
     bool ok = WriteU32(static_cast<uint32_t>(values.size()), out);
-    for (uint32_t value : values)
-        ok = WriteU32(value, out) && ok;
+    for (const T value : values)
+        ok = write(value, out) && ok;
     return ok;
 }
 
-bool ReadU32Vector(std::vector<uint32_t>& values, cStream& in) {
+template <class T> bool ReadNumberVector(std::vector<T>& values, cStream& in, bool (*read)(T&, cStream&)) {
     uint32_t count = 0;
     if (!ReadCount(count, 4, in)) {
         values.clear();
         return false;
     }
     values.resize(count);
-    for (uint32_t& value : values) {
-        if (!ReadU32(value, in)) {
+    for (T& value : values) {
+        if (!read(value, in)) {
             values.clear();
             return false;
         }
     }
     return true;
+}
+
+} // namespace
+
+bool WriteU32Vector(const std::vector<uint32_t>& values, cStream& out) {
+    return WriteNumberVector(values, out, &WriteU32);
+}
+
+bool ReadU32Vector(std::vector<uint32_t>& values, cStream& in) {
+    return ReadNumberVector(values, in, &ReadU32);
+}
+
+bool WriteI32Vector(const std::vector<int32_t>& values, cStream& out) {
+    return WriteNumberVector(values, out, &WriteI32);
+}
+
+bool ReadI32Vector(std::vector<int32_t>& values, cStream& in) {
+    return ReadNumberVector(values, in, &ReadI32);
 }
 
 bool WriteNameValueVector(const std::vector<cNameValue>& values, cStream& out) {
@@ -230,17 +251,22 @@ bool WritePackEntries(const std::vector<cPackEntry>& entries, cStream& out) {
 
 bool ReadPackEntries(std::vector<cPackEntry>& entries, cStream& in) {
     uint32_t count = 0;
-    if (!ReadCount(count, PACK_ENTRY_SIZE, in)) {
-        entries.clear();
+    entries.clear();
+    if (!ReadCount(count, PACK_ENTRY_SIZE, in))
         return false;
-    }
+    // The table is read in one piece and taken apart in memory.
+    std::vector<uint8_t> table(size_t(count) * PACK_ENTRY_SIZE);
+    if (!ReadBytes(table.data(), static_cast<uint32_t>(table.size()), in))
+        return false;
     entries.resize(count);
+    const uint8_t* field = table.data();
     for (cPackEntry& entry : entries) {
-        if (!ReadU32(entry.m_position, in) || !ReadU32(entry.m_size, in) || !ReadU32(entry.m_type, in) ||
-            !ReadU32(entry.m_name, in) || !ReadU32(entry.m_method, in)) {
-            entries.clear();
-            return false;
-        }
+        entry.m_position = DecodeU32(field);
+        entry.m_size = DecodeU32(field + 4);
+        entry.m_type = DecodeU32(field + 8);
+        entry.m_name = DecodeU32(field + 12);
+        entry.m_method = DecodeU32(field + 16);
+        field += PACK_ENTRY_SIZE;
     }
     return true;
 }

@@ -23,6 +23,11 @@
 #include <string>
 #include <vector>
 
+// The u32 stored little-endian in the four bytes at bytes.
+inline uint32_t DecodeU32(const uint8_t* bytes) {
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
 // Bytes between the stream's position and its end (0 when the position lies beyond the end).
 uint32_t BytesLeft(cStream& stream);
 
@@ -68,6 +73,8 @@ struct cNameValue {
 
 bool WriteU32Vector(const std::vector<uint32_t>& values, cStream& out);
 bool ReadU32Vector(std::vector<uint32_t>& values, cStream& in);
+bool WriteI32Vector(const std::vector<int32_t>& values, cStream& out);
+bool ReadI32Vector(std::vector<int32_t>& values, cStream& in);
 bool WriteNameValueVector(const std::vector<cNameValue>& values, cStream& out);
 bool ReadNameValueVector(std::vector<cNameValue>& values, cStream& in);
 bool WriteStringVector(const std::vector<std::string>& values, cStream& out);
@@ -78,13 +85,34 @@ bool ReadStringMap(std::map<std::string, std::string>& values, cStream& in);
 bool WritePackEntries(const std::vector<cPackEntry>& entries, cStream& out);
 bool ReadPackEntries(std::vector<cPackEntry>& entries, cStream& in);
 
-// Vector of progress entries {m_a: string, m_x: u32, m_b: string, m_y: u32}; one element is stored as
-// m_y, m_a, m_b, m_x.
-template <class T> bool WriteProgressEntryVector(const std::vector<T>& values, cStream& out) {
+// Vector of records with their own T::Write / T::Read. min_size is the smallest encoding of one record:
+// the count is checked against the bytes left before the vector is sized.
+template <class T> bool WriteRecordVector(const std::vector<T>& values, cStream& out) {
     bool ok = WriteU32(static_cast<uint32_t>(values.size()), out);
     for (const T& value : values)
         T::Write(value, out);
     return ok;
+}
+template <class T> bool ReadRecordVector(std::vector<T>& values, uint32_t min_size, cStream& in) {
+    uint32_t count = 0;
+    if (!ReadCount(count, min_size, in)) {
+        values.clear();
+        return false;
+    }
+    values.resize(count);
+    for (T& value : values) {
+        if (!T::Read(in, value)) {
+            values.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Vector of progress entries {m_a: string, m_x: u32, m_b: string, m_y: u32}; one element is stored as
+// m_y, m_a, m_b, m_x.
+template <class T> bool WriteProgressEntryVector(const std::vector<T>& values, cStream& out) {
+    return WriteRecordVector(values, out);
 }
 template <class T> bool ReadProgressEntryVector(std::vector<T>& values, cStream& in) {
     uint32_t count = 0;
@@ -106,10 +134,7 @@ template <class T> bool ReadProgressEntryVector(std::vector<T>& values, cStream&
 // Vector of object states {m_name, m_visible, m_enabled, m_alpha, m_state}: name string, 1 byte visible,
 // 1 byte enabled, f32 alpha, u32 state.
 template <class T> bool WriteFlagEntryVector(const std::vector<T>& values, cStream& out) {
-    bool ok = WriteU32(static_cast<uint32_t>(values.size()), out);
-    for (const T& value : values)
-        T::Write(value, out);
-    return ok;
+    return WriteRecordVector(values, out);
 }
 template <class T> bool ReadFlagEntryVector(std::vector<T>& values, cStream& in) {
     uint32_t count = 0;
@@ -156,25 +181,10 @@ template <class T> bool ReadLocationStateMap(std::map<std::string, T>& values, c
 
 // Vector of records with their own T::Write / T::Read; each record takes at least one byte.
 template <class T> bool WriteLocationStateVector(const std::vector<T>& values, cStream& out) {
-    bool ok = WriteU32(static_cast<uint32_t>(values.size()), out);
-    for (const T& value : values)
-        T::Write(value, out);
-    return ok;
+    return WriteRecordVector(values, out);
 }
 template <class T> bool ReadLocationStateVector(std::vector<T>& values, cStream& in) {
-    uint32_t count = 0;
-    if (!ReadCount(count, 1, in)) {
-        values.clear();
-        return false;
-    }
-    values.resize(count);
-    for (T& value : values) {
-        if (!T::Read(in, value)) {
-            values.clear();
-            return false;
-        }
-    }
-    return true;
+    return ReadRecordVector(values, 1, in);
 }
 
 // Vector of the animation states of a scene model, each written by write_state(state, out) as name string,

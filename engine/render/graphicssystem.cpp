@@ -37,6 +37,7 @@ GraphicsSystem::GraphicsSystem() {
     // The accessor stores the object only after construction; the render system's users need it now.
     g_graphics_system = this;
     g_video_settings.Bind(*cConfig::Instance());
+    g_video_settings.CheckSizes();
     const DesktopDisplay desktop = GetDesktopDisplay();
     g_video_settings.MeasureDesktop(desktop.width, desktop.height, desktop.bits_per_pixel);
     try {

@@ -21,6 +21,7 @@
 #include "engine/render/videosettings.h"
 #include "engine/sound/soundplayer.h"
 #include "engine/sound/soundsystem.h"
+#include "game/Sources/locationresource.h"
 #include "gui/include/guicursor.h"
 #include "gui/include/guisystem.h"
 #include "gui/sources/application.h"
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
     GraphicsSystem::Instance();
     cSoundSystem::Instance();
     GUISystem::CreateInstance();
-    // game: register the script type
+    LocationResource::RegisterType();
     SetCurrentDir(config->Get("exe_directory"));
     cResourceManager* resources = cResourceManager::Instance();
     for (const char* group : {"data", "localization", "fsdata"})

@@ -19,6 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A location script: the root with one empty "onload" node.
+const std::string SCRIPT("\6\0\0\0script\0\0\0\0\0\0\0\0\1\0\0\0"
+                         "\6\0\0\0onload\0\0\0\0\0\0\0\0\0\0\0\0",
+                         44);
+
 class PackModeTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -28,6 +33,7 @@ protected:
         WriteWholeFile(m_dir / "data/gui/windows/Fade.xml", "<fade time=\"0.5\"/>");
         WriteWholeFile(m_dir / "data/Audio/Game/Spring.bin", std::string(300, 's'));
         WriteWholeFile(m_dir / "data/.svn/entries", "ignored");
+        WriteWholeFile(m_dir / "data/levels/loc1/Room.cnf", SCRIPT);
         WriteWholeFile(m_dir / "localization/en/Strings.xml", "<text id=\"EXIT_TITLE\">Leave?</text>");
     }
 
@@ -84,6 +90,7 @@ TEST_F(PackModeTest, WritesBothPacksAndReadsThemBack) {
     EXPECT_EQ(Entries(data), (std::map<std::string, std::string>{
                                  {"Audio\\Game\\spring", "data:" + std::string(300, 's')},
                                  {"gui\\windows\\fade", "xml:<fade time=\"0.5\"/>"},
+                                 {"levels\\loc1\\room", "cnf:" + SCRIPT},
                              }));
     EXPECT_EQ(Entries(localization),
               (std::map<std::string, std::string>{{"en\\strings", "xml:<text id=\"EXIT_TITLE\">Leave?</text>"}}));

@@ -119,6 +119,8 @@ TEST(Serialize, EveryContainerFormSurvivesARoundTrip) {
 
     const std::vector<uint32_t> u32s = {0, 1, 0xFFFFFFFF};
     EXPECT_EQ(RoundTrip(u32s, WriteU32Vector, ReadU32Vector), u32s);
+    const std::vector<int32_t> i32s = {0, -1, 0x7FFFFFFF};
+    EXPECT_EQ(RoundTrip(i32s, WriteI32Vector, ReadI32Vector), i32s);
     const std::vector<std::string> strings = {"", "gui\\windows\\fade", "x"};
     EXPECT_EQ(RoundTrip(strings, WriteStringVector, ReadStringVector), strings);
     const std::map<std::string, std::string> map = {{"k", "v"}, {"", "empty key"}};
@@ -200,6 +202,11 @@ TEST(Serialize, BadCountsAreRefusedBeforeAllocating) {
          [](cStream& s) {
              std::vector<uint32_t> v{1};
              return ReadU32Vector(v, s) || !v.empty();
+         }},
+        {"i32 vector", huge,
+         [](cStream& s) {
+             std::vector<int32_t> v{1};
+             return ReadI32Vector(v, s) || !v.empty();
          }},
         {"string vector", huge,
          [](cStream& s) {
