@@ -22,14 +22,16 @@
 #include "engine/sound/soundplayer.h"
 #include "engine/sound/soundsystem.h"
 #include "game/Sources/locationresource.h"
-#include "gui/include/guifontresource.h"
-#include "gui/include/guitextresource.h"
+#include "gui/include/guicursor.h"
+#include "gui/include/guisystem.h"
 #include "gui/sources/application.h"
+#include "platform/cursor.h"
 #include "platform/process.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -71,7 +73,7 @@ bool EngineUpdate(float dt) {
     cInputSystem::Instance()->Update();
     cSoundSystem::Instance()->Update();
     cSoundPlayer::Instance()->Update();
-    // gui: update
+    GUISystem::Instance()->Update();
     // game: update
     return true;
 }
@@ -83,7 +85,7 @@ void EngineRender() {
     graphics->m_light_manager->Apply();
     graphics->m_particle_manager->Update();
     graphics->m_sprite_manager->Update();
-    // gui: world matrices, placement, depths
+    GUISystem::Instance()->Render(); // world matrices, placement and depths of the window tree
     graphics->m_model_manager->Render(); // the render queue, between the begin and the end of the scene
     graphics->m_render_system->Present();
 }
@@ -127,9 +129,7 @@ int main(int argc, char** argv) {
     cInputSystem::Instance()->Init();
     GraphicsSystem::Instance();
     cSoundSystem::Instance();
-    // gui: create; until the GUI system registers its resource types, fonts and text tables are registered here
-    RegisterFontResourceTypes();
-    cGUITextResource::RegisterType();
+    GUISystem::CreateInstance();
     LocationResource::RegisterType();
     SetCurrentDir(config->Get("exe_directory"));
     cResourceManager* resources = cResourceManager::Instance();
@@ -141,11 +141,21 @@ int main(int argc, char** argv) {
         const bool localization_written = resources->WritePackFile("localization", "my_localization");
         return data_written && localization_written ? 0 : 2;
     }
-    // gui: init, cursors
-    // game: create; until the game object exists, the language is selected as its base constructor selects it
+    GUISystem* gui = GUISystem::Instance();
+    gui->Init();
+    for (const auto& [name, id] : {std::pair{"cursor", CURSOR_ARROW},
+                                   {"lens", CURSOR_LENS},
+                                   {"clock", CURSOR_CLOCK},
+                                   {"dialog", CURSOR_DIALOG},
+                                   {"empty", CURSOR_EMPTY}})
+        gui->m_cursor->LoadCursor(name, id);
+    gui->m_cursor->SetCursor("cursor");
+    // game: create; until the game object exists, the language and the GUI screen are set as its
+    // initialisation sets them
     cLanguageManager* languages = cLanguageManager::Instance();
     if (!languages->m_current)
         languages->SetDefaultLanguage();
+    gui->SetScreenSize(1024, 768);
 
     application->Run();
 

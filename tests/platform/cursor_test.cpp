@@ -1,6 +1,11 @@
 #include "platform/cursor.h"
 
+#include "platform/window.h"
+
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -28,6 +33,22 @@ TEST(ProgramCursors, EveryIdHasAPictureWithItsHotSpotInside) {
     EXPECT_EQ(arrow.pixels[3], 255);
     EXPECT_TRUE(DrawProgramCursor(1).pixels.empty());
     EXPECT_EQ(LoadProgramCursor(1), nullptr);
+}
+
+// A null cursor hides the system cursor over the window; a real one shows it again.
+TEST(ProgramCursors, NullCursorHidesTheSystemCursor) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SetCursor(nullptr);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    // The offscreen driver has no cursors: SDL refuses a handle it did not make, which still shows.
+    static int stand_in = 0;
+    SetCursor(&stand_in);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    // Without cursor support in the video driver a load fails cleanly.
+    HCURSOR lens = LoadProgramCursor(CURSOR_LENS);
+    DestroyCursor(lens);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 } // namespace
