@@ -1,5 +1,9 @@
 #include "gui/include/guielementfactory.h"
 
+#include "gui/include/guibutton.h"
+#include "gui/include/guicheckbox.h"
+#include "gui/include/guiradiobutton.h"
+#include "gui/include/guistatic.h"
 #include "gui/include/guiwindow.h"
 
 namespace {
@@ -28,6 +32,10 @@ bool GUIElementFactory::IsAlive() {
 GUIElementFactory::GUIElementFactory() {
     g_element_factory_alive = true;
     Register("window", &CreateElement<GUIWindow>);
+    Register("static", &CreateElement<GUIStatic>);
+    Register("button", &CreateElement<GUIButton>);
+    Register("checkbox", &CreateElement<GUICheckBox>);
+    Register("radiobutton", &CreateElement<GUIRadioButton>);
 }
 
 GUIElementFactory::~GUIElementFactory() {
