@@ -2,6 +2,7 @@
 
 #include "gui/include/guibutton.h"
 #include "gui/include/guicheckbox.h"
+#include "gui/include/guimenuitem.h"
 #include "gui/include/guiradiobutton.h"
 #include "gui/include/guistatic.h"
 #include "gui/include/guiwindow.h"
@@ -36,6 +37,7 @@ GUIElementFactory::GUIElementFactory() {
     Register("button", &CreateElement<GUIButton>);
     Register("checkbox", &CreateElement<GUICheckBox>);
     Register("radiobutton", &CreateElement<GUIRadioButton>);
+    Register("menuitem", &CreateElement<GUIMenuItem>);
 }
 
 GUIElementFactory::~GUIElementFactory() {

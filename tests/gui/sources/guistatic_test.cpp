@@ -12,26 +12,9 @@ using testing::internal::GetCapturedStderr;
 
 class StaticTest : public WidgetTest {
 protected:
-    void TearDown() override {
-        for (auto& helper : m_helpers)
-            gui->UnregisterModelInstance(helper.get());
-        m_helpers.clear();
-        WidgetTest::TearDown();
-    }
-    // A registered form model "form\<name>" whose own box runs from (x, y) to (x + w, y + h).
-    ModelInstance* Helper(const std::string& name, float x, float y, float w, float h) {
-        ModelHandle model(new Model(0x9, name, 4, 6));
-        model->m_bounds.SetBounds(cVector3(x, y, 0), cVector3(x + w, y + h, 0));
-        auto instance = std::make_unique<ModelInstance>(model, GUISystem::GetCamera(), 0);
-        instance->m_bounds.Assign(model->m_bounds);
-        instance->m_bounds.SetTransform(cMatrix4());
-        gui->RegisterModelInstance("form\\" + name, instance.get());
-        m_helpers.push_back(std::move(instance));
-        return m_helpers.back().get();
-    }
     // Statics s0.. under one parent, each placed on a helper 32 units wide, linked when asked.
     std::vector<GUIStatic*> Chain(const std::vector<bool>& linked) {
-        Helper("line", 0, 0, 32, 10);
+        FormModel("line", 0, 0, 32, 10);
         auto* parent = new GUIWindow("lines", user);
         std::vector<GUIStatic*> statics;
         for (size_t i = 0; i < linked.size(); ++i) {
@@ -43,8 +26,6 @@ protected:
         return statics;
     }
     static std::string Text(const GUIStatic* line) { return WideToUtf8(line->m_text); }
-
-    std::vector<std::unique_ptr<ModelInstance>> m_helpers;
 };
 
 TEST_F(StaticTest, TextFillsTheTextModelOnUpdate) {
@@ -120,18 +101,17 @@ TEST_F(StaticTest, LineChainsWrapWords) {
             EXPECT_EQ(Text(lines[i]), c.lines[i]) << i;
         EXPECT_EQ(lines[0]->GetProperty("last"), c.last);
         delete lines[0]->m_parent;
-        gui->UnregisterModelInstance(m_helpers.back().get());
-        m_helpers.pop_back();
+        DropLastFormModel();
     }
 }
 
 TEST_F(StaticTest, HelperPlacesTheStatic) {
-    Helper("box", 40, 60, 200, 30);
+    FormModel("box", 40, 60, 200, 30);
     auto* label = new GUIStatic("label", user);
     label->SetProperty("model", "form\\box");
-    EXPECT_EQ(label->m_helper, m_helpers.back().get());
+    EXPECT_EQ(label->m_helper, m_form_models.back().get());
     EXPECT_EQ(label->m_visual.m_main, label->GetTextInstance()) << "\"model\" names the helper only";
-    EXPECT_EQ(m_helpers.back()->m_hidden, 1);
+    EXPECT_EQ(m_form_models.back()->m_hidden, 1);
     const cVector3 size = label->GetParentSize();
     EXPECT_FLOAT_EQ(size.x, 200.0f);
     EXPECT_FLOAT_EQ(size.y, 30.0f);
@@ -148,7 +128,7 @@ TEST_F(StaticTest, HelperPlacesTheStatic) {
 }
 
 TEST_F(StaticTest, ScalingWithoutAReferenceLeavesTheSizeUnscaled) {
-    Helper("flat", 10, 20, 0, 0); // no "appear" animation, and a flat box
+    FormModel("flat", 10, 20, 0, 0); // no "appear" animation, and a flat box
     auto* label = new GUIStatic("label", user);
     label->SetProperty("helper", "form\\flat");
     label->SetProperty("scaling", "true");

@@ -6,6 +6,7 @@
 #include "engine/core/fileutil.h"
 #include "engine/core/resourcemanager.h"
 #include "engine/core/textconv.h"
+#include "engine/model/model.h"
 #include "engine/sound/sound_fixtures.h"
 #include "engine/sound/soundinstance.h"
 #include "engine/sound/soundplayer.h"
@@ -15,6 +16,7 @@
 #include "test_support.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 class WidgetTest : public GUITest {
@@ -41,6 +43,9 @@ protected:
         cResourceManager::Instance()->AddGroup("data");
     }
     void TearDown() override {
+        for (auto& model : m_form_models)
+            gui->UnregisterModelInstance(model.get());
+        m_form_models.clear();
         GUITest::TearDown();
         PopCurrentDir();
     }
@@ -69,5 +74,22 @@ protected:
         Place();
     }
 
+    // A registered form model "form\<name>" whose box runs from (x, y) to (x + w, y + h).
+    ModelInstance* FormModel(const std::string& name, float x, float y, float w, float h) {
+        ModelHandle model(new Model(0x9, name, 4, 6));
+        model->m_bounds.SetBounds(cVector3(x, y, 0), cVector3(x + w, y + h, 0));
+        auto instance = std::make_unique<ModelInstance>(model, GUISystem::GetCamera(), 0);
+        instance->m_bounds.Assign(model->m_bounds);
+        instance->m_bounds.SetTransform(cMatrix4());
+        gui->RegisterModelInstance("form\\" + name, instance.get());
+        m_form_models.push_back(std::move(instance));
+        return m_form_models.back().get();
+    }
+    void DropLastFormModel() {
+        gui->UnregisterModelInstance(m_form_models.back().get());
+        m_form_models.pop_back();
+    }
+
     ScratchDir m_content;
+    std::vector<std::unique_ptr<ModelInstance>> m_form_models;
 };
