@@ -4,6 +4,8 @@
 #include "gui/include/guicheckbox.h"
 #include "gui/include/guimenuitem.h"
 #include "gui/include/guiradiobutton.h"
+#include "gui/include/guiscroll.h"
+#include "gui/include/guislider.h"
 #include "gui/include/guistatic.h"
 #include "gui/include/guiwindow.h"
 
@@ -38,6 +40,8 @@ GUIElementFactory::GUIElementFactory() {
     Register("checkbox", &CreateElement<GUICheckBox>);
     Register("radiobutton", &CreateElement<GUIRadioButton>);
     Register("menuitem", &CreateElement<GUIMenuItem>);
+    Register("slider", &CreateElement<GUISlider>);
+    Register("scroll", &CreateElement<GUIScroll>);
 }
 
 GUIElementFactory::~GUIElementFactory() {

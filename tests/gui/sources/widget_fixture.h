@@ -50,11 +50,14 @@ protected:
         PopCurrentDir();
     }
 
+    // The loaded sound of that name, or null.
+    static cSoundResource* Sound(const std::string& name) {
+        const auto found = cSoundResource::Registry().find(name);
+        return found == cSoundResource::Registry().end() ? nullptr : static_cast<cSoundResource*>(found->second);
+    }
     // Plays started from the sound of that name so far.
     static int Plays(const std::string& name) {
-        cSoundResource* sound = cSoundResource::Registry().count(name)
-                                    ? static_cast<cSoundResource*>(cSoundResource::Registry()[name])
-                                    : nullptr;
+        cSoundResource* sound = Sound(name);
         const auto& instances = cSoundPlayer::Instance()->m_instances;
         return static_cast<int>(std::count_if(instances.begin(), instances.end(), [&](cSoundInstance* instance) {
             return sound && instance->GetResource() == sound;
