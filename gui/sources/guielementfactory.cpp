@@ -2,6 +2,7 @@
 
 #include "gui/include/guibutton.h"
 #include "gui/include/guicheckbox.h"
+#include "gui/include/guieditbox.h"
 #include "gui/include/guimenuitem.h"
 #include "gui/include/guiradiobutton.h"
 #include "gui/include/guiscroll.h"
@@ -42,6 +43,7 @@ GUIElementFactory::GUIElementFactory() {
     Register("menuitem", &CreateElement<GUIMenuItem>);
     Register("slider", &CreateElement<GUISlider>);
     Register("scroll", &CreateElement<GUIScroll>);
+    Register("editbox", &CreateElement<GUIEditBox>);
 }
 
 GUIElementFactory::~GUIElementFactory() {
