@@ -8,6 +8,7 @@
 #include "gui/include/guiscroll.h"
 #include "gui/include/guislider.h"
 #include "gui/include/guistatic.h"
+#include "gui/include/guitext.h"
 #include "gui/include/guiwindow.h"
 
 namespace {
@@ -44,6 +45,7 @@ GUIElementFactory::GUIElementFactory() {
     Register("slider", &CreateElement<GUISlider>);
     Register("scroll", &CreateElement<GUIScroll>);
     Register("editbox", &CreateElement<GUIEditBox>);
+    Register("text", &CreateElement<GUIText>);
 }
 
 GUIElementFactory::~GUIElementFactory() {
