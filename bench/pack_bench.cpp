@@ -1,4 +1,6 @@
-// Reading every entry of a large pack against reading the same bytes as plain files of a folder group.
+// Reading every entry of a folder group against plain open/read/close of the same files, every zlib entry
+// of a pack against pread and uncompress of the same blocks, and opening a pack's index against one pread
+// of the same index taken apart by hand.
 #include "engine/core/dataresource.h"
 #include "engine/core/fileutil.h"
 #include "engine/core/memorystream.h"
@@ -6,11 +8,21 @@
 #include "engine/core/resourcemanager.h"
 #include "engine/core/singleton.h"
 
+#include "engine/core/filestream.h"
+#include "engine/core/packfile.h"
+#include "engine/core/serialize.h"
+#include "engine/core/zlibarchiver.h"
+
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -108,18 +120,149 @@ void ReadGroup(benchmark::State& state, cResourceGroup* group) {
     state.SetBytesProcessed(static_cast<int64_t>(total));
 }
 
-void BM_PlainFiles(benchmark::State& state) {
+std::string SystemPath(const std::string& program_path) {
+    std::string text = program_path;
+    for (char& c : text)
+        if (c == '\\')
+            c = '/';
+    return text;
+}
+
+void BM_FolderGroup(benchmark::State& state) {
     ReadGroup(state, Groups().folder);
 }
-void BM_ZlibPack(benchmark::State& state) {
+
+// The same files with open, fstat, read and close into a fresh buffer each.
+void BM_OpenReadClose(benchmark::State& state) {
+    std::vector<std::string> paths;
+    for (cResource* resource : Groups().folder->GetResources())
+        paths.push_back(SystemPath(resource->m_source.m_path));
+    uint64_t total = 0;
+    for (auto _ : state) {
+        for (const std::string& path : paths) {
+            const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            struct stat info;
+            fstat(fd, &info);
+            std::unique_ptr<char[]> bytes(new char[info.st_size]);
+            total += read(fd, bytes.get(), info.st_size);
+            benchmark::DoNotOptimize(bytes.get());
+            close(fd);
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(total));
+}
+
+void BM_ZlibEntries(benchmark::State& state) {
     ReadGroup(state, Groups().packed);
 }
-void BM_RawPack(benchmark::State& state) {
+
+// The same blocks with one pread each and uncompress into a fresh buffer.
+void BM_PreadUncompress(benchmark::State& state) {
+    const int fd = open(SystemPath(Groups().root.string() + "/packed").c_str(), O_RDONLY | O_CLOEXEC);
+    std::vector<std::pair<uint32_t, uint32_t>> blocks;
+    for (cResource* resource : Groups().packed->GetResources()) {
+        auto* entry = static_cast<cPackEntryStream*>(resource->m_source.m_stream.Get());
+        blocks.emplace_back(entry->GetOffset(), entry->GetSize());
+    }
+    uint64_t total = 0;
+    for (auto _ : state) {
+        for (const auto& [offset, size] : blocks) {
+            std::unique_ptr<Bytef[]> packed(new Bytef[size]);
+            pread(fd, packed.get(), size, offset);
+            const uint32_t declared = DecodeU32(packed.get());
+            std::unique_ptr<Bytef[]> bytes(new Bytef[declared]);
+            uLongf length = declared;
+            uncompress(bytes.get(), &length, packed.get() + 4, size - 4);
+            total += length;
+            benchmark::DoNotOptimize(bytes.get());
+        }
+    }
+    close(fd);
+    state.SetBytesProcessed(static_cast<int64_t>(total));
+}
+
+void BM_RawEntries(benchmark::State& state) {
     ReadGroup(state, Groups().raw);
 }
 
-BENCHMARK(BM_PlainFiles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZlibPack)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawPack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FolderGroup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenReadClose)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibEntries)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreadUncompress)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawEntries)->Unit(benchmark::kMillisecond);
+
+// Packs of n small entries, written once.
+const std::string& IndexPack(int entries) {
+    static std::map<int, std::string> paths;
+    std::string& path = paths[entries];
+    if (!path.empty())
+        return path;
+    const std::string folder = "index" + std::to_string(entries);
+    for (int i = 0; i < entries; ++i) {
+        const fs::path file =
+            Groups().root / folder / ("f" + std::to_string(i / 100)) / ("entry" + std::to_string(i) + ".txt");
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << "entry " << i;
+    }
+    cResourceManager* manager = cResourceManager::Instance();
+    manager->AddGroup(folder);
+    manager->WritePackFile(folder, folder + ".pack");
+    path = ProgramPath(Groups().root / (folder + ".pack"));
+    return path;
+}
+
+void BM_PackIndex(benchmark::State& state) {
+    const std::string& path = IndexPack(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        cFileStream stream(path, 3, 2, 2);
+        cPackIndex index;
+        benchmark::DoNotOptimize(ReadPackIndex(stream, path, index));
+    }
+}
+
+// One pread of the index (header and table), the header unpacked and its strings and entries taken apart.
+void BM_PreadIndex(benchmark::State& state) {
+    const std::string path = SystemPath(IndexPack(static_cast<int>(state.range(0))));
+    const auto u32 = DecodeU32;
+    for (auto _ : state) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        std::vector<uint8_t> start(64 * 1024);
+        start.resize(pread(fd, start.data(), start.size(), 0));
+        const uint32_t method = u32(&start[4]);
+        const uint32_t header = u32(&start[8 + method]);
+        const uint32_t table = 12 + method + header;
+        std::vector<uint8_t> index(table + 4);
+        pread(fd, index.data(), index.size(), 0);
+        const uint32_t count = u32(&index[table]);
+        index.resize(table + 4 + size_t(count) * 20);
+        pread(fd, index.data() + table + 4, size_t(count) * 20, table + 4);
+        close(fd);
+        const uint8_t* stored = &index[12 + method];
+        uLongf length = u32(stored);
+        std::vector<uint8_t> unpacked(length);
+        uncompress(unpacked.data(), &length, stored + 4, header - 4);
+        std::vector<std::string> strings;
+        size_t at = 0;
+        for (int vector = 0; vector < 3; ++vector) {
+            const uint32_t n = u32(&unpacked[at]);
+            at += 4;
+            for (uint32_t i = 0; i < n; ++i) {
+                const uint32_t size = u32(&unpacked[at]);
+                strings.emplace_back(reinterpret_cast<const char*>(&unpacked[at + 4]), size);
+                at += 4 + size;
+            }
+        }
+        std::vector<cPackEntry> entries(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint8_t* field = &index[table + 4 + 20 * i];
+            entries[i] = {u32(field), u32(field + 4), u32(field + 8), u32(field + 12), u32(field + 16)};
+        }
+        benchmark::DoNotOptimize(entries.data());
+        benchmark::DoNotOptimize(strings.data());
+    }
+}
+
+BENCHMARK(BM_PackIndex)->Arg(400)->Arg(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PreadIndex)->Arg(400)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

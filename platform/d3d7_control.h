@@ -1,4 +1,5 @@
-// Backend choice and test controls of the DirectDraw / Direct3D layer.
+// Backend choice and test controls of the DirectDraw / Direct3D layer. The backends stand behind one
+// interface (d3d7_backend.h), one file each: d3d7_gl.cpp and d3d7_recording.cpp.
 //
 // The OpenGL backend draws into the window's GL context (SDL2), reports SDL's display modes and two
 // devices, a hardware TnL device and a software RGB device, both on the same context. The recording
@@ -62,6 +63,7 @@ struct D3D7Control {
     HRESULT restore_result = DD_OK;    // RestoreAllSurfaces answers this while it is not DD_OK
     int lost_begin_scenes = 0;         // the next BeginScene calls answer DDERR_SURFACELOST
     DWORD display_bits_override = 0;   // when not 0: GetDisplayMode reports this many bits per pixel
+    bool fail_texture_uploads = false; // the GL backend cannot upload textures (as with no video memory left)
 };
 
 // The layer's settings; tests change them before the objects are created.

@@ -1,5 +1,5 @@
-// Direct3D objects of the layer: device enumeration and creation, and the device, which remembers
-// every state and hands draws, clears and presents to the OpenGL backend (or only records them).
+// Direct3D objects of the layer: device enumeration and creation, and the device, which checks every
+// call, remembers every state and hands each call that gets through to its backend.
 #include "platform/d3d7_internal.h"
 
 #include <cstring>
@@ -66,7 +66,7 @@ cDirect3D::~cDirect3D() {
 HRESULT cDirect3D::EnumDevices(LPD3DENUMDEVICESCALLBACK7 callback, void* context) {
     if (!callback)
         return DDERR_INVALIDPARAMS;
-    const std::vector<D3D7DriverSpec> drivers = Drivers();
+    const std::vector<D3D7DriverSpec> drivers = m_owner->m_backend.Drivers();
     if (m_owner->m_driver >= static_cast<int>(drivers.size()))
         return DDERR_INVALIDOBJECT;
     for (const D3D7DeviceSpec& device : drivers[m_owner->m_driver].devices) {
@@ -86,7 +86,7 @@ HRESULT cDirect3D::CreateDevice(const GUID& guid, IDirectDrawSurface7* target, I
     auto* surface = static_cast<cSurface*>(target);
     if (!surface || !surface->IsScreen() || !(surface->m_desc.ddsCaps.dwCaps & DDSCAPS_3DDEVICE))
         return DDERR_INVALIDCAPS;
-    const std::vector<D3D7DriverSpec> drivers = Drivers();
+    const std::vector<D3D7DriverSpec> drivers = m_owner->m_backend.Drivers();
     if (m_owner->m_driver >= static_cast<int>(drivers.size()))
         return DDERR_INVALIDOBJECT;
     const D3D7DeviceSpec* spec = FindDevice(drivers[m_owner->m_driver].devices, guid);
@@ -95,10 +95,9 @@ HRESULT cDirect3D::CreateDevice(const GUID& guid, IDirectDrawSurface7* target, I
     const D3D7Control& control = D3D7GetControl();
     if (spec->hardware ? control.fail_hardware_device : control.fail_software_device)
         return spec->hardware ? DDERR_NODIRECTDRAWHW : DDERR_OUTOFMEMORY;
-    if (!Recording() && !gl::Attach(m_owner->m_window, static_cast<int>(surface->m_desc.dwWidth),
-                                    static_cast<int>(surface->m_desc.dwHeight)))
-        return DDERR_NODIRECTDRAWSUPPORT;
-    Record("CreateDevice", spec->hardware ? 1 : 0);
+    const HRESULT created = m_owner->m_backend.CreateDevice(m_owner->m_window, *spec, *surface);
+    if (FAILED(created))
+        return created;
     *device = new cDevice(this, *spec, surface);
     return D3D_OK;
 }
@@ -124,8 +123,7 @@ cDevice::cDevice(cDirect3D* owner, const D3D7DeviceSpec& spec, cSurface* target)
     m_owner->AddRef();
     target->AddRef();
     m_state.target = target;
-    if (!Recording())
-        gl::ReadCaps(m_caps);
+    Backend().ReadCaps(m_caps);
 
     // Direct3D's own defaults.
     DWORD* rs = m_state.render;
@@ -192,7 +190,7 @@ HRESULT cDevice::EnumTextureFormats(LPD3DENUMPIXELFORMATSCALLBACK callback, void
 }
 
 HRESULT cDevice::BeginScene() {
-    Record("BeginScene");
+    Backend().BeginScene();
     D3D7Control& control = D3D7GetControl();
     if (control.lost_begin_scenes > 0) {
         --control.lost_begin_scenes;
@@ -205,7 +203,7 @@ HRESULT cDevice::BeginScene() {
 }
 
 HRESULT cDevice::EndScene() {
-    Record("EndScene");
+    Backend().EndScene();
     if (!m_in_scene)
         return D3DERR_SCENE_NOT_IN_SCENE;
     m_in_scene = false;
@@ -216,7 +214,7 @@ HRESULT cDevice::SetRenderTarget(IDirectDrawSurface7* surface, DWORD) {
     auto* target = static_cast<cSurface*>(surface);
     if (!target || !target->IsScreen())
         return DDERR_INVALIDPARAMS;
-    Record("SetRenderTarget");
+    Backend().SetRenderTarget(*target);
     target->AddRef();
     m_state.target->Release();
     m_state.target = target;
@@ -226,19 +224,15 @@ HRESULT cDevice::SetRenderTarget(IDirectDrawSurface7* surface, DWORD) {
 HRESULT cDevice::Clear(DWORD count, D3DRECT* rects, DWORD flags, D3DCOLOR color, D3DVALUE z, DWORD stencil) {
     if (count != 0 || rects)
         return DDERR_UNSUPPORTED;
-    Record("Clear", flags, color);
-    if (!m_state.target->ZBuffer())
-        flags &= ~(D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL);
-    if (!Recording())
-        gl::Clear(flags, color, z, stencil);
+    Backend().Clear(m_state, flags, color, z, stencil);
     return D3D_OK;
 }
 
 HRESULT cDevice::SetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) {
     if (!matrix || TransformSlot(state) < 0)
         return DDERR_INVALIDPARAMS;
-    Record("SetTransform", state);
     *TransformOf(m_state, state) = *matrix;
+    Backend().SetTransform(state, *matrix);
     return D3D_OK;
 }
 
@@ -252,8 +246,8 @@ HRESULT cDevice::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) {
 HRESULT cDevice::SetViewport(D3DVIEWPORT7* viewport) {
     if (!viewport)
         return DDERR_INVALIDPARAMS;
-    Record("SetViewport", viewport->dwWidth, viewport->dwHeight);
     m_state.viewport = *viewport;
+    Backend().SetViewport(*viewport);
     return D3D_OK;
 }
 
@@ -267,8 +261,8 @@ HRESULT cDevice::GetViewport(D3DVIEWPORT7* viewport) {
 HRESULT cDevice::SetMaterial(D3DMATERIAL7* material) {
     if (!material)
         return DDERR_INVALIDPARAMS;
-    Record("SetMaterial");
     m_state.material = *material;
+    Backend().SetMaterial(*material);
     return D3D_OK;
 }
 
@@ -282,8 +276,8 @@ HRESULT cDevice::GetMaterial(D3DMATERIAL7* material) {
 HRESULT cDevice::SetLight(DWORD index, D3DLIGHT7* light) {
     if (!light || light->dltType < D3DLIGHT_POINT || light->dltType > D3DLIGHT_DIRECTIONAL)
         return DDERR_INVALIDPARAMS;
-    Record("SetLight", index, light->dltType);
     m_state.lights[index] = *light;
+    Backend().SetLight(index, *light);
     return D3D_OK;
 }
 
@@ -296,7 +290,7 @@ HRESULT cDevice::GetLight(DWORD index, D3DLIGHT7* light) {
 }
 
 HRESULT cDevice::LightEnable(DWORD index, BOOL enable) {
-    Record("LightEnable", index, enable ? 1 : 0);
+    Backend().LightEnable(index, enable != 0);
     // Enabling a light that was never set gives it Direct3D's default: a white directional light.
     if (enable && m_state.lights.find(index) == m_state.lights.end()) {
         D3DLIGHT7 light;
@@ -320,8 +314,8 @@ HRESULT cDevice::GetLightEnable(DWORD index, BOOL* enable) {
 HRESULT cDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
     if (state >= D3D7_RENDER_STATE_COUNT)
         return DDERR_INVALIDPARAMS;
-    Record("SetRenderState", state, value);
     m_state.render[state] = value;
+    Backend().SetRenderState(state, value);
     return D3D_OK;
 }
 
@@ -338,7 +332,7 @@ HRESULT cDevice::SetTexture(DWORD stage, IDirectDrawSurface7* texture) {
     auto* surface = static_cast<cSurface*>(texture);
     if (surface && surface->m_kind != SurfaceKind::Texture)
         return DDERR_INVALIDSURFACETYPE;
-    Record("SetTexture", stage, surface ? 1 : 0);
+    Backend().SetTexture(stage, surface);
     if (surface)
         surface->AddRef();
     if (m_state.texture[stage])
@@ -359,8 +353,8 @@ HRESULT cDevice::GetTexture(DWORD stage, IDirectDrawSurface7** texture) {
 HRESULT cDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD value) {
     if (!ValidStage(stage) || state >= D3D7_STAGE_STATE_COUNT)
         return DDERR_INVALIDPARAMS;
-    Record("SetTextureStageState", stage, state, value);
     m_state.stage[stage][state] = value;
+    Backend().SetTextureStageState(stage, state, value);
     return D3D_OK;
 }
 
@@ -379,10 +373,7 @@ HRESULT cDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, void* ve
     for (DWORD i = 0; i < index_count; ++i)
         if (indices[i] >= vertex_count)
             return DDERR_INVALIDPARAMS;
-    Record("DrawIndexedPrimitive", type, vertex_count, index_count);
-    if (!Recording() && index_count > 0)
-        gl::Draw(m_state, type, fvf, vertices, vertex_count, indices, index_count);
-    return D3D_OK;
+    return Backend().DrawIndexedPrimitive(m_state, type, fvf, vertices, vertex_count, indices, index_count);
 }
 
 } // namespace d3d7

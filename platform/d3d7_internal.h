@@ -1,8 +1,8 @@
-// Internals of the DirectDraw / Direct3D layer shared by its source files: the object classes, the
-// device state and the OpenGL backend's entry points. Nothing outside platform/ includes this file.
+// Internals of the DirectDraw / Direct3D layer shared by its source files: the object classes and the
+// device state. Nothing outside platform/ includes this file.
 #pragma once
 
-#include "platform/d3d7_control.h"
+#include "platform/d3d7_backend.h"
 
 #include <cstdint>
 #include <map>
@@ -10,8 +10,6 @@
 
 namespace d3d7 {
 
-bool Recording();
-void Record(const char* op, DWORD a = 0, DWORD b = 0, DWORD c = 0);
 void ObjectCreated();
 void ObjectDestroyed();
 
@@ -76,8 +74,8 @@ public:
     cSurface* m_parent = nullptr;      // the surface we are attached to (not counted)
     IDirectDrawClipper* m_clipper = nullptr;
     bool m_locked = false;
-    bool m_dirty = true;
-    unsigned m_gl_texture = 0;
+    bool m_dirty = true;            // the pixels changed since the backend took them (textures)
+    unsigned m_backend_texture = 0; // the backend's own name for them (0: none yet)
 };
 
 class cClipper final : public cObject<IDirectDrawClipper> {
@@ -91,7 +89,7 @@ public:
 
 class cDirectDraw final : public cObject<IDirectDraw7> {
 public:
-    explicit cDirectDraw(int driver);
+    cDirectDraw(cD3D7Backend& backend, int driver);
     ~cDirectDraw() override;
 
     HRESULT QueryInterface(const GUID& iid, void** object) override;
@@ -107,16 +105,16 @@ public:
     HRESULT CreateClipper(DWORD flags, IDirectDrawClipper** clipper, IUnknown* outer) override;
     HRESULT WaitForVerticalBlank(DWORD flags, HANDLE event) override;
 
+    cD3D7Backend& m_backend;
     int m_driver;
     HWND m_window = nullptr;
     DWORD m_level = 0;
     bool m_vsync_requested = false; // a vertical-blank wait came before the next present
 };
 
-// The drivers of the current backend.
-std::vector<D3D7DriverSpec> Drivers();
-// The default devices: a software RGB device and a hardware TnL device.
-std::vector<D3D7DeviceSpec> DefaultDevices();
+// The primary display driver with the default devices (a software RGB device and a hardware TnL
+// device) and the modes.
+D3D7DriverSpec PrimaryDriver(std::vector<D3D7ModeSpec> modes);
 D3DDEVICEDESC7 DescribeDevice(const D3D7DeviceSpec& spec);
 
 class cDirect3D final : public cObject<IDirect3D7> {
@@ -130,7 +128,7 @@ public:
     cDirectDraw* m_owner;
 };
 
-// Everything the device remembers; the GL backend applies it at draw time.
+// Everything the device remembers: what its Get calls return and what a backend draws with.
 struct DeviceState {
     DWORD render[D3D7_RENDER_STATE_COUNT] = {};
     DWORD stage[D3D7_MAX_STAGES][D3D7_STAGE_STATE_COUNT] = {};
@@ -174,32 +172,13 @@ public:
     HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, void* vertices, DWORD vertex_count, WORD* indices,
                                  DWORD index_count, DWORD flags) override;
 
+    cD3D7Backend& Backend() const { return m_owner->m_owner->m_backend; }
+
     cDirect3D* m_owner;
     D3D7DeviceSpec m_spec;
     D3DDEVICEDESC7 m_caps;
     DeviceState m_state;
     bool m_in_scene = false;
 };
-
-// OpenGL backend.
-namespace gl {
-// The display modes and the desktop as SDL reports them.
-std::vector<D3D7ModeSpec> DisplayModes();
-D3D7ModeSpec Desktop();
-// Makes the context current on the window (an own hidden window when null); creates it once.
-bool Attach(HWND window, int width, int height);
-bool HasContext();
-void ReadCaps(D3DDEVICEDESC7& caps);
-void Clear(DWORD flags, D3DCOLOR color, float z, DWORD stencil);
-void Draw(DeviceState& state, D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWORD vertex_count,
-          const WORD* indices, DWORD index_count);
-void Present(bool vsync);
-// Reads the framebuffer (front or back) as X8R8G8B8 rows, top row first.
-void ReadPixels(uint8_t* destination, int width, int height, int pitch, bool front);
-void DeleteTexture(unsigned texture);
-void SetFullscreenMode(DWORD width, DWORD height, DWORD bits, DWORD refresh);
-bool WindowMinimized();
-void FramebufferSize(int* width, int* height);
-} // namespace gl
 
 } // namespace d3d7

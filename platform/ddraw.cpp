@@ -1,5 +1,5 @@
-// DirectDraw objects of the layer: the control block, the call log, drivers and display modes,
-// the DirectDraw object, surfaces and clippers.
+// DirectDraw objects of the layer: the control block, drivers and display modes, the DirectDraw
+// object, surfaces and clippers.
 #include "platform/d3d7_internal.h"
 
 #include <algorithm>
@@ -8,12 +8,13 @@
 namespace d3d7 {
 namespace {
 
-D3D7Control g_control;
-std::vector<D3D7Call> g_calls;
-int g_live_objects = 0;
-
-// The full-screen mode set through SetDisplayMode (width 0: the desktop mode).
-D3D7ModeSpec g_display_mode;
+struct LayerState {
+    D3D7Control control;
+    int live_objects = 0;
+    // The full-screen mode set through SetDisplayMode (width 0: the desktop mode).
+    D3D7ModeSpec display_mode;
+};
+LayerState g_layer;
 
 DDPIXELFORMAT RgbFormat(DWORD bits) {
     DDPIXELFORMAT format;
@@ -31,10 +32,10 @@ DDPIXELFORMAT RgbFormat(DWORD bits) {
     return format;
 }
 
-D3D7ModeSpec CurrentMode() {
-    if (g_display_mode.width != 0)
-        return g_display_mode;
-    return g_control.backend == D3D7Backend::Recording ? g_control.desktop : gl::Desktop();
+D3D7ModeSpec CurrentMode(cD3D7Backend& backend) {
+    if (g_layer.display_mode.width != 0)
+        return g_layer.display_mode;
+    return backend.Desktop();
 }
 
 DWORD BytesPerPixel(const DDPIXELFORMAT& format) {
@@ -43,23 +44,18 @@ DWORD BytesPerPixel(const DDPIXELFORMAT& format) {
 
 } // namespace
 
-bool Recording() {
-    return g_control.backend == D3D7Backend::Recording;
-}
-
-void Record(const char* op, DWORD a, DWORD b, DWORD c) {
-    if (Recording())
-        g_calls.push_back(D3D7Call{op, a, b, c});
+cD3D7Backend& SelectedBackend() {
+    return g_layer.control.backend == D3D7Backend::Recording ? RecordingBackend() : GlBackend();
 }
 
 void ObjectCreated() {
-    ++g_live_objects;
+    ++g_layer.live_objects;
 }
 void ObjectDestroyed() {
-    --g_live_objects;
+    --g_layer.live_objects;
 }
 
-std::vector<D3D7DeviceSpec> DefaultDevices() {
+D3D7DriverSpec PrimaryDriver(std::vector<D3D7ModeSpec> modes) {
     D3D7DeviceSpec software;
     software.guid = IID_IDirect3DRGBDevice;
     software.name = "RGB Rasterizer";
@@ -69,16 +65,10 @@ std::vector<D3D7DeviceSpec> DefaultDevices() {
     tnl.name = "TnL HAL";
     tnl.description = "Hardware transform, lighting and rasterization";
     tnl.hardware = true;
-    return {software, tnl};
-}
-
-std::vector<D3D7DriverSpec> Drivers() {
-    if (Recording() && !g_control.drivers.empty())
-        return g_control.drivers;
     D3D7DriverSpec primary;
-    primary.modes = Recording() ? g_control.modes : gl::DisplayModes();
-    primary.devices = DefaultDevices();
-    return {primary};
+    primary.modes = std::move(modes);
+    primary.devices = {software, tnl};
+    return primary;
 }
 
 D3DDEVICEDESC7 DescribeDevice(const D3D7DeviceSpec& spec) {
@@ -89,11 +79,11 @@ D3DDEVICEDESC7 DescribeDevice(const D3D7DeviceSpec& spec) {
     desc.dwDeviceZBufferBitDepth = DDBD_16 | DDBD_24 | DDBD_32;
     desc.dwMinTextureWidth = 1;
     desc.dwMinTextureHeight = 1;
-    desc.dwMaxTextureWidth = g_control.max_texture_size;
-    desc.dwMaxTextureHeight = g_control.max_texture_size;
-    desc.dwMaxAnisotropy = g_control.max_anisotropy;
-    desc.wMaxTextureBlendStages = g_control.texture_units;
-    desc.wMaxSimultaneousTextures = g_control.texture_units;
+    desc.dwMaxTextureWidth = g_layer.control.max_texture_size;
+    desc.dwMaxTextureHeight = g_layer.control.max_texture_size;
+    desc.dwMaxAnisotropy = g_layer.control.max_anisotropy;
+    desc.wMaxTextureBlendStages = g_layer.control.texture_units;
+    desc.wMaxSimultaneousTextures = g_layer.control.texture_units;
     desc.dwMaxActiveLights = 8;
     desc.deviceGUID = spec.guid;
     return desc;
@@ -121,8 +111,8 @@ cSurface::~cSurface() {
     }
     if (m_clipper)
         m_clipper->Release();
-    if (m_gl_texture)
-        gl::DeleteTexture(m_gl_texture);
+    if (m_kind == SurfaceKind::Texture)
+        m_owner->m_backend.ReleaseTexture(*this);
     m_owner->Release();
 }
 
@@ -177,7 +167,7 @@ HRESULT cSurface::AddAttachedSurface(IDirectDrawSurface7* surface) {
     if (ZBuffer() || child->m_parent)
         return DDERR_SURFACEALREADYATTACHED;
     Attach(child);
-    Record("AddAttachedSurface");
+    m_owner->m_backend.ZBufferAttached(*this);
     return DD_OK;
 }
 
@@ -198,9 +188,7 @@ HRESULT cSurface::Lock(RECT* rect, DDSURFACEDESC2* description, DWORD, HANDLE) {
         return DDERR_SURFACEBUSY;
     if (IsScreen()) {
         m_pixels.assign(static_cast<size_t>(m_desc.lPitch) * m_desc.dwHeight, 0);
-        if (!Recording() && gl::HasContext())
-            gl::ReadPixels(m_pixels.data(), static_cast<int>(m_desc.dwWidth), static_cast<int>(m_desc.dwHeight),
-                           m_desc.lPitch, m_kind == SurfaceKind::Primary);
+        m_owner->m_backend.ReadScreen(*this);
     }
     m_locked = true;
     *description = m_desc;
@@ -222,10 +210,7 @@ HRESULT cSurface::Blt(RECT* dest_rect, IDirectDrawSurface7* source, RECT* source
     if (!src)
         return DDERR_INVALIDPARAMS;
     if (m_kind == SurfaceKind::Primary && src->IsScreen()) {
-        // The back buffer reaches the window: one buffer swap.
-        Record("Blt", flags);
-        if (!Recording())
-            gl::Present(m_owner->m_vsync_requested);
+        m_owner->m_backend.PresentBlt(flags, m_owner->m_vsync_requested);
         m_owner->m_vsync_requested = false;
         return DD_OK;
     }
@@ -263,9 +248,7 @@ HRESULT cSurface::Blt(RECT* dest_rect, IDirectDrawSurface7* source, RECT* source
 HRESULT cSurface::Flip(IDirectDrawSurface7*, DWORD flags) {
     if (m_kind != SurfaceKind::Primary || m_attached.empty())
         return DDERR_NOTFLIPPABLE;
-    Record("Flip", flags);
-    if (!Recording())
-        gl::Present((flags & DDFLIP_NOVSYNC) == 0);
+    m_owner->m_backend.PresentFlip(flags);
     return DD_OK;
 }
 
@@ -281,10 +264,10 @@ HRESULT cSurface::SetClipper(IDirectDrawClipper* clipper) {
 // ---------------------------------------------------------------------------------------------
 // DirectDraw
 
-cDirectDraw::cDirectDraw(int driver) : m_driver(driver) {}
+cDirectDraw::cDirectDraw(cD3D7Backend& backend, int driver) : m_backend(backend), m_driver(driver) {}
 
 cDirectDraw::~cDirectDraw() {
-    g_display_mode = D3D7ModeSpec{};
+    g_layer.display_mode = D3D7ModeSpec{};
 }
 
 HRESULT cDirectDraw::QueryInterface(const GUID& iid, void** object) {
@@ -304,7 +287,7 @@ HRESULT cDirectDraw::QueryInterface(const GUID& iid, void** object) {
 }
 
 HRESULT cDirectDraw::GetCaps(DDCAPS* hardware, DDCAPS* emulation) {
-    const std::vector<D3D7DriverSpec> drivers = Drivers();
+    const std::vector<D3D7DriverSpec> drivers = m_backend.Drivers();
     const bool windowed = m_driver < static_cast<int>(drivers.size()) && drivers[m_driver].can_render_windowed;
     if (hardware) {
         *hardware = DDCAPS{};
@@ -318,7 +301,7 @@ HRESULT cDirectDraw::GetCaps(DDCAPS* hardware, DDCAPS* emulation) {
 HRESULT cDirectDraw::EnumDisplayModes(DWORD, DDSURFACEDESC2*, void* context, LPDDENUMMODESCALLBACK2 callback) {
     if (!callback)
         return DDERR_INVALIDPARAMS;
-    const std::vector<D3D7DriverSpec> drivers = Drivers();
+    const std::vector<D3D7DriverSpec> drivers = m_backend.Drivers();
     if (m_driver >= static_cast<int>(drivers.size()))
         return DDERR_INVALIDOBJECT;
     for (const D3D7ModeSpec& mode : drivers[m_driver].modes) {
@@ -336,31 +319,29 @@ HRESULT cDirectDraw::EnumDisplayModes(DWORD, DDSURFACEDESC2*, void* context, LPD
 }
 
 HRESULT cDirectDraw::SetCooperativeLevel(HWND window, DWORD flags) {
-    Record("SetCooperativeLevel", flags);
+    m_backend.SetCooperativeLevel(window, flags);
     m_window = window;
     m_level = flags;
     return DD_OK;
 }
 
 HRESULT cDirectDraw::TestCooperativeLevel() {
-    if (g_control.cooperative_level != DD_OK)
-        return g_control.cooperative_level;
-    if (!Recording() && (m_level & DDSCL_EXCLUSIVE) && gl::WindowMinimized())
-        return DDERR_NOEXCLUSIVEMODE;
-    return DD_OK;
+    if (g_layer.control.cooperative_level != DD_OK)
+        return g_layer.control.cooperative_level;
+    return m_backend.TestCooperativeLevel(m_level);
 }
 
 HRESULT cDirectDraw::RestoreAllSurfaces() {
-    Record("RestoreAllSurfaces");
-    return g_control.restore_result;
+    m_backend.RestoreAllSurfaces();
+    return g_layer.control.restore_result;
 }
 
 HRESULT cDirectDraw::GetDisplayMode(DDSURFACEDESC2* description) {
     if (!description)
         return DDERR_INVALIDPARAMS;
-    D3D7ModeSpec mode = CurrentMode();
-    if (g_control.display_bits_override)
-        mode.bits = g_control.display_bits_override;
+    D3D7ModeSpec mode = CurrentMode(m_backend);
+    if (g_layer.control.display_bits_override)
+        mode.bits = g_layer.control.display_bits_override;
     *description = DDSURFACEDESC2{};
     description->dwFlags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT | DDSD_REFRESHRATE;
     description->dwWidth = mode.width;
@@ -372,14 +353,12 @@ HRESULT cDirectDraw::GetDisplayMode(DDSURFACEDESC2* description) {
 }
 
 HRESULT cDirectDraw::SetDisplayMode(DWORD width, DWORD height, DWORD bits, DWORD refresh, DWORD) {
-    Record("SetDisplayMode", width, height, bits);
     if (!(m_level & DDSCL_EXCLUSIVE))
         return DDERR_NOEXCLUSIVEMODE;
     if (width == 0 || height == 0)
         return DDERR_INVALIDMODE;
-    g_display_mode = D3D7ModeSpec{width, height, bits, refresh};
-    if (!Recording())
-        gl::SetFullscreenMode(width, height, bits, refresh);
+    g_layer.display_mode = D3D7ModeSpec{width, height, bits, refresh};
+    m_backend.SetDisplayMode(width, height, bits, refresh);
     return DD_OK;
 }
 
@@ -393,7 +372,7 @@ HRESULT cDirectDraw::CreateSurface(DDSURFACEDESC2* description, IDirectDrawSurfa
     SurfaceKind kind;
     if (caps & DDSCAPS_PRIMARYSURFACE) {
         kind = SurfaceKind::Primary;
-        const D3D7ModeSpec mode = CurrentMode();
+        const D3D7ModeSpec mode = CurrentMode(m_backend);
         desc.dwWidth = mode.width;
         desc.dwHeight = mode.height;
         desc.ddpfPixelFormat = RgbFormat(32);
@@ -458,7 +437,7 @@ HRESULT cDirectDraw::CreateSurface(DDSURFACEDESC2* description, IDirectDrawSurfa
             level = child;
         }
     }
-    Record("CreateSurface", caps);
+    m_backend.SurfaceCreated(caps);
     *surface = top;
     return DD_OK;
 }
@@ -471,7 +450,7 @@ HRESULT cDirectDraw::CreateClipper(DWORD, IDirectDrawClipper** clipper, IUnknown
 }
 
 HRESULT cDirectDraw::WaitForVerticalBlank(DWORD flags, HANDLE) {
-    Record("WaitForVerticalBlank", flags);
+    m_backend.WaitForVerticalBlank(flags);
     m_vsync_requested = true;
     return DD_OK;
 }
@@ -481,26 +460,26 @@ HRESULT cDirectDraw::WaitForVerticalBlank(DWORD flags, HANDLE) {
 using namespace d3d7;
 
 D3D7Control& D3D7GetControl() {
-    return g_control;
+    return g_layer.control;
 }
 
 void D3D7ResetControl() {
-    g_control = D3D7Control{};
-    g_calls.clear();
+    g_layer.control = D3D7Control{};
+    RecordedCalls().clear();
 }
 
 std::vector<D3D7Call>& D3D7CallLog() {
-    return g_calls;
+    return RecordedCalls();
 }
 
 int D3D7LiveObjects() {
-    return g_live_objects;
+    return g_layer.live_objects;
 }
 
 HRESULT DirectDrawEnumerateExA(LPDDENUMCALLBACKEXA callback, void* context, DWORD) {
     if (!callback)
         return DDERR_INVALIDPARAMS;
-    for (D3D7DriverSpec& driver : Drivers()) {
+    for (D3D7DriverSpec& driver : SelectedBackend().Drivers()) {
         std::string description = driver.description;
         std::string name = driver.name;
         if (!callback(driver.primary ? nullptr : &driver.guid, description.data(), name.data(), context, nullptr))
@@ -515,11 +494,12 @@ HRESULT DirectDrawCreateEx(GUID* guid, void** object, const GUID& iid, IUnknown*
     *object = nullptr;
     if (!(iid == IID_IDirectDraw7))
         return E_NOINTERFACE;
-    const std::vector<D3D7DriverSpec> drivers = Drivers();
+    cD3D7Backend& backend = SelectedBackend();
+    const std::vector<D3D7DriverSpec> drivers = backend.Drivers();
     for (size_t i = 0; i < drivers.size(); ++i) {
         const bool match = guid ? (!drivers[i].primary && drivers[i].guid == *guid) : drivers[i].primary;
         if (match) {
-            *object = static_cast<IDirectDraw7*>(new cDirectDraw(static_cast<int>(i)));
+            *object = static_cast<IDirectDraw7*>(new cDirectDraw(backend, static_cast<int>(i)));
             return DD_OK;
         }
     }
@@ -529,7 +509,7 @@ HRESULT DirectDrawCreateEx(GUID* guid, void** object, const GUID& iid, IUnknown*
 BOOL EnumDisplaySettingsA(const char*, DWORD, DEVMODEA* settings) {
     if (!settings)
         return 0;
-    const D3D7ModeSpec desktop = Recording() ? g_control.desktop : gl::Desktop();
+    const D3D7ModeSpec desktop = SelectedBackend().Desktop();
     settings->dmPelsWidth = desktop.width;
     settings->dmPelsHeight = desktop.height;
     settings->dmBitsPerPel = desktop.bits;
@@ -538,7 +518,7 @@ BOOL EnumDisplaySettingsA(const char*, DWORD, DEVMODEA* settings) {
 }
 
 DesktopDisplay GetDesktopDisplay() {
-    const D3D7ModeSpec desktop = Recording() ? g_control.desktop : gl::Desktop();
+    const D3D7ModeSpec desktop = SelectedBackend().Desktop();
     return DesktopDisplay{static_cast<int>(desktop.width), static_cast<int>(desktop.height),
                           static_cast<int>(desktop.bits)};
 }

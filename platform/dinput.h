@@ -225,6 +225,7 @@ public:
     // The event to set when the mouse state changes; null to stop.
     virtual void SetMouseNotification(cEvent* event) = 0;
     virtual bool IsCapsLockOn() { return false; }
+    virtual bool IsNumLockOn() { return false; }
 };
 
 // Selects the backend of devices created from now on (null restores SDL's).

@@ -16,6 +16,7 @@ public:
     // Out of the foreground, acquisition fails and reads report lost input.
     void SetForeground(bool foreground) { m_foreground = foreground; }
     void SetCapsLock(bool on) { m_caps_lock = on; }
+    void SetNumLock(bool on) { m_num_lock = on; }
     int ReadCount() const { return m_reads; }
 
     bool IsForeground(HWND window) override;
@@ -24,6 +25,7 @@ public:
     bool GetCursorClientPos(HWND window, POINT* point) override;
     void SetMouseNotification(cEvent* event) override { m_notification = event; }
     bool IsCapsLockOn() override { return m_caps_lock; }
+    bool IsNumLockOn() override { return m_num_lock; }
 
 private:
     void Notify();
@@ -33,6 +35,7 @@ private:
     POINT m_cursor;
     bool m_foreground = true;
     bool m_caps_lock = false;
+    bool m_num_lock = false;
     int m_reads = 0;
     cEvent* m_notification = nullptr;
 };

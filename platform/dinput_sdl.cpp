@@ -206,6 +206,7 @@ public:
     }
 
     bool IsCapsLockOn() override { return (SDL_GetModState() & KMOD_CAPS) != 0; }
+    bool IsNumLockOn() override { return (SDL_GetModState() & KMOD_NUM) != 0; }
 
 private:
     void EnsureWatch() {

@@ -67,6 +67,15 @@ bool ListDirectory(const std::string& pattern, DirectoryEntries& entries) {
     return !entries.directories.empty() || !entries.files.empty();
 }
 
+bool GetFileIdentity(const std::string& path, uint64_t& device, uint64_t& inode) {
+    struct stat info;
+    if (stat(ResolvePath(path).c_str(), &info) != 0)
+        return false;
+    device = static_cast<uint64_t>(info.st_dev);
+    inode = static_cast<uint64_t>(info.st_ino);
+    return true;
+}
+
 std::string GetCurrentDirectory() {
     std::string buffer(4096, '\0');
     while (!getcwd(buffer.data(), buffer.size())) {

@@ -3,8 +3,11 @@
 
 #include "platform/dsound_mixer.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 const GUID IID_IDirectSound3DListener{0x5d50a3d0, 0x0d01, 0x4c71, {0x9a, 0x11, 0x00, 0x00, 0x00, 0x00, 0x3d, 0x01}};
 
@@ -30,7 +33,57 @@ bool IsPlayableFormat(const WAVEFORMATEX& format) {
     return format.nBlockAlign == format.nChannels * format.wBitsPerSample / 8;
 }
 
+// Source frames handed to a resampler at a time (at most), and a bound on the calls in one mixing step.
+constexpr uint32_t RESAMPLE_FEED_FRAMES = 4096;
+constexpr uint32_t MAX_FEEDS_PER_MIX = 1 << 16;
+
+// SDL's resampler starts every call on a whole output frame, so each call is given a whole number of
+// source frames that makes a whole number of output frames: a multiple of source / gcd(source, device).
+// Rates without a small such unit take the largest step and an error below a frame per call.
+uint32_t ResampleStep(uint32_t source_rate, uint32_t device_rate) {
+    const uint32_t unit = source_rate / std::gcd(source_rate, device_rate);
+    return unit > RESAMPLE_FEED_FRAMES ? RESAMPLE_FEED_FRAMES : RESAMPLE_FEED_FRAMES / unit * unit;
+}
+
+// The source frames SDL 2's stream keeps back for its filter before its first output (512 filter taps on
+// the slower side). The first call after a restart is longer by this, so that it too makes a whole
+// number of output frames; the cursor measures the real figure.
+uint32_t ResamplerHeldBack(uint32_t source_rate, uint32_t device_rate) {
+    constexpr uint64_t TAPS = 512;
+    if (source_rate <= device_rate)
+        return TAPS;
+    return static_cast<uint32_t>((TAPS * source_rate + device_rate - 1) / device_rate);
+}
+
+// SDL's float samples are in -1..1; the mixer sums at 16-bit scale (8-bit samples count 256 steps each).
+constexpr float FLOAT_TO_MIX = 32768.0f;
+
 } // namespace
+
+// A buffer at another rate than the device's: SDL's audio stream turns the ring's samples into float at
+// the device rate with its band-limited filter. The play cursor is the ring frame of the output taken so
+// far, in whole frames; the stream reads ahead of it by its filter length and one feeding step.
+struct cDsResampler {
+    ~cDsResampler() {
+        if (stream)
+            SDL_FreeAudioStream(stream);
+    }
+
+    SDL_AudioStream* stream = nullptr;
+    uint32_t source_rate = 0;
+    uint32_t device_rate = 0;
+    uint32_t start = 0;      // ring frame of the last restart
+    uint32_t feed = 0;       // ring frame read next
+    uint64_t fed = 0;        // source frames read since the restart
+    double held_back = -1.0; // source frames the filter keeps before its first output; measured
+    uint32_t step = 0;       // source frames per call of the stream
+    uint32_t first_step = 0; // source frames of the first call after a restart
+    std::vector<uint8_t> chunk;
+    std::vector<float> samples;
+
+    // Device frames per source frame.
+    double Ratio() const { return static_cast<double>(device_rate) / source_rate; }
+};
 
 // ---- secondary buffers ----
 
@@ -39,6 +92,24 @@ cDsBuffer::cDsBuffer(std::shared_ptr<cDsMixer> mixer, uint32_t chunk_frames, con
       m_frames(bytes / format.nBlockAlign) {
     // Silence for the sample type.
     std::fill(m_ring.begin(), m_ring.end(), format.wBitsPerSample == 8 ? uint8_t{0x80} : uint8_t{0});
+    const uint32_t device_rate = m_mixer->GetRate();
+    if (format.nSamplesPerSec != device_rate) {
+        m_resampler = std::make_unique<cDsResampler>();
+        m_resampler->source_rate = format.nSamplesPerSec;
+        m_resampler->device_rate = device_rate;
+        m_resampler->step = ResampleStep(format.nSamplesPerSec, device_rate);
+        m_resampler->first_step = m_resampler->step + ResamplerHeldBack(format.nSamplesPerSec, device_rate);
+        m_resampler->stream =
+            SDL_NewAudioStream(format.wBitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB,
+                               static_cast<Uint8>(format.nChannels), static_cast<int>(format.nSamplesPerSec),
+                               AUDIO_F32SYS, static_cast<Uint8>(format.nChannels), static_cast<int>(device_rate));
+    }
+}
+
+cDsBuffer::~cDsBuffer() = default;
+
+bool cDsBuffer::CanPlay() const {
+    return !m_resampler || m_resampler->stream;
 }
 
 ULONG cDsBuffer::Release() {
@@ -73,6 +144,8 @@ HRESULT cDsBuffer::GetCurrentPosition(DWORD* play, DWORD* write) {
             const uint64_t frames =
                 (uint64_t(m_chunk_frames) * m_format.nSamplesPerSec + m_mixer->GetRate() - 1) / m_mixer->GetRate();
             ahead = static_cast<DWORD>(std::min<uint64_t>(frames, m_frames) * m_format.nBlockAlign);
+            // What the resampler has read is committed too.
+            ahead = std::max(ahead, m_read_ahead.load());
         }
         *write = static_cast<DWORD>((uint64_t(cursor) + ahead) % m_ring.size());
     }
@@ -117,11 +190,23 @@ HRESULT cDsBuffer::Play(DWORD, DWORD, DWORD) {
 HRESULT cDsBuffer::SetCurrentPosition(DWORD position) {
     if (position >= m_ring.size())
         return DSERR_INVALIDPARAM;
-    const DWORD frame = position / m_format.nBlockAlign;
     std::lock_guard<std::mutex> lock(m_mixer->GetMutex());
+    Restart(position / m_format.nBlockAlign);
+    return DS_OK;
+}
+
+void cDsBuffer::Restart(uint32_t frame) {
     m_position = frame;
     m_play_cursor.store(frame * m_format.nBlockAlign);
-    return DS_OK;
+    m_read_ahead.store(0);
+    if (!m_resampler)
+        return;
+    cDsResampler& r = *m_resampler;
+    if (r.stream)
+        SDL_AudioStreamClear(r.stream);
+    r.start = r.feed = frame;
+    r.fed = 0;
+    r.held_back = -1.0;
 }
 
 HRESULT cDsBuffer::SetVolume(LONG volume) {
@@ -133,6 +218,10 @@ HRESULT cDsBuffer::SetVolume(LONG volume) {
 
 HRESULT cDsBuffer::Stop() {
     m_playing.store(false);
+    // A stopped buffer has no write cursor ahead of its play cursor: the resampler gives up what it
+    // read ahead, and reads it again from the ring at the next Play.
+    std::lock_guard<std::mutex> lock(m_mixer->GetMutex());
+    Restart(m_position);
     return DS_OK;
 }
 
@@ -163,33 +252,78 @@ float cDsBuffer::SampleAt(uint32_t frame, uint32_t channel) const {
     return static_cast<float>(value);
 }
 
-void cDsBuffer::MixInto(int32_t* accumulator, uint32_t frames, uint32_t rate) {
+void cDsBuffer::MixInto(int32_t* accumulator, uint32_t frames) {
     if (!m_playing.load() || m_frames == 0)
         return;
     const float gain = m_gain.load();
-    const double step = static_cast<double>(m_format.nSamplesPerSec) / rate;
+    if (m_resampler)
+        MixResampled(accumulator, frames, gain);
+    else
+        MixDirect(accumulator, frames, gain);
+}
+
+void cDsBuffer::MixDirect(int32_t* accumulator, uint32_t frames, float gain) {
     const bool stereo = m_format.nChannels == 2;
-    double position = m_position;
+    uint32_t frame = m_position;
     for (uint32_t i = 0; i < frames; ++i) {
-        const auto frame = static_cast<uint32_t>(position);
-        const auto fraction = static_cast<float>(position - frame);
-        const uint32_t next = frame + 1 < m_frames ? frame + 1 : 0;
-        float left = SampleAt(frame, 0);
-        float right = stereo ? SampleAt(frame, 1) : left;
-        if (fraction > 0.0f) {
-            const float next_left = SampleAt(next, 0);
-            const float next_right = stereo ? SampleAt(next, 1) : next_left;
-            left += (next_left - left) * fraction;
-            right += (next_right - right) * fraction;
-        }
+        const float left = SampleAt(frame, 0);
+        const float right = stereo ? SampleAt(frame, 1) : left;
         accumulator[2 * i] += static_cast<int32_t>(std::lrint(left * gain));
         accumulator[2 * i + 1] += static_cast<int32_t>(std::lrint(right * gain));
-        position += step;
-        if (position >= m_frames)
-            position -= m_frames;
+        if (++frame == m_frames)
+            frame = 0;
     }
-    m_position = position;
-    m_play_cursor.store(static_cast<uint32_t>(position) * m_format.nBlockAlign);
+    m_position = frame;
+    m_play_cursor.store(frame * m_format.nBlockAlign);
+}
+
+void cDsBuffer::MixResampled(int32_t* accumulator, uint32_t frames, float gain) {
+    cDsResampler& r = *m_resampler;
+    if (!r.stream)
+        return;
+    const uint32_t channels = m_format.nChannels;
+    const uint32_t align = m_format.nBlockAlign;
+    const int frame_bytes = static_cast<int>(channels * sizeof(float));
+    const int wanted = static_cast<int>(frames) * frame_bytes;
+
+    // The stream holds back the end of its input for its filter; feed it whole steps (read across the
+    // ring's end) until this mixing step's output is there.
+    for (uint32_t guard = 0; SDL_AudioStreamAvailable(r.stream) < wanted && guard < MAX_FEEDS_PER_MIX; ++guard) {
+        const uint32_t count = r.fed == 0 ? r.first_step : r.step;
+        const size_t first = std::min<size_t>(count, m_frames - r.feed) * align;
+        r.chunk.resize(size_t(count) * align);
+        std::copy_n(m_ring.begin() + size_t(r.feed) * align, first, r.chunk.begin());
+        for (size_t at = first; at < r.chunk.size(); at += std::min<size_t>(m_ring.size(), r.chunk.size() - at))
+            std::copy_n(m_ring.begin(), std::min<size_t>(m_ring.size(), r.chunk.size() - at), r.chunk.begin() + at);
+        if (SDL_AudioStreamPut(r.stream, r.chunk.data(), static_cast<int>(r.chunk.size())) != 0)
+            break;
+        r.feed = static_cast<uint32_t>((uint64_t(r.feed) + count) % m_frames);
+        r.fed += count;
+        const int available = SDL_AudioStreamAvailable(r.stream) / frame_bytes;
+        if (r.held_back < 0 && available > 0)
+            r.held_back = static_cast<double>(r.fed) - available / r.Ratio();
+    }
+
+    if (r.samples.size() < size_t(frames) * channels)
+        r.samples.resize(size_t(frames) * channels);
+    const int got = SDL_AudioStreamGet(r.stream, r.samples.data(), wanted);
+    const uint32_t mixed = got > 0 ? static_cast<uint32_t>(got / frame_bytes) : 0;
+    const bool stereo = channels == 2;
+    for (uint32_t i = 0; i < mixed; ++i) {
+        const float left = r.samples[size_t(i) * channels] * FLOAT_TO_MIX;
+        const float right = stereo ? r.samples[size_t(i) * channels + 1] * FLOAT_TO_MIX : left;
+        accumulator[2 * i] += static_cast<int32_t>(std::lrint(left * gain));
+        accumulator[2 * i + 1] += static_cast<int32_t>(std::lrint(right * gain));
+    }
+
+    // The frame played next: what was fed, less what the filter holds back and what waits as output.
+    // Counted from the input each time, so the cursor never drifts from the samples heard.
+    const int waiting = SDL_AudioStreamAvailable(r.stream) / frame_bytes;
+    const double played = static_cast<double>(r.fed) - std::max(r.held_back, 0.0) - waiting / r.Ratio();
+    const auto whole = static_cast<uint64_t>(std::clamp(std::floor(played), 0.0, static_cast<double>(r.fed)));
+    m_position = static_cast<uint32_t>((r.start + whole) % m_frames);
+    m_play_cursor.store(m_position * align);
+    m_read_ahead.store(static_cast<DWORD>(std::min<uint64_t>(r.fed - whole, m_frames - 1) * align));
 }
 
 // ---- mixer ----
@@ -215,7 +349,7 @@ void cDsMixer::Mix(int16_t* output, uint32_t frames) {
         m_accumulator.resize(size_t(frames) * 2);
     std::fill_n(m_accumulator.begin(), size_t(frames) * 2, 0);
     for (cDsBuffer* buffer : m_buffers)
-        buffer->MixInto(m_accumulator.data(), frames, m_rate);
+        buffer->MixInto(m_accumulator.data(), frames);
     for (size_t i = 0; i < size_t(frames) * 2; ++i)
         output[i] = static_cast<int16_t>(std::clamp(m_accumulator[i], -32768, 32767));
 }
@@ -317,6 +451,10 @@ public:
             cDsBuffer(m_backend->GetMixer(), m_backend->GetChunkFrames(), format, desc->dwBufferBytes);
         if (!created)
             return DSERR_OUTOFMEMORY;
+        if (!created->CanPlay()) {
+            created->Release();
+            return DSERR_OUTOFMEMORY;
+        }
         m_backend->GetMixer()->Add(created);
         *buffer = created;
         return DS_OK;

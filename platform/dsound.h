@@ -3,8 +3,8 @@
 // volume in hundredths of a decibel. Only the subset the sound system calls is declared.
 //
 // The real backend mixes every playing secondary buffer into an SDL2 audio callback (format conversion,
-// linear resampling to the device rate, clamped 16-bit stereo output). A test backend (dsound_script.h)
-// advances the play cursors on a manual clock instead.
+// band-limited resampling to the device rate through SDL's audio streams, clamped 16-bit stereo output).
+// A test backend (dsound_script.h) advances the play cursors on a manual clock instead.
 #pragma once
 
 #include "platform/win32.h"

@@ -1,7 +1,8 @@
 // Internal to the DirectSound layer: the mixer that every backend drives, and the backend hooks.
 // The mixer owns the list of secondary buffers; Mix sums every playing buffer into 16-bit stereo at the
-// device rate and advances each buffer's play cursor by what it consumed. Mix runs on the backend's
-// thread (the SDL audio callback, or the test's manual clock) and takes only the mixer's own mutex.
+// device rate and advances each buffer's play cursor by what it consumed. A buffer at the device rate
+// is mixed sample for sample; any other rate goes through SDL's band-limited audio stream conversion. Mix runs on the
+// backend's thread (the SDL audio callback, or the test's manual clock) and takes only the mixer's own mutex.
 #pragma once
 
 #include "platform/dsound.h"
@@ -13,6 +14,7 @@
 #include <vector>
 
 class cDsMixer;
+struct cDsResampler;
 
 class cDsBuffer final : public IDirectSoundBuffer {
 public:
@@ -32,15 +34,22 @@ public:
     HRESULT Stop() override;
     HRESULT Unlock(LPVOID part1, DWORD bytes1, LPVOID part2, DWORD bytes2) override;
 
+    // False when the buffer needs a rate conversion that could not be set up.
+    bool CanPlay() const;
     LONG GetVolume() const { return m_volume.load(); }
     const WAVEFORMATEX& GetFormat() const { return m_format; }
     const std::vector<uint8_t>& GetBytes() const { return m_ring; }
-    // Mixes frames output frames into the accumulator at rate and advances the cursor; mixer mutex held.
-    void MixInto(int32_t* accumulator, uint32_t frames, uint32_t rate);
+    // Mixes frames output frames into the accumulator at the device rate and advances the cursor; mixer
+    // mutex held.
+    void MixInto(int32_t* accumulator, uint32_t frames);
 
 private:
-    ~cDsBuffer() override = default;
+    ~cDsBuffer() override;
     float SampleAt(uint32_t frame, uint32_t channel) const;
+    void MixDirect(int32_t* accumulator, uint32_t frames, float gain);
+    void MixResampled(int32_t* accumulator, uint32_t frames, float gain);
+    // Moves the ring position to frame and forgets what the resampler held; mixer mutex held.
+    void Restart(uint32_t frame);
 
     std::shared_ptr<cDsMixer> m_mixer;
     uint32_t m_chunk_frames;
@@ -50,8 +59,11 @@ private:
     // mutex, so the mixer never reads bytes while they are written.
     std::vector<uint8_t> m_staging;
     uint32_t m_frames;
-    double m_position = 0.0; // in frames; written under the mixer mutex
+    uint32_t m_position = 0;                   // the ring frame played next; written under the mixer mutex
+    std::unique_ptr<cDsResampler> m_resampler; // null at the device rate
     std::atomic<DWORD> m_play_cursor{0};
+    // Bytes past the play cursor that the resampler has already read from the ring.
+    std::atomic<DWORD> m_read_ahead{0};
     std::atomic<bool> m_playing{false};
     std::atomic<LONG> m_volume{0};
     std::atomic<float> m_gain{1.0f};

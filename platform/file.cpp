@@ -19,6 +19,21 @@ bool Fail() {
     return false;
 }
 
+// Writes the folder holding a system path through to the disk, so that a rename into it survives a
+// power loss. File systems that cannot sync a folder (EINVAL) have nothing to write.
+bool FlushFolder(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Fail();
+    const bool flushed = fsync(fd) == 0 || errno == EINVAL;
+    if (!flushed)
+        t_last_error = errno;
+    close(fd);
+    return flushed;
+}
+
 std::string JoinPath(const std::string& directory, const std::string& name) {
     if (directory.empty())
         return name;
@@ -74,6 +89,14 @@ template <class Step> bool Transfer(int fd, uint32_t count, uint32_t* done, bool
     if (done)
         *done = total;
     return ok;
+}
+
+int OpenRetrying(const std::string& system_path, int flags) {
+    int fd;
+    do
+        fd = open(system_path.c_str(), flags, 0644);
+    while (fd < 0 && errno == EINTR);
+    return fd;
 }
 
 } // namespace
@@ -138,12 +161,14 @@ File::~File() {
     Close();
 }
 
-File::File(File&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+File::File(File&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_size_at_open(std::exchange(other.m_size_at_open, -1)) {}
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
         Close();
         m_fd = std::exchange(other.m_fd, -1);
+        m_size_at_open = std::exchange(other.m_size_at_open, -1);
     }
     return *this;
 }
@@ -152,7 +177,8 @@ bool File::Open(const std::string& path, uint32_t disposition, uint32_t access, 
     Close();
     const bool read = (access & FILE_ACCESS_READ) != 0;
     const bool write = (access & FILE_ACCESS_WRITE) != 0;
-    int flags = O_CLOEXEC | (read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY);
+    const int mode = O_CLOEXEC | (read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY);
+    int flags = mode;
     switch (disposition) {
     case FILE_CREATE_ALWAYS:
         flags |= O_CREAT | O_TRUNC;
@@ -166,11 +192,13 @@ bool File::Open(const std::string& path, uint32_t disposition, uint32_t access, 
     default:
         break;
     }
-    const std::string system = ResolvePath(path);
-    int fd;
-    do
-        fd = open(system.c_str(), flags, 0644);
-    while (fd < 0 && errno == EINTR);
+    // A file that exists under its exact name is opened in one call; only a missing name is looked up
+    // case-insensitively (and only then created under a disposition that creates).
+    int fd = -1;
+    if (disposition != FILE_CREATE_ALWAYS && disposition != FILE_CREATE_NEW)
+        fd = OpenRetrying(ToSystemPath(path), mode);
+    if (fd < 0 && (disposition == FILE_CREATE_ALWAYS || disposition == FILE_CREATE_NEW || errno == ENOENT))
+        fd = OpenRetrying(ResolvePath(path), flags);
     if (fd < 0)
         return Fail();
     struct stat info {};
@@ -181,6 +209,7 @@ bool File::Open(const std::string& path, uint32_t disposition, uint32_t access, 
         return false;
     }
     m_fd = fd;
+    m_size_at_open = info.st_size;
     return true;
 }
 
@@ -188,6 +217,7 @@ void File::Close() {
     if (m_fd >= 0)
         close(m_fd);
     m_fd = -1;
+    m_size_at_open = -1;
 }
 
 bool File::Read(void* buffer, uint32_t count, uint32_t* done) {
@@ -204,6 +234,13 @@ bool File::Write(const void* buffer, uint32_t count, uint32_t* done) {
 bool File::ReadAt(void* buffer, uint32_t count, uint64_t offset, uint32_t* done) const {
     return Transfer(m_fd, count, done, true, [&](uint32_t total) {
         return pread(m_fd, static_cast<char*>(buffer) + total, count - total, static_cast<off_t>(offset + total));
+    });
+}
+
+bool File::WriteAt(const void* buffer, uint32_t count, uint64_t offset, uint32_t* done) {
+    return Transfer(m_fd, count, done, false, [&](uint32_t total) {
+        return pwrite(m_fd, static_cast<const char*>(buffer) + total, count - total,
+                      static_cast<off_t>(offset + total));
     });
 }
 
@@ -245,7 +282,10 @@ bool File::Flush() {
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
-    return rename(ResolvePath(from).c_str(), ResolvePath(to).c_str()) == 0 || Fail();
+    const std::string target = ResolvePath(to);
+    if (rename(ResolvePath(from).c_str(), target.c_str()) != 0)
+        return Fail();
+    return FlushFolder(target);
 }
 
 bool DeleteFile(const std::string& path) {

@@ -53,10 +53,14 @@ public:
     bool Write(const void* buffer, uint32_t count, uint32_t* done);
     // Reads at an absolute offset without using or moving the shared position (safe across threads).
     bool ReadAt(void* buffer, uint32_t count, uint64_t offset, uint32_t* done) const;
+    // Writes count bytes at an absolute offset without using or moving the position.
+    bool WriteAt(const void* buffer, uint32_t count, uint64_t offset, uint32_t* done);
     // Moves the position; returns the new position or -1.
     int64_t Seek(int64_t offset, int origin);
     // Size in bytes; -1 on failure.
     int64_t GetSize() const;
+    // The size the file had when it was opened (the open checks it anyway).
+    int64_t GetSizeAtOpen() const { return m_size_at_open; }
     // Moves the position to size and ends the file there.
     bool SetEnd(uint64_t size);
     // Writes the file's data through to the disk (fsync).
@@ -66,9 +70,11 @@ public:
 
 private:
     int m_fd = -1;
+    int64_t m_size_at_open = -1;
 };
 
-// Renames, replacing an existing target atomically.
+// Renames, replacing an existing target atomically, and flushes the target's folder so that the new
+// name is on the disk.
 bool RenameFile(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path);
 // Creates one directory (mode 0755); the parent must exist.

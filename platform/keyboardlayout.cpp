@@ -107,7 +107,7 @@ constexpr ScanKey SCAN_KEYS[] = {
     {DIK_COMMA, VK_OEM_COMMA},
     {DIK_PERIOD, VK_OEM_PERIOD},
     {DIK_SLASH, VK_OEM_2},
-    {DIK_OEM_102, VK_OEM_5},
+    {DIK_OEM_102, VK_OEM_102},
     {DIK_MULTIPLY, VK_MULTIPLY},
     {DIK_SUBTRACT, VK_SUBTRACT},
     {DIK_ADD, VK_ADD},
@@ -124,6 +124,9 @@ constexpr ScanKey SCAN_KEYS[] = {
     {DIK_DECIMAL, VK_DELETE},
     {DIK_F11, VK_F1 + 10},
     {DIK_F12, VK_F12},
+    {DIK_F13, VK_F13},
+    {DIK_F14, VK_F13 + 1},
+    {DIK_F15, VK_F13 + 2},
     // Extended keys.
     {DIK_NUMPADENTER, VK_RETURN},
     {DIK_RCONTROL, VK_CONTROL},
@@ -164,6 +167,23 @@ UINT VirtualKeyToScan(UINT vk) {
     for (UINT scan = 1; scan < 256; ++scan)
         if (ScanToVirtualKey(scan) == vk)
             return scan;
+    return 0;
+}
+
+// The keypad's digit keys by scan code ("789-456+1230." from 0x47), and the characters they type while
+// Num Lock is on.
+constexpr char KEYPAD_CHARS[] = "789\0"
+                                "456\0"
+                                "1230.";
+constexpr UINT KEYPAD_FIRST_SCAN = DIK_NUMPAD7;
+
+uint16_t KeypadChar(UINT virtual_key, UINT scan) {
+    if (virtual_key >= VK_NUMPAD0 && virtual_key <= VK_NUMPAD0 + 9)
+        return static_cast<uint16_t>('0' + (virtual_key - VK_NUMPAD0));
+    if (virtual_key == VK_DECIMAL)
+        return '.';
+    if (scan >= KEYPAD_FIRST_SCAN && scan < KEYPAD_FIRST_SCAN + sizeof KEYPAD_CHARS - 1)
+        return static_cast<uint8_t>(KEYPAD_CHARS[scan - KEYPAD_FIRST_SCAN]);
     return 0;
 }
 
@@ -263,6 +283,8 @@ bool GetKeyboardState(uint8_t state[256]) {
     }
     if (CurrentInputBackend()->IsCapsLockOn())
         state[VK_CAPITAL] |= 0x01;
+    if (CurrentInputBackend()->IsNumLockOn())
+        state[VK_NUMLOCK] |= 0x01;
     return true;
 }
 
@@ -274,6 +296,7 @@ int ToUnicode(UINT virtual_key, UINT scan_code, const uint8_t* state, uint16_t* 
     const bool ctrl = state && (state[VK_CONTROL] & 0x80);
     const bool alt = state && (state[VK_MENU] & 0x80);
     const bool caps = state && (state[VK_CAPITAL] & 0x01);
+    const bool num_lock = state && (state[VK_NUMLOCK] & 0x01);
     uint16_t unit = 0;
     switch (virtual_key) {
     case VK_SPACE:
@@ -294,6 +317,9 @@ int ToUnicode(UINT virtual_key, UINT scan_code, const uint8_t* state, uint16_t* 
     default:
         break;
     }
+    // The keypad types its digits and point while Num Lock is on; Shift turns them back into movement.
+    if (unit == 0 && !alt && !ctrl && num_lock && !shift)
+        unit = KeypadChar(virtual_key, scan);
     if (unit == 0 && !alt && scan < 0x80) {
         const Layout* layout = FindLayout(g_active);
         for (size_t i = 0; layout && i < layout->count; ++i) {

@@ -27,7 +27,8 @@ bool UnloadKeyboardLayout(HKL layout);
 
 // Scan code (set 1, 0x80 for extended keys) to virtual key and back.
 UINT MapVirtualKeyA(UINT code, UINT map_type);
-// Virtual-key state: 0x80 while down; bit 0 of VK_CAPITAL while Caps Lock is on.
+// Virtual-key state: 0x80 while down; bit 0 of VK_CAPITAL and VK_NUMLOCK while Caps Lock and Num Lock are
+// on.
 bool GetKeyboardState(uint8_t state[256]);
 // The characters a key produces in the active layout with the given state; the count written (0 none).
 int ToUnicode(UINT virtual_key, UINT scan_code, const uint8_t* state, uint16_t* buffer, int size, UINT flags);

@@ -1,10 +1,31 @@
 #include "platform/keys.h"
 
+#include "platform/dinput.h"
+#include "platform/keyboardlayout.h"
 #include "platform/win32.h"
 
 #include <SDL.h>
 
-uint16_t VirtualKeyFromSdl(int32_t key) {
+namespace {
+
+// The code of a key by its position; 0 for positions this does not decide.
+uint16_t VirtualKeyOfPosition(int32_t scancode) {
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return static_cast<uint16_t>('A' + (scancode - SDL_SCANCODE_A));
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return static_cast<uint16_t>('1' + (scancode - SDL_SCANCODE_1));
+    if (scancode == SDL_SCANCODE_0)
+        return '0';
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
+        return static_cast<uint16_t>(VK_F1 + (scancode - SDL_SCANCODE_F1));
+    if (scancode >= SDL_SCANCODE_F13 && scancode <= SDL_SCANCODE_F24)
+        return static_cast<uint16_t>(VK_F13 + (scancode - SDL_SCANCODE_F13));
+    if (scancode == SDL_SCANCODE_NONUSBACKSLASH)
+        return VK_OEM_102;
+    return 0;
+}
+
+uint16_t VirtualKeyOfSymbol(int32_t key) {
     if (key >= SDLK_a && key <= SDLK_z)
         return static_cast<uint16_t>('A' + (key - SDLK_a));
     if (key >= SDLK_0 && key <= SDLK_9)
@@ -72,4 +93,16 @@ uint16_t VirtualKeyFromSdl(int32_t key) {
         if (entry.sdl == key)
             return entry.vk;
     return 0;
+}
+
+} // namespace
+
+uint16_t VirtualKeyFromSdl(int32_t key, int32_t scancode) {
+    if (const uint16_t vk = VirtualKeyOfPosition(scancode))
+        return vk;
+    if (const uint16_t vk = VirtualKeyOfSymbol(key))
+        return vk;
+    // A symbol of another script (a Cyrillic letter on the semicolon key): the key's US code.
+    const uint8_t dik = DikFromSdlScancode(scancode);
+    return dik ? static_cast<uint16_t>(MapVirtualKeyA(dik, MAPVK_VSC_TO_VK)) : 0;
 }

@@ -9,14 +9,26 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-std::string LockFolder() {
+// Where a lock file may stand, in order of preference: the runtime folder, then the application-data
+// folder (or /tmp when there is none).
+std::vector<std::string> LockFolders() {
+    std::vector<std::string> folders;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        return runtime;
+        folders.push_back(runtime);
     const std::string data = platform::GetApplicationDataFolder();
-    return data.empty() ? std::string("/tmp") : platform::ToSystemPath(data);
+    folders.push_back(data.empty() ? std::string("/tmp") : platform::ToSystemPath(data));
+    return folders;
+}
+
+std::string LockFileName(const std::string& name) {
+    std::string file;
+    for (char c : name)
+        file += (c == '/' || c == '\\') ? '_' : c;
+    return file + ".lock";
 }
 
 struct MutexHandle {
@@ -26,24 +38,29 @@ struct MutexHandle {
 } // namespace
 
 std::string NamedMutexPath(const std::string& name) {
-    std::string file;
-    for (char c : name)
-        file += (c == '/' || c == '\\') ? '_' : c;
-    return LockFolder() + "/" + file + ".lock";
+    return LockFolders().front() + "/" + LockFileName(name);
 }
 
 HANDLE CreateNamedMutex(const std::string& name, bool* already_exists) {
     if (already_exists)
         *already_exists = false;
-    const std::string path = NamedMutexPath(name);
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return INVALID_HANDLE_VALUE;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (already_exists)
-            *already_exists = (errno == EWOULDBLOCK);
+    // The first folder where a lock file can be opened and locked decides; one that cannot hold a lock
+    // (missing, not writable, no flock) passes on to the next.
+    for (const std::string& folder : LockFolders()) {
+        const std::string path = folder + "/" + LockFileName(name);
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            continue;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return new MutexHandle{fd};
+        if (errno == EWOULDBLOCK) {
+            if (already_exists)
+                *already_exists = true;
+            return new MutexHandle{fd};
+        }
+        close(fd);
     }
-    return new MutexHandle{fd};
+    return INVALID_HANDLE_VALUE;
 }
 
 void CloseNamedMutex(HANDLE mutex) {

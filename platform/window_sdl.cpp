@@ -140,7 +140,7 @@ void cSdlMessageSource::Translate(const SDL_Event& event) {
         }
         break;
     case SDL_KEYDOWN: {
-        const uint16_t vk = VirtualKeyFromSdl(event.key.keysym.sym);
+        const uint16_t vk = VirtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
         if (vk == 0)
             break;
         // Bits 16-23 carry the keyboard scan code, bit 24 marks an extended key.
@@ -209,6 +209,9 @@ HWND CreatePlatformWindow(uint32_t ex_style, const char* class_name, const char*
 
     if (EnsureVideo()) {
         const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+        // The device may draw straight into the window: as deep a depth buffer as its own back buffers.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         window->sdl_window = SDL_CreateWindow(title, 1, 1, 1, 1, flags);
         if (!window->sdl_window)
             window->sdl_window = SDL_CreateWindow(title, 1, 1, 1, 1, SDL_WINDOW_HIDDEN);

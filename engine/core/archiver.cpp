@@ -77,6 +77,15 @@ bool cArchiver::Unpack(const std::string& method_name, cStream& in, cStream& out
         QV_LOG_ERROR("archiver method not found ");
         return false;
     }
+    // A memory stream that is written at its end takes the unpacked bytes straight into its block (a
+    // failed unpack leaves it as it was); any other goes through a temporary copy.
+    auto* memory = dynamic_cast<cMemoryStream*>(&out);
+    if (memory && memory != &in && memory->Tell() == memory->GetSize()) {
+        if (!found->second->Uncompress(in, *memory))
+            return false;
+        memory->Seek(0, SEEK_ORIGIN_END);
+        return true;
+    }
     cMemoryStream unpacked;
     if (!found->second->Uncompress(in, unpacked))
         return false;

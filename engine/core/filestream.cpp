@@ -44,6 +44,10 @@ uint32_t cFileStream::ReadAt(void* buffer, uint32_t count, uint32_t offset) {
     return read;
 }
 
+bool cFileStream::FlushBuffer() {
+    return m_file && m_file->FlushBuffer();
+}
+
 bool cFileStream::Flush() {
     return m_file && m_file->Flush();
 }

@@ -1,5 +1,6 @@
 // cFileStream: a stream over a file of the system. An empty file stream (the file could not be opened)
-// transfers nothing and answers 0; a file stream never reports its end.
+// transfers nothing and answers 0; a file stream never reports its end. Buffering, the position and the
+// positioned reads belong to the shared cWin32File, so streams over one file see one position.
 #pragma once
 
 #include "engine/core/sharedptr.h"
@@ -29,7 +30,9 @@ public:
 
     // Reads at an absolute offset without moving the position; returns the bytes read.
     uint32_t ReadAt(void* buffer, uint32_t count, uint32_t offset);
-    // Writes the data through to the disk; false for an empty stream or a failed flush.
+    // Hands buffered writes to the file; false for an empty stream or a failed write.
+    bool FlushBuffer();
+    // FlushBuffer, then writes the data through to the disk; false for an empty stream or a failure.
     bool Flush();
 
     const cSharedPtr<cWin32File>& GetFile() const { return m_file; }

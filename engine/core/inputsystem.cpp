@@ -9,6 +9,9 @@
 
 namespace {
 
+// Bit 24 of a key message's lParam marks an extended key.
+constexpr uint32_t KEY_EXTENDED_BIT = 1u << 24;
+
 cInputSystem* g_input_system = nullptr;
 
 constexpr int READ_ATTEMPTS = 6;
@@ -224,6 +227,9 @@ uint16_t KeyToUnicode(uint32_t lParam) {
     const uint32_t vk = MapVirtualKeyA(scan, MAPVK_VSC_TO_VK);
     uint8_t state[256];
     GetKeyboardState(state);
+    // The gray navigation keys share their scan codes with the keypad; only the keypad types digits.
+    if (lParam & KEY_EXTENDED_BIT)
+        state[VK_NUMLOCK] &= ~0x01;
     uint16_t buffer[10];
     const int n = ToUnicode(vk, scan, state, buffer, 10, 0);
     return n < 1 ? 0 : buffer[0];

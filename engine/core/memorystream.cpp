@@ -25,11 +25,18 @@ void cMemoryStream::SetSize(uint32_t size) {
     if (size == 0) {
         std::free(m_data);
         m_data = nullptr;
-    } else {
-        void* block = std::realloc(m_data, size);
+        m_capacity = 0;
+    } else if (size > m_capacity || size <= m_capacity / 2) {
+        // Growth at least doubles the block, so that a run of writes reallocates only now and then; a
+        // stream cut to half its block or less gives the rest back.
+        const uint32_t capacity =
+            size > m_capacity ? std::max<uint32_t>(size, std::min<uint64_t>(uint64_t(m_capacity) * 2, 0xFFFFFFFFu))
+                              : size;
+        void* block = std::realloc(m_data, capacity);
         if (!block)
             throw std::bad_alloc();
         m_data = static_cast<uint8_t*>(block);
+        m_capacity = capacity;
     }
     m_size = size;
     m_position = std::min(m_position, m_size);

@@ -1,4 +1,6 @@
-// cMemoryStream: a stream over a heap block that is always exactly the stream's size.
+// cMemoryStream: a stream over a heap block holding the stream's bytes. The block grows at least twofold
+// when the stream grows past it, so writing a stream piece by piece reallocates only now and then; an
+// explicit size on an empty stream takes exactly that size, and size 0 frees the block.
 #pragma once
 
 #include "engine/core/stream.h"
@@ -16,7 +18,7 @@ public:
 
     bool IsEnd() override { return m_position == m_size; }
     uint32_t GetSize() override { return m_size; }
-    // Reallocates to size bytes (new bytes are not initialised); the position is kept within it.
+    // Resizes (new bytes are not initialised); the position is kept within it.
     void SetSize(uint32_t size) override;
     uint32_t Read(void* buffer, uint32_t count) override;
     // Grows the stream when the bytes pass its end.
@@ -36,4 +38,5 @@ private:
     uint8_t* m_data = nullptr;
     uint32_t m_position = 0;
     uint32_t m_size = 0;
+    uint32_t m_capacity = 0; // bytes of the block
 };

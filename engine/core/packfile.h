@@ -16,6 +16,15 @@
 #include <vector>
 
 constexpr uint32_t PACK_MAGIC = 0x5A464452; // "RDFZ"
+// Methods a header may list beyond those its entries use (a writer lists every method it knows).
+constexpr uint32_t PACK_SPARE_METHODS = 16;
+// Header bytes one string may take: its length field and a name as long as the longest path (260 bytes)
+// of the system the content is written for.
+constexpr uint32_t PACK_STRING_ROOM = 4 + 260;
+
+// The most bytes an unpacked header may hold for entry_count entries: the three counts and room for a
+// type and a name per entry and a method per entry and spare method.
+uint64_t PackHeaderLimit(uint32_t entry_count);
 
 // The index of a pack: the header vectors and the entries that passed every check.
 struct cPackIndex {
@@ -26,11 +35,12 @@ struct cPackIndex {
 };
 
 // Reads and checks the index of the pack in stream (from its start). A pack with a wrong magic, a header
-// that is truncated or does not unpack, or an entry table longer than the file is refused: false, with an
-// error entry naming label, and an empty index. A single entry whose indexes lie outside the vectors, whose
-// name or type holds a NUL byte, or whose block lies outside the file's data or overlaps an earlier block
-// is left out with an error entry. No count is used for an allocation before it is checked against the
-// bytes left.
+// that is truncated or does not unpack, or an entry table longer than the file is refused: false, with a
+// "Damaged pack file" error entry naming label, and an empty index. So is a pack whose header would unpack
+// to more than PackHeaderLimit of its entry count, or lists more types or names than it has entries (or
+// more methods than entries and PACK_SPARE_METHODS). A single entry whose indexes lie outside the vectors,
+// whose name or type holds a NUL byte, or whose block lies outside the file's data is left out with an
+// error entry; blocks may share bytes. No count is used for an allocation before it is checked.
 bool ReadPackIndex(cStream& stream, const std::string& label, cPackIndex& index);
 
 // The window of one pack entry. It shares ownership of the pack's file stream, so a resource that outlives

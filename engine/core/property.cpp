@@ -2,6 +2,10 @@
 
 #include "engine/core/stringutil.h"
 
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 
 void cProperty::SetText(const std::string& text) {
@@ -27,8 +31,14 @@ const std::string& cProperty::GetText() {
     return m_text;
 }
 
+// atoi's reading (white space, sign, digits up to the first other character, 0 when none), but a number
+// outside the int range leaves the variable as it was instead of being undefined.
 void cIntValue::SetText(const std::string& text) {
-    *m_variable = std::atoi(text.c_str());
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || value < INT_MIN || value > INT_MAX)
+        return;
+    *m_variable = static_cast<int>(value);
 }
 void cIntValue::GetText(std::string& text) {
     IntToText(*m_variable, text);
@@ -41,8 +51,13 @@ void cBoolValue::GetText(std::string& text) {
     text = BoolToString(*m_variable);
 }
 
+// atof's reading, but NaN, the infinities and numbers beyond the float range leave the variable as it
+// was: every user of a float setting expects a finite value. A number too small for a float reads 0.
 void cFloatValue::SetText(const std::string& text) {
-    *m_variable = static_cast<float>(std::atof(text.c_str()));
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (!std::isfinite(value) || std::fabs(value) > FLT_MAX)
+        return;
+    *m_variable = static_cast<float>(value);
 }
 void cFloatValue::GetText(std::string& text) {
     FloatToText(*m_variable, text);

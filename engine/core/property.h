@@ -49,7 +49,7 @@ public:
     std::string m_text;
 };
 
-// An int variable of the owner: atoi in, "%i" out.
+// An int variable of the owner: atoi in (a number outside the int range changes nothing), "%i" out.
 class cIntValue : public cPropertyValue {
 public:
     explicit cIntValue(int* variable) : m_variable(variable) {}
@@ -69,7 +69,8 @@ public:
     bool* m_variable;
 };
 
-// A float variable of the owner: atof in, "%f" out.
+// A float variable of the owner: atof in (NaN, infinities and numbers beyond the float range change
+// nothing), "%f" out.
 class cFloatValue : public cPropertyValue {
 public:
     explicit cFloatValue(float* variable) : m_variable(variable) {}

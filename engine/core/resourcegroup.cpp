@@ -8,6 +8,7 @@
 #include "engine/core/packfile.h"
 #include "engine/core/resourcemanager.h"
 #include "engine/core/substream.h"
+#include "platform/directory.h"
 #include "platform/file.h"
 
 #include <unordered_map>
@@ -16,6 +17,14 @@ namespace {
 
 // Deeper folder trees are not scanned (a folder link that loops back would never end).
 constexpr int MAX_SCAN_DEPTH = 48;
+
+// True, with a warning entry, for a name that holds a backslash.
+bool SkipBackslashName(const std::string& folder, const std::string& name) {
+    if (name.find('\\') == std::string::npos)
+        return false;
+    QV_LOG_WARNING("Name holding a backslash skipped: %s in %s", name.c_str(), folder.empty() ? "." : folder.c_str());
+    return true;
+}
 
 // Position of text in the vector, appending it the first time it is seen.
 uint32_t IndexOf(const std::string& text, std::vector<std::string>& values,
@@ -54,6 +63,7 @@ cResourceGroup::~cResourceGroup() {
 
 void cResourceGroup::Open(const std::string& path) {
     m_prefix.clear();
+    m_scanned_folders.clear();
     const cDirectoryListing listing(path);
     if (!listing.m_files.empty()) {
         ReadPack(path);
@@ -95,13 +105,21 @@ void cResourceGroup::ScanDirectory(const std::string& name) {
         }
         m_prefix = saved_prefix.empty() ? name : saved_prefix + "\\" + name;
     }
-    ++m_depth;
-    const cDirectoryListing listing("*.*");
-    for (const std::string& directory : listing.m_directories)
-        ScanDirectory(directory);
-    for (const cPathInfo& file : listing.m_files)
-        AddFile(file);
-    --m_depth;
+    uint64_t device = 0, inode = 0;
+    if (platform::GetFileIdentity(".", device, inode) && !m_scanned_folders.emplace(device, inode).second) {
+        QV_LOG_WARNING("Folder scanned before, not scanned again: %s", m_prefix.c_str());
+    } else {
+        ++m_depth;
+        const cDirectoryListing listing("*.*");
+        // A backslash in a name would be taken for a separator: such names are not content.
+        for (const std::string& directory : listing.m_directories)
+            if (!SkipBackslashName(m_prefix, directory))
+                ScanDirectory(directory);
+        for (const cPathInfo& file : listing.m_files)
+            if (!SkipBackslashName(m_prefix, file.m_full))
+                AddFile(file);
+        --m_depth;
+    }
     if (!name.empty())
         PopCurrentDir();
     m_prefix = saved_prefix;

@@ -3,8 +3,10 @@
 //
 // A file at folder path F (folder names as on disk) with base name B and extension E becomes the resource
 // F\b (b = B in lower case; b alone at the root) of the type that E maps to. Folders named ".svn" are
-// skipped. Every entry of a pack reads through the group's one pack stream with positioned reads, so the
-// sound thread may stream one entry while the main thread loads another.
+// skipped, and so are names holding a backslash (the program's separator) and folders reached again
+// through a link (each folder is scanned once, known by its device and inode). Every entry of a pack reads through the
+// group's one pack stream with positioned reads, so the sound thread may stream one entry while the main thread loads
+// another.
 #pragma once
 
 #include "engine/core/filestream.h"
@@ -12,7 +14,10 @@
 #include "engine/core/resource.h"
 #include "engine/core/sharedptr.h"
 
+#include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class cResourceGroup {
@@ -45,4 +50,5 @@ public:
 private:
     void ReadPack(const std::string& path);
     int m_depth = 0;
+    std::set<std::pair<uint64_t, uint64_t>> m_scanned_folders; // device and inode of each folder scanned
 };

@@ -251,17 +251,22 @@ bool WritePackEntries(const std::vector<cPackEntry>& entries, cStream& out) {
 
 bool ReadPackEntries(std::vector<cPackEntry>& entries, cStream& in) {
     uint32_t count = 0;
-    if (!ReadCount(count, PACK_ENTRY_SIZE, in)) {
-        entries.clear();
+    entries.clear();
+    if (!ReadCount(count, PACK_ENTRY_SIZE, in))
         return false;
-    }
+    // The table is read in one piece and taken apart in memory.
+    std::vector<uint8_t> table(size_t(count) * PACK_ENTRY_SIZE);
+    if (!ReadBytes(table.data(), static_cast<uint32_t>(table.size()), in))
+        return false;
     entries.resize(count);
+    const uint8_t* field = table.data();
     for (cPackEntry& entry : entries) {
-        if (!ReadU32(entry.m_position, in) || !ReadU32(entry.m_size, in) || !ReadU32(entry.m_type, in) ||
-            !ReadU32(entry.m_name, in) || !ReadU32(entry.m_method, in)) {
-            entries.clear();
-            return false;
-        }
+        entry.m_position = DecodeU32(field);
+        entry.m_size = DecodeU32(field + 4);
+        entry.m_type = DecodeU32(field + 8);
+        entry.m_name = DecodeU32(field + 12);
+        entry.m_method = DecodeU32(field + 16);
+        field += PACK_ENTRY_SIZE;
     }
     return true;
 }

@@ -23,6 +23,11 @@
 #include <string>
 #include <vector>
 
+// The u32 stored little-endian in the four bytes at bytes.
+inline uint32_t DecodeU32(const uint8_t* bytes) {
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
 // Bytes between the stream's position and its end (0 when the position lies beyond the end).
 uint32_t BytesLeft(cStream& stream);
 

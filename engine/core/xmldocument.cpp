@@ -6,13 +6,102 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
 const char XML_DECLARATION[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
-bool WriteText(cStream& stream, const std::string& text) {
-    return text.empty() || stream.Write(text.data(), static_cast<uint32_t>(text.size())) == text.size();
+// Gathers the output in one buffer and hands it to the stream in large pieces.
+class cXmlOutput {
+public:
+    explicit cXmlOutput(cStream& stream) : m_stream(stream) { m_buffer.reserve(PIECE + 4096); }
+
+    std::string& Buffer() { return m_buffer; }
+    void Pass() {
+        if (m_buffer.size() >= PIECE)
+            Write();
+    }
+    // Writes what is left; false when any write fell short.
+    bool Finish() {
+        Write();
+        return m_ok;
+    }
+
+private:
+    static constexpr size_t PIECE = 64 * 1024;
+    void Write() {
+        if (m_buffer.empty())
+            return;
+        const auto size = static_cast<uint32_t>(m_buffer.size());
+        m_ok = m_stream.Write(m_buffer.data(), size) == size && m_ok;
+        m_buffer.clear();
+    }
+
+    cStream& m_stream;
+    std::string m_buffer;
+    bool m_ok = true;
+};
+
+// The start tag of node, its value and, without children, its end; true when children follow.
+bool WriteStart(const cXmlNode& node, const std::string& indent, std::string& out) {
+    out += indent;
+    out += '<';
+    out += node.m_name;
+    for (const cXmlNode* attribute = node.m_first_attribute; attribute; attribute = attribute->m_next) {
+        out += ' ';
+        out += attribute->m_name;
+        out += "=\"";
+        out += attribute->m_value;
+        out += '"';
+    }
+    if (!node.m_first_child && node.m_value.empty()) {
+        out += "/>";
+        return false;
+    }
+    out += '>';
+    out += node.m_value;
+    if (node.m_first_child)
+        return true;
+    out += "</";
+    out += node.m_name;
+    out += '>';
+    return false;
+}
+
+// Writes node and everything below it, walking the tree without recursion.
+void WriteTree(const cXmlNode& top, const std::string& indent, cXmlOutput& output) {
+    std::string& out = output.Buffer();
+    std::string tabs = indent;
+    std::vector<const cXmlNode*> open; // the elements whose children are being written
+    const cXmlNode* node = &top;
+    for (;;) {
+        if (WriteStart(*node, tabs, out)) {
+            open.push_back(node);
+            tabs += '\t';
+            node = node->m_first_child;
+            out += '\n';
+            continue;
+        }
+        for (;;) {
+            output.Pass();
+            if (open.empty())
+                return;
+            if (node->m_next) {
+                node = node->m_next;
+                out += '\n';
+                break;
+            }
+            node = open.back();
+            open.pop_back();
+            tabs.pop_back();
+            out += '\n';
+            out += tabs;
+            out += "</";
+            out += node->m_name;
+            out += '>';
+        }
+    }
 }
 
 } // namespace
@@ -46,26 +135,16 @@ bool cXmlDocument::Parse(cMemoryStream& stream) {
 bool cXmlDocument::Save(cStream& stream) const {
     stream.SetSize(0);
     stream.Seek(0, SEEK_ORIGIN_BEGIN);
-    const bool declared = WriteText(stream, XML_DECLARATION);
-    return WriteNode(m_root, std::string(), stream) && declared;
+    cXmlOutput output(stream);
+    output.Buffer() += XML_DECLARATION;
+    WriteTree(m_root, std::string(), output);
+    return output.Finish();
 }
 
 bool cXmlDocument::WriteNode(const cXmlNode& node, const std::string& indent, cStream& stream) {
-    std::string text = indent + "<" + node.m_name;
-    for (const cXmlNode* attribute = node.m_first_attribute; attribute; attribute = attribute->m_next)
-        text += " " + attribute->m_name + "=\"" + attribute->m_value + "\"";
-    if (!node.m_first_child && node.m_value.empty())
-        return WriteText(stream, text + "/>");
-    text += ">" + node.m_value;
-    bool ok = WriteText(stream, text);
-    const std::string child_indent = indent + "\t";
-    for (const cXmlNode* child = node.m_first_child; child; child = child->m_next) {
-        ok = WriteText(stream, "\n") && ok;
-        ok = WriteNode(*child, child_indent, stream) && ok;
-    }
-    if (node.m_first_child)
-        return WriteText(stream, "\n" + indent + "</" + node.m_name + ">") && ok;
-    return WriteText(stream, "</" + node.m_name + ">") && ok;
+    cXmlOutput output(stream);
+    WriteTree(node, indent, output);
+    return output.Finish();
 }
 
 std::string GetXmlAttribute(const cXmlNode* node, const std::string& name, const std::string& fallback) {

@@ -1,30 +1,115 @@
 #include "engine/core/xmlnode.h"
 
+#include <algorithm>
+#include <new>
 #include <utility>
 #include <vector>
+
+// Blocks of nodes, alive while a scope holds them or one of their nodes lives.
+struct cXmlNodeArena {
+    size_t m_holders = 1; // the scope, then every live node
+    std::vector<void*> m_blocks;
+    char* m_next = nullptr;
+    char* m_end = nullptr;
+    size_t m_block_size = 0;
+
+    ~cXmlNodeArena() {
+        for (void* block : m_blocks)
+            ::operator delete(block);
+    }
+    void* Take(size_t size) {
+        if (size_t(m_end - m_next) < size) {
+            // Blocks double from 8 KiB to 64 KiB: small documents stay small, and blocks stay below the
+            // size that the allocator maps fresh from the system for each one.
+            m_block_size = m_blocks.empty() ? 8192 : std::min<size_t>(m_block_size * 2, 64 * 1024);
+            const size_t length = std::max(m_block_size, size);
+            m_blocks.push_back(::operator new(length));
+            m_next = static_cast<char*>(m_blocks.back());
+            m_end = m_next + length;
+        }
+        void* taken = m_next;
+        m_next += size;
+        return taken;
+    }
+};
+
+namespace {
+
+thread_local cXmlNodeArena* t_arena = nullptr;
+
+// Every node is preceded by the arena it came from (null for the heap), keeping the node's alignment.
+struct alignas(alignof(cXmlNode)) NodeHeader {
+    cXmlNodeArena* arena;
+};
+
+size_t RoundUp(size_t size) {
+    const size_t align = alignof(NodeHeader);
+    return (size + align - 1) / align * align;
+}
+
+void Drop(cXmlNodeArena* arena) {
+    if (--arena->m_holders == 0)
+        delete arena;
+}
+
+} // namespace
+
+void* cXmlNode::operator new(size_t size) {
+    const size_t total = sizeof(NodeHeader) + RoundUp(size);
+    cXmlNodeArena* arena = t_arena;
+    auto* header = static_cast<NodeHeader*>(arena ? arena->Take(total) : ::operator new(total));
+    header->arena = arena;
+    if (arena)
+        ++arena->m_holders;
+    return header + 1;
+}
+
+void cXmlNode::operator delete(void* block) {
+    if (!block)
+        return;
+    NodeHeader* header = static_cast<NodeHeader*>(block) - 1;
+    if (header->arena)
+        Drop(header->arena);
+    else
+        ::operator delete(header);
+}
+
+cXmlNodeArenaScope::cXmlNodeArenaScope() : m_arena(new cXmlNodeArena()), m_previous(t_arena) {
+    t_arena = m_arena;
+}
+
+cXmlNodeArenaScope::~cXmlNodeArenaScope() {
+    t_arena = m_previous;
+    Drop(m_arena);
+}
 
 cXmlNode::cXmlNode(const std::string& name) : m_name(name) {}
 
 cXmlNode::~cXmlNode() {
-    Clear();
+    if (m_first_child || m_first_attribute)
+        Clear();
 }
 
 void cXmlNode::Clear() {
-    // Iterative, so that a deeply nested document cannot exhaust the stack.
-    std::vector<cXmlNode*> pending;
-    auto take_list = [&pending](cXmlNode*& head) {
-        for (cXmlNode* node = head; node; node = node->m_next)
-            pending.push_back(node);
-        head = nullptr;
-    };
-    take_list(m_first_child);
-    take_list(m_first_attribute);
-    while (!pending.empty()) {
-        cXmlNode* node = pending.back();
-        pending.pop_back();
-        take_list(node->m_first_child);
-        take_list(node->m_first_attribute);
-        delete node;
+    // Without recursion and without a work list, so that no tree can exhaust the stack or the heap: while
+    // a node still holds attributes or children, the first of them is rotated into its place (the node
+    // follows it as its next); a node that holds nothing is deleted and its next taken.
+    for (cXmlNode** head : {&m_first_attribute, &m_first_child}) {
+        cXmlNode* node = *head;
+        *head = nullptr;
+        while (node) {
+            cXmlNode*& below = node->m_first_attribute ? node->m_first_attribute : node->m_first_child;
+            if (below) {
+                cXmlNode* first = below;
+                below = first->m_next;
+                first->m_next = node;
+                node = first;
+            } else {
+                cXmlNode* next = node->m_next;
+                delete node;
+                node = next;
+            }
+        }
     }
 }
 

@@ -1,7 +1,12 @@
 // cXmlNode: an element or an attribute of an XML tree. Attributes are nodes with a name and a value and
 // no children. A node owns its children and attributes.
+//
+// Nodes made while a cXmlNodeArenaScope is open on the thread (the reader opens one for each parse) are
+// carved from one shared block list instead of one heap block each. Such a node is deleted like any other;
+// the blocks are given back when the scope has closed and the last of its nodes is deleted.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class cXmlNode {
@@ -10,6 +15,9 @@ public:
     virtual ~cXmlNode();
     cXmlNode(const cXmlNode&) = delete;
     cXmlNode& operator=(const cXmlNode&) = delete;
+
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
 
     // Deletes every child and every attribute.
     void Clear();
@@ -43,6 +51,19 @@ public:
     cXmlNode* m_previous = nullptr;
     cXmlNode* m_first_child = nullptr;
     cXmlNode* m_first_attribute = nullptr;
+};
+
+// While alive, the nodes made on this thread come from one arena shared by them (scopes may nest).
+class cXmlNodeArenaScope {
+public:
+    cXmlNodeArenaScope();
+    ~cXmlNodeArenaScope();
+    cXmlNodeArenaScope(const cXmlNodeArenaScope&) = delete;
+    cXmlNodeArenaScope& operator=(const cXmlNodeArenaScope&) = delete;
+
+private:
+    struct cXmlNodeArena* m_arena;
+    struct cXmlNodeArena* m_previous;
 };
 
 // Removes node from the list starting at head; false when it is not in it. Clears its parent and links.

@@ -38,37 +38,55 @@ bool cZlibArchiver::Compress(cStream& in, cStream& out) {
     return true;
 }
 
+bool ReadZlibBlockSize(cStream& block, uint32_t& size) {
+    const uint32_t position = block.Tell();
+    block.Seek(0, SEEK_ORIGIN_BEGIN);
+    const bool read = ReadU32(size, block);
+    block.Seek(static_cast<int32_t>(position), SEEK_ORIGIN_BEGIN);
+    return read;
+}
+
 bool cZlibArchiver::Uncompress(cStream& in, cStream& out) {
-    cMemoryStream copy(in);
+    // The packed bytes: the block of a memory stream, else one read of the whole stream.
+    auto* memory_in = dynamic_cast<cMemoryStream*>(&in);
+    std::unique_ptr<cMemoryStream> copy;
+    if (!memory_in) {
+        copy.reset(new cMemoryStream(in));
+        memory_in = copy.get();
+    }
     in.Seek(0, SEEK_ORIGIN_BEGIN);
-    const uint32_t size = copy.GetSize();
+    const uint32_t size = memory_in->GetSize();
     if (size < 4) {
         QV_LOG_ERROR("zlib uncompression failed");
         return false;
     }
-    const uint8_t* bytes = copy.GetData();
-    const uint32_t declared =
-        uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    const uint8_t* bytes = memory_in->GetData();
+    const uint32_t declared = DecodeU32(bytes);
     // A declared size that the stream cannot reach is refused before anything is allocated.
-    if (declared > ZlibMaxUnpackedSize(size - 4)) {
+    const uint32_t start = out.Tell();
+    if (declared > ZlibMaxUnpackedSize(size - 4) || uint64_t(start) + declared + 1 > 0xFFFFFFFFu) {
         QV_LOG_ERROR("zlib uncompression failed");
         return false;
     }
-    // Left uninitialised: only the bytes zlib writes are touched, so a damaged block fails fast. One byte
-    // more than declared lets a stream that holds more than its declared size show itself.
-    std::unique_ptr<Bytef[]> unpacked(new (std::nothrow) Bytef[uint64_t(declared) + 1]);
-    if (!unpacked) {
-        QV_LOG_ERROR("zlib uncompression failed");
-        return false;
+    // One byte more than declared lets a stream that holds more than its declared size show itself. The
+    // room behind the declared bytes is left uninitialised: only what zlib writes is touched.
+    auto* memory_out = dynamic_cast<cMemoryStream*>(&out);
+    const bool direct = memory_out && memory_out->GetSize() == start && memory_in != memory_out;
+    std::unique_ptr<Bytef[]> unpacked;
+    Bytef* target;
+    if (direct) {
+        memory_out->SetSize(start + declared + 1);
+        target = memory_out->GetData() + start;
+    } else {
+        unpacked.reset(new (std::nothrow) Bytef[uint64_t(declared) + 1]);
+        target = unpacked.get();
     }
     uLongf length = uLongf(declared) + 1;
-    const int result = uncompress(unpacked.get(), &length, bytes + 4, size - 4);
-    if (result != Z_OK || length != declared) {
-        QV_LOG_ERROR("zlib uncompression failed");
-        return false;
-    }
-    const uint32_t start = out.Tell();
-    if (!WriteBytes(unpacked.get(), declared, out)) {
+    const bool unpacked_whole =
+        target && uncompress(target, &length, bytes + 4, size - 4) == Z_OK && length == declared;
+    if (direct)
+        memory_out->SetSize(unpacked_whole ? start + declared : start);
+    if (!unpacked_whole || (!direct && !WriteBytes(unpacked.get(), declared, out))) {
         QV_LOG_ERROR("zlib uncompression failed");
         return false;
     }

@@ -11,10 +11,15 @@ public:
     const char* GetName() const override { return "Zlib"; }
     bool Compress(cStream& in, cStream& out) override;
     // Fails when the block is shorter than its size field, the stream is damaged or it does not unpack to
-    // exactly the size it declares.
+    // exactly the size it declares. A memory stream as out whose position is its end receives the bytes
+    // unpacked straight into its block; a memory stream as in is read from its block.
     bool Uncompress(cStream& in, cStream& out) override;
 };
 
 // The most bytes a zlib stream of a given length can unpack to (deflate's maximal ratio); larger declared
 // sizes are refused before anything is allocated.
 uint64_t ZlibMaxUnpackedSize(uint32_t stream_size);
+
+// The unpacked size a zlib block declares in its first four bytes, read from the block's start (its
+// position is put back); false when the block is shorter than its size field.
+bool ReadZlibBlockSize(cStream& block, uint32_t& size);

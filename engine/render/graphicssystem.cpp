@@ -5,6 +5,8 @@
 #include "engine/light/lightmanager.h"
 #include "engine/model/modelinstance.h"
 #include "engine/model/modelmanager.h"
+#include "engine/model/spritemanager.h"
+#include "engine/particle/particlemanager.h"
 #include "engine/render/framelistener.h"
 #include "engine/render/rendersystem_d3d7.h"
 #include "engine/render/videosettings.h"
@@ -35,6 +37,7 @@ GraphicsSystem::GraphicsSystem() {
     // The accessor stores the object only after construction; the render system's users need it now.
     g_graphics_system = this;
     g_video_settings.Bind(*cConfig::Instance());
+    g_video_settings.CheckSizes();
     const DesktopDisplay desktop = GetDesktopDisplay();
     g_video_settings.MeasureDesktop(desktop.width, desktop.height, desktop.bits_per_pixel);
     try {
@@ -49,6 +52,8 @@ GraphicsSystem::GraphicsSystem() {
     m_camera_manager = new CameraManager();
     m_light_manager = new LightManager();
     m_model_manager = new ModelManager();
+    m_sprite_manager = new SpriteManager();
+    m_particle_manager = new ParticleManager();
     m_lights_changed = 0;
     // A new device has none of the states the instances applied last.
     ModelInstance::ResetRenderStateCache();
@@ -59,6 +64,10 @@ GraphicsSystem::~GraphicsSystem() {
     // The queue first: the instances it deletes hold cameras and shaders of the managers below.
     delete m_model_manager;
     m_model_manager = nullptr;
+    delete m_particle_manager;
+    m_particle_manager = nullptr;
+    delete m_sprite_manager;
+    m_sprite_manager = nullptr;
     delete m_camera_manager;
     m_camera_manager = nullptr;
     delete m_light_manager;

@@ -1,6 +1,7 @@
 #include "engine/render/videosettings.h"
 
 #include "engine/core/config.h"
+#include "engine/core/logger.h"
 
 constinit VideoSettings g_video_settings;
 
@@ -21,6 +22,16 @@ void VideoSettings::Bind(cConfig& config) {
     config.BindIntKey("render_texture_anisotropy", &texture_anisotropy);
     config.BindBoolKey("controls_invert_mouse", &invert_mouse);
     config.BindIntKey("screen_capture_take_screenshot_format", &screenshot_format);
+}
+
+void VideoSettings::CheckSizes() {
+    const auto fits = [](int size) { return size >= 1 && size <= VIDEO_MAX_SIZE; };
+    if (fits(width) && fits(height))
+        return;
+    const VideoSettings defaults;
+    QV_LOG_WARNING("Video size %ix%i cannot be created: using %ix%i", width, height, defaults.width, defaults.height);
+    width = defaults.width;
+    height = defaults.height;
 }
 
 void VideoSettings::MeasureDesktop(int w, int h, int bits) {

@@ -5,6 +5,9 @@
 
 class cConfig;
 
+// The largest width or height of a screen surface the device creates.
+constexpr int VIDEO_MAX_SIZE = 16384;
+
 struct VideoSettings {
     int width = 1024;                // "x_size"
     int height = 768;                // "m_video_mode.y_size"
@@ -29,6 +32,9 @@ struct VideoSettings {
 
     // Binds the 16 configured fields to their keys, in the order above.
     void Bind(cConfig& config);
+    // Sizes outside what the device can create (1 to VIDEO_MAX_SIZE) fall back to the defaults, with a
+    // warning entry: a bad saved value must not stop the device at every start.
+    void CheckSizes();
     // Measures the desktop: size, depth and whether it is wide.
     void MeasureDesktop(int width, int height, int depth);
 };

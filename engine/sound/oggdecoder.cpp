@@ -2,7 +2,9 @@
 
 #include "engine/core/stream.h"
 
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 
 size_t cOggDecoder::OggRead(void* ptr, size_t size, size_t count, void* stream) {
@@ -44,13 +46,14 @@ ov_callbacks cOggDecoder::Callbacks() {
 cSoundDecoder* cOggDecoder::TryCreate(cStream* stream) {
     if (!stream)
         return nullptr;
-    const uint32_t position = stream->Tell();
-    OggVorbis_File probe{};
-    if (ov_open_callbacks(stream, &probe, nullptr, 0, Callbacks()) < 0)
-        return nullptr;
-    stream->Seek(static_cast<int32_t>(position), SEEK_ORIGIN_BEGIN);
-    ov_clear(&probe);
-    return new cOggDecoder(stream);
+    // The decoder's own open is the probe: the file is opened once, and a refused stream goes back to the
+    // caller where libvorbisfile left it.
+    auto* decoder = new cOggDecoder(stream);
+    if (decoder->m_open)
+        return decoder;
+    decoder->m_stream = nullptr;
+    delete decoder;
+    return nullptr;
 }
 
 cOggDecoder::cOggDecoder(cStream* stream) : m_stream(stream) {
@@ -66,9 +69,8 @@ cOggDecoder::cOggDecoder(cStream* stream) : m_stream(stream) {
     }
     m_format = MakePcmFormat(channels, rate, 16);
     m_format.cbSize = 18;
+    // A file just opened stands at its first sample already: no rewind is needed.
     m_finished = !m_open;
-    if (m_open)
-        Rewind();
 }
 
 cOggDecoder::~cOggDecoder() {
@@ -77,12 +79,26 @@ cOggDecoder::~cOggDecoder() {
     delete m_stream;
 }
 
+namespace {
+
+// libvorbisfile's times of a damaged stream can be negative, infinite or NaN (a link with rate 0): those
+// read 0.
+float SecondsOrZero(double seconds) {
+    return std::isfinite(seconds) && seconds >= 0.0 && seconds <= FLT_MAX ? static_cast<float>(seconds) : 0.0f;
+}
+
+} // namespace
+
 float cOggDecoder::GetDuration() {
-    return m_open ? static_cast<float>(ov_time_total(&m_file, -1)) : 0.0f;
+    return m_open ? SecondsOrZero(ov_time_total(&m_file, -1)) : 0.0f;
 }
 
 float cOggDecoder::GetPosition() {
-    return m_open ? static_cast<float>(ov_time_tell(&m_file)) : 0.0f;
+    // ov_time_tell looks the position up among the links and reads before its tables when the position
+    // is negative (a failed seek leaves it so).
+    if (!m_open || ov_pcm_tell(&m_file) < 0)
+        return 0.0f;
+    return SecondsOrZero(ov_time_tell(&m_file));
 }
 
 uint32_t cOggDecoder::GetLength() {

@@ -55,6 +55,7 @@ void cSoundChannel::Start(bool fade) {
     m_queued_bytes = 0;
     m_last_play_cursor = 0;
     m_played_bytes = 0;
+    m_still_seconds = 0.0f;
     // A stopped channel is filled again too, so a restart never plays what the buffer held before.
     if (m_state == CHANNEL_STOPPED)
         m_state = CHANNEL_NEW;
@@ -118,8 +119,15 @@ void cSoundChannel::FillBuffer() {
     // (it starts late or stalls): nothing was consumed, and the queued sound must not be overwritten.
     const WAVEFORMATEX* format = m_decoder->GetFormat();
     const float buffer_seconds = float(size) / (float(format->nBlockAlign) * float(format->nSamplesPerSec));
-    if (m_queued_bytes != 0 && play == last && m_pass_seconds < buffer_seconds)
+    if (m_queued_bytes != 0 && play == last && m_pass_seconds < buffer_seconds) {
+        m_still_seconds += m_pass_seconds;
+        if (!m_decoder->IsLooping() && m_still_seconds > m_decoder->GetDuration() + SOUND_STALL_MARGIN) {
+            m_state = CHANNEL_STOPPED;
+            m_buffer->Stop();
+        }
         return;
+    }
+    m_still_seconds = 0.0f;
 
     uint32_t consumed;
     if (m_queued_bytes == 0) {

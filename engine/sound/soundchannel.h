@@ -18,6 +18,10 @@ enum : int32_t {
     CHANNEL_STOPPED = 4,
 };
 
+// A sound that does not loop ends when the output has not moved for longer than the sound lasts plus
+// this, so that a stalled output does not pile up channels.
+constexpr float SOUND_STALL_MARGIN = 1.0f;
+
 // The buffer attenuation of a volume 0..1 (clamped), in hundredths of a decibel.
 LONG VolumeToAttenuation(float volume);
 
@@ -79,5 +83,6 @@ private:
     uint32_t m_last_play_cursor = 0;
     uint32_t m_played_bytes = 0;
     cSoundResource* m_resource = nullptr;
-    float m_pass_seconds = 0.0f; // length of the current streaming pass
+    float m_pass_seconds = 0.0f;  // length of the current streaming pass
+    float m_still_seconds = 0.0f; // time the play cursor has not moved
 };

@@ -3,6 +3,7 @@
 #include "engine/core/stream.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -16,6 +17,13 @@ constexpr uint32_t WAVE_ID = FourCc("WAVE");
 constexpr uint32_t FMT_ID = FourCc("fmt ");
 constexpr uint32_t DATA_ID = FourCc("data");
 constexpr uint32_t MAX_RATE = 192000;
+
+// WAVE_FORMAT_EXTENSIBLE: the 16 common bytes, cbSize (at least 22), valid bits, channel mask and the
+// sub-format GUID, whose PCM form is {00000001-0000-0010-8000-00AA00389B71}.
+constexpr uint16_t WAVE_FORMAT_EXTENSIBLE = 0xFFFE;
+constexpr uint32_t EXTENSIBLE_FMT_SIZE = 40;
+constexpr uint8_t PCM_SUBFORMAT[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                       0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 bool ReadU32(cStream& stream, uint32_t& value) {
     uint8_t bytes[4];
@@ -46,6 +54,15 @@ uint32_t StreamRest(cStream* stream) {
     const uint32_t position = stream->Tell();
     const uint32_t size = stream->GetSize();
     return size > position ? size - position : 0;
+}
+
+// The extension of an extensible "fmt " chunk (the bytes after the common 16) describes plain PCM
+// in the container's own sample size.
+bool IsPcmExtension(const uint8_t* extension, uint16_t container_bits) {
+    const uint16_t cb_size = U16At(extension);
+    const uint16_t valid_bits = U16At(extension + 2);
+    return cb_size >= EXTENSIBLE_FMT_SIZE - 18 && valid_bits >= 1 && valid_bits <= container_bits &&
+           std::equal(std::begin(PCM_SUBFORMAT), std::end(PCM_SUBFORMAT), extension + 8);
 }
 
 } // namespace
@@ -100,6 +117,14 @@ bool cWavDecoder::ReadHeader(cStream& stream, WAVEFORMATEX& format, cChunk& riff
     format.nBlockAlign = U16At(bytes + 12);
     format.wBitsPerSample = U16At(bytes + 14);
     format.cbSize = 0;
+    if (format.wFormatTag == WAVE_FORMAT_EXTENSIBLE) {
+        // PCM in an extensible header plays as plain PCM; any other sub-format is refused.
+        uint8_t extension[EXTENSIBLE_FMT_SIZE - 16];
+        if (fmt.size < EXTENSIBLE_FMT_SIZE || stream.Read(extension, sizeof extension) != sizeof extension ||
+            !IsPcmExtension(extension, format.wBitsPerSample))
+            return false;
+        format.wFormatTag = WAVE_FORMAT_PCM;
+    }
     return IsConsistentPcm(format);
 }
 

@@ -1,5 +1,6 @@
-// cWavDecoder: RIFF WAVE with 8-bit unsigned or 16-bit signed PCM, one or two channels. The reader walks
-// the chunks by their headers inside the RIFF size and the stream, and plays exactly the "data" chunk.
+// cWavDecoder: RIFF WAVE with 8-bit unsigned or 16-bit signed PCM, one or two channels, in a plain or an
+// extensible format header. The reader walks the chunks by their headers inside the RIFF size and the
+// stream, and plays exactly the "data" chunk.
 #pragma once
 
 #include "engine/core/substream.h"

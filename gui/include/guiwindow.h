@@ -65,7 +65,8 @@ public:
     virtual bool IntersectsBox(const cVector3& origin, const cVector3& vector) const;
 
     // Tree.
-    // Leaves the old parent, joins the new one (null: detached) and re-applies the own visibility.
+    // Leaves the old parent, joins the new one (null: detached) and re-applies the own visibility. A new
+    // parent inside the window's own subtree is refused with an error entry.
     void SetParent(GUIWindow* parent);
     // Appends the child (and its draw group) unless present; the child's parent is not set.
     void AddChild(GUIWindow* child);

@@ -42,6 +42,11 @@ void cApplication::SetFramePasses(UpdatePass update, RenderPass render) {
 bool cApplication::TakeInstanceMutex(const char* class_name) {
     if (m_mutex == INVALID_HANDLE_VALUE)
         m_mutex = CreateNamedMutex(std::string(class_name) + APPLICATION_MUTEX_SUFFIX, &m_other_instance);
+    if (m_mutex == INVALID_HANDLE_VALUE) {
+        // Without a lock a second instance could not be told apart: refuse to start rather than run two.
+        QV_LOG_ERROR("Could not take the single-instance lock for %s", class_name);
+        return false;
+    }
     return !m_other_instance;
 }
 
@@ -195,7 +200,9 @@ bool cApplication::SetWindowMode(int x, int y, int width, int height, bool fulls
         SetWindowPos(m_hwnd, nullptr, 0, 0, width, height, SWP_SHOWWINDOW | SWP_NOZORDER);
     } else {
         SetWindowStyle(m_hwnd, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
-        RECT frame{x, y, x + width, y + height};
+        // The frame is grown at the origin: the result does not depend on the position, and a position
+        // near the end of the int range cannot overflow.
+        RECT frame{0, 0, width, height};
         AdjustWindowRectEx(&frame, GetWindowStyle(m_hwnd), false, GetWindowExStyle(m_hwnd));
         m_window_rect = RECT{x, y, frame.right - frame.left, frame.bottom - frame.top};
         SetWindowPos(m_hwnd, nullptr, x, y, m_window_rect.right, m_window_rect.bottom, SWP_SHOWWINDOW | SWP_NOZORDER);

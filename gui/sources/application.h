@@ -24,7 +24,8 @@ public:
     cApplication();
     ~cApplication() override;
 
-    // Takes the single-instance mutex named after the class; false when another instance holds it.
+    // Takes the single-instance mutex named after the class; false when another instance holds it, or
+    // (with an error entry) when no lock can be taken.
     // Init takes it too; the entry function takes it first, so that a second instance touches nothing.
     bool TakeInstanceMutex(const char* class_name);
     // Single-instance test, icon, window class and window; false when another instance runs or the

@@ -89,6 +89,13 @@ void GUIWindow::RegisterProperties() {
 // --- tree ---
 
 void GUIWindow::SetParent(GUIWindow* parent) {
+    // A window under itself or its own descendant would make the tree a cycle that every walk follows.
+    for (const GUIWindow* above = parent; above; above = above->m_parent)
+        if (above == this) {
+            QV_LOG_ERROR("GUIWindow: window %s cannot be placed under %s, which lies inside it", m_name.c_str(),
+                         parent->m_name.c_str());
+            return;
+        }
     if (m_parent)
         m_parent->RemoveChild(this);
     m_parent = parent;

@@ -149,4 +149,13 @@ TEST_F(D3D7LayerTest, DeviceRefusesBadStagesFormatsAndIndices) {
     d3d->Release();
 }
 
+TEST_F(D3D7LayerTest, ObjectsKeepTheBackendTheirDirectDrawWasMadeWith) {
+    D3D7GetControl().backend = D3D7Backend::OpenGL;
+    D3D7CallLog().clear();
+    IDirectDrawSurface7* texture = Texture(4, 4, 1);
+    ASSERT_EQ(D3D7CallLog().size(), 1u);
+    EXPECT_EQ(D3D7CallLog()[0].op, "CreateSurface");
+    texture->Release();
+}
+
 } // namespace

@@ -7,7 +7,24 @@
 #include <ostream>
 
 #include <cerrno>
+#include <climits>
+#include <dlfcn.h>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+// Every fsync of this test program passes through here, so a test can see what was flushed.
+static std::vector<std::string> g_synced_paths;
+
+extern "C" int fsync(int fd) {
+    char path[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = readlink(link.c_str(), path, sizeof path - 1);
+    g_synced_paths.emplace_back(path, length > 0 ? static_cast<size_t>(length) : 0);
+    static auto* const real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    return real(fd);
+}
 
 using namespace platform;
 
@@ -121,6 +138,15 @@ TEST(File, RenameReplacesTheTarget) {
     EXPECT_EQ(dir.ReadFile("config.xml"), "new");
     EXPECT_FALSE(dir.Exists("config.xml.tmp"));
     EXPECT_FALSE(RenameFile(dir.Program("missing"), dir.Program("config.xml")));
+}
+
+TEST(File, RenameFlushesTheTargetFolder) {
+    ScratchDir dir;
+    dir.WriteFile("saves/p.tmp", "new");
+    g_synced_paths.clear();
+    EXPECT_TRUE(RenameFile(dir.Program("saves\\p.tmp"), dir.Program("saves\\p.xml")));
+    const std::string folder = std::filesystem::canonical(dir.System("saves")).string();
+    EXPECT_EQ(g_synced_paths, std::vector<std::string>{folder});
 }
 
 TEST(File, DeleteCreateDirectoryAndExists) {

@@ -116,21 +116,55 @@ TEST_F(SdlMessageSourceTest, FocusAndSizeChangesBecomeWindowMessages) {
 TEST(VirtualKeys, MapsTheKeysTheGuiReads) {
     struct Case {
         SDL_Keycode sdl;
+        SDL_Scancode scancode;
         uint16_t vk;
-    } cases[] = {{SDLK_RETURN, VK_RETURN},
-                 {SDLK_KP_ENTER, VK_RETURN},
-                 {SDLK_ESCAPE, VK_ESCAPE},
-                 {SDLK_LEFT, VK_LEFT},
-                 {SDLK_DELETE, VK_DELETE},
-                 {SDLK_HOME, VK_HOME},
-                 {SDLK_z, 'Z'},
-                 {SDLK_7, '7'},
-                 {SDLK_F12, VK_F12},
-                 {SDLK_KP_5, VK_NUMPAD0 + 5},
-                 {SDLK_LSHIFT, VK_SHIFT},
-                 {SDLK_UNKNOWN, 0}};
+    } cases[] = {{SDLK_RETURN, SDL_SCANCODE_RETURN, VK_RETURN},
+                 {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, VK_RETURN},
+                 {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, VK_ESCAPE},
+                 {SDLK_LEFT, SDL_SCANCODE_LEFT, VK_LEFT},
+                 {SDLK_DELETE, SDL_SCANCODE_DELETE, VK_DELETE},
+                 {SDLK_HOME, SDL_SCANCODE_HOME, VK_HOME},
+                 {SDLK_z, SDL_SCANCODE_Z, 'Z'},
+                 {SDLK_7, SDL_SCANCODE_7, '7'},
+                 {SDLK_F12, SDL_SCANCODE_F12, VK_F12},
+                 {SDLK_KP_5, SDL_SCANCODE_KP_5, VK_NUMPAD0 + 5},
+                 {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, VK_SHIFT},
+                 {SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, 0}};
     for (const Case& c : cases)
-        EXPECT_EQ(VirtualKeyFromSdl(c.sdl), c.vk) << c.sdl;
+        EXPECT_EQ(VirtualKeyFromSdl(c.sdl, c.scancode), c.vk) << c.sdl;
+}
+
+// Every physical key gives its key-down, whatever the layout types on it.
+TEST(VirtualKeys, LetterDigitAndFunctionKeysFollowTheirPosition) {
+    struct Case {
+        const char* name;
+        SDL_Keycode sdl;
+        SDL_Scancode scancode;
+        uint16_t vk;
+    } cases[] = {
+        {"cyrillic ef on A", 0x0444, SDL_SCANCODE_A, 'A'},
+        {"cyrillic ya on Z", 0x044F, SDL_SCANCODE_Z, 'Z'},
+        {"azerty a on Q", SDLK_a, SDL_SCANCODE_Q, 'Q'},
+        {"azerty ampersand on 1", SDLK_AMPERSAND, SDL_SCANCODE_1, '1'},
+        {"azerty a grave on 0", 0x00E0, SDL_SCANCODE_0, '0'},
+        {"cyrillic zhe on semicolon", 0x0436, SDL_SCANCODE_SEMICOLON, VK_OEM_1},
+        {"102nd key", SDLK_LESS, SDL_SCANCODE_NONUSBACKSLASH, VK_OEM_102},
+        {"f13", SDLK_F13, SDL_SCANCODE_F13, VK_F13},
+        {"f24", SDLK_F24, SDL_SCANCODE_F24, VK_F24},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VirtualKeyFromSdl(c.sdl, c.scancode), c.vk) << c.name;
+}
+
+TEST_F(SdlMessageSourceTest, KeyOfAnotherScriptGivesItsKeyDown) {
+    PushKey(0x0444, SDL_SCANCODE_A, KMOD_NONE);
+    PushKey(SDLK_LESS, SDL_SCANCODE_NONUSBACKSLASH, KMOD_NONE);
+    const auto messages = Drain();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].message, WM_KEYDOWN);
+    EXPECT_EQ(messages[0].wParam, 'A');
+    EXPECT_EQ(messages[1].wParam, VK_OEM_102);
+    EXPECT_EQ((messages[1].lParam >> 16) & 0xFF, 0x56);
 }
 
 } // namespace

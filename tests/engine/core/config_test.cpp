@@ -150,8 +150,7 @@ TEST_F(ConfigTest, FolderKeysInFileAreIgnored) {
 }
 
 TEST_F(ConfigTest, FileThatIsNotXmlLeavesDefaultsAndIsReplacedWhole) {
-    const std::string inputs[] = {std::string("\x00\x01garbage\xff", 11),
-                                  "<config><config><item id=\"x_size\" value=\"6", "plain text"};
+    const std::string inputs[] = {std::string("\x00\x01garbage\xff", 11), "plain <text>"};
     for (const std::string& input : inputs) {
         Restart();
         WriteFile(ConfigFile(), input);
@@ -163,6 +162,15 @@ TEST_F(ConfigTest, FileThatIsNotXmlLeavesDefaultsAndIsReplacedWhole) {
         ASSERT_TRUE(config->Save());
         EXPECT_EQ(ReadFile(ConfigFile()), ItemsFile("\n\t\t<item id=\"x_size\" value=\"1024\"/>"));
     }
+}
+
+// A file that simply ends keeps what was read before its end.
+TEST_F(ConfigTest, TruncatedFileKeepsWhatWasRead) {
+    WriteFile(ConfigFile(), "<config><config><item id=\"x_size\" value=\"6");
+    cConfig* config = StartConfig();
+    int width = 1024;
+    config->BindIntKey("x_size", &width);
+    EXPECT_EQ(width, 6);
 }
 
 TEST_F(ConfigTest, SaveWithNothingBoundWritesNothing) {

@@ -100,3 +100,85 @@ TEST(FileStream, SharedFileClosesWithItsLastHolder) {
     EXPECT_EQ(file.GetCount(), 1);
     EXPECT_TRUE(OpenWin32File(dir.Program("nothere\\x.bin"), 3, 2, 2).IsEmpty());
 }
+
+namespace {
+
+std::string Noise(size_t size, uint32_t seed) {
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>((seed = seed * 1664525u + 1013904223u) >> 24);
+    return bytes;
+}
+
+} // namespace
+
+// Reads of every size, crossing the buffer's edges, mixed with seeks inside and outside the buffer.
+TEST(FileStream, BufferedReadsAndSeeksGiveTheFileBytes) {
+    ScratchDir dir;
+    const std::string content = Noise(3 * FILE_BUFFER_SIZE + 123, 7);
+    dir.WriteFile("data.bin", content);
+    cFileStream stream(dir.Program("data.bin"), 3, 2, 2);
+    ASSERT_EQ(stream.GetSize(), content.size());
+    uint32_t seed = 99, position = 0;
+    std::string buffer(2 * FILE_BUFFER_SIZE, '\0');
+    for (int step = 0; step < 2000; ++step) {
+        seed = seed * 1664525u + 1013904223u;
+        if (seed % 5 == 0) {
+            position = (seed >> 8) % (content.size() + 10);
+            ASSERT_EQ(stream.Seek(static_cast<int32_t>(position), SEEK_ORIGIN_BEGIN), position);
+            continue;
+        }
+        const uint32_t count = seed % 7 == 0 ? (seed >> 12) % buffer.size() : (seed >> 12) % 70;
+        const uint32_t expected = position < content.size() ? std::min<uint32_t>(count, content.size() - position) : 0;
+        ASSERT_EQ(stream.Read(buffer.data(), count), expected) << step;
+        ASSERT_EQ(buffer.compare(0, expected, content, std::min<size_t>(position, content.size()), expected), 0)
+            << step;
+        position += expected;
+        ASSERT_EQ(stream.Tell(), position);
+    }
+}
+
+// Small writes to a created file are gathered; every other access sees them, and so does the file after
+// the close.
+TEST(FileStream, GatheredWritesAreSeenByEveryAccess) {
+    ScratchDir dir;
+    cSharedPtr<cWin32File> file = OpenWin32File(dir.Program("out.bin"), 0, 6, 2);
+    ASSERT_TRUE(file);
+    cFileStream writer(file), other(file);
+    std::string expected;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string piece = std::to_string(i) + ",";
+        ASSERT_EQ(writer.Write(piece.data(), static_cast<uint32_t>(piece.size())), piece.size());
+        expected += piece;
+    }
+    char four[4];
+    EXPECT_EQ(other.ReadAt(four, 4, static_cast<uint32_t>(expected.size() - 4)), 4u); // a positioned read
+    EXPECT_EQ(std::string(four, 4), expected.substr(expected.size() - 4));
+    writer.Write("tail", 4);
+    EXPECT_EQ(other.GetSize(), expected.size() + 4); // a size query
+    expected += "tail";
+    // A write somewhere else, then one that follows it.
+    writer.Seek(2, SEEK_ORIGIN_BEGIN);
+    writer.Write("AB", 2);
+    writer.Write("C", 1);
+    expected.replace(2, 3, "ABC");
+    other.Seek(0, SEEK_ORIGIN_BEGIN);
+    std::string read(expected.size(), '\0');
+    EXPECT_EQ(other.Read(read.data(), static_cast<uint32_t>(read.size())), expected.size());
+    EXPECT_EQ(read, expected);
+    writer.Seek(0, SEEK_ORIGIN_END);
+    writer.Write("!", 1);
+    expected += "!";
+    file.Reset();
+    writer = cFileStream(cSharedPtr<cWin32File>());
+    other = cFileStream(cSharedPtr<cWin32File>());
+    EXPECT_EQ(dir.ReadFile("out.bin"), expected); // written at the close
+}
+
+TEST(FileStream, FailedGatheredWriteFailsTheFlush) {
+    cFileStream full("\\dev\\full", 0, 4, 0);
+    ASSERT_TRUE(full.IsOpen());
+    EXPECT_EQ(full.Write("abc", 3), 3u); // gathered: the failure shows later
+    EXPECT_FALSE(full.Flush());
+    EXPECT_EQ(full.Write("abc", 3), 0u);
+}

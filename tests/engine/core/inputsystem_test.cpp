@@ -180,6 +180,35 @@ TEST_F(InputSystemTest, KeyToUnicodeFollowsLayoutAndState) {
     EXPECT_EQ(GetKeyboardLayout(0), 0x04090409u);
 }
 
+TEST_F(InputSystemTest, KeyToUnicodeTypesTheKeypadWhileNumLockIsOn) {
+    struct Case {
+        const char* name;
+        bool num_lock;
+        bool shift;
+        uint32_t lParam;
+        uint16_t expected;
+    } cases[] = {
+        {"7", true, false, KeyMessage(DIK_NUMPAD7), '7'},
+        {"0", true, false, KeyMessage(DIK_NUMPAD0), '0'},
+        {"5", true, false, KeyMessage(DIK_NUMPAD5), '5'},
+        {"3", true, false, KeyMessage(DIK_NUMPAD3), '3'},
+        {"point", true, false, KeyMessage(DIK_DECIMAL), '.'},
+        {"7 without num lock", false, false, KeyMessage(DIK_NUMPAD7), 0},
+        {"shift 7", true, true, KeyMessage(DIK_NUMPAD7), 0},
+        {"gray home", true, false, KeyMessage(DIK_HOME), 0},
+        {"gray delete", true, false, KeyMessage(DIK_DELETE), 0},
+        {"letter", true, false, KeyMessage(DIK_A), 'a'},
+    };
+    for (const Case& c : cases) {
+        m_script.SetNumLock(c.num_lock);
+        if (c.shift)
+            m_script.PressKey(DIK_LSHIFT);
+        EXPECT_EQ(KeyToUnicode(c.lParam), c.expected) << c.name;
+        m_script.ReleaseKey(DIK_LSHIFT);
+    }
+    m_script.SetNumLock(false);
+}
+
 TEST(KeyboardLayoutTest, ScanCodesMapToVirtualKeysAndBack) {
     const std::pair<UINT, UINT> keys[] = {
         {DIK_Q, 'Q'},        {DIK_P, 'P'},        {DIK_A, 'A'},

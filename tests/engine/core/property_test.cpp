@@ -86,6 +86,31 @@ TEST(Binders, TextFormsOfVariables) {
     EXPECT_EQ(f, -0.25f);
 }
 
+TEST(Binders, NumbersOutOfRangeKeepTheVariable) {
+    cPropertyMap map;
+    int i = 7;
+    float f = 0.5f;
+    BindIntProperty(map, "i", &i);
+    BindFloatProperty(map, "f", &f);
+    for (const char* text : {"99999999999999999999", "2147483648", "-2147483649", "-99999999999999999999"}) {
+        map["i"].SetText(text);
+        EXPECT_EQ(i, 7) << text;
+    }
+    map["i"].SetText("2147483647");
+    EXPECT_EQ(i, 2147483647);
+    map["i"].SetText("-2147483648");
+    EXPECT_EQ(i, -2147483647 - 1);
+
+    for (const char* text : {"nan", "-nan", "NAN", "inf", "-inf", "infinity", "1e39", "-1e39", "1e400"}) {
+        map["f"].SetText(text);
+        EXPECT_EQ(f, 0.5f) << text;
+    }
+    map["f"].SetText("3.4e38");
+    EXPECT_EQ(f, 3.4e38f);
+    map["f"].SetText("1e-50"); // too small for a float: zero, not an error
+    EXPECT_EQ(f, 0.0f);
+}
+
 TEST(Property, SetTextGivesPlainValueAndLeavesCachedText) {
     cProperty property;
     property.SetText("abc");

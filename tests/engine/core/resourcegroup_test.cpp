@@ -74,6 +74,18 @@ std::string RawHeaderPack(const std::string& header) {
            U32(0) + U32(0) + U32(0);
 }
 
+// A pack like RawHeaderPack whose header is stored with "Zlib", padded with zero bytes before packing.
+std::string ZlibHeaderPack(const std::string& header, size_t padding) {
+    cMemoryStream raw, packed;
+    FillStream(raw, header + std::string(padding, '\0'));
+    std::string method;
+    cArchiver::Instance()->Pack(PACK_DEFAULT, raw, packed, method);
+    const std::string stored = StreamText(packed);
+    const uint32_t data_start = 4 + 8 + 4 + static_cast<uint32_t>(stored.size()) + 4 + 20;
+    return "RDFZ" + Str(method) + U32(static_cast<uint32_t>(stored.size())) + stored + U32(1) + U32(data_start) +
+           U32(0) + U32(0) + U32(0) + U32(0);
+}
+
 // The raw header of a pack with one type "data" and the given name.
 std::string HeaderNaming(const std::string& name_bytes) {
     return U32(1) + Str("") + U32(1) + Str("data") + U32(1) + name_bytes;
@@ -94,6 +106,34 @@ TEST_F(ResourceGroupTest, FolderFilesBecomeNamedTypedResources) {
     EXPECT_EQ(Names(*group), (std::vector<std::string>{".SVN\\kept:data", "Gui2\\icons:data", "gui\\windows\\fade:xml",
                                                        "music:sound", "readme:data"}));
     EXPECT_EQ(TypeAndBytes("gui\\windows\\fade"), "xml:<fade/>");
+}
+
+// Links back up the tree would branch without end; every folder is scanned once.
+TEST_F(ResourceGroupTest, FolderReachedAgainThroughALinkIsScannedOnce) {
+    WriteFile("data/a/one.txt", "1");
+    WriteFile("data/top.txt", "t");
+    std::filesystem::create_directory_symlink("..", m_root / "data/a/up1");
+    std::filesystem::create_directory_symlink("..", m_root / "data/a/up2");
+    std::filesystem::create_directory_symlink("../../data", m_root / "data/a/up3");
+    CaptureStderr();
+    m_manager->AddGroup("data");
+    const std::string log = GetCapturedStderr();
+    EXPECT_EQ(Names(*m_manager->FindGroup("data")), (std::vector<std::string>{"a\\one:data", "top:data"}));
+    EXPECT_NE(log.find("Folder scanned before, not scanned again: a\\up1"), std::string::npos) << log;
+}
+
+// A backslash in a name is the program's separator: "..\\secret.txt" must not name a file above the group.
+TEST_F(ResourceGroupTest, NamesHoldingABackslashAreSkipped) {
+    WriteFile("secret.txt", "outside");
+    WriteFile("data/..\\secret.txt", "inside");
+    WriteFile("data/sub\\dir/x.txt", "x");
+    WriteFile("data/kept.txt", "k");
+    CaptureStderr();
+    m_manager->AddGroup("data");
+    const std::string log = GetCapturedStderr();
+    EXPECT_EQ(Names(*m_manager->FindGroup("data")), (std::vector<std::string>{"kept:data"}));
+    EXPECT_NE(log.find("Name holding a backslash skipped: ..\\secret.txt"), std::string::npos) << log;
+    EXPECT_NE(log.find("Name holding a backslash skipped: sub\\dir"), std::string::npos) << log;
 }
 
 TEST_F(ResourceGroupTest, AddingAGroupTwiceOpensItOnce) {
@@ -188,7 +228,8 @@ TEST_F(ResourceGroupTest, MalformedPacksAreRefusedCleanly) {
         {"entry count beyond the file", edit([&](std::string& b) { PutU32(b, table, 0xFFFFFFFF); }), 0},
         {"block past the end", edit([&](std::string& b) { PutU32(b, entry + 20 + 4, 0x7FFFFFFF); }), 3},
         {"block inside the table", edit([&](std::string& b) { PutU32(b, entry, table); }), 3},
-        {"overlapping blocks", edit([&](std::string& b) { b.replace(entry + 20 * 2, 4, position(1)); }), 3},
+        // Blocks may share bytes: each read is bounded by the file.
+        {"overlapping blocks", edit([&](std::string& b) { b.replace(entry + 20 * 2, 4, position(1)); }), 4, false},
         {"name index out of range", edit([&](std::string& b) { PutU32(b, entry + 12, 99); }), 3},
         {"method index out of range", edit([&](std::string& b) { PutU32(b, entry + 16, 2); }), 3},
         {"header of an unknown method", edit([](std::string& b) { b.replace(8, 4, "Lzma"); }), 0},
@@ -196,6 +237,25 @@ TEST_F(ResourceGroupTest, MalformedPacksAreRefusedCleanly) {
         {"raw header", RawHeaderPack(HeaderNaming(Str("fine"))), 1, false},
         {"name without its end", RawHeaderPack(HeaderNaming(U32(100) + "abc")), 0},
         {"name holding a NUL", RawHeaderPack(HeaderNaming(Str(std::string("a\0b", 3)))), 0},
+        // Counts beyond what the entries can use, and a header larger than they can need.
+        {"more names than entries",
+         RawHeaderPack(U32(1) + Str("") + U32(1) + Str("data") + U32(2) + Str("a") + Str("b")), 0},
+        {"more types than entries", RawHeaderPack(U32(1) + Str("") + U32(2) + Str("x") + Str("y") + U32(1) + Str("a")),
+         0},
+        {"more methods than entries can use",
+         RawHeaderPack(U32(PACK_SPARE_METHODS + 2) +
+                       [] {
+                           std::string methods;
+                           for (uint32_t i = 0; i < PACK_SPARE_METHODS + 2; ++i)
+                               methods += Str("");
+                           return methods;
+                       }() +
+                       U32(1) + Str("data") + U32(1) + Str("a")),
+         0},
+        {"header padded past what its entries need",
+         RawHeaderPack(HeaderNaming(Str("fine")) + std::string(PackHeaderLimit(1), '\0')), 0},
+        {"zlib header unpacking past what its entries need", ZlibHeaderPack(HeaderNaming(Str("fine")), 20 << 20), 0},
+        {"zlib header within what its entries need", ZlibHeaderPack(HeaderNaming(Str("fine")), 100), 1, false},
     };
     for (const Case& c : cases) {
         const std::string name = std::string("bad ") + c.what;

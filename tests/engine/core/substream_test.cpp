@@ -85,3 +85,28 @@ TEST(SubStream, FileWindowsOnTwoThreadsNeverShareAPosition) {
     EXPECT_EQ(mismatches.load(), 0);
     EXPECT_EQ(pack.Tell(), 5u); // the pack's own position is untouched
 }
+
+// Small reads and seeks over a file window go through the window's buffer and never leave the window.
+TEST(SubStream, BufferedFileWindowReadsItsBytes) {
+    ScratchDir dir;
+    const std::string text = Pattern(3 * SUB_STREAM_BUFFER_SIZE);
+    dir.WriteFile("pack.bin", text);
+    cFileStream pack(dir.Program("pack.bin"), 3, 2, 2);
+    const uint32_t offset = 77, size = 2 * SUB_STREAM_BUFFER_SIZE + 5;
+    cSubStream window(pack, offset, size);
+    std::string bytes(SUB_STREAM_BUFFER_SIZE + 9, '\0');
+    uint32_t seed = 5, position = 0;
+    for (int step = 0; step < 3000; ++step) {
+        seed = seed * 1664525u + 1013904223u;
+        if (seed % 6 == 0) {
+            position = (seed >> 8) % size;
+            window.Seek(static_cast<int32_t>(position), SEEK_ORIGIN_BEGIN);
+            continue;
+        }
+        const uint32_t count = seed % 9 == 0 ? (seed >> 10) % bytes.size() : (seed >> 10) % 40;
+        const uint32_t expected = std::min(count, size - position);
+        ASSERT_EQ(window.Read(bytes.data(), count), expected) << step;
+        ASSERT_EQ(bytes.compare(0, expected, text, offset + position, expected), 0) << step;
+        position += expected;
+    }
+}

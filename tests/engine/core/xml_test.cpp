@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
+#include <pthread.h>
 #include <vector>
 
 namespace {
@@ -92,7 +92,17 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"TrimKeepsUtf8Letters", "<a>  \xC3\x96l\xC3\x96 \n</a>\n", "a\"\xC3\x96l\xC3\x96\""},
         GoodCase{"SecondTopElementContinuesTheFirst", "<a x=\"1\"><c/></a><b y=\"2\"/>", "b(x=\"1\" y=\"2\")[c]"},
         GoodCase{"DuplicateAttributesKept", "<a k=\"1\" k=\"2\"></a>", "a(k=\"1\" k=\"2\")"},
-        GoodCase{"NestedElements", "<r><a><b>t</b></a><c/></r>", "r[a[b\"t\"] c]"}),
+        GoodCase{"NestedElements", "<r><a><b>t</b></a><c/></r>", "r[a[b\"t\"] c]"},
+        // Input that simply ends gives what was read so far; the token the input ends with is not used.
+        GoodCase{"UnclosedRoot", "<a><b> ", "a[b]"}, GoodCase{"EndsWithAName", "<a><b>", "a"},
+        GoodCase{"EndsInAMismatchedCloseTag", "<a><b></a>", "a[b]"}, GoodCase{"EndsInAValue", "<a x=\"1", "a(x=\"1\")"},
+        GoodCase{"UnterminatedQuote", "<a x=\"1/>\n<b/>\n", "a(x=\"1/>\n<b/>\n\")"},
+        GoodCase{"EndsAfterAValue", "<a x=\"1\"", "a(x=\"1\")"}, GoodCase{"EndsAfterTheSlash", "<a/  ", "a"},
+        GoodCase{"EndsInAComment", "<a><!-- never closed", "a"},
+        GoodCase{"EndsInTheDeclaration", "<?xml version=\"1.0\"", ""}, GoodCase{"EndsInACloseTag", "<a></a", "a"},
+        GoodCase{"EndsInText", "<a>text", "a\"tex\""}, GoodCase{"BomAlone", "\xEF\xBB\xBF", ""},
+        GoodCase{"DeclarationOnly", "<?xml version=\"1.0\"?>\n", ""},
+        GoodCase{"CommentOnly", "<!-- only a note -->", ""}, GoodCase{"LoneOpen", "<", ""}),
     [](const testing::TestParamInfo<GoodCase>& info) { return std::string(info.param.name); });
 
 struct BadCase {
@@ -122,15 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"MissingEquals", "<a x \"1\"/>", "Expected '=' but found \""},
                     BadCase{"MissedCloseBranch", "<a / x>", "Missed close branch in node a"},
                     BadCase{"CloseWithoutOpen", "</a> ", "without an open element"},
-                    BadCase{"TruncatedElement", "<a><b>", "Unexpected end"},
-                    BadCase{"TruncatedInValue", "<a x=\"1", "end"},
-                    BadCase{"UnterminatedQuote", "<a x=\"1/>\n<b/>\n", "end"},
-                    BadCase{"TruncatedAfterValue", "<a x=\"1\"", "end"},
-                    BadCase{"TruncatedComment", "<a><!-- never closed", "comment"},
-                    BadCase{"TruncatedDeclaration", "<?xml version=\"1.0\"", "declaration"},
-                    BadCase{"TruncatedCloseTag", "<a></a", "end"}, BadCase{"TruncatedText", "<a>text", "end"},
-                    BadCase{"BomAlone", "\xEF\xBB\xBF", "end"},
-                    BadCase{"DeclarationOnly", "<?xml version=\"1.0\"?>\n", "end"}, BadCase{"LoneOpen", "<", "end"}),
+                    BadCase{"DelimiterAsElementName", "<b><>>a</></b>", "Element name expected but found >"},
+                    BadCase{"EqualsAsElementName", "<=a/> ", "Element name expected but found ="}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 TEST(XmlReader, NoiseEndsWithoutHangOrCrash) {
@@ -143,9 +146,8 @@ TEST(XmlReader, NoiseEndsWithoutHangOrCrash) {
         for (char& c : bytes)
             c = markup ? alphabet[next() % alphabet.size()] : static_cast<char>(next() & 0xFF);
         const ParseResult result = ParseText(bytes);
-        if (!markup) {
-            EXPECT_FALSE(result.ok) << round;
-        }
+        // A failure always says why; noise that ends before its first error gives what it read.
+        EXPECT_EQ(result.ok, result.printed.empty()) << round;
     }
 }
 
@@ -153,7 +155,15 @@ TEST(XmlReader, DeepNestingIsFreedWithoutRecursion) {
     std::string text;
     for (int i = 0; i < 200000; ++i)
         text += "<a>";
-    EXPECT_FALSE(ParseText(text).ok);
+    text += " ";
+    cMemoryStream stream;
+    FillStream(stream, text);
+    cXmlDocument document;
+    ASSERT_TRUE(document.Parse(stream)); // an unclosed tree is what was read
+    int depth = 1;
+    for (const cXmlNode* node = document.GetRoot().m_first_child; node; node = node->m_first_child)
+        ++depth;
+    EXPECT_EQ(depth, 200000);
 }
 
 // Every further top-level element appends to the root's lists in order; a long run of them is read in
@@ -189,6 +199,51 @@ TEST(XmlReader, TokensFollowTheDelimiterRules) {
     }
     EXPECT_EQ(tokens, (std::vector<std::string>{"name\r\nx", "=", "\"", "v", "a", "\"", "/", ">"}));
     EXPECT_EQ(Xml::Trim(std::string("\x01 \xC3\x96 \x20", 6)), "\xC3\x96");
+}
+
+namespace {
+
+// Runs work on a thread with a small stack, where a walk that recursed once per level would overflow.
+void RunOnSmallStack(void (*work)()) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 128 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attributes,
+                  [](void* argument) -> void* {
+                      reinterpret_cast<void (*)()>(argument)();
+                      return nullptr;
+                  },
+                  reinterpret_cast<void*>(work)),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+constexpr int DEEP_LEVELS = 4000;
+std::string g_deep_output;
+
+} // namespace
+
+TEST(XmlWriter, DeepTreeIsSavedWithoutRecursion) {
+    RunOnSmallStack([] {
+        cXmlDocument document("r");
+        cXmlNode* node = &document.GetRoot();
+        for (int i = 0; i < DEEP_LEVELS; ++i)
+            node = node->AddChildAtPath("n");
+        node->m_value = "leaf";
+        cMemoryStream out;
+        document.Save(out);
+        g_deep_output = StreamText(out);
+    });
+    // Every level opens on its own line, indented one TAB deeper, and closes the same way.
+    const size_t tabs = size_t(DEEP_LEVELS) * DEEP_LEVELS;
+    const size_t tags = 3 + 4 + size_t(DEEP_LEVELS) * (3 + 4) + 4;
+    EXPECT_EQ(g_deep_output.size(), DECLARATION.size() + tabs + tags + 2 * size_t(DEEP_LEVELS));
+    const std::string deepest = "\n" + std::string(DEEP_LEVELS, '\t') + "<n>leaf</n>\n";
+    EXPECT_NE(g_deep_output.find(deepest), std::string::npos);
+    EXPECT_EQ(g_deep_output.substr(g_deep_output.size() - 10), "\t</n>\n</r>");
 }
 
 TEST(XmlWriter, EmptyElementWithAttributesIsOneLine) {

@@ -89,6 +89,38 @@ TEST_F(GraphicsSystemTest, SavedValuesReplaceTheDefaults) {
     EXPECT_EQ(g_video_settings.height, 768);
 }
 
+TEST_F(GraphicsSystemTest, SizesTheDeviceCannotCreateFallBackToTheDefaults) {
+    const struct {
+        const char* width;
+        const char* height;
+    } cases[] = {{"0", "768"},         {"abc", "768"},   {"-1024", "768"},    {"1024", ""},
+                 {"100000", "100000"}, {"16385", "600"}, {"2147483647", "1"}, {"800", "-1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+        Restart();
+        g_video_settings = VideoSettings{};
+        WriteFile(ConfigFile(), std::string("<config><config><item id=\"x_size\" value=\"") + c.width +
+                                    "\"/><item id=\"m_video_mode.y_size\" value=\"" + c.height +
+                                    "\"/></config></config>");
+        StartConfig();
+        testing::internal::CaptureStderr();
+        EXPECT_NE(GraphicsSystem::Instance(), nullptr);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("Warning: Video size"), std::string::npos) << log;
+        EXPECT_EQ(g_video_settings.width, 1024);
+        EXPECT_EQ(g_video_settings.height, 768);
+    }
+}
+
+TEST_F(GraphicsSystemTest, LargestSizeTheDeviceCreatesIsKept) {
+    WriteFile(ConfigFile(), "<config><config><item id=\"x_size\" value=\"1\"/>"
+                            "<item id=\"m_video_mode.y_size\" value=\"16384\"/></config></config>");
+    StartConfig();
+    ASSERT_NE(GraphicsSystem::Instance(), nullptr);
+    EXPECT_EQ(g_video_settings.width, 1);
+    EXPECT_EQ(g_video_settings.height, 16384);
+}
+
 TEST_F(GraphicsSystemTest, FrameListenersRunInOrderAfterTheDeviceTest) {
     StartConfig();
     GraphicsSystem* graphics = GraphicsSystem::Instance();

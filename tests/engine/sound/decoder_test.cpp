@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace soundtest;
@@ -30,6 +31,19 @@ Bytes WithChunks(std::initializer_list<std::pair<const char*, Bytes>> chunks) {
     for (const auto& [id, payload] : chunks)
         PutChunk(body, id, payload);
     return Riff(body);
+}
+
+// An extensible "fmt " payload: the common 16 bytes with tag 0xFFFE, cbSize 22, valid bits, a stereo
+// channel mask and a sub-format GUID whose first byte is sub_tag (1: PCM, 3: float).
+Bytes ExtensibleFmt(WavFormat f, uint8_t sub_tag, uint16_t valid_bits) {
+    f.tag = 0xFFFE;
+    Bytes fmt = FmtPayload(f);
+    PutU16(fmt, 22);
+    PutU16(fmt, valid_bits);
+    PutU32(fmt, 3);
+    const Bytes guid = {sub_tag, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+    fmt.insert(fmt.end(), guid.begin(), guid.end());
+    return fmt;
 }
 
 } // namespace
@@ -80,6 +94,41 @@ TEST(WavDecoder, ReportsFormatAndDuration) {
         EXPECT_EQ(uint32_t(format->nSamplesPerSec), c.rate);
         EXPECT_EQ(uint32_t(format->nBlockAlign), align);
         EXPECT_NEAR(decoder->GetDuration(), 0.5f, 0.001f);
+    }
+}
+
+TEST(WavDecoder, ExtensibleHeaderWithPcmPlaysAsPcm) {
+    WavFormat stereo;
+    stereo.channels = 2;
+    stereo.rate = 48000;
+    const Bytes samples = Ramp(480);
+    auto decoder = OpenWav(WithChunks({{"fmt ", ExtensibleFmt(stereo, 1, 16)}, {"data", samples}}));
+    ASSERT_NE(decoder, nullptr);
+    const WAVEFORMATEX* format = decoder->GetFormat();
+    EXPECT_EQ(format->wFormatTag, WAVE_FORMAT_PCM);
+    EXPECT_EQ(format->nChannels, 2);
+    EXPECT_EQ(format->wBitsPerSample, 16);
+    EXPECT_EQ(format->nSamplesPerSec, 48000u);
+    EXPECT_EQ(format->nBlockAlign, 4);
+    EXPECT_EQ(ReadAll(*decoder), samples);
+
+    Bytes cut = ExtensibleFmt(stereo, 1, 16);
+    cut.resize(24);
+    WavFormat wide = stereo;
+    wide.bits = 24;
+    struct Case {
+        const char* name;
+        Bytes fmt;
+    } refused[] = {
+        {"float sub-format", ExtensibleFmt(stereo, 3, 16)},
+        {"more valid bits than the container", ExtensibleFmt(stereo, 1, 20)},
+        {"no valid bits", ExtensibleFmt(stereo, 1, 0)},
+        {"24-bit container", ExtensibleFmt(wide, 1, 24)},
+        {"extension cut short", cut},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OpenWav(WithChunks({{"fmt ", c.fmt}, {"data", samples}})), nullptr);
     }
 }
 
@@ -214,6 +263,26 @@ TEST(OggDecoder, BrokenStreamEndsWithWhatItDecoded) {
     EXPECT_GT(pcm.size(), 0u);
     EXPECT_LT(pcm.size(), 22050u * 2 * 15);
     EXPECT_TRUE(decoder->IsFinished());
+}
+
+// A flipped bit in the last page leaves libvorbisfile with a negative position after the rewind; the
+// decoder's times stay finite and not negative.
+TEST(OggDecoder, DamagedLastPageGivesUsableTimes) {
+    Bytes ogg = Ogg(2, 11025, 0.03);
+    ASSERT_GT(ogg.size(), 35u);
+    ogg[ogg.size() - 35] ^= 0x80;
+    for (int run = 0; run < 3; ++run) {
+        cMemoryStream* stream = StreamOf(ogg);
+        std::unique_ptr<cSoundDecoder> decoder(cOggDecoder::TryCreate(stream));
+        if (!decoder) {
+            delete stream;
+            continue;
+        }
+        const float position = decoder->GetPosition();
+        const float duration = decoder->GetDuration();
+        EXPECT_TRUE(std::isfinite(position) && position >= 0.0f) << position;
+        EXPECT_TRUE(std::isfinite(duration) && duration >= 0.0f) << duration;
+    }
 }
 
 TEST(OggDecoder, ProbeRefusesOtherDataAndWavFollows) {

@@ -51,6 +51,33 @@ TEST_F(SoundPlayer, TwoPlaysOfOneSoundStopTogether) {
     EXPECT_EQ(click->GetCount(), 0);
 }
 
+// While the output stands still, an effect ends once it has waited longer than it lasts plus a margin,
+// so plays keep only the channels of that window; a looping sound waits for the output.
+TEST_F(SoundPlayer, StalledOutputDoesNotPileUpEffects) {
+    cSoundResource* click = Resource(Wav8(500)); // half a second
+    cSoundResource* loop = Resource(Wav8(500));
+    m_player->Play(loop, true);
+    size_t most = 0;
+    for (int frame = 0; frame < 50; ++frame) {
+        m_player->Play(click, false);
+        m_system->StreamingPass(0.2f); // the output does not move
+        m_system->Update();
+        m_player->Update();
+        most = std::max(most, m_system->GetEffectChannels().size());
+    }
+    // 0.5 s + 1 s margin at 0.2 s a frame: at most 8 clicks wait, plus the loop.
+    EXPECT_LE(most, 9u);
+    EXPECT_LE(m_player->m_instances.size(), 9u);
+    EXPECT_TRUE(m_player->IsPlaying(loop));
+
+    // Once the output moves again, a fresh click plays to its end as usual.
+    m_player->StopAll();
+    m_player->Play(click, false);
+    for (int frame = 0; frame < 10; ++frame)
+        Frame(200);
+    EXPECT_FALSE(m_player->IsPlaying(click));
+}
+
 TEST_F(SoundPlayer, StopAllEndsEverySound) {
     cSoundResource* a = Resource(Wav8(100000));
     cSoundResource* b = Resource(Wav8(100000));
@@ -114,7 +141,7 @@ TEST_F(SoundPlayer, EffectsPlayAtTheSoundVolume) {
     cSoundResource* click = Resource(Wav8(1000));
     m_player->Play(click, false);
     ASSERT_EQ(m_system->GetEffectChannels().size(), 1u);
-    EXPECT_EQ(DirectSoundTestBufferVolume(m_system->GetEffectChannels().front()->GetBuffer()), -2500);
+    EXPECT_EQ(DirectSoundScriptBufferVolume(m_system->GetEffectChannels().front()->GetBuffer()), -2500);
 }
 
 // A compressed pack entry is unpacked into memory; a raw entry and a loose file are streamed.

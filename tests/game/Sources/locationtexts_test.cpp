@@ -95,7 +95,7 @@ TEST_F(LocationTextsTest, OnlyTheCurrentLanguageIsRead) {
 }
 
 TEST_F(LocationTextsTest, MissingOrBrokenFileLeavesTheTablesEmpty) {
-    WriteFile("data/levels/text/fr/locations.xml", "<locations><location name=\"a\">");
+    WriteFile("data/levels/text/fr/locations.xml", "<locations><location name=\"a\"/>text</locations>");
     m_manager->AddGroup("data");
     testing::internal::CaptureStderr();
     LocationTexts* texts = Build("sp");

@@ -5,9 +5,12 @@
 #include "platform/namedmutex.h"
 #include "platform/window.h"
 #include "platform/window_script.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -187,6 +190,17 @@ TEST_F(ApplicationTest, OutsideResizeIsTurnedBack) {
     EXPECT_EQ(move_only.cx, 999);
 }
 
+TEST_F(ApplicationTest, WindowAtTheEndOfTheCoordinateRangeDoesNotOverflow) {
+    constexpr int32_t far = 2147483647 - 10;
+    ASSERT_TRUE(m_app->SetWindowMode(far, -2147483647 - 1, 640, 480, false));
+    EXPECT_EQ(m_app->m_window_rect.left, far);
+    EXPECT_EQ(m_app->m_window_rect.top, -2147483647 - 1);
+    EXPECT_EQ(m_app->m_window_rect.right, 640);
+    EXPECT_EQ(m_app->m_window_rect.bottom, 480);
+    EXPECT_EQ(m_app->m_client_rect.right, 640);
+    EXPECT_EQ(m_app->m_client_rect.bottom, 480);
+}
+
 TEST_F(ApplicationTest, WindowedModeHasExactlyTheClientSize) {
     ASSERT_TRUE(m_app->SetWindowMode(10, 10, 640, 480, false));
     int width = 0;
@@ -216,6 +230,64 @@ TEST(NamedMutex, SecondHolderFindsItTaken) {
     HANDLE again = CreateNamedMutex("Mutex testej_akymqwl", &exists);
     EXPECT_FALSE(exists); // released with its holder
     CloseNamedMutex(again);
+}
+
+// Points an environment variable elsewhere for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : m_name(name) {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(NamedMutex, RuntimeFolderThatCannotHoldTheLockFallsBackToApplicationData) {
+    ScratchDir dir;
+    dir.WriteFile("not-a-folder", "");
+    dir.WriteFile("data/keep", "");
+    ScopedEnv runtime("XDG_RUNTIME_DIR", dir.System("not-a-folder"));
+    ScopedEnv data("XDG_DATA_HOME", dir.System("data"));
+    bool exists = true;
+    HANDLE first = CreateNamedMutex("Fallback testej_akymqwl", &exists);
+    ASSERT_NE(first, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(exists);
+    EXPECT_TRUE(dir.Exists("data/Fallback testej_akymqwl.lock"));
+    HANDLE second = CreateNamedMutex("Fallback testej_akymqwl", &exists);
+    EXPECT_TRUE(exists);
+    CloseNamedMutex(second);
+    CloseNamedMutex(first);
+}
+
+TEST(NamedMutex, NoLockAnywhereFailsTheStartWithAnErrorEntry) {
+    DestroyAllSingletons();
+    InitSingletonList();
+    ScratchDir dir;
+    dir.WriteFile("not-a-folder", "");
+    ScopedEnv runtime("XDG_RUNTIME_DIR", dir.System("not-a-folder"));
+    ScopedEnv data("XDG_DATA_HOME", dir.System("not-a-folder/data"));
+    bool exists = true;
+    EXPECT_EQ(CreateNamedMutex("Nowhere testej_akymqwl", &exists), INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(exists);
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(cApplication::Instance()->TakeInstanceMutex("Nowhere app"));
+    EXPECT_FALSE(cApplication::Instance()->Init("Nowhere app", "Nowhere app", cApplicationParams{}));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Error: Could not take the single-instance lock for Nowhere app"), std::string::npos) << log;
+    EXPECT_EQ(cApplication::Instance()->m_hwnd, nullptr);
+    DestroyAllSingletons();
+    InitSingletonList();
 }
 
 TEST(NamedMutex, SecondApplicationInitFailsWithoutALogEntry) {

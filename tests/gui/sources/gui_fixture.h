@@ -1,6 +1,7 @@
-// Test fixture for the window tree: the graphics system on the recording device, the GUI system
-// initialised with a 1024 x 768 virtual screen in a 1024 x 768 client area, and the scripted input
-// backend for the mouse. Helpers build windows with textured quads and parse XML.
+// Test fixture for the window tree: the graphics system on the recording device (or, for the GL tests, on
+// the OpenGL device in a real window of 320 x 240), the GUI system initialised with a 1024 x 768 virtual
+// screen, and the scripted input backend for the mouse. Helpers build windows with coloured quads and
+// parse XML.
 #pragma once
 
 #include "engine/core/delegate.h"
@@ -28,17 +29,29 @@
 
 class GUITest : public testing::Test {
 protected:
+    // The client area of the OpenGL window.
+    static constexpr int GL_WIDTH = 320;
+    static constexpr int GL_HEIGHT = 240;
+
+    explicit GUITest(bool on_opengl = false) : m_on_opengl(on_opengl) {}
+
     void SetUp() override {
         InitSingletonList();
         cLogger::Instance();
         D3D7ResetControl();
-        D3D7GetControl().backend = D3D7Backend::Recording;
         g_video_settings = VideoSettings{};
         g_video_settings.fullscreen = false;
         SetInputBackend(&mouse);
-        cApplication::Instance()->m_client_rect = RECT{0, 0, 1024, 768};
+        if (m_on_opengl) {
+            g_video_settings.width = GL_WIDTH;
+            g_video_settings.height = GL_HEIGHT;
+            ASSERT_TRUE(cApplication::Instance()->Init("qvguitest", "gui test", cApplicationParams{}));
+        } else {
+            D3D7GetControl().backend = D3D7Backend::Recording;
+            cApplication::Instance()->m_client_rect = RECT{0, 0, 1024, 768};
+        }
         ASSERT_TRUE(cInputSystem::Instance()->Init());
-        GraphicsSystem::Instance();
+        graphics = GraphicsSystem::Instance();
         gui = GUISystem::Instance();
         gui->Init();
         gui->SetScreenSize(1024, 768);
@@ -52,12 +65,14 @@ protected:
         g_video_settings = VideoSettings{};
     }
 
-    // A window under parent, sized, with a quad of an untextured shader.
-    GUIWindow* Quad(const std::string& name, GUIWindow* parent, float x, float y, float w, float h) {
+    // A window under parent at (x, y), sized, with a quad of an untextured shader in one colour.
+    GUIWindow* Quad(const std::string& name, GUIWindow* parent, float x, float y, float w, float h,
+                    const cColor& colour = cColor(1, 1, 1, 1)) {
         auto* window = new GUIWindow(name, parent);
         window->m_local = cMatrix4::Translation(cVector3(x, y, 0));
         window->SetSize(cVector3(w, h, 1));
         window->m_visual.SetShader(PlainShader());
+        window->m_visual.SetColor(colour);
         return window;
     }
     static ShaderHandle PlainShader() { return ShaderHandle(cSharedPtr<Shader>(new Shader(new ShaderDescriptor()))); }
@@ -85,7 +100,9 @@ protected:
         return document;
     }
 
+    bool m_on_opengl;
     cScriptedInput mouse;
+    GraphicsSystem* graphics = nullptr;
     GUISystem* gui = nullptr;
     GUIWindow* root = nullptr;
     GUIWindow* user = nullptr;

@@ -77,6 +77,18 @@ TEST_F(GUIWindowTest, TreeKeepsInsertionOrderAndOwnsItsChildren) {
     EXPECT_TRUE(user->m_draw_group.m_children.empty());
 }
 
+TEST_F(GUIWindowTest, AWindowCannotBePlacedInsideItself) {
+    auto* a = new GUIWindow("a", user);
+    auto* b = new GUIWindow("b", a);
+    CaptureStderr();
+    a->SetParent(b);
+    a->SetParent(a);
+    const std::string log = GetCapturedStderr();
+    EXPECT_EQ(a->m_parent, user);
+    EXPECT_EQ(b->m_children.size(), 0u);
+    EXPECT_NE(log.find("window a cannot be placed under b"), std::string::npos) << log;
+}
+
 TEST_F(GUIWindowTest, AlignmentAgainstParentsOfSeveralSizes) {
     struct Case {
         const char* text;

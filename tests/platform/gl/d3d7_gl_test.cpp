@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -98,6 +99,51 @@ protected:
         std::memcpy(&value, static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * 4, 4);
         back->Unlock(nullptr);
         return value & 0x00FFFFFF;
+    }
+
+    // A 32-bit A8R8G8B8 texture with these texels, rows top first.
+    IDirectDrawSurface7* Texture(DWORD width, DWORD height, const std::vector<uint32_t>& texels) {
+        DDSURFACEDESC2 desc;
+        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+        desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
+        desc.dwWidth = width;
+        desc.dwHeight = height;
+        desc.ddpfPixelFormat.dwFlags = DDPF_RGB | DDPF_ALPHAPIXELS;
+        desc.ddpfPixelFormat.dwRGBBitCount = 32;
+        desc.ddpfPixelFormat.dwRGBAlphaBitMask = 0xFF000000;
+        desc.ddpfPixelFormat.dwRBitMask = 0x00FF0000;
+        desc.ddpfPixelFormat.dwGBitMask = 0x0000FF00;
+        desc.ddpfPixelFormat.dwBBitMask = 0x000000FF;
+        IDirectDrawSurface7* texture = nullptr;
+        EXPECT_EQ(dd->CreateSurface(&desc, &texture, nullptr), DD_OK);
+        DDSURFACEDESC2 locked;
+        if (texture && texture->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr) == DD_OK) {
+            std::memcpy(locked.lpSurface, texels.data(), std::min<size_t>(texels.size(), width * height) * 4);
+            texture->Unlock(nullptr);
+        }
+        return texture;
+    }
+
+    IDirectDrawSurface7* SolidTexture(uint32_t color) { return Texture(4, 4, std::vector<uint32_t>(16, color)); }
+
+    // A textured quad over clip x0..x1 with white vertices; the draw's result.
+    HRESULT TexturedQuad(float x0, float x1) {
+        struct TexVertex {
+            float x, y, z;
+            uint32_t color;
+            float u, v;
+        };
+        const TexVertex quad[4] = {{x0, -1, 0.5f, 0xFFFFFFFF, 0.5f, 0.5f},
+                                   {x0, 1, 0.5f, 0xFFFFFFFF, 0.5f, 0.5f},
+                                   {x1, 1, 0.5f, 0xFFFFFFFF, 0.5f, 0.5f},
+                                   {x1, -1, 0.5f, 0xFFFFFFFF, 0.5f, 0.5f}};
+        WORD indices[6] = {0, 1, 2, 0, 2, 3};
+        device->BeginScene();
+        const HRESULT result =
+            device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1,
+                                         const_cast<TexVertex*>(quad), 4, indices, 6, 0);
+        device->EndScene();
+        return result;
     }
 
     IDirectDraw7* dd = nullptr;
@@ -199,25 +245,8 @@ TEST_F(D3D7GlTest, AlphaBlendingMixesWithTheTarget) {
 
 TEST_F(D3D7GlTest, TexturedDrawUsesBgraTexelsAndTheTranslationRow) {
     // A 2 x 1 texture: red texel at u = 0.25, blue texel at u = 0.75.
-    DDSURFACEDESC2 desc;
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-    desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
-    desc.dwWidth = 2;
-    desc.dwHeight = 1;
-    desc.ddpfPixelFormat.dwFlags = DDPF_RGB | DDPF_ALPHAPIXELS;
-    desc.ddpfPixelFormat.dwRGBBitCount = 32;
-    desc.ddpfPixelFormat.dwRGBAlphaBitMask = 0xFF000000;
-    desc.ddpfPixelFormat.dwRBitMask = 0x00FF0000;
-    desc.ddpfPixelFormat.dwGBitMask = 0x0000FF00;
-    desc.ddpfPixelFormat.dwBBitMask = 0x000000FF;
-    IDirectDrawSurface7* texture = nullptr;
-    ASSERT_EQ(dd->CreateSurface(&desc, &texture, nullptr), DD_OK);
-    DDSURFACEDESC2 locked;
-    ASSERT_EQ(texture->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
-    const uint32_t texels[2] = {0xFFFF0000, 0xFF0000FF};
-    std::memcpy(locked.lpSurface, texels, sizeof(texels));
-    texture->Unlock(nullptr);
-
+    IDirectDrawSurface7* texture = Texture(2, 1, {0xFFFF0000, 0xFF0000FF});
+    ASSERT_TRUE(texture);
     struct TexVertex {
         float x, y, z;
         uint32_t color;
@@ -315,6 +344,89 @@ TEST_F(D3D7GlTest, DirectionalLightLightsSurfacesFacingIt) {
         device->EndScene();
         EXPECT_EQ(Pixel(W / 2, H / 2), c.lit ? 0xFF0000u : 0u) << c.direction_z;
     }
+}
+
+TEST_F(D3D7GlTest, StatesChangedBetweenDrawsReachEachDraw) {
+    IDirectDrawSurface7* red = SolidTexture(0xFFFF0000);
+    Clear(0xFF000000);
+    // Textured, untextured, textured again with blending, all in one frame.
+    device->SetTexture(0, red);
+    ASSERT_EQ(TexturedQuad(-1, -0.5f), D3D_OK);
+    device->SetTexture(0, nullptr);
+    ASSERT_EQ(TexturedQuad(-0.5f, 0), D3D_OK);
+    device->SetTexture(0, red);
+    device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ZERO);
+    device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
+    ASSERT_EQ(TexturedQuad(0, 0.5f), D3D_OK); // leaves the target as it was
+    device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, FALSE);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    ASSERT_EQ(TexturedQuad(0.5f, 1), D3D_OK); // the vertex colour only
+    EXPECT_EQ(Pixel(4, H / 2), 0xFF0000u);
+    EXPECT_EQ(Pixel(20, H / 2), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(36, H / 2), 0u);
+    EXPECT_EQ(Pixel(60, H / 2), 0xFFFFFFu);
+    device->SetTexture(0, nullptr);
+    red->Release();
+}
+
+TEST_F(D3D7GlTest, TextureMadeAfterADeletedOneDrawsItsOwnTexels) {
+    // GL may hand the name of a deleted texture to the next one; the old binding must not stand for it.
+    for (const uint32_t color : {0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u}) {
+        IDirectDrawSurface7* texture = SolidTexture(color);
+        device->SetTexture(0, texture);
+        Clear(0xFF000000);
+        ASSERT_EQ(TexturedQuad(-1, 1), D3D_OK);
+        EXPECT_EQ(Pixel(W / 2, H / 2), color & 0xFFFFFF);
+        device->SetTexture(0, nullptr);
+        EXPECT_EQ(texture->Release(), 0u);
+    }
+}
+
+TEST_F(D3D7GlTest, FailedTextureUploadFailsTheDrawInsteadOfDrawingUntextured) {
+    IDirectDrawSurface7* red = SolidTexture(0xFFFF0000);
+    device->SetTexture(0, red);
+    D3D7GetControl().fail_texture_uploads = true;
+    Clear(0xFF000000);
+    EXPECT_EQ(TexturedQuad(-1, 1), DDERR_OUTOFVIDEOMEMORY);
+    EXPECT_EQ(Pixel(W / 2, H / 2), 0u); // nothing drawn, not a white quad
+    // The upload is tried again once it can succeed.
+    D3D7GetControl().fail_texture_uploads = false;
+    EXPECT_EQ(TexturedQuad(-1, 1), D3D_OK);
+    EXPECT_EQ(Pixel(W / 2, H / 2), 0xFF0000u);
+    device->SetTexture(0, nullptr);
+    red->Release();
+}
+
+TEST_F(D3D7GlTest, SixteenBitScreenSurfaceLocksAsSixteenBitRows) {
+    DDSURFACEDESC2 desc;
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE;
+    desc.dwWidth = W;
+    desc.dwHeight = H;
+    desc.ddpfPixelFormat.dwFlags = DDPF_RGB;
+    desc.ddpfPixelFormat.dwRGBBitCount = 16;
+    desc.ddpfPixelFormat.dwRBitMask = 0xF800;
+    desc.ddpfPixelFormat.dwGBitMask = 0x07E0;
+    desc.ddpfPixelFormat.dwBBitMask = 0x001F;
+    IDirectDrawSurface7* target = nullptr;
+    ASSERT_EQ(dd->CreateSurface(&desc, &target, nullptr), DD_OK);
+    IDirect3DDevice7* device16 = nullptr;
+    ASSERT_EQ(d3d->CreateDevice(IID_IDirect3DTnLHalDevice, target, &device16), D3D_OK);
+    ASSERT_EQ(device16->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699, 1.0f, 0), D3D_OK);
+    DDSURFACEDESC2 locked;
+    ASSERT_EQ(target->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(locked.lPitch, static_cast<LONG>(W * 2));
+    const auto* rows = static_cast<const uint8_t*>(locked.lpSurface);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{static_cast<int>(W) - 1, static_cast<int>(H) - 1}}) {
+        uint16_t pixel = 0;
+        std::memcpy(&pixel, rows + y * locked.lPitch + x * 2, 2);
+        EXPECT_EQ(pixel, 0x3333u) << x << "," << y; // 0x33, 0x66, 0x99 as 5, 6 and 5 bits
+    }
+    target->Unlock(nullptr);
+    EXPECT_EQ(device16->Release(), 0u);
+    target->Release();
 }
 
 } // namespace

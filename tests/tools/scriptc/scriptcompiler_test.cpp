@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"UnclosedQuote", "onload\nshow \"door\n", "unclosed quote"},
                     RefusedCase{"BadQuotedCount", "onload\nshow \"door\":x\n", "bad count"},
                     RefusedCase{"TabIndent", "onload\n\tshow door\n", "tabs"},
-                    RefusedCase{"BrokenXml", "<script><node type=\"onload\">", "XML"},
+                    RefusedCase{"BrokenXml", "<script><node type=\"onload\"></script>\n", "XML"},
                     RefusedCase{"XmlBadCount",
                                 "<s><node type=\"onload\"/><node type=\"show\"><param text=\"a\" "
                                 "count=\"many\"/></node></s>",

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -108,15 +109,15 @@ TEST_F(SoundDisk, PlayedEffectReachesTheOutputWithItsLevelAndLength) {
     Run(200);
     const std::vector<int16_t> left = Finish();
     ASSERT_GT(left.size(), OUTPUT_RATE / 2);
-    size_t loud = 0;
-    int16_t peak = 0;
-    for (int16_t v : left) {
+    std::vector<int16_t> loud;
+    for (int16_t v : left)
         if (std::abs(v) > 4000)
-            ++loud;
-        peak = std::max<int16_t>(peak, v);
-    }
-    EXPECT_NEAR(double(loud), OUTPUT_RATE * 0.5, OUTPUT_RATE * 0.02);
-    EXPECT_NEAR(peak, 8000, 10);
+            loud.push_back(v);
+    EXPECT_NEAR(double(loud.size()), OUTPUT_RATE * 0.5, OUTPUT_RATE * 0.02);
+    // The level holds between the edges; the band-limited resampler rings briefly at each edge.
+    std::nth_element(loud.begin(), loud.begin() + loud.size() / 2, loud.end());
+    EXPECT_NEAR(loud[loud.size() / 2], 8000, 10);
+    EXPECT_LT(*std::max_element(loud.begin(), loud.end()), 8000 * 1.2);
     EXPECT_EQ(left.back(), 0);
 }
 
