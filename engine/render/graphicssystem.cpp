@@ -5,12 +5,15 @@
 #include "engine/light/lightmanager.h"
 #include "engine/model/modelinstance.h"
 #include "engine/model/modelmanager.h"
+#include "engine/model/modelresource.h"
 #include "engine/model/spritemanager.h"
 #include "engine/particle/particlemanager.h"
 #include "engine/render/framelistener.h"
 #include "engine/render/rendersystem_d3d7.h"
 #include "engine/render/videosettings.h"
+#include "engine/shaders/shaderresource.h"
 #include "engine/texture/texturemanager.h"
+#include "engine/texture/textureresource.h"
 
 #include <algorithm>
 
@@ -57,6 +60,10 @@ GraphicsSystem::GraphicsSystem() {
     m_lights_changed = 0;
     // A new device has none of the states the instances applied last.
     ModelInstance::ResetRenderStateCache();
+    // The first registration creates the resource manager.
+    TextureResource::RegisterType();
+    ShaderResource::RegisterType();
+    ModelResource::RegisterType();
 }
 
 GraphicsSystem::~GraphicsSystem() {

@@ -3,9 +3,12 @@
 #include "engine/core/fuzzentry.h"
 #include "engine/core/memorystream.h"
 #include "gui/include/guifontdataresource.h"
+#include "gui/include/guiformresource.h"
 #include "gui/include/guitextresource.h"
+#include "gui/include/sceneresource.h"
 
 #include <cstdlib>
+#include <cstring>
 
 int FuzzGlyphFileReader(const uint8_t* data, size_t size) {
     cMemoryStream in;
@@ -34,5 +37,43 @@ int FuzzTextTableReader(const uint8_t* data, size_t size) {
     cTextSectionMap sections_again;
     if (!ReadCompiledTexts(written, texts_again, sections_again) || texts_again != texts || sections_again != sections)
         std::abort(); // what was read does not survive a write
+    return 0;
+}
+
+int FuzzSceneReader(const uint8_t* data, size_t size) {
+    cMemoryStream in;
+    FillFuzzStream(in, data, size);
+    SceneResource scene("fuzz", cResourceSource());
+    if (!scene.ReadCompiled(in))
+        return 0;
+    cMemoryStream written;
+    scene.WriteCompiled(written);
+    written.Seek(0, SEEK_ORIGIN_BEGIN);
+    SceneResource again("fuzz", cResourceSource());
+    if (!again.ReadCompiled(written) || again.m_models.size() != scene.m_models.size() ||
+        again.m_shaders.size() != scene.m_shaders.size())
+        std::abort(); // what was read does not survive a write
+    return 0;
+}
+
+int FuzzFormReader(const uint8_t* data, size_t size) {
+    cMemoryStream in;
+    FillFuzzStream(in, data, size);
+    cGUIFormResource form("fuzz", cResourceSource());
+    if (!form.ReadCompiled(in) || !ReadFormDescriptor(form.m_root, in))
+        return 0;
+    cMemoryStream written;
+    form.WriteData(written);
+    written.Seek(0, SEEK_ORIGIN_BEGIN);
+    cGUIFormResource again("fuzz", cResourceSource());
+    cMemoryStream rewritten;
+    if (!again.ReadCompiled(written) || !ReadFormDescriptor(again.m_root, written))
+        std::abort(); // what was read does not survive a write
+    WriteFormDescriptor(again.m_root, rewritten);
+    cMemoryStream original;
+    WriteFormDescriptor(form.m_root, original);
+    if (rewritten.GetSize() != original.GetSize() ||
+        std::memcmp(rewritten.GetData(), original.GetData(), original.GetSize()) != 0)
+        std::abort();
     return 0;
 }

@@ -6,8 +6,10 @@
 #include "gui/include/guicursor.h"
 #include "gui/include/guifont.h"
 #include "gui/include/guifontresource.h"
+#include "gui/include/guiformresource.h"
 #include "gui/include/guitextresource.h"
 #include "gui/include/guiwindowmanager.h"
+#include "gui/include/sceneresource.h"
 
 namespace {
 
@@ -51,6 +53,8 @@ GUISystem::GUISystem() {
     // Fonts and glyph files, then text tables; forms and scenes register here once they exist.
     RegisterFontResourceTypes();
     cGUITextResource::RegisterType();
+    SceneResource::RegisterType();
+    cGUIFormResource::RegisterType();
 }
 
 GUISystem::~GUISystem() {

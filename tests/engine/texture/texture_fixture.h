@@ -28,7 +28,27 @@ public:
 
 class FakeTextures {
 public:
-    FakeTextures() {
+    FakeTextures() { Install(); }
+    ~FakeTextures() {
+        for (auto& [name, resource] : m_resources)
+            resource->Unregister();
+        TextureImages() = TextureImageSource{};
+        Current() = nullptr;
+    }
+
+    FakeTextureResource* Add(const std::string& name, const Image& image) {
+        // The graphics system installs the real texture resources; the fakes take their place again.
+        Install();
+        auto& slot = m_resources[name];
+        slot = std::make_unique<FakeTextureResource>(name, image);
+        slot->Register();
+        return slot.get();
+    }
+
+    std::map<std::string, std::unique_ptr<FakeTextureResource>> m_resources;
+
+private:
+    void Install() {
         Current() = this;
         TextureImages().acquire = [](const std::string& name) -> cResource* {
             auto found = Current()->m_resources.find(name);
@@ -41,23 +61,6 @@ public:
             return &static_cast<const FakeTextureResource*>(resource)->m_picture;
         };
     }
-    ~FakeTextures() {
-        for (auto& [name, resource] : m_resources)
-            resource->Unregister();
-        TextureImages() = TextureImageSource{};
-        Current() = nullptr;
-    }
-
-    FakeTextureResource* Add(const std::string& name, const Image& image) {
-        auto& slot = m_resources[name];
-        slot = std::make_unique<FakeTextureResource>(name, image);
-        slot->Register();
-        return slot.get();
-    }
-
-    std::map<std::string, std::unique_ptr<FakeTextureResource>> m_resources;
-
-private:
     static FakeTextures*& Current() {
         static FakeTextures* current = nullptr;
         return current;

@@ -45,4 +45,12 @@ TEST(GUIFuzzEntry, TextTableReaderTakesDamagedInput) {
     Mutate(ReadSeed("texttable/two_sections"), &FuzzTextTableReader);
 }
 
+TEST(GUIFuzzEntry, SceneReaderTakesDamagedInput) {
+    Mutate(ReadSeed("scene/two_models"), &FuzzSceneReader);
+}
+
+TEST(GUIFuzzEntry, FormReaderTakesDamagedInput) {
+    Mutate(ReadSeed("form/panel"), &FuzzFormReader);
+}
+
 } // namespace

@@ -1,0 +1,95 @@
+#include "engine/shaders/shaderresource.h"
+
+#include "engine/core/memorystream.h"
+#include "engine/core/resourcemanager.h"
+#include "engine/shaders/shader.h"
+#include "engine/shaders/shaderdescriptor.h"
+
+cResourceMap& ShaderResource::Registry() {
+    // Never destroyed: groups unregister their resources during the teardown.
+    static cResourceMap* registry = new cResourceMap();
+    return *registry;
+}
+
+void ShaderResource::RegisterType() {
+    if (cResourceManager* manager = cResourceManager::Instance())
+        manager->RegisterType(TYPE_NAME, &CreateShaderResource);
+}
+
+ShaderResource::ShaderResource(const std::string& name, const cResourceSource& source) : cResource(name, source) {}
+
+bool ShaderResource::Load() {
+    cMemoryStream data;
+    if (m_source.ReadAll(data) && data.GetSize() > 0) {
+        m_described_in_xml = false;
+        delete m_shader;
+        m_shader = nullptr;
+        if (!m_descriptor)
+            m_descriptor = new ShaderDescriptor();
+        m_descriptor->Read(data, m_name);
+    }
+    if (!m_descriptor)
+        return false;
+    delete m_shader;
+    m_shader = new Shader(new ShaderDescriptor(*m_descriptor));
+    return true;
+}
+
+bool ShaderResource::Unload() {
+    delete m_shader;
+    m_shader = nullptr;
+    if (!m_described_in_xml) {
+        delete m_descriptor;
+        m_descriptor = nullptr;
+    }
+    return true;
+}
+
+void ShaderResource::Register() {
+    RegisterResourceIn(this, Registry());
+}
+void ShaderResource::Unregister() {
+    UnregisterResourceFrom(this, Registry());
+}
+
+void ShaderResource::WriteData(cStream& out) {
+    if (!m_described_in_xml || !m_descriptor) {
+        cResource::WriteData(out);
+        return;
+    }
+    // The QVSRF writer puts its header at the start of its stream.
+    cMemoryStream file;
+    m_descriptor->Write(file);
+    file.Seek(0, SEEK_ORIGIN_BEGIN);
+    out.CopyFrom(file, file.GetSize());
+}
+
+void ShaderResource::LoadDescription(const cXmlNode& element) {
+    delete m_descriptor;
+    m_descriptor = new ShaderDescriptor(ShaderDescriptor::FromXml(element));
+    m_described_in_xml = true;
+}
+
+ShaderResource::~ShaderResource() {
+    delete m_shader;
+    delete m_descriptor;
+}
+
+cResource* CreateShaderResource(const std::string& name, const cResourceSource& source) {
+    return new ShaderResource(name, source);
+}
+
+ShaderHandle MakeShaderHandle(ShaderResource* resource) {
+    ShaderHandle handle(resource, nullptr);
+    if (handle.m_resource)
+        handle.m_shader = resource->m_shader;
+    return handle;
+}
+
+void AssignShaderCStr(ShaderResource*& pointer, const char* name) {
+    AssignResourceCStr(pointer, name);
+}
+
+ShaderResource* cResourceManager::GetShader(const std::string& name) {
+    return Get<ShaderResource>(name);
+}

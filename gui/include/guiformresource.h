@@ -1,0 +1,66 @@
+// cGUIFormResource: type "form", a scene (its models and shaders) plus a tree of element descriptors, one
+// per window to build. Form windows attach a form and build their children from it: all windows of one
+// level are created before any of them gets its properties, so properties that look for siblings find
+// them.
+#pragma once
+
+#include "gui/include/sceneresource.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class GUIWindow;
+
+struct FormElementDescriptor {
+    std::vector<FormElementDescriptor> children;
+    // Every attribute except "name", by name; model references already made absolute.
+    std::map<std::string, std::string> attributes;
+    std::string name;
+    std::string type;
+};
+
+using FormElementDescriptorList = std::vector<FormElementDescriptor>;
+
+// Nesting the compiled reader follows; deeper data is refused.
+constexpr int FORM_MAX_DEPTH = 64;
+
+class cGUIFormResource : public SceneResource {
+public:
+    static constexpr const char* TYPE_NAME = "form";
+    // The registered forms by name, where cResourceManager::GetForm looks.
+    static cResourceMap& Registry();
+    static void RegisterType();
+
+    cGUIFormResource(const std::string& name, const cResourceSource& source);
+
+    // The scene's load; with data the descriptors follow the compiled scene. The scene stays hidden.
+    bool Load() override;
+    void Register() override;
+    void Unregister() override;
+    // The compiled scene, then the root descriptor.
+    void WriteData(cStream& out) override;
+    // The scene's "models" and "shaders", then every "form" child's elements.
+    void LoadDescription(const cXmlNode& element) override;
+    const char* GetTypeName() const override { return TYPE_NAME; }
+    ~cGUIFormResource() override;
+
+    // One descriptor per child element of element, appended to list, with their subtrees.
+    void ParseNode(const cXmlNode& element, FormElementDescriptorList& list) const;
+    // The windows of list under parent: each level is created first, then configured.
+    static void BuildWindows(GUIWindow* parent, const FormElementDescriptorList& list);
+    // The form's top-level windows under parent.
+    void BuildWindow(GUIWindow* parent) const;
+
+    FormElementDescriptor m_root;
+};
+
+cResource* CreateGUIFormResource(const std::string& name, const cResourceSource& source);
+
+void WriteFormDescriptor(const FormElementDescriptor& descriptor, cStream& out);
+void WriteFormDescriptorList(const FormElementDescriptorList& list, cStream& out);
+// False (the list emptied) when a count or a length does not fit into the bytes left or the nesting
+// is deeper than FORM_MAX_DEPTH.
+bool ReadFormDescriptorList(FormElementDescriptorList& list, cStream& in, int depth = 0);
+// One descriptor in the same layout: its children, attributes, name and type.
+bool ReadFormDescriptor(FormElementDescriptor& descriptor, cStream& in, int depth = 0);

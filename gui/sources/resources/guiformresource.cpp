@@ -1,0 +1,152 @@
+#include "gui/include/guiformresource.h"
+
+#include "engine/core/logger.h"
+#include "engine/core/resourcemanager.h"
+#include "engine/core/serialize.h"
+#include "engine/core/xmlnode.h"
+#include "gui/include/guielementfactory.h"
+#include "gui/include/guiwindow.h"
+
+#include <utility>
+
+namespace {
+
+// Smallest compiled descriptor: child count, attribute count, name and type.
+constexpr uint32_t MIN_DESCRIPTOR_SIZE = 16;
+
+bool IsModelReference(const std::string& attribute) {
+    return attribute == "model" || attribute == "helper" || attribute == "toddler_model" || attribute == "inc_model" ||
+           attribute == "dec_model";
+}
+
+} // namespace
+
+void WriteFormDescriptor(const FormElementDescriptor& descriptor, cStream& out) {
+    WriteFormDescriptorList(descriptor.children, out);
+    WriteStringMap(descriptor.attributes, out);
+    WriteString(descriptor.name, out);
+    WriteString(descriptor.type, out);
+}
+
+void WriteFormDescriptorList(const FormElementDescriptorList& list, cStream& out) {
+    WriteU32(static_cast<uint32_t>(list.size()), out);
+    for (const FormElementDescriptor& descriptor : list)
+        WriteFormDescriptor(descriptor, out);
+}
+
+bool ReadFormDescriptor(FormElementDescriptor& descriptor, cStream& in, int depth) {
+    return ReadFormDescriptorList(descriptor.children, in, depth + 1) && ReadStringMap(descriptor.attributes, in) &&
+           ReadString(descriptor.name, in) && ReadString(descriptor.type, in);
+}
+
+bool ReadFormDescriptorList(FormElementDescriptorList& list, cStream& in, int depth) {
+    list.clear();
+    uint32_t count = 0;
+    if (depth > FORM_MAX_DEPTH || !ReadCount(count, MIN_DESCRIPTOR_SIZE, in))
+        return false;
+    list.resize(count);
+    for (FormElementDescriptor& descriptor : list)
+        if (!ReadFormDescriptor(descriptor, in, depth)) {
+            list.clear();
+            return false;
+        }
+    return true;
+}
+
+cResourceMap& cGUIFormResource::Registry() {
+    // Never destroyed: groups unregister their resources during the teardown.
+    static cResourceMap* registry = new cResourceMap();
+    return *registry;
+}
+
+void cGUIFormResource::RegisterType() {
+    if (cResourceManager* manager = cResourceManager::Instance())
+        manager->RegisterType(TYPE_NAME, &CreateGUIFormResource);
+}
+
+cGUIFormResource::cGUIFormResource(const std::string& name, const cResourceSource& source)
+    : SceneResource(name, source) {}
+
+bool cGUIFormResource::Load() {
+    m_data.SetSize(0);
+    if (m_source.ReadAll(m_data) && m_data.GetSize() > 0) {
+        m_data.Seek(0, SEEK_ORIGIN_BEGIN);
+        FormElementDescriptor root;
+        if (ReadCompiled(m_data) && ReadFormDescriptor(root, m_data, 0))
+            m_root = std::move(root);
+        else
+            QV_LOG_ERROR("Incorrect \"%s\" form format", m_name.c_str());
+    }
+    CreateInstances();
+    return true;
+}
+
+void cGUIFormResource::Register() {
+    RegisterResourceIn(this, Registry());
+}
+void cGUIFormResource::Unregister() {
+    UnregisterResourceFrom(this, Registry());
+}
+
+void cGUIFormResource::WriteData(cStream& out) {
+    WriteCompiled(out);
+    WriteFormDescriptor(m_root, out);
+}
+
+void cGUIFormResource::LoadDescription(const cXmlNode& element) {
+    SceneResource::LoadDescription(element);
+    for (const cXmlNode* child = element.GetFirstChild(); child; child = child->GetNext())
+        if (child->m_name == "form")
+            ParseNode(*child, m_root.children);
+}
+
+void cGUIFormResource::ParseNode(const cXmlNode& element, FormElementDescriptorList& list) const {
+    for (const cXmlNode* child = element.GetFirstChild(); child; child = child->GetNext()) {
+        FormElementDescriptor descriptor;
+        for (const cXmlNode* attribute = child->GetFirstAttribute(); attribute; attribute = attribute->GetNext()) {
+            if (attribute->m_name == "name")
+                descriptor.name = attribute->m_value;
+            else if (IsModelReference(attribute->m_name))
+                descriptor.attributes.emplace(attribute->m_name, m_name + "\\" + attribute->m_value);
+            else
+                descriptor.attributes.emplace(attribute->m_name, attribute->m_value);
+        }
+        descriptor.type = child->m_name;
+        ParseNode(*child, descriptor.children);
+        list.push_back(std::move(descriptor));
+    }
+}
+
+void cGUIFormResource::BuildWindows(GUIWindow* parent, const FormElementDescriptorList& list) {
+    GUIElementFactory* factory = GUIElementFactory::Instance();
+    std::vector<std::pair<GUIWindow*, const FormElementDescriptor*>> built;
+    built.reserve(list.size());
+    for (const FormElementDescriptor& descriptor : list) {
+        GUIWindow* window = factory->Create(descriptor.type, descriptor.name, parent);
+        built.emplace_back(window, &descriptor);
+        if (window)
+            BuildWindows(window, descriptor.children);
+    }
+    for (const auto& [window, descriptor] : built) {
+        if (!window)
+            continue;
+        for (const auto& [name, value] : descriptor->attributes)
+            window->SetProperty(name, value);
+    }
+}
+
+void cGUIFormResource::BuildWindow(GUIWindow* parent) const {
+    BuildWindows(parent, m_root.children);
+}
+
+cGUIFormResource::~cGUIFormResource() {
+    Unload();
+}
+
+cResource* CreateGUIFormResource(const std::string& name, const cResourceSource& source) {
+    return new cGUIFormResource(name, source);
+}
+
+cGUIFormResource* cResourceManager::GetForm(const std::string& name) {
+    return Get<cGUIFormResource>(name);
+}
