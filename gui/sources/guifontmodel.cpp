@@ -9,16 +9,7 @@
 GUIFontModel::GUIFontModel(uint32_t extra_flags) {
     ModelHandle model(new Model(GUI_FONT_MODEL_FLAGS, "font_model", TEXT_MODEL_VERTICES, GUI_FONT_MODEL_INDICES));
     std::vector<uint16_t> indices(GUI_FONT_MODEL_INDICES);
-    for (uint16_t k = 0; k < TEXT_MODEL_QUADS; ++k) {
-        const uint16_t first = static_cast<uint16_t>(4 * k);
-        const uint16_t quad[6] = {first,
-                                  uint16_t(first + 1),
-                                  uint16_t(first + 2),
-                                  uint16_t(first + 2),
-                                  uint16_t(first + 1),
-                                  uint16_t(first + 3)};
-        std::copy(quad, quad + 6, indices.begin() + 6 * k);
-    }
+    WriteQuadIndices(indices.data(), TEXT_MODEL_QUADS);
     if (model->m_index_buffer)
         model->m_index_buffer->SetIndices(GUI_FONT_MODEL_INDICES, indices.data(), 2);
     model->m_index_count = 0;
