@@ -28,7 +28,7 @@ public:
     uint8_t* LockVertices() override;
     void UnlockVertices() override;
     void SetColor(const cColor& colour) override;
-    // Font resources carry no shader of their own yet: the instance keeps its binding.
+    // The instance's shader animation binds the font's shader (none without a font) and restarts.
     void SetFontShader(cGUIFontResource* font) override;
 
     ModelInstance* m_instance = nullptr; // owned

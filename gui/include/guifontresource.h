@@ -6,9 +6,12 @@
 #pragma once
 
 #include "engine/core/resource.h"
+#include "engine/core/sharedptr.h"
 #include "gui/include/guifontdataresource.h"
 
 #include <string>
+
+class Shader;
 
 class cGUIFontResource : public cResource {
 public:
@@ -18,11 +21,11 @@ public:
 
     cGUIFontResource(const std::string& name, const cResourceSource& source);
 
-    // Reads the compiled form when the source has bytes, then copies the glyph map of the glyph file.
-    // False, with the settings kept, for a damaged compiled form.
+    // Reads the compiled form when the source has bytes, makes the font's shader, then copies the glyph
+    // map of the glyph file. False, with the settings kept, for a damaged compiled form.
     bool Load() override;
-    // The glyph map and the settings stay.
-    bool Unload() override { return true; }
+    // Releases the shader; the glyph map and the settings stay.
+    bool Unload() override;
     void Register() override;
     void Unregister() override;
     // The compiled form.
@@ -33,6 +36,9 @@ public:
 
     // Copied from the glyph file at load.
     GUIGlyphMap m_glyphs;
+    // The font texture in one clamped stage, always alpha blended; empty while unloaded.
+    cSharedPtr<Shader> m_shader;
+    Shader* m_shader_pointer = nullptr;
     // The glyph file resource.
     std::string m_fnt;
     // The font texture.

@@ -2,6 +2,8 @@
 
 #include "engine/model/model.h"
 #include "engine/model/modelinstance.h"
+#include "engine/shaders/shaderhandle.h"
+#include "gui/include/guifontresource.h"
 #include "gui/include/guisystem.h"
 
 #include <vector>
@@ -50,4 +52,6 @@ void GUIFontModel::SetColor(const cColor& colour) {
     m_instance->m_colour = colour;
 }
 
-void GUIFontModel::SetFontShader(cGUIFontResource*) {}
+void GUIFontModel::SetFontShader(cGUIFontResource* font) {
+    m_instance->m_shader.SetShader(font && font->m_shader ? ShaderHandle(font->m_shader) : ShaderHandle());
+}

@@ -6,6 +6,7 @@
 #include "engine/core/serialize.h"
 #include "engine/core/stringutil.h"
 #include "engine/core/xmldocument.h"
+#include "engine/shaders/shader.h"
 
 cResourceMap& cGUIFontResource::Registry() {
     // Never destroyed: groups unregister their resources during the teardown.
@@ -48,11 +49,20 @@ bool cGUIFontResource::ReadSource() {
 bool cGUIFontResource::Load() {
     if (m_source.GetSize() > 0 && !ReadSource())
         return false;
+    // The opacity name "32bit" takes the texture's own alpha and makes the shader blend.
+    m_shader.Reset(new Shader(m_diffuse, "32bit"));
+    m_shader_pointer = m_shader.Get();
     cResourceManager* manager = cResourceManager::Instance();
     cGUIFontDataResource* file = manager ? manager->GetFontFile(m_fnt) : nullptr;
     if (file && static_cast<cResource*>(file) != this)
         m_glyphs = file->m_glyphs;
     ReleaseResourceRef(file);
+    return true;
+}
+
+bool cGUIFontResource::Unload() {
+    m_shader.Reset(nullptr);
+    m_shader_pointer = nullptr;
     return true;
 }
 
