@@ -26,3 +26,16 @@ Model::~Model() {
     m_vertex_buffer.Reset();
     m_index_buffer.Reset();
 }
+
+void WriteQuadIndices(uint16_t* indices, uint32_t quads) {
+    for (uint32_t k = 0; k < quads && indices; ++k) {
+        const auto first = static_cast<uint16_t>(4 * k);
+        uint16_t* quad = indices + 6 * k;
+        quad[0] = first;
+        quad[1] = static_cast<uint16_t>(first + 1);
+        quad[2] = static_cast<uint16_t>(first + 2);
+        quad[3] = static_cast<uint16_t>(first + 2);
+        quad[4] = static_cast<uint16_t>(first + 1);
+        quad[5] = static_cast<uint16_t>(first + 3);
+    }
+}

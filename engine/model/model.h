@@ -54,3 +54,6 @@ public:
     std::vector<AnimationTrack*> m_tracks; // owned, in creation order
     BoundingBox m_bounds;
 };
+
+// Two triangles per quad of four vertices: (4k, 4k+1, 4k+2) and (4k+2, 4k+1, 4k+3), six indices per quad.
+void WriteQuadIndices(uint16_t* indices, uint32_t quads);

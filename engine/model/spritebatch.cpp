@@ -64,16 +64,7 @@ void SpriteBatch::BuildModel() {
         model->m_vertex_buffer->m_buffer->Unlock();
         uint32_t count = index_count;
         auto* indices = static_cast<uint16_t*>(model->m_index_buffer->m_buffer->Lock(0, count));
-        for (uint32_t i = 0; i < m_capacity && indices; ++i) {
-            const uint16_t first = static_cast<uint16_t>(4 * i);
-            const uint16_t quad[6] = {first,
-                                      uint16_t(first + 1),
-                                      uint16_t(first + 2),
-                                      uint16_t(first + 2),
-                                      uint16_t(first + 1),
-                                      uint16_t(first + 3)};
-            std::copy(quad, quad + 6, indices + 6 * i);
-        }
+        WriteQuadIndices(indices, m_capacity);
         model->m_index_buffer->m_buffer->Unlock();
     }
     m_instance = new ModelInstance(ModelHandle(model), m_camera, SPRITE_INSTANCE_FLAGS);

@@ -1,5 +1,14 @@
 #include "gui/include/guielementfactory.h"
 
+#include "gui/include/guibutton.h"
+#include "gui/include/guicheckbox.h"
+#include "gui/include/guieditbox.h"
+#include "gui/include/guimenuitem.h"
+#include "gui/include/guiradiobutton.h"
+#include "gui/include/guiscroll.h"
+#include "gui/include/guislider.h"
+#include "gui/include/guistatic.h"
+#include "gui/include/guitext.h"
 #include "gui/include/guiwindow.h"
 
 namespace {
@@ -28,6 +37,15 @@ bool GUIElementFactory::IsAlive() {
 GUIElementFactory::GUIElementFactory() {
     g_element_factory_alive = true;
     Register("window", &CreateElement<GUIWindow>);
+    Register("static", &CreateElement<GUIStatic>);
+    Register("button", &CreateElement<GUIButton>);
+    Register("checkbox", &CreateElement<GUICheckBox>);
+    Register("radiobutton", &CreateElement<GUIRadioButton>);
+    Register("menuitem", &CreateElement<GUIMenuItem>);
+    Register("slider", &CreateElement<GUISlider>);
+    Register("scroll", &CreateElement<GUIScroll>);
+    Register("editbox", &CreateElement<GUIEditBox>);
+    Register("text", &CreateElement<GUIText>);
 }
 
 GUIElementFactory::~GUIElementFactory() {

@@ -403,7 +403,7 @@ TEST_F(GUIWindowTest, LoadBuildsChildrenInDocumentOrderThenSetsAttributes) {
 
 TEST_F(GUIWindowTest, LoadSkipsWhatIsNotValidAndSaysSo) {
     const auto document = ParseXml(R"(<window>
-        <button name="unknown"><window name="inside"/></button>
+        <gadget name="unknown"><window name="inside"/></gadget>
         <window name="bad" size="wide" color="red" matrix="x" alpha="5,50"/>
         <window name="a" link="b"/><window name="b" link="a"/>
     </window>)");
@@ -412,7 +412,7 @@ TEST_F(GUIWindowTest, LoadSkipsWhatIsNotValidAndSaysSo) {
     holder->Load(&document->GetRoot());
     const std::string log = GetCapturedStderr();
     EXPECT_EQ(Names(holder), (std::vector<std::string>{"bad", "a", "b"}));
-    EXPECT_NE(log.find("unknown element button (unknown) under holder"), std::string::npos) << log;
+    EXPECT_NE(log.find("unknown element gadget (unknown) under holder"), std::string::npos) << log;
     EXPECT_NE(log.find("skips size=\"wide\""), std::string::npos) << log;
     EXPECT_NE(log.find("skips color=\"red\""), std::string::npos) << log;
     EXPECT_NE(log.find("skips matrix=\"x\""), std::string::npos) << log;

@@ -1,0 +1,143 @@
+// One full frame of a form of 100 widgets (input and update pass, placement, render queue, present) on
+// SDL's offscreen GL device, against a bare OpenGL loop drawing the same 100 quads with the same states
+// and presenting, in the same context.
+#include "engine/camera/cameramanager.h"
+#include "engine/core/config.h"
+#include "engine/core/inputsystem.h"
+#include "engine/core/singleton.h"
+#include "engine/model/modelmanager.h"
+#include "engine/render/graphicssystem.h"
+#include "engine/shaders/shader.h"
+#include "gui/include/guibutton.h"
+#include "gui/include/guicheckbox.h"
+#include "gui/include/guisystem.h"
+#include "gui/include/guiwindowmanager.h"
+#include "gui/sources/application.h"
+
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int W = 640;
+constexpr int H = 480;
+constexpr int WIDGETS = 100;
+constexpr float SIDE = 40.0f;
+
+cVector3 PlaceOf(int i) {
+    return {static_cast<float>((i % 10) * 100 + 10), static_cast<float>((i / 10) * 70 + 10), 0.0f};
+}
+
+// The program's services and a form of 50 buttons and 50 check boxes, made once for the whole run.
+struct Scene {
+    Scene() {
+        const std::filesystem::path home = std::filesystem::temp_directory_path() / "qv_widgets_bench";
+        std::filesystem::create_directories(home);
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        InitSingletonList();
+        cConfig* config = cConfig::Instance();
+        config->Set("video_fullscreen", "false");
+        config->Set("x_size", std::to_string(W));
+        config->Set("m_video_mode.y_size", std::to_string(H));
+        ok = cApplication::Instance()->Init("qvwidgetsbench", "widgets bench", cApplicationParams{});
+        graphics = ok ? GraphicsSystem::Instance() : nullptr;
+        ok = graphics && graphics->m_render_system;
+        if (!ok)
+            return;
+        graphics->m_render_system->clear_color = {0, 0, 0, 1};
+        cInputSystem::Instance()->Init();
+        gui = GUISystem::Instance();
+        gui->Init();
+        gui->SetScreenSize(1024, 768);
+        auto* form = new GUIWindow("form", GUIWindowManager::Instance()->GetWindow("user"));
+        const ShaderHandle plain(cSharedPtr<Shader>(new Shader(new ShaderDescriptor())));
+        for (int i = 0; i < WIDGETS; ++i) {
+            const std::string name = "w" + std::to_string(i);
+            GUIButton* widget = i % 2 ? new GUICheckBox(name, form) : new GUIButton(name, form);
+            widget->m_local = cMatrix4::Translation(PlaceOf(i));
+            widget->SetSize(cVector3(SIDE, SIDE, 1));
+            widget->m_visual.SetShader(plain);
+        }
+    }
+
+    bool ok = false;
+    GraphicsSystem* graphics = nullptr;
+    GUISystem* gui = nullptr;
+};
+
+Scene& TheScene() {
+    static Scene scene;
+    return scene;
+}
+
+void BM_WidgetFormFrame(benchmark::State& state) {
+    Scene& scene = TheScene();
+    if (!scene.ok) {
+        state.SkipWithError("no offscreen GL device");
+        return;
+    }
+    for (auto _ : state) {
+        cInputSystem::Instance()->Update();
+        scene.gui->Update();
+        scene.graphics->BeginRender();
+        scene.graphics->m_camera_manager->UpdateViewport();
+        scene.gui->Render();
+        scene.graphics->m_model_manager->Render();
+        scene.graphics->m_render_system->Present();
+        glFinish();
+    }
+    state.counters["drawn"] = scene.graphics->m_model_manager->m_drawn_instance_count;
+}
+
+void BM_BareGlWidgetFrame(benchmark::State& state) {
+    Scene& scene = TheScene();
+    if (!scene.ok) {
+        state.SkipWithError("no offscreen GL device");
+        return;
+    }
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    const float corners[4][3] = {{1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {0, 1, 0}};
+    for (auto _ : state) {
+        glViewport(0, 0, W, H);
+        glClearColor(0, 0, 0, 1);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, 1024, 0, 768, -1000, 1000);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, corners);
+        for (int i = 0; i < WIDGETS; ++i) {
+            const cVector3 at = PlaceOf(i);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            glTranslatef(at.x, at.y, at.z);
+            glScalef(SIDE, SIDE, 1.0f);
+            glColor4f(1, 1, 1, 1);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+        glDisableClientState(GL_VERTEX_ARRAY);
+        if (window)
+            SDL_GL_SwapWindow(window);
+        glFinish();
+    }
+}
+
+BENCHMARK(BM_WidgetFormFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareGlWidgetFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
