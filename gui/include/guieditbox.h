@@ -81,6 +81,10 @@ private:
     void SetTextProperty(uintptr_t value);
     void GetFontIdProperty(uintptr_t value);
     void SetFontIdProperty(uintptr_t value);
+    void GetTextLengthProperty(uintptr_t value);
+    void SetTextLengthProperty(uintptr_t value);
+    void GetTextWidthProperty(uintptr_t value);
+    void SetTextWidthProperty(uintptr_t value);
     void GetFontColorProperty(uintptr_t value);
     void SetFontColorProperty(uintptr_t value);
     void GetTextOffsetProperty(uintptr_t value);

@@ -1,5 +1,6 @@
 #include "gui/include/guieditbox.h"
 
+#include "engine/core/logger.h"
 #include "engine/core/propertyaccessor.h"
 #include "engine/core/sharedptr.h"
 #include "engine/core/timer.h"
@@ -61,8 +62,10 @@ GUIEditBox::GUIEditBox(const std::string& name, GUIWindow* parent) : GUIWindow(n
                           WidgetMethod(this, &GUIEditBox::SetFontColorProperty), m_properties, "font_color");
     RegisterVec2Property(WidgetMethod(this, &GUIEditBox::GetTextOffsetProperty),
                          WidgetMethod(this, &GUIEditBox::SetTextOffsetProperty), m_properties, "text_offset");
-    BindIntProperty(m_properties, "text_length", &m_text_length);
-    BindFloatProperty(m_properties, "text_width", &m_text_width);
+    RegisterIntProperty(WidgetMethod(this, &GUIEditBox::GetTextLengthProperty),
+                        WidgetMethod(this, &GUIEditBox::SetTextLengthProperty), m_properties, "text_length");
+    RegisterFloatProperty(WidgetMethod(this, &GUIEditBox::GetTextWidthProperty),
+                          WidgetMethod(this, &GUIEditBox::SetTextWidthProperty), m_properties, "text_width");
     RegisterWideCharProperty(WidgetMethod(this, &GUIEditBox::GetCursorCharProperty),
                              WidgetMethod(this, &GUIEditBox::SetCursorCharProperty), m_properties, "cursor_char");
 }
@@ -242,6 +245,7 @@ bool GUIEditBox::UpdatePlacement() {
 }
 
 void GUIEditBox::SetFontId(int font_id) {
+    WarnUnknownFont(this, "font_id", font_id);
     for (GUIStatic* child : {m_text_static, m_cursor_static}) {
         if (child->m_font_id == font_id)
             continue;
@@ -263,6 +267,23 @@ void GUIEditBox::GetFontIdProperty(uintptr_t value) {
 }
 void GUIEditBox::SetFontIdProperty(uintptr_t value) {
     SetFontId(WidgetValue<int>(value));
+}
+void GUIEditBox::GetTextLengthProperty(uintptr_t value) {
+    WidgetValue<int>(value) = m_text_length;
+}
+void GUIEditBox::SetTextLengthProperty(uintptr_t value) {
+    m_text_length = WidgetValue<int>(value);
+    // Kept as given; the editing takes at least one character.
+    if (m_text_length < 1)
+        QV_LOG_WARNING("%s: text_length=\"%d\" is below 1", m_name.c_str(), m_text_length);
+}
+void GUIEditBox::GetTextWidthProperty(uintptr_t value) {
+    WidgetValue<float>(value) = m_text_width;
+}
+void GUIEditBox::SetTextWidthProperty(uintptr_t value) {
+    m_text_width = WidgetValue<float>(value);
+    if (m_text_width < Width(m_cursor_static->m_text))
+        QV_LOG_WARNING("%s: text_width=\"%f\" cannot hold the cursor", m_name.c_str(), m_text_width);
 }
 void GUIEditBox::GetFontColorProperty(uintptr_t value) {
     WidgetValue<cColor>(value) = m_font_color;

@@ -128,6 +128,7 @@ void GUIMenuItem::SetFontIdProperty(uintptr_t value) {
         return;
     m_font_id = font_id;
     m_text_dirty = true;
+    WarnUnknownFont(this, "font_id", font_id);
     m_current_font_id = m_selected ? m_select_font_id : m_font_id;
 }
 void GUIMenuItem::SetSelectFontIdProperty(uintptr_t value) {
@@ -136,6 +137,7 @@ void GUIMenuItem::SetSelectFontIdProperty(uintptr_t value) {
         return;
     m_select_font_id = font_id;
     m_text_dirty = true;
+    WarnUnknownFont(this, "select_font_id", font_id);
     m_current_font_id = m_selected ? m_select_font_id : m_font_id;
 }
 void GUIMenuItem::SetMenuSelectProperty(uintptr_t value) {

@@ -247,7 +247,7 @@ void GUIStatic::SetTextIdProperty(uintptr_t value) {
     const std::string& id = WidgetValue<std::string>(value);
     if (id.empty())
         return;
-    SetText(FindGUIText(id));
+    SetText(FindGUITextFor(this, id));
     m_text_dirty = !m_text.empty();
 }
 void GUIStatic::SetAnimationProperty(uintptr_t value) {
@@ -262,6 +262,7 @@ void GUIStatic::SetFontIdProperty(uintptr_t value) {
         return;
     m_font_id = font_id;
     m_text_dirty = true;
+    WarnUnknownFont(this, "font_id", font_id);
 }
 void GUIStatic::SetHelperProperty(uintptr_t value) {
     SetHelper(WidgetValue<std::string>(value));

@@ -313,7 +313,7 @@ void GUIText::SetTextIdProperty(uintptr_t value) {
     const std::string& id = WidgetValue<std::string>(value);
     if (id.empty())
         return;
-    SetText(FindGUIText(id));
+    SetText(FindGUITextFor(this, id));
     m_text_dirty = !m_text.empty();
 }
 void GUIText::GetFontIdProperty(uintptr_t value) {
@@ -325,6 +325,7 @@ void GUIText::SetFontIdProperty(uintptr_t value) {
         return;
     m_font_id = font_id;
     m_text_dirty = true;
+    WarnUnknownFont(this, "font_id", font_id);
 }
 void GUIText::SetModelProperty(uintptr_t value) {
     SetModel(WidgetValue<std::string>(value));

@@ -1,5 +1,6 @@
 #include "gui/sources/guiwidgetutil.h"
 
+#include "engine/core/logger.h"
 #include "engine/core/resourcemanager.h"
 #include "engine/core/sharedptr.h"
 #include "engine/model/modelinstance.h"
@@ -35,6 +36,18 @@ std::u16string FindGUIText(const std::string& id) {
     if (!gui || !gui->m_text_table)
         return std::u16string();
     return gui->m_text_table->GetText(id);
+}
+
+void WarnUnknownFont(const GUIWindow* window, const char* attribute, int font_id) {
+    if (!FindGUIFont(font_id))
+        QV_LOG_WARNING("%s: %s=\"%d\" names no font", window->m_name.c_str(), attribute, font_id);
+}
+
+std::u16string FindGUITextFor(const GUIWindow* window, const std::string& id) {
+    std::u16string text = FindGUIText(id);
+    if (text.empty())
+        QV_LOG_WARNING("%s: text_id=\"%s\" names no text", window->m_name.c_str(), id.c_str());
+    return text;
 }
 
 void SetWidgetFrame(ModelInstance* instance, int frame) {

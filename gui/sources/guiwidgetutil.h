@@ -35,6 +35,11 @@ cSharedPtr<GUIFont> FindGUIFont(int font_id);
 // The text of the id in the GUI system's text table; empty without one.
 std::u16string FindGUIText(const std::string& id);
 
+// A warning naming the window and the attribute when the font id names no font of the font table.
+void WarnUnknownFont(const GUIWindow* window, const char* attribute, int font_id);
+// The text of the id; a warning naming the window when the text table has no text under it.
+std::u16string FindGUITextFor(const GUIWindow* window, const std::string& id);
+
 // The frame becomes the stage-0 time of the instance's shader animation; nothing without an instance.
 void SetWidgetFrame(ModelInstance* instance, int frame);
 

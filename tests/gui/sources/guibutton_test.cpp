@@ -6,6 +6,9 @@
 
 namespace {
 
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
 // One input frame and what the button shows and raised afterwards.
 struct ButtonStep {
     bool over;
@@ -225,6 +228,29 @@ TEST_F(ButtonTest, RadioGroupIsExclusive) {
 } // namespace
 
 namespace {
+
+TEST_F(ButtonTest, OutOfRangeAttributesAreReportedByName) {
+    auto document = ParseXml("<form><static name=\"label\" font_id=\"-3\" text_id=\"no_such_text\"/>"
+                             "<menuitem name=\"item\" select_font_id=\"40\"/>"
+                             "<editbox name=\"edit\" text_length=\"-2\" text_width=\"1\"/>"
+                             "<slider name=\"slider\" min=\"50\" max=\"10\"/></form>");
+    auto* form = new GUIWindow("form", user);
+    CaptureStderr();
+    form->Load(&document->GetRoot());
+    const std::string log = GetCapturedStderr();
+    for (const char* entry : {"label: font_id=\"-3\" names no font", "label: text_id=\"no_such_text\" names no text",
+                              "item: select_font_id=\"40\" names no font", "edit: text_length=\"-2\" is below 1",
+                              "edit: text_width=\"1.000000\" cannot hold the cursor", "slider has max"})
+        EXPECT_NE(log.find(entry), std::string::npos) << entry << "\n" << log;
+    ASSERT_EQ(form->m_children.size(), 4u);
+    for (int frame = 0; frame < 3; ++frame) {
+        cApplication::Instance()->m_key_pressed = true;
+        cApplication::Instance()->m_key_is_char = true;
+        cApplication::Instance()->m_key_char = u'A';
+        FrameAt(150, 125, frame == 1);
+    }
+    cApplication::Instance()->m_key_pressed = false;
+}
 
 TEST_F(ButtonTest, WidgetsBuildFromXmlThroughTheFactory) {
     auto document = ParseXml("<form><static name=\"label\" text=\"AB\" font_id=\"-3\"/>"
