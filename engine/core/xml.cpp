@@ -85,8 +85,6 @@ void XmlPrintf(const char* format, ...) {
 }
 
 Xml::Xml(cStream& stream) : m_stream(stream) {
-    m_storage.reserve(1000);
-    m_token.reserve(1000);
     m_stream_start = stream.Tell();
     if (auto* memory = dynamic_cast<cMemoryStream*>(&stream)) {
         m_data = reinterpret_cast<const char*>(memory->GetData());
@@ -248,8 +246,13 @@ std::string Xml::Trim(const std::string& text) {
 }
 
 cXmlNode* Xml::Parse() {
-    const cXmlNodeArenaScope arena;
     std::unique_ptr<cXmlNode> result(new cXmlNode());
+    return Parse(*result) ? result.release() : nullptr;
+}
+
+bool Xml::Parse(cXmlNode& root) {
+    const cXmlNodeArenaScope arena;
+    cXmlNode* const result = &root;
     cXmlNode* current = nullptr;
     // The last child of every open element and the last attribute of the current one, for appending.
     std::vector<cXmlNode*> last_child{nullptr};
@@ -264,21 +267,21 @@ cXmlNode* Xml::Parse() {
     // it completes a tag or is a syntax error on its own.
     auto done = [&]() {
         SyncStream();
-        return result.release();
+        return true;
     };
-    auto fail = [&]() -> cXmlNode* {
+    auto fail = [&]() {
         SyncStream();
-        return nullptr;
+        return false;
     };
     // Skips tokens up to target; false when the input ends first.
-    auto skip_to = [&](std::string_view target) {
+    auto skip_to = [&](std::string_view target) __attribute__((always_inline)) {
         while (m_view != target)
             if (!ReadTokenInline())
                 return false;
         return true;
     };
     auto close_current = [&]() {
-        if (!current->m_parent)
+        if (current == result)
             root_last_child = last_child.back();
         current = current->m_parent;
         last_child.pop_back();
@@ -315,13 +318,12 @@ cXmlNode* Xml::Parse() {
             } else {
                 if (!current) {
                     result->m_name.assign(m_view);
-                    current = result.get();
+                    current = result;
                     // A further top-level element continues the first: append after its last child.
                     last_child.assign(1, root_last_child);
                     last_attribute = root_last_attribute;
                 } else {
-                    cXmlNode* node = new cXmlNode();
-                    node->m_name.assign(m_view);
+                    cXmlNode* node = new cXmlNode(m_view.data(), m_view.size());
                     AppendAfter(node, current, current->m_first_child, last_child.back());
                     current = node;
                     last_child.push_back(nullptr);
@@ -344,10 +346,9 @@ cXmlNode* Xml::Parse() {
                 ReadTextInto(current->m_value);
                 state = State::Outside;
             } else {
-                cXmlNode* attribute = new cXmlNode();
-                attribute->m_name.assign(m_view);
+                cXmlNode* attribute = new cXmlNode(m_view.data(), m_view.size());
                 AppendAfter(attribute, current, current->m_first_attribute, last_attribute);
-                if (current == result.get())
+                if (current == result)
                     root_last_attribute = attribute;
                 if (!ReadTokenInline() && OnlyWhitespace(m_view))
                     return done();

@@ -19,6 +19,9 @@ public:
 
     // A new tree owned by the caller, or null on a syntax error.
     cXmlNode* Parse();
+    // Reads into root, which must be empty: its name becomes the first element's (empty without one).
+    // False on a syntax error, with what was read left in root.
+    bool Parse(cXmlNode& root);
 
     void SkipWhitespace();
     // Reads one token; true while the stream is not at its end after it.

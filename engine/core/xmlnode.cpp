@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -83,8 +84,6 @@ cXmlNodeArenaScope::~cXmlNodeArenaScope() {
     Drop(m_arena);
 }
 
-cXmlNode::cXmlNode(const std::string& name) : m_name(name) {}
-
 cXmlNode::~cXmlNode() {
     if (m_first_child || m_first_attribute)
         Clear();
@@ -106,7 +105,13 @@ void cXmlNode::Clear() {
                 node = first;
             } else {
                 cXmlNode* next = node->m_next;
-                delete node;
+                // Plain nodes (all the reader makes) are destroyed without the virtual call.
+                if (typeid(*node) == typeid(cXmlNode)) {
+                    node->cXmlNode::~cXmlNode();
+                    cXmlNode::operator delete(node);
+                } else {
+                    delete node;
+                }
                 node = next;
             }
         }

@@ -11,7 +11,10 @@
 
 class cXmlNode {
 public:
-    explicit cXmlNode(const std::string& name = std::string());
+    cXmlNode() = default;
+    explicit cXmlNode(const std::string& name) : m_name(name) {}
+    // A node named by length bytes at name.
+    cXmlNode(const char* name, size_t length) : m_name(name, length) {}
     virtual ~cXmlNode();
     cXmlNode(const cXmlNode&) = delete;
     cXmlNode& operator=(const cXmlNode&) = delete;
