@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <new>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -105,13 +104,7 @@ void cXmlNode::Clear() {
                 node = first;
             } else {
                 cXmlNode* next = node->m_next;
-                // Plain nodes (all the reader makes) are destroyed without the virtual call.
-                if (typeid(*node) == typeid(cXmlNode)) {
-                    node->cXmlNode::~cXmlNode();
-                    cXmlNode::operator delete(node);
-                } else {
-                    delete node;
-                }
+                delete node;
                 node = next;
             }
         }
