@@ -10,7 +10,7 @@
 
 namespace {
 
-enum class State { Outside, Opened, InTag, Closing };
+#define XML_INLINE inline __attribute__((always_inline))
 
 enum : uint8_t { CLASS_WHITESPACE = 1, CLASS_DELIMITER = 2 };
 
@@ -56,6 +56,16 @@ const void* Find(const char* data, uint32_t from, uint32_t to, char c) {
     return from < to ? std::memchr(data + from, c, to - from) : nullptr;
 }
 
+// Byte-exact equality, inline for the short names of close tags.
+XML_INLINE bool SameBytes(std::string_view token, const std::string& name) {
+    if (token.size() != name.size())
+        return false;
+    for (size_t i = 0; i < token.size(); ++i)
+        if (token[i] != name[i])
+            return false;
+    return true;
+}
+
 // A token as a string, for messages.
 std::string TokenText(std::string_view token) {
     return std::string(token);
@@ -76,8 +86,6 @@ void AssignTrimmed(const char* begin, const char* end, std::string& out) {
         --end;
     out.assign(begin, end);
 }
-
-#define XML_INLINE inline __attribute__((always_inline))
 
 XML_INLINE bool AtEnd(const cXmlCursor& c) {
     return c.position == c.size;
@@ -283,7 +291,6 @@ bool Xml::Parse(cXmlNode& root) {
     // without walking the lists again.
     cXmlNode* root_last_child = nullptr;
     cXmlNode* root_last_attribute = nullptr;
-    State state = State::Outside;
 
     // The input has ended: what was read stands. A token after which the input ends is not used, unless
     // it completes a tag or is a syntax error on its own.
@@ -312,51 +319,70 @@ bool Xml::Parse(cXmlNode& root) {
         last_attribute = nullptr;
     };
 
+    // Each step reads the next token and acts on it; the input ending before a step ends the parse.
     for (;;) {
+        // Outside a tag: an open tag, or the bytes of a BOM.
         if (!ReadTokenAt(c, m_storage))
             return done();
-        switch (state) {
-        case State::Outside:
-            if (TokenIs(c, '<')) {
-                state = State::Opened;
-            } else if (c.view.substr(0, 3) != "\xEF\xBB\xBF") {
-                XmlPrintf("XmlError::Open tag waiting, but found :%s\n", TokenText(c.view).c_str());
+        if (!TokenIs(c, '<')) {
+            if (c.view.substr(0, 3) == "\xEF\xBB\xBF")
+                continue;
+            XmlPrintf("XmlError::Open tag waiting, but found :%s\n", TokenText(c.view).c_str());
+            return fail();
+        }
+        // After "<".
+        if (!ReadTokenAt(c, m_storage))
+            return done();
+        if (TokenIs(c, '/')) {
+            // A close tag.
+            if (!ReadTokenAt(c, m_storage))
+                return done();
+            if (!current) {
+                XmlPrintf("Xml::Close tag %s without an open element\n", TokenText(c.view).c_str());
                 return fail();
             }
-            break;
-        case State::Opened:
-            if (TokenIs(c, '/')) {
-                state = State::Closing;
-            } else if (c.view[0] == '?' && c.view == "?xml") {
-                if (!skip_to(">"))
-                    return done();
-                state = State::Outside;
-            } else if (c.view[0] == '!' && c.view == "!--") {
-                if (!skip_to("--") || !skip_to(">"))
-                    return done();
-                state = State::Outside;
-            } else if (c.view.size() == 1 && IsDelimiter(c.view[0])) {
-                // "<>" or "<=": no element can be named by a delimiter (it could not be written back).
-                XmlPrintf("Xml::Element name expected but found %s\n", TokenText(c.view).c_str());
+            if (!SameBytes(c.view, current->m_name)) {
+                XmlPrintf("Xml::Close tag mismatch: expected %s but found %s\n", current->m_name.c_str(),
+                          TokenText(c.view).c_str());
                 return fail();
-            } else {
-                if (!current) {
-                    result->m_name.assign(c.view);
-                    current = result;
-                    // A further top-level element continues the first: append after its last child.
-                    last_child.assign(1, root_last_child);
-                    last_attribute = root_last_attribute;
-                } else {
-                    cXmlNode* node = new cXmlNode(c.view.data(), c.view.size());
-                    AppendAfter(node, current, current->m_first_child, last_child.back());
-                    current = node;
-                    last_child.push_back(nullptr);
-                    last_attribute = nullptr;
-                }
-                state = State::InTag;
             }
-            break;
-        case State::InTag:
+            if (!skip_to(">"))
+                return done();
+            close_current();
+            continue;
+        }
+        if (c.view[0] == '?' && c.view == "?xml") {
+            if (!skip_to(">"))
+                return done();
+            continue;
+        }
+        if (c.view[0] == '!' && c.view == "!--") {
+            if (!skip_to("--") || !skip_to(">"))
+                return done();
+            continue;
+        }
+        if (c.view.size() == 1 && IsDelimiter(c.view[0])) {
+            // "<>" or "<=": no element can be named by a delimiter (it could not be written back).
+            XmlPrintf("Xml::Element name expected but found %s\n", TokenText(c.view).c_str());
+            return fail();
+        }
+        if (!current) {
+            result->m_name.assign(c.view);
+            current = result;
+            // A further top-level element continues the first: append after its last child.
+            last_child.assign(1, root_last_child);
+            last_attribute = root_last_attribute;
+        } else {
+            cXmlNode* node = new cXmlNode(c.view.data(), c.view.size());
+            AppendAfter(node, current, current->m_first_child, last_child.back());
+            current = node;
+            last_child.push_back(nullptr);
+            last_attribute = nullptr;
+        }
+        // Inside the start tag: attributes up to "/>" or ">".
+        for (;;) {
+            if (!ReadTokenAt(c, m_storage))
+                return done();
             if (TokenIs(c, '/')) {
                 if (!ReadTokenAt(c, m_storage) && OnlyWhitespace(c.view))
                     return done();
@@ -365,39 +391,23 @@ bool Xml::Parse(cXmlNode& root) {
                     return fail();
                 }
                 close_current();
-                state = State::Outside;
-            } else if (TokenIs(c, '>')) {
+                break;
+            }
+            if (TokenIs(c, '>')) {
                 ReadTextAt(c, current->m_value);
-                state = State::Outside;
-            } else {
-                cXmlNode* attribute = new cXmlNode(c.view.data(), c.view.size());
-                AppendAfter(attribute, current, current->m_first_attribute, last_attribute);
-                if (current == result)
-                    root_last_attribute = attribute;
-                if (!ReadTokenAt(c, m_storage) && OnlyWhitespace(c.view))
-                    return done();
-                if (!TokenIs(c, '=')) {
-                    XmlPrintf("Xml::Expected '=' but found %s\n", TokenText(c.view).c_str());
-                    return fail();
-                }
-                ReadQuotedAt(c, attribute->m_value);
+                break;
             }
-            break;
-        case State::Closing:
-            if (!current) {
-                XmlPrintf("Xml::Close tag %s without an open element\n", TokenText(c.view).c_str());
-                return fail();
-            }
-            if (c.view != current->m_name) {
-                XmlPrintf("Xml::Close tag mismatch: expected %s but found %s\n", current->m_name.c_str(),
-                          TokenText(c.view).c_str());
-                return fail();
-            }
-            if (!skip_to(">"))
+            cXmlNode* attribute = new cXmlNode(c.view.data(), c.view.size());
+            AppendAfter(attribute, current, current->m_first_attribute, last_attribute);
+            if (current == result)
+                root_last_attribute = attribute;
+            if (!ReadTokenAt(c, m_storage) && OnlyWhitespace(c.view))
                 return done();
-            close_current();
-            state = State::Outside;
-            break;
+            if (!TokenIs(c, '=')) {
+                XmlPrintf("Xml::Expected '=' but found %s\n", TokenText(c.view).c_str());
+                return fail();
+            }
+            ReadQuotedAt(c, attribute->m_value);
         }
     }
 }
