@@ -294,12 +294,12 @@ bool Xml::Parse(cXmlNode& root) {
 
     // The input has ended: what was read stands. A token after which the input ends is not used, unless
     // it completes a tag or is a syntax error on its own.
-    auto done = [&]() {
+    auto done = [&]() __attribute__((always_inline)) {
         m_cursor = c;
         SyncStream();
         return true;
     };
-    auto fail = [&]() {
+    auto fail = [&]() __attribute__((always_inline)) {
         m_cursor = c;
         SyncStream();
         return false;
@@ -311,7 +311,7 @@ bool Xml::Parse(cXmlNode& root) {
                 return false;
         return true;
     };
-    auto close_current = [&]() {
+    auto close_current = [&]() __attribute__((always_inline)) {
         if (current == result)
             root_last_child = last_child.back();
         current = current->m_parent;
