@@ -21,7 +21,7 @@ WAVEFORMATEX Pcm(uint16_t channels, uint32_t rate, uint16_t bits) {
 
 // Mixing 1024 output frames from n three-second buffers at rates other than the output's.
 void MixChunk(benchmark::State& state) {
-    DirectSoundTestSelect(true, 44100);
+    DirectSoundScriptSelect(true, 44100);
     IDirectSound* ds = nullptr;
     DirectSoundCreate(nullptr, &ds, nullptr);
     std::vector<IDirectSoundBuffer*> buffers;
@@ -38,14 +38,14 @@ void MixChunk(benchmark::State& state) {
         buffers.push_back(buffer);
     }
     for (auto _ : state) {
-        DirectSoundTestAdvanceFrames(1024);
-        benchmark::DoNotOptimize(DirectSoundTestTakeOutput());
+        DirectSoundScriptAdvanceFrames(1024);
+        benchmark::DoNotOptimize(DirectSoundScriptTakeOutput());
     }
     state.SetItemsProcessed(state.iterations() * 1024);
     for (IDirectSoundBuffer* buffer : buffers)
         buffer->Release();
     ds->Release();
-    DirectSoundTestRelease();
+    DirectSoundScriptRelease();
 }
 BENCHMARK(MixChunk)->Arg(1)->Arg(4)->Arg(16);
 

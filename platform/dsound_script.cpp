@@ -50,24 +50,24 @@ std::unique_ptr<cDsBackend> DsOpenManualBackend() {
     return std::make_unique<cDsManualBackend>(g_script.rate);
 }
 
-void DirectSoundTestSelect(bool device_present, uint32_t rate) {
+void DirectSoundScriptSelect(bool device_present, uint32_t rate) {
     g_script.mode = device_present ? eDsManualMode::ON : eDsManualMode::NO_DEVICE;
     g_script.rate = rate;
 }
 
-void DirectSoundTestRelease() {
+void DirectSoundScriptRelease() {
     g_script.mode = eDsManualMode::OFF;
 }
 
-bool DirectSoundTestIsOpen() {
+bool DirectSoundScriptIsOpen() {
     return g_script.open != nullptr;
 }
 
-bool DirectSoundTestIsStarted() {
+bool DirectSoundScriptIsStarted() {
     return g_script.open && g_script.open->m_started;
 }
 
-void DirectSoundTestAdvance(uint32_t milliseconds) {
+void DirectSoundScriptAdvance(uint32_t milliseconds) {
     if (!g_script.open)
         return;
     // Whole frames per call; the remainder carries to the next call.
@@ -77,12 +77,12 @@ void DirectSoundTestAdvance(uint32_t milliseconds) {
     g_script.open->Advance(static_cast<uint32_t>(scaled / 1000));
 }
 
-void DirectSoundTestAdvanceFrames(uint32_t frames) {
+void DirectSoundScriptAdvanceFrames(uint32_t frames) {
     if (g_script.open)
         g_script.open->Advance(frames);
 }
 
-std::vector<int16_t> DirectSoundTestTakeOutput() {
+std::vector<int16_t> DirectSoundScriptTakeOutput() {
     if (!g_script.open)
         return {};
     std::vector<int16_t> output;
@@ -90,14 +90,14 @@ std::vector<int16_t> DirectSoundTestTakeOutput() {
     return output;
 }
 
-int DirectSoundTestBufferCount() {
+int DirectSoundScriptBufferCount() {
     return g_script.open ? static_cast<int>(g_script.open->GetMixer()->GetBuffers().size()) : 0;
 }
 
-const std::vector<uint8_t>& DirectSoundTestBufferBytes(IDirectSoundBuffer* buffer) {
+const std::vector<uint8_t>& DirectSoundScriptBufferBytes(IDirectSoundBuffer* buffer) {
     return static_cast<cDsBuffer*>(buffer)->GetBytes();
 }
 
-LONG DirectSoundTestBufferVolume(IDirectSoundBuffer* buffer) {
+LONG DirectSoundScriptBufferVolume(IDirectSoundBuffer* buffer) {
     return static_cast<cDsBuffer*>(buffer)->GetVolume();
 }

@@ -10,21 +10,21 @@
 
 // Selects the manual backend for the devices created from now on; a missing device makes
 // DirectSoundCreate fail. rate is the output rate of the manual mixer.
-void DirectSoundTestSelect(bool device_present = true, uint32_t rate = 44100);
+void DirectSoundScriptSelect(bool device_present = true, uint32_t rate = 44100);
 // Back to the real backend.
-void DirectSoundTestRelease();
+void DirectSoundScriptRelease();
 // True while a manual device is open.
-bool DirectSoundTestIsOpen();
+bool DirectSoundScriptIsOpen();
 // True once the primary buffer was played.
-bool DirectSoundTestIsStarted();
+bool DirectSoundScriptIsStarted();
 // Mixes the given time at the manual rate; every playing buffer's cursor advances at its own rate.
-void DirectSoundTestAdvance(uint32_t milliseconds);
+void DirectSoundScriptAdvance(uint32_t milliseconds);
 // Mixes exactly frames output frames.
-void DirectSoundTestAdvanceFrames(uint32_t frames);
+void DirectSoundScriptAdvanceFrames(uint32_t frames);
 // Interleaved stereo mixed since the last call (capture is always on while a device is open).
-std::vector<int16_t> DirectSoundTestTakeOutput();
+std::vector<int16_t> DirectSoundScriptTakeOutput();
 // Secondary buffers of the open device.
-int DirectSoundTestBufferCount();
+int DirectSoundScriptBufferCount();
 // The ring of a secondary buffer and its applied volume.
-const std::vector<uint8_t>& DirectSoundTestBufferBytes(IDirectSoundBuffer* buffer);
-LONG DirectSoundTestBufferVolume(IDirectSoundBuffer* buffer);
+const std::vector<uint8_t>& DirectSoundScriptBufferBytes(IDirectSoundBuffer* buffer);
+LONG DirectSoundScriptBufferVolume(IDirectSoundBuffer* buffer);

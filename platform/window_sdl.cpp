@@ -332,9 +332,13 @@ void SetFocus(HWND window) {
         SDL_RaiseWindow(window->sdl_window);
 }
 
+// A null cursor hides the system cursor over the window.
 void SetCursor(HCURSOR cursor) {
-    if (cursor && SDL_WasInit(SDL_INIT_VIDEO))
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    if (cursor)
         SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
+    SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
 }
 
 LRESULT DispatchOutsideResize(HWND window, LPARAM packed_size) {

@@ -32,39 +32,27 @@ void Register(const cDelegatePtr& getter, const cDelegatePtr& setter, cPropertyM
 } // namespace
 
 void cBoolAccessor::SetText(const std::string& text) {
-    bool value = StringToBool(text);
-    Set(value);
+    Apply(StringToBool(text));
 }
 
 void cBoolAccessor::GetText(std::string& text) {
-    bool value = false;
-    text = Get(value) ? BoolToString(value) : std::string();
+    text = BoolToString(Fetch());
 }
 
 void cIntAccessor::SetText(const std::string& text) {
-    int value = std::atoi(text.c_str());
-    Set(value);
+    Apply(std::atoi(text.c_str()));
 }
 
 void cIntAccessor::GetText(std::string& text) {
-    int value = 0;
-    if (Get(value))
-        IntToText(value, text);
-    else
-        text.clear();
+    IntToText(Fetch(), text);
 }
 
 void cFloatAccessor::SetText(const std::string& text) {
-    float value = static_cast<float>(std::atof(text.c_str()));
-    Set(value);
+    Apply(static_cast<float>(std::atof(text.c_str())));
 }
 
 void cFloatAccessor::GetText(std::string& text) {
-    float value = 0.0f;
-    if (Get(value))
-        FloatToText(value, text);
-    else
-        text.clear();
+    FloatToText(Fetch(), text);
 }
 
 void cStringAccessor::SetText(const std::string& text) {
@@ -90,59 +78,50 @@ void cWideStringAccessor::GetText(std::string& text) {
 
 void cWideCharAccessor::SetText(const std::string& text) {
     const std::u16string wide = Utf8ToWide(text);
-    char16_t value = wide.empty() ? u'\0' : wide[0];
-    Set(value);
+    Apply(wide.empty() ? u'\0' : wide[0]);
 }
 
 void cWideCharAccessor::GetText(std::string& text) {
-    char16_t value = 0;
-    text = Get(value) && value ? WideToUtf8(std::u16string(1, value)) : std::string();
+    const char16_t value = Fetch();
+    text = value ? WideToUtf8(std::u16string(1, value)) : std::string();
 }
 
 void cVector2Accessor::SetText(const std::string& text) {
     float numbers[2] = {};
     ScanFloats(text, numbers, 2);
-    cVector2 value(numbers[0], numbers[1]);
-    Set(value);
+    Apply(cVector2(numbers[0], numbers[1]));
 }
 
 void cVector2Accessor::GetText(std::string& text) {
-    cVector2 value;
-    text = Get(value) ? FormatVector2(value) : std::string();
+    text = FormatVector2(Fetch());
 }
 
 void cVector3Accessor::SetText(const std::string& text) {
     float numbers[3] = {};
     ScanFloats(text, numbers, 3);
-    cVector3 value(numbers[0], numbers[1], numbers[2]);
-    Set(value);
+    Apply(cVector3(numbers[0], numbers[1], numbers[2]));
 }
 
 void cVector3Accessor::GetText(std::string& text) {
-    cVector3 value;
-    text = Get(value) ? FormatVector3(value) : std::string();
+    text = FormatVector3(Fetch());
 }
 
 void cColorAccessor::SetText(const std::string& text) {
     float numbers[4] = {};
     ScanFloats(text, numbers, 4);
-    cColor value(numbers[0], numbers[1], numbers[2], numbers[3]);
-    Set(value);
+    Apply(cColor(numbers[0], numbers[1], numbers[2], numbers[3]));
 }
 
 void cColorAccessor::GetText(std::string& text) {
-    cColor value;
-    text = Get(value) ? FormatColor(value) : std::string();
+    text = FormatColor(Fetch());
 }
 
 void cMatrixAccessor::SetText(const std::string& text) {
-    cMatrix4 value = ParseMatrix(text);
-    Set(value);
+    Apply(ParseMatrix(text));
 }
 
 void cMatrixAccessor::GetText(std::string& text) {
-    cMatrix4 value;
-    text = Get(value) ? FormatMatrix(value) : std::string();
+    text = FormatMatrix(Fetch());
 }
 
 void cOrientationValue::SetText(const std::string& text) {

@@ -7,8 +7,10 @@
 //   RegisterColorProperty(cDelegatePtr(new cMethodDelegate<cWidget>(this, &cWidget::GetColorValue)),
 //                         cDelegatePtr(new cMethodDelegate<cWidget>(this, &cWidget::SetColorValue)),
 //                         m_properties, "color");
-// Numbers that a text does not give are 0; an accessor without a getter reads as an empty text (the
-// string accessor leaves the text as it was).
+// Numbers that a text does not give are 0. An accessor without a getter reads as the value it was last
+// set to (0, false, or identity for a matrix, before any set), so that registering a name again hands the
+// new binder a defined value; the string accessor leaves the text as it was and the wide-string accessor
+// reads as an empty text.
 #pragma once
 
 #include "engine/core/color.h"
@@ -44,26 +46,46 @@ private:
     }
 };
 
-// StringToBool in, "true" or "false" out.
-class cBoolAccessor : public cAccessorValue {
+// An accessor of a number-like type: without a getter it reports the value it was last set to.
+template <class T> class cTypedAccessor : public cAccessorValue {
 public:
     using cAccessorValue::cAccessorValue;
+
+protected:
+    // The getter's value, or the last value set when there is no getter.
+    T Fetch() {
+        T value = m_last_set;
+        Get(value);
+        return value;
+    }
+    void Apply(T value) {
+        m_last_set = value;
+        Set(value);
+    }
+
+    T m_last_set{};
+};
+
+// StringToBool in, "true" or "false" out.
+class cBoolAccessor : public cTypedAccessor<bool> {
+public:
+    using cTypedAccessor::cTypedAccessor;
     void SetText(const std::string& text) override;
     void GetText(std::string& text) override;
 };
 
 // atoi in, "%i" out.
-class cIntAccessor : public cAccessorValue {
+class cIntAccessor : public cTypedAccessor<int> {
 public:
-    using cAccessorValue::cAccessorValue;
+    using cTypedAccessor::cTypedAccessor;
     void SetText(const std::string& text) override;
     void GetText(std::string& text) override;
 };
 
 // atof in, "%f" out.
-class cFloatAccessor : public cAccessorValue {
+class cFloatAccessor : public cTypedAccessor<float> {
 public:
-    using cAccessorValue::cAccessorValue;
+    using cTypedAccessor::cTypedAccessor;
     void SetText(const std::string& text) override;
     void GetText(std::string& text) override;
 };
@@ -85,41 +107,41 @@ public:
 };
 
 // The first UTF-16 unit of the text (0 for an empty text) in, UTF-8 of that character out.
-class cWideCharAccessor : public cAccessorValue {
+class cWideCharAccessor : public cTypedAccessor<char16_t> {
 public:
-    using cAccessorValue::cAccessorValue;
+    using cTypedAccessor::cTypedAccessor;
     void SetText(const std::string& text) override;
     void GetText(std::string& text) override;
 };
 
 // "%f %f".
-class cVector2Accessor : public cAccessorValue {
+class cVector2Accessor : public cTypedAccessor<cVector2> {
 public:
-    using cAccessorValue::cAccessorValue;
+    using cTypedAccessor::cTypedAccessor;
     void SetText(const std::string& text) override;
     void GetText(std::string& text) override;
 };
 
 // "%f %f %f".
-class cVector3Accessor : public cAccessorValue {
+class cVector3Accessor : public cTypedAccessor<cVector3> {
 public:
-    using cAccessorValue::cAccessorValue;
+    using cTypedAccessor::cTypedAccessor;
     void SetText(const std::string& text) override;
     void GetText(std::string& text) override;
 };
 
 // "%f %f %f %f": r g b a.
-class cColorAccessor : public cAccessorValue {
+class cColorAccessor : public cTypedAccessor<cColor> {
 public:
-    using cAccessorValue::cAccessorValue;
+    using cTypedAccessor::cTypedAccessor;
     void SetText(const std::string& text) override;
     void GetText(std::string& text) override;
 };
 
 // ParseMatrix in, FormatMatrix out.
-class cMatrixAccessor : public cAccessorValue {
+class cMatrixAccessor : public cTypedAccessor<cMatrix4> {
 public:
-    using cAccessorValue::cAccessorValue;
+    using cTypedAccessor::cTypedAccessor;
     void SetText(const std::string& text) override;
     void GetText(std::string& text) override;
 };

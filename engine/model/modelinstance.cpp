@@ -1,8 +1,12 @@
 #include "engine/model/modelinstance.h"
 
 #include "engine/camera/camerahandle.h"
+#include "engine/camera/cameramanager.h"
 #include "engine/core/plane.h"
+#include "engine/light/lightmanager.h"
 #include "engine/model/animationtrack.h"
+#include "engine/model/modelmanager.h"
+#include "engine/render/graphicssystem.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +14,21 @@
 namespace {
 
 constexpr float FARTHEST_PICK = 100000.0f;
+
+// The render states applied last, shared by every instance.
+struct RenderStateCache {
+    CameraHandle* camera = nullptr;
+    uint32_t flags = 0;
+    uint8_t z_enable = 0;
+    uint8_t z_write = 0;
+    uint8_t lighting = 0;
+};
+RenderStateCache g_render_states;
+
+RenderSystem* CurrentRenderSystem() {
+    GraphicsSystem* graphics = GraphicsSystem::Existing();
+    return graphics ? graphics->m_render_system.Get() : nullptr;
+}
 
 // The locked indices of a buffer, read as 16- or 32-bit values by their element size.
 class IndexView {
@@ -89,18 +108,39 @@ ModelInstance::ModelInstance(const ModelHandle& model, CameraHandle* camera, uin
     : m_camera(camera), m_model(model), m_player(model ? model->m_frame_count : 1, model ? model->m_base_frame : 1) {
     m_flags = (m_model ? m_model->m_flags : 0) | extra_flags;
     m_flags = (m_flags & ~INSTANCE_SORT_FIRST) | INSTANCE_SORT_SECOND;
-    BuildControllers();
-    EvaluateControllers(0, 0, 0.0f);
-    ApplyControllers(0, 0, 0.0f);
-    m_primitive_count = PrimitiveCount(m_model.Get());
+    Build();
+}
+
+ModelInstance::ModelInstance(const ModelInstance& source)
+    : m_camera(source.m_camera), m_model(source.m_model),
+      m_player(m_model ? m_model->m_frame_count : 1, m_model ? m_model->m_base_frame : 1) {
+    m_flags = source.m_flags;
+    m_player = source.m_player;
+    Build();
+    m_coloured_draw = source.m_coloured_draw;
+    SetShader(source.m_shader.m_handle);
 }
 
 ModelInstance::~ModelInstance() {
+    if (ModelManager* queue = ModelManager::Existing())
+        queue->Remove(this);
     for (AnimationTrack* controller : m_controllers)
         delete controller;
     m_controllers.clear();
     m_index_buffer.Reset();
     m_vertex_buffer.Reset();
+}
+
+void ModelInstance::Build() {
+    BuildControllers();
+    if ((m_flags & INSTANCE_VISIBLE) != 0)
+        if (ModelManager* queue = ModelManager::Existing())
+            queue->Add(this);
+    EvaluateControllers(0, 0, 0.0f);
+    ApplyControllers(0, 0, 0.0f);
+    m_primitive_count = PrimitiveCount(m_model.Get());
+    m_hidden = 0;
+    m_coloured_draw = 1;
 }
 
 void ModelInstance::BuildControllers() {
@@ -119,6 +159,138 @@ void ModelInstance::BuildControllers() {
         m_index_buffer = model->m_index_buffer;
     if (!m_vertex_buffer)
         m_vertex_buffer = model->m_vertex_buffer;
+}
+
+void ModelInstance::Update(bool cull) {
+    if (m_model && m_model->IsAnimated())
+        m_player.Advance();
+    m_in_view = 1;
+    EvaluateControllers(m_player.m_frame_a, m_player.m_frame_b, m_player.m_blend);
+    if ((m_flags & INSTANCE_DYNAMIC_BOUNDS) && (m_flags & MODEL_STATIC)) {
+        ComputeLocalBounds(m_bounds);
+        SetBoundingBox(nullptr);
+    }
+    m_primitive_count = PrimitiveCount(m_model.Get());
+    m_draw_count = (cull && !m_in_view) ? 0 : m_primitive_count;
+    if (m_draw_count == 0)
+        return;
+    if (!(m_flags & INSTANCE_KEEP_DEPTH) && m_camera && m_camera->Get()) {
+        const Camera& camera = *m_camera->Get();
+        m_view_depth = cVector3::Dot(camera.m_view_axis, camera.m_position - m_bounds.m_center);
+    }
+    ApplyControllers(m_player.m_frame_a, m_player.m_frame_b, m_player.m_blend);
+}
+
+void ModelInstance::Draw() {
+    RenderSystem* render = CurrentRenderSystem();
+    if (!m_camera || !render)
+        return;
+    render->SetWorldMatrix(m_world);
+    ApplyRenderStates(m_flags, m_camera);
+    const bool two_sided = (m_flags & INSTANCE_TWO_SIDED) != 0;
+    if (!two_sided)
+        render->SetCullMode((m_flags & INSTANCE_CULL_CW) ? 1 : 0);
+    m_shader.Apply();
+    if (m_index_buffer)
+        m_index_buffer->m_buffer->Bind();
+    if (m_vertex_buffer)
+        m_vertex_buffer->m_buffer->Bind();
+    const bool strip = m_model && m_model->m_strip;
+    const uint32_t vertex_count = m_model ? m_model->m_vertex_count : 0;
+    for (int pass = 0; pass < (two_sided ? 2 : 1); ++pass) {
+        if (two_sided)
+            render->SetCullMode(pass == 0 ? 2 : 1);
+        if (m_coloured_draw)
+            render->DrawIndexedColored(strip, 0, 0, vertex_count, 0, m_primitive_count, m_colour);
+        else
+            render->DrawIndexed(strip, 0, 0, vertex_count, 0, m_primitive_count);
+    }
+}
+
+void ModelInstance::ApplyRenderStates(uint32_t flags, CameraHandle* camera) {
+    GraphicsSystem* graphics = GraphicsSystem::Existing();
+    RenderSystem* render = graphics ? graphics->m_render_system.Get() : nullptr;
+    if (!render)
+        return;
+    bool forced = false;
+    if (graphics->m_model_manager) {
+        forced = graphics->m_model_manager->m_force_states != 0;
+        graphics->m_model_manager->m_force_states = 0;
+    }
+    if (graphics->m_camera_manager)
+        graphics->m_camera_manager->Apply(camera, (flags & INSTANCE_Z_BIASED) != 0);
+    g_render_states.camera = camera;
+    if (!forced && flags == g_render_states.flags)
+        return;
+    g_render_states.flags = flags;
+
+    const uint8_t lighting = (flags & INSTANCE_LIGHTING) ? 1 : 0;
+    if (forced || lighting != g_render_states.lighting) {
+        if (lighting) {
+            if (graphics->m_light_manager)
+                graphics->m_light_manager->Enable(true);
+            else
+                render->SetLighting(true);
+            render->SetNormalizeNormals(true);
+        } else {
+            render->SetLighting(false);
+            render->SetNormalizeNormals(false);
+        }
+        g_render_states.lighting = lighting;
+    }
+    const uint8_t z_enable = (flags & INSTANCE_Z_ENABLE) ? 1 : 0;
+    if (forced || z_enable != g_render_states.z_enable) {
+        render->SetZEnable(z_enable != 0);
+        g_render_states.z_enable = z_enable;
+    }
+    const uint8_t z_write = (flags & INSTANCE_Z_WRITE) ? 1 : 0;
+    if (forced || z_write != g_render_states.z_write) {
+        render->SetZWrite(z_write != 0);
+        g_render_states.z_write = z_write;
+    }
+}
+
+void ModelInstance::ResetRenderStateCache() {
+    g_render_states = RenderStateCache{};
+}
+
+void ModelInstance::SetVisible(bool visible) {
+    if (visible == IsVisible())
+        return;
+    ModelManager* queue = ModelManager::Existing();
+    if (visible) {
+        m_flags |= INSTANCE_VISIBLE;
+        if (queue) {
+            if (m_hidden)
+                queue->Remove(this);
+            else
+                queue->Add(this);
+        }
+    } else {
+        m_flags &= ~INSTANCE_VISIBLE;
+        if (queue)
+            queue->Remove(this);
+    }
+}
+
+void ModelInstance::SetHidden(bool hidden) {
+    m_hidden = hidden ? 1 : 0;
+    ModelManager* queue = ModelManager::Existing();
+    if (!queue)
+        return;
+    if (hidden)
+        queue->Remove(this);
+    else
+        queue->Add(this);
+}
+
+void ModelInstance::SetShader(const ShaderHandle& shader) {
+    m_shader.SetShader(shader);
+}
+
+void ModelInstance::UpdateBoundingBox() {
+    ComputeLocalBounds(m_bounds);
+    m_bounds.SetTransform(m_world);
 }
 
 void ModelInstance::EvaluateControllers(uint32_t frame_a, uint32_t frame_b, float t) {

@@ -2,8 +2,8 @@
 // animation controllers (one clone of each model track). Controllers that rewrite vertices get the
 // instance's own copy of the model's buffers; every other instance shares the model's.
 //
-// This holds what the animation controllers and picking work on; the render queue, the animation player
-// and the shader binding build on the same object.
+// An instance enters the render queue (ModelManager) while it is visible and not hidden; the queue
+// updates, culls, sorts and draws it once per frame with its camera and its shader binding.
 #pragma once
 
 #include "engine/core/color.h"
@@ -13,6 +13,8 @@
 #include "engine/model/modelhandle.h"
 #include "engine/render/indexbufferholder.h"
 #include "engine/render/vertexbufferholder.h"
+#include "engine/shaders/shader.h"
+#include "engine/shaders/shaderanimation.h"
 
 #include <cstdint>
 #include <string>
@@ -21,19 +23,52 @@
 class AnimationTrack;
 class CameraHandle;
 
-// Instance bits beside the model bits of the same word.
-constexpr uint32_t INSTANCE_SORT_FIRST = 0x200;
-constexpr uint32_t INSTANCE_SORT_SECOND = 0x400; // given to every new instance
+// Instance bits beside the model bits of the same word (INSTANCE_VISIBLE stands with the model bits).
+constexpr uint32_t INSTANCE_LIGHTING = 0x40;         // lighting and normalised normals on
+constexpr uint32_t INSTANCE_Z_ENABLE = 0x80;         // depth test
+constexpr uint32_t INSTANCE_SORT_FIRST = 0x200;      // drawn first, by increasing view depth
+constexpr uint32_t INSTANCE_SORT_SECOND = 0x400;     // drawn after, by decreasing view depth; every new instance
+constexpr uint32_t INSTANCE_KEEP_DEPTH = 0x800;      // the owner sets the view depth
+constexpr uint32_t INSTANCE_Z_BIASED = 0x1000;       // the camera's projection with the far plane 1.0 further
+constexpr uint32_t INSTANCE_CULL_CW = 0x2000;        // cull clockwise faces; otherwise no culling
+constexpr uint32_t INSTANCE_TWO_SIDED = 0x4000;      // two passes, counter-clockwise faces culled first
+constexpr uint32_t INSTANCE_DYNAMIC_BOUNDS = 0x8000; // with MODEL_STATIC: the box is rebuilt every update
+constexpr uint32_t INSTANCE_Z_WRITE = 0x80000;
 
 class ModelInstance {
 public:
     // Flags = the model's flags with the extra flags, in the second sort class; controllers cloned from
     // the model's tracks and shown at the first stored frame.
+    // A visible instance enters the render queue.
     ModelInstance(const ModelHandle& model, CameraHandle* camera, uint32_t extra_flags);
-    ModelInstance(const ModelInstance&) = delete;
+    // The source's model, camera, flags (sort class kept), player, shader and coloured-draw switch; the
+    // world matrix, colour, name and bounds start fresh.
+    ModelInstance(const ModelInstance& source);
     ModelInstance& operator=(const ModelInstance&) = delete;
-    // Deletes the controllers, then releases the buffers and the model.
+    // Leaves the render queue, deletes the controllers, then releases the buffers and the model.
     virtual ~ModelInstance();
+
+    // One frame: advance the animation, evaluate the controllers, rebuild the box (0x8000 with a static
+    // mesh), count the primitives (none when culled and out of view), then the view depth and the
+    // controllers applied.
+    void Update(bool cull);
+    // Draws with the world matrix, the render states of the flags, the shader and the bound buffers.
+    void Draw();
+    // The camera of the draw, then the depth, lighting and depth-write states the flags change (all of
+    // them when the render queue forces it). The last states applied are shared by every instance.
+    static void ApplyRenderStates(uint32_t flags, CameraHandle* camera);
+    // Forgets the states applied last (a new device starts from nothing).
+    static void ResetRenderStateCache();
+
+    // Shown: the visible bit, and into the queue unless hidden. Hidden: out of the queue.
+    void SetVisible(bool visible);
+    bool IsVisible() const { return (m_flags & INSTANCE_VISIBLE) != 0; }
+    // Hidden keeps the instance out of the queue whatever its visible bit; un-hiding lists it again.
+    void SetHidden(bool hidden);
+    // A fresh copy of the shader's description, its stage animation restarted.
+    void SetShader(const ShaderHandle& shader);
+    // The local box from the indexed vertices, under the world matrix; no frustum test.
+    void UpdateBoundingBox();
 
     // Every controller gets the frame pair and blend factor and is evaluated, or applied.
     void EvaluateControllers(uint32_t frame_a, uint32_t frame_b, float t);
@@ -64,12 +99,15 @@ public:
     float m_view_depth = 0.0f;
     uint8_t m_in_view = 0;
     uint8_t m_coloured_draw = 1;
+    ShaderAnimation m_shader; // a frame listener for the instance's whole life
     std::string m_name;
     cColor m_colour{1.0f, 1.0f, 1.0f, 1.0f};
 
 private:
     // One clone per model track; own buffers where a controller asks, the model's otherwise.
     void BuildControllers();
+    // The construction steps both constructors share, after the flags are set.
+    void Build();
 };
 
 // Triangles in a model's index count: index count / 3 for a list, index count - 2 for a strip.

@@ -3,6 +3,10 @@
 #include "engine/camera/cameramanager.h"
 #include "engine/core/config.h"
 #include "engine/light/lightmanager.h"
+#include "engine/model/modelinstance.h"
+#include "engine/model/modelmanager.h"
+#include "engine/model/spritemanager.h"
+#include "engine/particle/particlemanager.h"
 #include "engine/render/framelistener.h"
 #include "engine/render/rendersystem_d3d7.h"
 #include "engine/render/videosettings.h"
@@ -47,11 +51,23 @@ GraphicsSystem::GraphicsSystem() {
     m_texture_manager = new TextureManager();
     m_camera_manager = new CameraManager();
     m_light_manager = new LightManager();
+    m_model_manager = new ModelManager();
+    m_sprite_manager = new SpriteManager();
+    m_particle_manager = new ParticleManager();
     m_lights_changed = 0;
+    // A new device has none of the states the instances applied last.
+    ModelInstance::ResetRenderStateCache();
 }
 
 GraphicsSystem::~GraphicsSystem() {
     m_frame_listeners.clear();
+    // The queue first: the instances it deletes hold cameras and shaders of the managers below.
+    delete m_model_manager;
+    m_model_manager = nullptr;
+    delete m_particle_manager;
+    m_particle_manager = nullptr;
+    delete m_sprite_manager;
+    m_sprite_manager = nullptr;
     delete m_camera_manager;
     m_camera_manager = nullptr;
     delete m_light_manager;

@@ -40,7 +40,7 @@ public:
 
     cSharedPtr<RenderSystem> m_render_system;
     std::vector<FrameListener*> m_frame_listeners; // not owned
-    // The scene managers, owned; made and deleted by their own classes' code once they exist.
+    // The scene managers, owned: made in this order after the render system, deleted before it.
     CameraManager* m_camera_manager = nullptr;
     LightManager* m_light_manager = nullptr;
     ModelManager* m_model_manager = nullptr;

@@ -2,10 +2,13 @@
 
 #include "engine/core/fuzzentry.h"
 #include "engine/core/memorystream.h"
+#include "engine/model/spritebatch.h"
+#include "engine/particle/particlesystem.h"
 #include "engine/shaders/shaderdescriptor.h"
 #include "engine/texture/image.h"
 #include "engine/texture/jpegcodec.h"
 #include "engine/texture/tgacodec.h"
+#include "platform/d3d7_control.h"
 
 int FuzzTgaReader(const uint8_t* data, size_t size) {
     cMemoryStream stream;
@@ -34,5 +37,25 @@ int FuzzShaderReader(const uint8_t* data, size_t size) {
     written.Seek(0, SEEK_ORIGIN_BEGIN);
     ShaderDescriptor again;
     again.Read(written, "fuzz");
+    return 0;
+}
+
+int FuzzParticleReader(const uint8_t* data, size_t size) {
+    // The system's sprite batch needs the graphics system: keep it off any real device.
+    D3D7GetControl().backend = D3D7Backend::Recording;
+    cMemoryStream stream;
+    FillFuzzStream(stream, data, size);
+    ParticleSystem template_system;
+    if (!template_system.Load(stream, "fuzz", nullptr))
+        return 0;
+    template_system.SetVisible(false);
+    ParticleSystem system(template_system);
+    system.SetVisible(true);
+    system.m_emitting = 1;
+    for (int frame = 0; frame < 8; ++frame) {
+        system.Update(0.25f);
+        if (system.m_batch)
+            system.m_batch->Update();
+    }
     return 0;
 }

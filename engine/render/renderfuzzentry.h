@@ -12,3 +12,5 @@ int FuzzTgaReader(const uint8_t* data, size_t size);
 int FuzzJpegReader(const uint8_t* data, size_t size);
 // Reads the bytes as a QVSRF shader description, and a description read whole back through the writer.
 int FuzzShaderReader(const uint8_t* data, size_t size);
+// Reads the bytes as a QVPSF particle system; a system that loads is copied, started and run for a few frames.
+int FuzzParticleReader(const uint8_t* data, size_t size);

@@ -1,6 +1,7 @@
 // The entry function: the static set-up in its fixed order, every service created in its fixed order,
 // the message loop, and the exit steps. The per-frame passes EngineUpdate and EngineRender run the
 // services in their fixed order too.
+#include "engine/camera/cameramanager.h"
 #include "engine/core/config.h"
 #include "engine/core/crashreport.h"
 #include "engine/core/delegate.h"
@@ -12,19 +13,25 @@
 #include "engine/core/singleton.h"
 #include "engine/core/thread.h"
 #include "engine/core/timermanager.h"
+#include "engine/light/lightmanager.h"
+#include "engine/model/modelmanager.h"
+#include "engine/model/spritemanager.h"
+#include "engine/particle/particlemanager.h"
 #include "engine/render/graphicssystem.h"
 #include "engine/render/videosettings.h"
 #include "engine/sound/soundplayer.h"
 #include "engine/sound/soundsystem.h"
 #include "game/Sources/locationresource.h"
-#include "gui/include/guifontresource.h"
-#include "gui/include/guitextresource.h"
+#include "gui/include/guicursor.h"
+#include "gui/include/guisystem.h"
 #include "gui/sources/application.h"
+#include "platform/cursor.h"
 #include "platform/process.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -66,23 +73,21 @@ bool EngineUpdate(float dt) {
     cInputSystem::Instance()->Update();
     cSoundSystem::Instance()->Update();
     cSoundPlayer::Instance()->Update();
-    // gui: update
+    GUISystem::Instance()->Update();
     // game: update
     return true;
 }
 
 void EngineRender() {
     GraphicsSystem* graphics = GraphicsSystem::Instance();
-    RenderSystem* render = graphics->m_render_system.Get();
     graphics->BeginRender(); // the device test, then every frame listener
-    // graphics: managers
-    // gui: world matrices, placement, depths
-    // graphics: render queue (until it exists, the frame is cleared and framed here)
-    if (render->m_device_ready) {
-        render->BeginFrame();
-        render->EndFrame();
-    }
-    render->Present();
+    graphics->m_camera_manager->UpdateViewport();
+    graphics->m_light_manager->Apply();
+    graphics->m_particle_manager->Update();
+    graphics->m_sprite_manager->Update();
+    GUISystem::Instance()->Render(); // world matrices, placement and depths of the window tree
+    graphics->m_model_manager->Render(); // the render queue, between the begin and the end of the scene
+    graphics->m_render_system->Present();
 }
 
 void RequestQuit(uintptr_t) {
@@ -124,9 +129,7 @@ int main(int argc, char** argv) {
     cInputSystem::Instance()->Init();
     GraphicsSystem::Instance();
     cSoundSystem::Instance();
-    // gui: create; until the GUI system registers its resource types, fonts and text tables are registered here
-    RegisterFontResourceTypes();
-    cGUITextResource::RegisterType();
+    GUISystem::CreateInstance();
     LocationResource::RegisterType();
     SetCurrentDir(config->Get("exe_directory"));
     cResourceManager* resources = cResourceManager::Instance();
@@ -138,11 +141,21 @@ int main(int argc, char** argv) {
         const bool localization_written = resources->WritePackFile("localization", "my_localization");
         return data_written && localization_written ? 0 : 2;
     }
-    // gui: init, cursors
-    // game: create; until the game object exists, the language is selected as its base constructor selects it
+    GUISystem* gui = GUISystem::Instance();
+    gui->Init();
+    for (const auto& [name, id] : {std::pair{"cursor", CURSOR_ARROW},
+                                   {"lens", CURSOR_LENS},
+                                   {"clock", CURSOR_CLOCK},
+                                   {"dialog", CURSOR_DIALOG},
+                                   {"empty", CURSOR_EMPTY}})
+        gui->m_cursor->LoadCursor(name, id);
+    gui->m_cursor->SetCursor("cursor");
+    // game: create; until the game object exists, the language and the GUI screen are set as its
+    // initialisation sets them
     cLanguageManager* languages = cLanguageManager::Instance();
     if (!languages->m_current)
         languages->SetDefaultLanguage();
+    gui->SetScreenSize(1024, 768);
 
     application->Run();
 

@@ -15,7 +15,7 @@ namespace {
 class DirectSoundLayer : public testing::Test {
 protected:
     void SetUp() override {
-        DirectSoundTestSelect(true, 44100);
+        DirectSoundScriptSelect(true, 44100);
         ASSERT_EQ(DirectSoundCreate(nullptr, &m_ds, nullptr), DS_OK);
     }
     void TearDown() override {
@@ -23,7 +23,7 @@ protected:
             buffer->Release();
         if (m_ds)
             m_ds->Release();
-        DirectSoundTestRelease();
+        DirectSoundScriptRelease();
     }
 
     IDirectSoundBuffer* Make(WAVEFORMATEX format, DWORD bytes) {
@@ -58,10 +58,10 @@ protected:
                                   uint16_t(int16_t(std::lrint(12000.0 * std::sin(2.0 * M_PI * frequency * i / rate)))));
         Fill(buffer, bytes);
         buffer->Play(0, 0, DSBPLAY_LOOPING);
-        DirectSoundTestTakeOutput();
+        DirectSoundScriptTakeOutput();
         for (int i = 0; i < 22; ++i)
-            DirectSoundTestAdvanceFrames(1000); // in steps, as the output callback mixes
-        std::vector<int16_t> out = DirectSoundTestTakeOutput();
+            DirectSoundScriptAdvanceFrames(1000); // in steps, as the output callback mixes
+        std::vector<int16_t> out = DirectSoundScriptTakeOutput();
         buffer->Stop();
         return out;
     }
@@ -100,7 +100,7 @@ double SineSnrDb(const std::vector<int16_t>& stereo, size_t skip, double frequen
 TEST_F(DirectSoundLayer, LockSplitsAtTheEndOfTheRing) {
     IDirectSoundBuffer* buffer = Make(Pcm(1, 22050, 16), 1000);
     ASSERT_NE(buffer, nullptr);
-    const uint8_t* ring = DirectSoundTestBufferBytes(buffer).data();
+    const uint8_t* ring = DirectSoundScriptBufferBytes(buffer).data();
     struct Case {
         DWORD offset, bytes, first, second;
     } cases[] = {{0, 1000, 1000, 0}, {600, 400, 400, 0}, {600, 700, 400, 300}, {998, 1000, 2, 998}};
@@ -144,7 +144,7 @@ TEST_F(DirectSoundLayer, RefusesFormatsAndSizesItCannotPlay) {
                  {Pcm(2, 22050, 16), 1202}, {Pcm(1, 22050, 16), DSBSIZE_MAX + 1}};
     for (const Case& c : cases)
         EXPECT_EQ(Make(c.format, c.bytes), nullptr);
-    EXPECT_EQ(DirectSoundTestBufferCount(), 0);
+    EXPECT_EQ(DirectSoundScriptBufferCount(), 0);
 }
 
 TEST_F(DirectSoundLayer, CursorAdvancesAtTheBufferRateAndWraps) {
@@ -157,12 +157,12 @@ TEST_F(DirectSoundLayer, CursorAdvancesAtTheBufferRateAndWraps) {
         IDirectSoundBuffer* buffer = Make(c.format, bytes);
         ASSERT_NE(buffer, nullptr);
         ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
-        DirectSoundTestAdvance(250);
+        DirectSoundScriptAdvance(250);
         DWORD play = 0, write = 0;
         buffer->GetCurrentPosition(&play, &write);
         EXPECT_NEAR(double(play), bytes / 4.0, double(c.format.nBlockAlign));
         EXPECT_EQ(play % uint32_t(c.format.nBlockAlign), 0u);
-        DirectSoundTestAdvance(1000);
+        DirectSoundScriptAdvance(1000);
         DWORD wrapped = 0;
         buffer->GetCurrentPosition(&wrapped, nullptr);
         EXPECT_NEAR(double(wrapped), double(play), 2.0 * c.format.nBlockAlign);
@@ -170,7 +170,7 @@ TEST_F(DirectSoundLayer, CursorAdvancesAtTheBufferRateAndWraps) {
         DWORD status = 1;
         buffer->GetStatus(&status);
         EXPECT_EQ(status & DSBSTATUS_PLAYING, 0u);
-        DirectSoundTestAdvance(100);
+        DirectSoundScriptAdvance(100);
         DWORD stopped = 0;
         buffer->GetCurrentPosition(&stopped, nullptr);
         EXPECT_EQ(stopped, wrapped);
@@ -186,29 +186,29 @@ TEST_F(DirectSoundLayer, MixesConvertsAndClamps) {
     Fill(eight, std::vector<uint8_t>(4410, 0xC0));
     Fill(stereo, soundtest::Constant16(4410, 2, 1000));
     eight->Play(0, 0, DSBPLAY_LOOPING);
-    DirectSoundTestTakeOutput();
-    DirectSoundTestAdvanceFrames(100);
-    std::vector<int16_t> out = DirectSoundTestTakeOutput();
+    DirectSoundScriptTakeOutput();
+    DirectSoundScriptAdvanceFrames(100);
+    std::vector<int16_t> out = DirectSoundScriptTakeOutput();
     ASSERT_EQ(out.size(), 200u);
     EXPECT_EQ(out[0], 64 * 256);
     EXPECT_EQ(out[1], 64 * 256);
 
     stereo->Play(0, 0, DSBPLAY_LOOPING);
     eight->SetVolume(-2000); // a tenth of the amplitude
-    DirectSoundTestAdvanceFrames(10);
-    out = DirectSoundTestTakeOutput();
+    DirectSoundScriptAdvanceFrames(10);
+    out = DirectSoundScriptTakeOutput();
     EXPECT_EQ(out[0], 1638 + 1000);
 
     eight->SetVolume(DSBVOLUME_MIN);
-    DirectSoundTestAdvanceFrames(10);
-    EXPECT_EQ(DirectSoundTestTakeOutput()[0], 1000);
+    DirectSoundScriptAdvanceFrames(10);
+    EXPECT_EQ(DirectSoundScriptTakeOutput()[0], 1000);
 
     // Positive attenuation is clamped to full volume, and the sum saturates.
     Fill(stereo, soundtest::Constant16(4410, 2, 30000));
     eight->SetVolume(500);
-    EXPECT_EQ(DirectSoundTestBufferVolume(eight), 0);
-    DirectSoundTestAdvanceFrames(10);
-    EXPECT_EQ(DirectSoundTestTakeOutput()[0], 32767);
+    EXPECT_EQ(DirectSoundScriptBufferVolume(eight), 0);
+    DirectSoundScriptAdvanceFrames(10);
+    EXPECT_EQ(DirectSoundScriptTakeOutput()[0], 32767);
 }
 
 TEST_F(DirectSoundLayer, OtherRatesAreResampledBandLimited) {
@@ -239,9 +239,9 @@ TEST_F(DirectSoundLayer, OutputRateIsMixedBitForBit) {
         b = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
     Fill(buffer, bytes);
     buffer->Play(0, 0, DSBPLAY_LOOPING);
-    DirectSoundTestTakeOutput();
-    DirectSoundTestAdvanceFrames(2500); // 2.5 times round the ring
-    const std::vector<int16_t> out = DirectSoundTestTakeOutput();
+    DirectSoundScriptTakeOutput();
+    DirectSoundScriptAdvanceFrames(2500); // 2.5 times round the ring
+    const std::vector<int16_t> out = DirectSoundScriptTakeOutput();
     for (size_t i = 0; i < out.size(); ++i) {
         const size_t at = (2 * i) % bytes.size();
         ASSERT_EQ(out[i], int16_t(bytes[at] | bytes[at + 1] << 8)) << i;
@@ -256,7 +256,7 @@ TEST_F(DirectSoundLayer, ResampledCursorsAreExact) {
     buffer->Play(0, 0, DSBPLAY_LOOPING);
     DWORD play = 0, write = 0;
     for (uint32_t step : {1000u, 3u, 4410u, 44100u}) {
-        DirectSoundTestAdvanceFrames(step);
+        DirectSoundScriptAdvanceFrames(step);
         buffer->GetCurrentPosition(&play, &write);
         EXPECT_GT((write + 44100 - play) % 44100, 0u);
     }
@@ -271,18 +271,18 @@ TEST_F(DirectSoundLayer, ResampledCursorsAreExact) {
     buffer->GetCurrentPosition(&play, nullptr);
     EXPECT_EQ(play, 100u);
     buffer->Play(0, 0, DSBPLAY_LOOPING);
-    DirectSoundTestAdvanceFrames(100);
+    DirectSoundScriptAdvanceFrames(100);
     buffer->GetCurrentPosition(&play, nullptr);
     EXPECT_EQ(play, 100u + 100u);
 }
 
 TEST(DirectSoundDevice, MissingDeviceFailsAndPrimaryGivesAListener) {
-    DirectSoundTestSelect(false);
+    DirectSoundScriptSelect(false);
     IDirectSound* ds = reinterpret_cast<IDirectSound*>(1);
     EXPECT_EQ(DirectSoundCreate(nullptr, &ds, nullptr), DSERR_NODRIVER);
     EXPECT_EQ(ds, nullptr);
 
-    DirectSoundTestSelect(true);
+    DirectSoundScriptSelect(true);
     ASSERT_EQ(DirectSoundCreate(nullptr, &ds, nullptr), DS_OK);
     DSBUFFERDESC desc{};
     desc.dwSize = sizeof(desc);
@@ -292,14 +292,14 @@ TEST(DirectSoundDevice, MissingDeviceFailsAndPrimaryGivesAListener) {
     LPVOID listener = nullptr;
     ASSERT_EQ(primary->QueryInterface(IID_IDirectSound3DListener, &listener), DS_OK);
     EXPECT_EQ(static_cast<IDirectSound3DListener*>(listener)->CommitDeferredSettings(), DS_OK);
-    EXPECT_FALSE(DirectSoundTestIsStarted());
+    EXPECT_FALSE(DirectSoundScriptIsStarted());
     primary->Play(0, 0, DSBPLAY_LOOPING);
-    EXPECT_TRUE(DirectSoundTestIsStarted());
+    EXPECT_TRUE(DirectSoundScriptIsStarted());
     static_cast<IDirectSound3DListener*>(listener)->Release();
     primary->Release();
     ds->Release();
-    EXPECT_FALSE(DirectSoundTestIsOpen());
-    DirectSoundTestRelease();
+    EXPECT_FALSE(DirectSoundScriptIsOpen());
+    DirectSoundScriptRelease();
 }
 
 TEST(DirectSoundDevice, GainFollowsHundredthsOfADecibel) {

@@ -87,18 +87,49 @@ TEST(Accessors, VectorsScanUntilFirstNonNumber) {
     EXPECT_EQ(FormatVector3(cVector3(1, 2, 3)), "1.000000 2.000000 3.000000");
 }
 
-TEST(Accessors, WithoutGetterReadsEmptyAndStringKeepsText) {
+TEST(Accessors, WithoutGetterReadsLastValueSetAndStringKeepsText) {
     Owner owner;
     cPropertyMap map;
     RegisterVec2Property({}, owner.Method(&Owner::SetUv), map, "uv");
     RegisterStringProperty({}, owner.Method(&Owner::SetModel), map, "shader");
     RegisterWideStringProperty({}, owner.Method(&Owner::SetName), map, "text");
+    EXPECT_EQ(map["uv"].GetText(), "0.000000 0.000000");
     map["uv"].SetText("1 2");
-    EXPECT_EQ(map["uv"].GetText(), "");
+    EXPECT_EQ(map["uv"].GetText(), "1.000000 2.000000");
     map["shader"].m_text = "kept";
     EXPECT_EQ(map["shader"].GetText(), "kept");
     map["text"].m_text = "dropped";
     EXPECT_EQ(map["text"].GetText(), "");
+}
+
+// Registering a setter-only name again hands the new binder the value last set, not an empty text that
+// would read as false or 0.
+TEST(Accessors, SetterOnlyValuesCarryOverWhenRegisteredAgain) {
+    struct Flags {
+        bool visible = true;
+        int count = 0;
+        cMatrix4 matrix;
+        void SetVisible(uintptr_t p) { visible = *reinterpret_cast<bool*>(p); }
+        void SetCount(uintptr_t p) { count = *reinterpret_cast<int*>(p); }
+        void SetMatrix(uintptr_t p) { matrix = *reinterpret_cast<cMatrix4*>(p); }
+        cDelegatePtr Method(void (Flags::*method)(uintptr_t)) {
+            return cDelegatePtr(new cMethodDelegate<Flags>(this, method));
+        }
+    } first, second;
+    cPropertyMap map;
+    RegisterBoolProperty({}, first.Method(&Flags::SetVisible), map, "visible");
+    RegisterIntProperty({}, first.Method(&Flags::SetCount), map, "count");
+    RegisterMatrixProperty({}, first.Method(&Flags::SetMatrix), map, "matrix");
+    map["visible"].SetText("true");
+    map["count"].SetText("7");
+    second.visible = false;
+    RegisterBoolProperty({}, second.Method(&Flags::SetVisible), map, "visible");
+    RegisterIntProperty({}, second.Method(&Flags::SetCount), map, "count");
+    second.matrix.At(3, 0) = 5.0f;
+    RegisterMatrixProperty({}, second.Method(&Flags::SetMatrix), map, "matrix");
+    EXPECT_TRUE(second.visible);
+    EXPECT_EQ(second.count, 7);
+    EXPECT_EQ(second.matrix, IDENTITY_MATRIX); // never set: identity
 }
 
 TEST(Accessors, WithoutSetterChangesNothing) {

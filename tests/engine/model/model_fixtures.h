@@ -5,6 +5,8 @@
 #include "engine/core/memorystream.h"
 #include "engine/core/singleton.h"
 #include "engine/model/model.h"
+#include "engine/render/videosettings.h"
+#include "platform/d3d7_control.h"
 #include "tools/modellist/modellistwriter.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +15,20 @@
 #include <memory>
 
 // Every test starts and ends with a fresh singleton list (the loader registry and the log live there).
+// Instances bind shaders as frame listeners, which brings up the graphics system: on the recording device.
 class ModelTest : public testing::Test {
 protected:
-    void SetUp() override { InitSingletonList(); }
-    void TearDown() override { DestroyAllSingletons(); }
+    void SetUp() override {
+        InitSingletonList();
+        D3D7ResetControl();
+        D3D7GetControl().backend = D3D7Backend::Recording;
+        g_video_settings = VideoSettings{};
+    }
+    void TearDown() override {
+        DestroyAllSingletons();
+        D3D7ResetControl();
+        g_video_settings = VideoSettings{};
+    }
 };
 
 inline cMemoryStream FileOf(const ModelListDescription& description) {

@@ -1,5 +1,6 @@
 #include "engine/model/modelinstance.h"
 
+#include "engine/core/timermanager.h"
 #include "engine/model/animationtrack.h"
 #include "engine/model/morphtrack.h"
 #include "engine/model/skintrack.h"
@@ -171,6 +172,29 @@ TEST_F(ModelInstanceTest, LocalBoundsFromTheIndexedVertices) {
     instance->ComputeLocalBounds(box);
     EXPECT_EQ(box.m_local_min, cVector3(0, 0, 0));
     EXPECT_EQ(box.m_local_max, cVector3(1, 1, 0));
+}
+
+TEST_F(ModelInstanceTest, UpdateAdvancesTheAnimationByTheFrameTime) {
+    const auto instance = Instance(MorphTriangle());
+    // Absolute frames 5 and 6 are the two stored frames; one second from the first to the last.
+    instance->m_player.AddAnimation("move", {1.0f, 0, 5, 6});
+    instance->m_player.SetAnimation("move");
+    instance->m_player.Play();
+    cTimerManager::Instance()->m_frame_time = 0.5f;
+    const struct {
+        float x; // of vertex 2, which moves from 1 to 3
+        uint8_t playing;
+    } frames[] = {{2.0f, 1}, {3.0f, 0}, {3.0f, 0}};
+    for (const auto& f : frames) {
+        instance->Update(false);
+        EXPECT_FLOAT_EQ(PositionOf(VertexAt(instance->m_vertex_buffer, 2)).x, f.x);
+        EXPECT_EQ(instance->m_player.m_playing, f.playing);
+        EXPECT_EQ(instance->m_draw_count, 1u);
+    }
+    // Culled, it counts nothing to draw: the morph box it set without a camera is out of view, and the
+    // controllers are not applied.
+    instance->Update(true);
+    EXPECT_EQ(instance->m_draw_count, 0u);
 }
 
 } // namespace

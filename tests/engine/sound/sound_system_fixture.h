@@ -22,7 +22,7 @@ class SoundSystemTest : public testing::Test {
 protected:
     void SetUp() override {
         InitSingletonList();
-        DirectSoundTestSelect(DevicePresent(), TEST_RATE);
+        DirectSoundScriptSelect(DevicePresent(), TEST_RATE);
         cSoundSystem::SetManualStreaming(true);
         BeforeSystem();
         m_system = cSoundSystem::Instance();
@@ -34,14 +34,14 @@ protected:
             resource->Unregister();
         m_resources.clear();
         cSoundSystem::SetManualStreaming(false);
-        DirectSoundTestRelease();
+        DirectSoundScriptRelease();
     }
     virtual bool DevicePresent() const { return true; }
     virtual void BeforeSystem() {}
 
     // Moves the output by ms and runs one streaming pass of the same length.
     void Pass(uint32_t ms) {
-        DirectSoundTestAdvance(ms);
+        DirectSoundScriptAdvance(ms);
         m_system->StreamingPass(float(ms) / 1000.0f);
     }
 

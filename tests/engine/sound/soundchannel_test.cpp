@@ -27,12 +27,12 @@ protected:
     }
 
     static const std::vector<uint8_t>& Ring(cSoundChannel* channel) {
-        return DirectSoundTestBufferBytes(channel->GetBuffer());
+        return DirectSoundScriptBufferBytes(channel->GetBuffer());
     }
-    static LONG Volume(cSoundChannel* channel) { return DirectSoundTestBufferVolume(channel->GetBuffer()); }
+    static LONG Volume(cSoundChannel* channel) { return DirectSoundScriptBufferVolume(channel->GetBuffer()); }
     // Moves the output and runs one pass of this channel alone.
     static void Step(cSoundChannel* channel, uint32_t ms, float seconds) {
-        DirectSoundTestAdvance(ms);
+        DirectSoundScriptAdvance(ms);
         channel->Update(seconds);
     }
 

@@ -141,7 +141,7 @@ TEST_F(SoundPlayer, EffectsPlayAtTheSoundVolume) {
     cSoundResource* click = Resource(Wav8(1000));
     m_player->Play(click, false);
     ASSERT_EQ(m_system->GetEffectChannels().size(), 1u);
-    EXPECT_EQ(DirectSoundTestBufferVolume(m_system->GetEffectChannels().front()->GetBuffer()), -2500);
+    EXPECT_EQ(DirectSoundScriptBufferVolume(m_system->GetEffectChannels().front()->GetBuffer()), -2500);
 }
 
 // A compressed pack entry is unpacked into memory; a raw entry and a loose file are streamed.

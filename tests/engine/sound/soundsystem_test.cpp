@@ -65,7 +65,7 @@ TEST_F(SoundSystem, ProbesInOrderAndRefusesUnknownData) {
 
     EXPECT_EQ(m_system->CreateChannel(StreamOf(Bytes(500, 'z')), nullptr, false), nullptr);
     EXPECT_TRUE(m_system->GetEffectChannels().empty());
-    EXPECT_EQ(DirectSoundTestBufferCount(), 0);
+    EXPECT_EQ(DirectSoundScriptBufferCount(), 0);
 
     cSoundChannel* ogg = m_system->CreateChannel(StreamOf(Ogg(2, 22050, 0.2)), nullptr, false);
     cSoundChannel* wav = m_system->CreateChannel(StreamOf(Wav8(100)), nullptr, false);
@@ -88,15 +88,15 @@ TEST_F(SoundSystem, VolumeSettersMapPercentsOntoEveryChannelOfTheirKind) {
     } cases[] = {{50, -2500, 0.5f}, {3, -4850, 0.03f}, {2, -10000, 0.02f}, {150, 0, 1.0f}, {-20, -10000, 0.0f}};
     for (const Case& c : cases) {
         m_system->SetSoundVolume(c.percent);
-        EXPECT_EQ(DirectSoundTestBufferVolume(effect->GetBuffer()), c.attenuation) << c.percent;
+        EXPECT_EQ(DirectSoundScriptBufferVolume(effect->GetBuffer()), c.attenuation) << c.percent;
         EXPECT_FLOAT_EQ(m_system->m_sound_volume_setting, c.volume);
     }
     // A new channel starts at the current volume of its kind.
     m_system->SetSoundVolume(50);
     cSoundChannel* second = m_system->CreateChannel(StreamOf(Wav8(100)), nullptr, false);
-    EXPECT_EQ(DirectSoundTestBufferVolume(second->GetBuffer()), -2500);
+    EXPECT_EQ(DirectSoundScriptBufferVolume(second->GetBuffer()), -2500);
     m_system->SetMusicVolume(10);
-    EXPECT_EQ(DirectSoundTestBufferVolume(effect->GetBuffer()), -2500);
+    EXPECT_EQ(DirectSoundScriptBufferVolume(effect->GetBuffer()), -2500);
     m_system->DestroyChannel(effect);
     m_system->DestroyChannel(second);
 }

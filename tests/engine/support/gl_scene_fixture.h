@@ -17,6 +17,20 @@
 #include <memory>
 #include <vector>
 
+// The back buffer's pixels, rows from the top, as 0xAARRGGBB; empty when it cannot be locked.
+inline std::vector<uint32_t> ReadBackBuffer(IDirectDrawSurface7* back_buffer, int width, int height) {
+    std::vector<uint32_t> pixels;
+    DDSURFACEDESC2 desc;
+    if (!back_buffer || back_buffer->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK)
+        return pixels;
+    pixels.resize(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&pixels[static_cast<size_t>(y) * width], static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch,
+                    static_cast<size_t>(width) * 4);
+    back_buffer->Unlock(nullptr);
+    return pixels;
+}
+
 class GlSceneTest : public testing::Test {
 protected:
     static constexpr int W = 320;
@@ -88,12 +102,7 @@ protected:
 
 private:
     void Read() {
-        DDSURFACEDESC2 desc;
-        ASSERT_EQ(rs->m_back_buffer->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
-        pixels.resize(static_cast<size_t>(W) * H);
-        for (int y = 0; y < H; ++y)
-            std::memcpy(&pixels[static_cast<size_t>(y) * W], static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch,
-                        W * 4);
-        rs->m_back_buffer->Unlock(nullptr);
+        pixels = ReadBackBuffer(rs->m_back_buffer, W, H);
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(W) * H);
     }
 };

@@ -1,0 +1,277 @@
+// One frame of textured quads, each its own model instance, through the render queue (update, cull,
+// sort, draw through the Direct3D 7 layer on OpenGL) against a bare OpenGL loop drawing the same quads
+// with the same states; both on SDL's offscreen driver in the same context. And one update of a
+// particle system with 2000 live particles against a bare loop doing the same arithmetic.
+#include "engine/camera/cameramanager.h"
+#include "engine/core/config.h"
+#include "engine/core/memorystream.h"
+#include "engine/core/singleton.h"
+#include "engine/model/modelinstance.h"
+#include "engine/model/modelmanager.h"
+#include "engine/particle/particlesystem.h"
+#include "engine/render/graphicssystem.h"
+#include "engine/render/rendersystem_d3d7.h"
+#include "engine/render/videosettings.h"
+#include "engine/shaders/shader.h"
+#include "gui/sources/application.h"
+#include "platform/d3d7_control.h"
+#include "tests/engine/texture/texture_fixture.h"
+#include "tools/particles/particlewriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int W = 640;
+constexpr int H = 480;
+constexpr int TEXTURE_SIDE = 64;
+
+Image Checker() {
+    Image image;
+    image.Allocate(TEXTURE_SIDE, TEXTURE_SIDE, 32);
+    for (int y = 0; y < TEXTURE_SIDE; ++y)
+        for (int x = 0; x < TEXTURE_SIDE; ++x) {
+            uint8_t* p = image.Row(y) + x * 4;
+            const uint8_t v = ((x / 8 + y / 8) & 1) ? 255 : 64;
+            p[0] = v, p[1] = 255 - v, p[2] = 128, p[3] = 255;
+        }
+    return image;
+}
+
+// The program's services on the offscreen GL device, made once for the whole run.
+struct Scene {
+    Scene() {
+        const std::filesystem::path home = std::filesystem::temp_directory_path() / "qv_renderqueue_bench";
+        std::filesystem::create_directories(home);
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        InitSingletonList();
+        cConfig* config = cConfig::Instance();
+        config->Set("video_fullscreen", "false");
+        config->Set("x_size", std::to_string(W));
+        config->Set("m_video_mode.y_size", std::to_string(H));
+        ok = cApplication::Instance()->Init("qvqueuebench", "queue bench", cApplicationParams{});
+        graphics = ok ? GraphicsSystem::Instance() : nullptr;
+        ok = graphics && graphics->m_render_system;
+        if (!ok)
+            return;
+        graphics->m_render_system->clear_color = {0, 0, 0, 1};
+        camera = graphics->m_camera_manager->CreateCamera(CAMERA_ORTHOGRAPHIC);
+        camera->Get()->m_near = 1000.0f;
+        camera->Get()->m_far = -1000.0f;
+        camera->Get()->m_width = W;
+        camera->Get()->m_height = H;
+        camera->SetAspect(1.0f);
+        textures.Add("checker", Checker());
+        shader = ShaderHandle(cSharedPtr<Shader>(new Shader("checker", "")));
+    }
+
+    bool ok = false;
+    GraphicsSystem* graphics = nullptr;
+    CameraHandle* camera = nullptr;
+    FakeTextures textures;
+    ShaderHandle shader;
+};
+
+Scene& TheScene() {
+    static Scene scene;
+    return scene;
+}
+
+// A 16 x 16 quad with texture coordinates 0..1, as the program's vertices.
+void WriteQuad(Vertex* v) {
+    const float corners[4][4] = {{0, 0, 0, 0}, {0, 16, 0, 1}, {16, 16, 1, 1}, {16, 0, 1, 0}};
+    for (int i = 0; i < 4; ++i)
+        v[i] = {corners[i][0], corners[i][1], 0.0f, 0, 0, -1, 0xFFFFFFFF, corners[i][2], corners[i][3]};
+}
+const uint16_t QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
+
+cVector3 PlaceOf(int i) {
+    return {static_cast<float>((i * 7) % (W - 16)), static_cast<float>((i * 13) % (H - 16)), 0.0f};
+}
+
+void BM_RenderQueueFrame(benchmark::State& state) {
+    Scene& scene = TheScene();
+    if (!scene.ok) {
+        state.SkipWithError("no offscreen GL device");
+        return;
+    }
+    const int count = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<ModelInstance>> quads;
+    for (int i = 0; i < count; ++i) {
+        auto* model = new Model(MODEL_STATIC | MODEL_TRIANGLE_LIST, "quad", 4, 6);
+        WriteQuad(static_cast<Vertex*>(model->m_vertex_buffer->m_buffer->Lock(0, 4)));
+        model->m_index_buffer->SetIndices(6, QUAD_INDICES, 2);
+        quads.push_back(std::make_unique<ModelInstance>(ModelHandle(model), scene.camera, INSTANCE_VISIBLE));
+        quads.back()->m_coloured_draw = 0;
+        quads.back()->m_world = cMatrix4::Translation(PlaceOf(i));
+        quads.back()->SetShader(scene.shader);
+    }
+    ModelManager& queue = *scene.graphics->m_model_manager;
+    for (auto _ : state) {
+        queue.Render();
+        glFinish();
+    }
+    state.counters["drawn"] = queue.m_drawn_instance_count;
+}
+
+void BM_BareGlFrame(benchmark::State& state) {
+    Scene& scene = TheScene();
+    if (!scene.ok) {
+        state.SkipWithError("no offscreen GL device");
+        return;
+    }
+    const int count = static_cast<int>(state.range(0));
+    // The same vertices, one array per quad, and the same picture.
+    std::vector<std::vector<Vertex>> quads(count, std::vector<Vertex>(4));
+    for (auto& quad : quads)
+        WriteQuad(quad.data());
+    const Image picture = Checker();
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, TEXTURE_SIDE, TEXTURE_SIDE, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture.m_pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    for (auto _ : state) {
+        glViewport(0, 0, W, H);
+        glClearColor(0, 0, 0, 1);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, W, 0, H, -1000, 1000);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        for (int i = 0; i < count; ++i) {
+            const cVector3 at = PlaceOf(i);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            glTranslatef(at.x, at.y, at.z);
+            const Vertex* v = quads[i].data();
+            glVertexPointer(3, GL_FLOAT, VERTEX_SIZE, &v->x);
+            glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, VERTEX_SIZE, &v->diffuse);
+            glTexCoordPointer(2, GL_FLOAT, VERTEX_SIZE, &v->u);
+            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, QUAD_INDICES);
+        }
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glFinish();
+    }
+    glDeleteTextures(1, &texture);
+}
+
+BENCHMARK(BM_RenderQueueFrame)->Arg(0)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareGlFrame)->Arg(0)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+constexpr uint32_t LIVE = 2000;
+
+// A system that bursts 2000 long-lived particles, falling and turning, in its first update.
+ParticleParameters Fountain() {
+    ParticleParameters p;
+    p.pool_size = LIVE;
+    p.emission_time = 1e6f;
+    p.gravity_on = 1;
+    p.gravity = 0.001f;
+    p.emission[0] = static_cast<float>(LIVE);
+    for (uint32_t k = 0; k < PARTICLE_KEYS; ++k) {
+        p.lifetime[k] = 1e6f;
+        p.direction[k] = {0, 0, 1};
+        p.direction_spread[k] = {0.5f, 0.5f, 0.2f};
+        p.colour[k] = {1.0f, 1.0f - 0.1f * k, 0.5f, 1.0f - 0.15f * k};
+        p.size[k] = 2.0f + k;
+        p.speed[k] = 1.0f;
+        p.speed_spread[k] = 0.2f;
+        p.spin[k] = 0.01f;
+    }
+    return p;
+}
+
+void BM_ParticleUpdate(benchmark::State& state) {
+    Scene& scene = TheScene();
+    if (!scene.ok) {
+        state.SkipWithError("no offscreen GL device");
+        return;
+    }
+    cMemoryStream file;
+    WriteParticleSystem({QVPSF_VERSION, Fountain()}, file);
+    file.Seek(0, SEEK_ORIGIN_BEGIN);
+    ParticleSystem system;
+    system.Load(file, "particle", scene.camera);
+    system.SetVisible(true);
+    system.m_emitting = 1;
+    system.Update(0.016f);
+    for (auto _ : state)
+        system.Update(0.016f);
+    state.counters["live"] = system.m_live_count;
+}
+
+// The baseline: the same per-particle steps on a plain array, without the pool or the sprite records.
+void BM_BareParticleLoop(benchmark::State& state) {
+    struct Bare {
+        float age, lifetime;
+        cVector3 keys[PARTICLE_KEYS];
+        float speed[PARTICLE_KEYS], spin[PARTICLE_KEYS];
+        float fall;
+        cVector3 position;
+        float angle, size;
+        cColor colour;
+    };
+    const ParticleParameters p = Fountain();
+    std::vector<Bare> particles(LIVE);
+    for (Bare& b : particles) {
+        b = Bare{};
+        b.lifetime = 1e6f;
+        for (uint32_t k = 0; k < PARTICLE_KEYS; ++k)
+            b.keys[k] = {0, 0, 1}, b.speed[k] = 1.0f, b.spin[k] = 0.01f;
+    }
+    const float dt = 0.016f;
+    for (auto _ : state) {
+        for (Bare& b : particles) {
+            b.age += dt;
+            const float u = b.age / b.lifetime * 5.0f;
+            const uint32_t k = u >= 5.0f ? 5u : static_cast<uint32_t>(u);
+            const uint32_t next = k == 5 ? 0 : k + 1;
+            const float f = u - static_cast<float>(k), w = 1.0f - f;
+            cVector3 d = b.keys[k] * w + b.keys[next] * f;
+            const float length = std::sqrt(cVector3::Dot(d, d));
+            if (length >= 0.00001f)
+                d = d * (1.0f / length);
+            cVector3 move = d * ((b.speed[k] * w + b.speed[next] * f) * 100.0f * dt);
+            b.fall += p.gravity * dt;
+            move.z -= 100.0f * b.fall * dt;
+            b.position += move;
+            b.angle += b.spin[k] * w + b.spin[next] * f;
+            const cColor& a = p.colour[k];
+            const cColor& c = p.colour[next];
+            b.colour = {a.r * w + c.r * f, a.g * w + c.g * f, a.b * w + c.b * f, a.a * w + c.a * f};
+            b.size = p.size[k] * w + p.size[next] * f;
+        }
+        benchmark::DoNotOptimize(particles.data());
+    }
+}
+
+BENCHMARK(BM_ParticleUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareParticleLoop)->Unit(benchmark::kMicrosecond);
+
+} // namespace
