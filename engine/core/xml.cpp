@@ -10,7 +10,7 @@
 
 namespace {
 
-enum class State { Outside, Opened, InTag, Closing };
+#define XML_INLINE inline __attribute__((always_inline))
 
 enum : uint8_t { CLASS_WHITESPACE = 1, CLASS_DELIMITER = 2 };
 
@@ -56,6 +56,21 @@ const void* Find(const char* data, uint32_t from, uint32_t to, char c) {
     return from < to ? std::memchr(data + from, c, to - from) : nullptr;
 }
 
+// Byte-exact equality, inline for the short names of close tags.
+XML_INLINE bool SameBytes(std::string_view token, const std::string& name) {
+    if (token.size() != name.size())
+        return false;
+    for (size_t i = 0; i < token.size(); ++i)
+        if (token[i] != name[i])
+            return false;
+    return true;
+}
+
+// A token as a string, for messages.
+std::string TokenText(std::string_view token) {
+    return std::string(token);
+}
+
 // A token the reader ends with when nothing but white space is left.
 bool OnlyWhitespace(std::string_view token) {
     for (char c : token)
@@ -72,6 +87,122 @@ void AssignTrimmed(const char* begin, const char* end, std::string& out) {
     out.assign(begin, end);
 }
 
+XML_INLINE bool AtEnd(const cXmlCursor& c) {
+    return c.position == c.size;
+}
+
+XML_INLINE bool TokenIs(const cXmlCursor& c, char ch) {
+    return c.view.size() == 1 && c.view[0] == ch;
+}
+
+// Reads the next byte into the current character; false at the end of the input.
+XML_INLINE bool Next(cXmlCursor& c) {
+    if (AtEnd(c))
+        return false;
+    c.current = c.data[c.position++];
+    return true;
+}
+
+XML_INLINE void SkipAt(cXmlCursor& c) {
+    if (!HasClass(c.current, CLASS_WHITESPACE))
+        return;
+    uint32_t position = c.position;
+    while (position < c.size && HasClass(c.data[position], CLASS_WHITESPACE))
+        ++position;
+    // The current character becomes the first byte that is not white space, or the last byte read.
+    if (position < c.size)
+        ++position;
+    if (position > c.position)
+        c.current = c.data[position - 1];
+    c.position = position;
+}
+
+// The current character followed by the bytes up to index end, as one piece of the input where it is
+// one, else copied into storage.
+std::string_view TakeSpan(const cXmlCursor& c, uint32_t end, std::string& storage) {
+    // The current character is normally the byte before the position; then the piece is contiguous.
+    if (c.position > 0 && c.data[c.position - 1] == c.current)
+        return std::string_view(c.data + c.position - 1, end - (c.position - 1));
+    storage.assign(1, c.current);
+    storage.append(c.data + c.position, c.data + end);
+    return storage;
+}
+
+// Reads one token; true while the input is not at its end after it.
+XML_INLINE bool ReadTokenAt(cXmlCursor& c, std::string& storage) {
+    SkipAt(c);
+    if (HasClass(c.current, CLASS_DELIMITER)) {
+        c.view = std::string_view(&BYTE_VALUES.of[static_cast<unsigned char>(c.current)], 1);
+        Next(c);
+        return !AtEnd(c);
+    }
+    // Bytes are taken up to a delimiter; the byte that arrives with the end of the input is not part of
+    // the token.
+    const uint32_t position = c.position;
+    if (position == c.size) {
+        c.view = TakeSpan(c, position, storage);
+        return false;
+    }
+    const char* data = c.data;
+    const uint32_t last = c.size - 1;
+    uint32_t end = position;
+    while (end < last && !HasClass(data[end], CLASS_DELIMITER))
+        ++end;
+    if (position > 0 && data[position - 1] == c.current)
+        c.view = std::string_view(data + position - 1, end - position + 1);
+    else
+        c.view = TakeSpan(c, end, storage);
+    c.current = data[end];
+    c.position = end + 1;
+    return c.position != c.size;
+}
+
+// Reads a double-quoted value.
+XML_INLINE void ReadQuotedAt(cXmlCursor& c, std::string& value) {
+    SkipAt(c);
+    value.clear();
+    bool open = true;
+    if (c.current != '"') {
+        const void* quote = Find(c.data, c.position, c.size, '"');
+        if (quote) {
+            c.position = static_cast<uint32_t>(static_cast<const char*>(quote) - c.data) + 1;
+            c.current = '"';
+        } else {
+            c.position = c.size;
+            open = false;
+        }
+    }
+    if (open) {
+        const void* quote = Find(c.data, c.position, c.size, '"');
+        const uint32_t end = quote ? static_cast<uint32_t>(static_cast<const char*>(quote) - c.data) : c.size;
+        value.assign(c.data + c.position, c.data + end);
+        c.position = quote ? end + 1 : c.size;
+    }
+    c.current = 0;
+}
+
+// Reads text up to the next '<', trimmed.
+XML_INLINE void ReadTextAt(cXmlCursor& c, std::string& text) {
+    SkipAt(c);
+    if (c.current == '<') {
+        text.clear();
+        return;
+    }
+    // As for tokens, the byte that arrives with the end of the input is not taken.
+    uint32_t end = c.position;
+    if (c.position < c.size) {
+        const void* open = Find(c.data, c.position, c.size - 1, '<');
+        end = open ? static_cast<uint32_t>(static_cast<const char*>(open) - c.data) : c.size - 1;
+    }
+    std::string raw;
+    const std::string_view span = TakeSpan(c, end, raw);
+    AssignTrimmed(span.data(), span.data() + span.size(), text);
+    if (c.position < c.size) {
+        c.current = c.data[end];
+        c.position = end + 1;
+    }
+}
+
 } // namespace
 
 void XmlPrintf(const char* format, ...) {
@@ -85,25 +216,23 @@ void XmlPrintf(const char* format, ...) {
 }
 
 Xml::Xml(cStream& stream) : m_stream(stream) {
-    m_storage.reserve(1000);
-    m_token.reserve(1000);
     m_stream_start = stream.Tell();
     if (auto* memory = dynamic_cast<cMemoryStream*>(&stream)) {
-        m_data = reinterpret_cast<const char*>(memory->GetData());
-        m_size = memory->GetSize();
-        m_position = m_stream_start;
+        m_cursor.data = reinterpret_cast<const char*>(memory->GetData());
+        m_cursor.size = memory->GetSize();
+        m_cursor.position = m_stream_start;
         m_stream_start = 0;
     } else {
         const uint32_t size = stream.GetSize();
         m_copy.resize(size > m_stream_start ? size - m_stream_start : 0);
         m_copy.resize(m_copy.empty() ? 0 : stream.Read(m_copy.data(), static_cast<uint32_t>(m_copy.size())));
-        m_data = m_copy.data();
-        m_size = static_cast<uint32_t>(m_copy.size());
+        m_cursor.data = m_copy.data();
+        m_cursor.size = static_cast<uint32_t>(m_copy.size());
     }
 }
 
 const std::string& Xml::GetToken() const {
-    m_token = std::string(m_view);
+    m_token = std::string(m_cursor.view);
     return m_token;
 }
 
@@ -115,129 +244,27 @@ bool Xml::IsDelimiter(char c) {
     return HasClass(c, CLASS_DELIMITER);
 }
 
-bool Xml::Next() {
-    if (AtEnd())
-        return false;
-    m_current = m_data[m_position++];
-    return true;
-}
-
 void Xml::SyncStream() {
-    m_stream.Seek(static_cast<int32_t>(m_stream_start + m_position), SEEK_ORIGIN_BEGIN);
-}
-
-inline __attribute__((always_inline)) void Xml::SkipInline() {
-    if (!HasClass(m_current, CLASS_WHITESPACE))
-        return;
-    uint32_t position = m_position;
-    while (position < m_size && HasClass(m_data[position], CLASS_WHITESPACE))
-        ++position;
-    // The current character becomes the first byte that is not white space, or the last byte read.
-    if (position < m_size)
-        ++position;
-    if (position > m_position)
-        m_current = m_data[position - 1];
-    m_position = position;
-}
-
-std::string_view Xml::TakeSpan(uint32_t end, std::string& storage) const {
-    // The current character is normally the byte before the position; then the piece is contiguous.
-    if (m_position > 0 && m_data[m_position - 1] == m_current)
-        return std::string_view(m_data + m_position - 1, end - (m_position - 1));
-    storage.assign(1, m_current);
-    storage.append(m_data + m_position, m_data + end);
-    return storage;
-}
-
-inline __attribute__((always_inline)) bool Xml::ReadTokenInline() {
-    SkipInline();
-    if (HasClass(m_current, CLASS_DELIMITER)) {
-        m_view = std::string_view(&BYTE_VALUES.of[static_cast<unsigned char>(m_current)], 1);
-        Next();
-        return !AtEnd();
-    }
-    // Bytes are taken up to a delimiter; the byte that arrives with the end of the input is not part of
-    // the token.
-    const uint32_t position = m_position;
-    if (position == m_size) {
-        m_view = TakeSpan(position, m_storage);
-        return false;
-    }
-    const char* data = m_data;
-    const uint32_t last = m_size - 1;
-    uint32_t end = position;
-    while (end < last && !HasClass(data[end], CLASS_DELIMITER))
-        ++end;
-    if (position > 0 && data[position - 1] == m_current)
-        m_view = std::string_view(data + position - 1, end - position + 1);
-    else
-        m_view = TakeSpan(end, m_storage);
-    m_current = data[end];
-    m_position = end + 1;
-    return m_position != m_size;
+    m_stream.Seek(static_cast<int32_t>(m_stream_start + m_cursor.position), SEEK_ORIGIN_BEGIN);
 }
 
 void Xml::SkipWhitespace() {
-    SkipInline();
+    SkipAt(m_cursor);
 }
 
 bool Xml::ReadToken() {
-    return ReadTokenInline();
-}
-
-void Xml::ReadQuotedInto(std::string& value) {
-    SkipInline();
-    value.clear();
-    bool open = true;
-    if (m_current != '"') {
-        const void* quote = Find(m_data, m_position, m_size, '"');
-        if (quote) {
-            m_position = static_cast<uint32_t>(static_cast<const char*>(quote) - m_data) + 1;
-            m_current = '"';
-        } else {
-            m_position = m_size;
-            open = false;
-        }
-    }
-    if (open) {
-        const void* quote = Find(m_data, m_position, m_size, '"');
-        const uint32_t end = quote ? static_cast<uint32_t>(static_cast<const char*>(quote) - m_data) : m_size;
-        value.assign(m_data + m_position, m_data + end);
-        m_position = quote ? end + 1 : m_size;
-    }
-    m_current = 0;
+    return ReadTokenAt(m_cursor, m_storage);
 }
 
 std::string Xml::ReadQuoted() {
     std::string value;
-    ReadQuotedInto(value);
+    ReadQuotedAt(m_cursor, value);
     return value;
-}
-
-void Xml::ReadTextInto(std::string& text) {
-    SkipInline();
-    if (m_current == '<') {
-        text.clear();
-        return;
-    }
-    // As for tokens, the byte that arrives with the end of the input is not taken.
-    uint32_t end = m_position;
-    if (m_position < m_size) {
-        const void* open = Find(m_data, m_position, m_size - 1, '<');
-        end = open ? static_cast<uint32_t>(static_cast<const char*>(open) - m_data) : m_size - 1;
-    }
-    std::string raw;
-    const std::string_view span = TakeSpan(end, raw);
-    AssignTrimmed(span.data(), span.data() + span.size(), text);
-    if (m_position < m_size) {
-        m_current = m_data[end];
-        m_position = end + 1;
-    }
 }
 
 std::string Xml::ReadText() {
     std::string text;
-    ReadTextInto(text);
+    ReadTextAt(m_cursor, text);
     return text;
 }
 
@@ -248,8 +275,14 @@ std::string Xml::Trim(const std::string& text) {
 }
 
 cXmlNode* Xml::Parse() {
-    const cXmlNodeArenaScope arena;
     std::unique_ptr<cXmlNode> result(new cXmlNode());
+    return Parse(*result) ? result.release() : nullptr;
+}
+
+bool Xml::Parse(cXmlNode& root) {
+    const cXmlNodeArenaScope arena;
+    cXmlNode* const result = &root;
+    cXmlCursor c = m_cursor;
     cXmlNode* current = nullptr;
     // The last child of every open element and the last attribute of the current one, for appending.
     std::vector<cXmlNode*> last_child{nullptr};
@@ -258,120 +291,123 @@ cXmlNode* Xml::Parse() {
     // without walking the lists again.
     cXmlNode* root_last_child = nullptr;
     cXmlNode* root_last_attribute = nullptr;
-    State state = State::Outside;
 
     // The input has ended: what was read stands. A token after which the input ends is not used, unless
     // it completes a tag or is a syntax error on its own.
-    auto done = [&]() {
+    auto done = [&]() __attribute__((always_inline)) {
+        m_cursor = c;
         SyncStream();
-        return result.release();
+        return true;
     };
-    auto fail = [&]() -> cXmlNode* {
+    auto fail = [&]() __attribute__((always_inline)) {
+        m_cursor = c;
         SyncStream();
-        return nullptr;
+        return false;
     };
     // Skips tokens up to target; false when the input ends first.
-    auto skip_to = [&](std::string_view target) {
-        while (m_view != target)
-            if (!ReadTokenInline())
+    auto skip_to = [&](std::string_view target) __attribute__((always_inline)) {
+        while (c.view != target)
+            if (!ReadTokenAt(c, m_storage))
                 return false;
         return true;
     };
-    auto close_current = [&]() {
-        if (!current->m_parent)
+    auto close_current = [&]() __attribute__((always_inline)) {
+        if (current == result)
             root_last_child = last_child.back();
         current = current->m_parent;
         last_child.pop_back();
         last_attribute = nullptr;
     };
 
+    // Each step reads the next token and acts on it; the input ending before a step ends the parse.
     for (;;) {
-        if (!ReadTokenInline())
+        // Outside a tag: an open tag, or the bytes of a BOM.
+        if (!ReadTokenAt(c, m_storage))
             return done();
-        switch (state) {
-        case State::Outside:
-            if (TokenIs('<')) {
-                state = State::Opened;
-            } else if (m_view.substr(0, 3) != "\xEF\xBB\xBF") {
-                XmlPrintf("XmlError::Open tag waiting, but found :%s\n", TokenText());
-                return fail();
-            }
-            break;
-        case State::Opened:
-            if (TokenIs('/')) {
-                state = State::Closing;
-            } else if (m_view[0] == '?' && m_view == "?xml") {
-                if (!skip_to(">"))
-                    return done();
-                state = State::Outside;
-            } else if (m_view[0] == '!' && m_view == "!--") {
-                if (!skip_to("--") || !skip_to(">"))
-                    return done();
-                state = State::Outside;
-            } else if (m_view.size() == 1 && IsDelimiter(m_view[0])) {
-                // "<>" or "<=": no element can be named by a delimiter (it could not be written back).
-                XmlPrintf("Xml::Element name expected but found %s\n", TokenText());
-                return fail();
-            } else {
-                if (!current) {
-                    result->m_name.assign(m_view);
-                    current = result.get();
-                    // A further top-level element continues the first: append after its last child.
-                    last_child.assign(1, root_last_child);
-                    last_attribute = root_last_attribute;
-                } else {
-                    cXmlNode* node = new cXmlNode();
-                    node->m_name.assign(m_view);
-                    AppendAfter(node, current, current->m_first_child, last_child.back());
-                    current = node;
-                    last_child.push_back(nullptr);
-                    last_attribute = nullptr;
-                }
-                state = State::InTag;
-            }
-            break;
-        case State::InTag:
-            if (TokenIs('/')) {
-                if (!ReadTokenInline() && OnlyWhitespace(m_view))
-                    return done();
-                if (!TokenIs('>')) {
-                    XmlPrintf("Xml::Missed close branch in node %s\n", current->m_name.c_str());
-                    return fail();
-                }
-                close_current();
-                state = State::Outside;
-            } else if (TokenIs('>')) {
-                ReadTextInto(current->m_value);
-                state = State::Outside;
-            } else {
-                cXmlNode* attribute = new cXmlNode();
-                attribute->m_name.assign(m_view);
-                AppendAfter(attribute, current, current->m_first_attribute, last_attribute);
-                if (current == result.get())
-                    root_last_attribute = attribute;
-                if (!ReadTokenInline() && OnlyWhitespace(m_view))
-                    return done();
-                if (!TokenIs('=')) {
-                    XmlPrintf("Xml::Expected '=' but found %s\n", TokenText());
-                    return fail();
-                }
-                ReadQuotedInto(attribute->m_value);
-            }
-            break;
-        case State::Closing:
+        if (!TokenIs(c, '<')) {
+            if (c.view.substr(0, 3) == "\xEF\xBB\xBF")
+                continue;
+            XmlPrintf("XmlError::Open tag waiting, but found :%s\n", TokenText(c.view).c_str());
+            return fail();
+        }
+        // After "<".
+        if (!ReadTokenAt(c, m_storage))
+            return done();
+        if (TokenIs(c, '/')) {
+            // A close tag.
+            if (!ReadTokenAt(c, m_storage))
+                return done();
             if (!current) {
-                XmlPrintf("Xml::Close tag %s without an open element\n", TokenText());
+                XmlPrintf("Xml::Close tag %s without an open element\n", TokenText(c.view).c_str());
                 return fail();
             }
-            if (m_view != current->m_name) {
-                XmlPrintf("Xml::Close tag mismatch: expected %s but found %s\n", current->m_name.c_str(), TokenText());
+            if (!SameBytes(c.view, current->m_name)) {
+                XmlPrintf("Xml::Close tag mismatch: expected %s but found %s\n", current->m_name.c_str(),
+                          TokenText(c.view).c_str());
                 return fail();
             }
             if (!skip_to(">"))
                 return done();
             close_current();
-            state = State::Outside;
-            break;
+            continue;
+        }
+        if (c.view[0] == '?' && c.view == "?xml") {
+            if (!skip_to(">"))
+                return done();
+            continue;
+        }
+        if (c.view[0] == '!' && c.view == "!--") {
+            if (!skip_to("--") || !skip_to(">"))
+                return done();
+            continue;
+        }
+        if (c.view.size() == 1 && IsDelimiter(c.view[0])) {
+            // "<>" or "<=": no element can be named by a delimiter (it could not be written back).
+            XmlPrintf("Xml::Element name expected but found %s\n", TokenText(c.view).c_str());
+            return fail();
+        }
+        if (!current) {
+            result->m_name.assign(c.view);
+            current = result;
+            // A further top-level element continues the first: append after its last child.
+            last_child.assign(1, root_last_child);
+            last_attribute = root_last_attribute;
+        } else {
+            cXmlNode* node = new cXmlNode(c.view.data(), c.view.size());
+            AppendAfter(node, current, current->m_first_child, last_child.back());
+            current = node;
+            last_child.push_back(nullptr);
+            last_attribute = nullptr;
+        }
+        // Inside the start tag: attributes up to "/>" or ">".
+        for (;;) {
+            if (!ReadTokenAt(c, m_storage))
+                return done();
+            if (TokenIs(c, '/')) {
+                if (!ReadTokenAt(c, m_storage) && OnlyWhitespace(c.view))
+                    return done();
+                if (!TokenIs(c, '>')) {
+                    XmlPrintf("Xml::Missed close branch in node %s\n", current->m_name.c_str());
+                    return fail();
+                }
+                close_current();
+                break;
+            }
+            if (TokenIs(c, '>')) {
+                ReadTextAt(c, current->m_value);
+                break;
+            }
+            cXmlNode* attribute = new cXmlNode(c.view.data(), c.view.size());
+            AppendAfter(attribute, current, current->m_first_attribute, last_attribute);
+            if (current == result)
+                root_last_attribute = attribute;
+            if (!ReadTokenAt(c, m_storage) && OnlyWhitespace(c.view))
+                return done();
+            if (!TokenIs(c, '=')) {
+                XmlPrintf("Xml::Expected '=' but found %s\n", TokenText(c.view).c_str());
+                return fail();
+            }
+            ReadQuotedAt(c, attribute->m_value);
         }
     }
 }

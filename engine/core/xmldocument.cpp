@@ -123,13 +123,16 @@ bool cXmlDocument::Load(cStream& stream) {
 bool cXmlDocument::Parse(cMemoryStream& stream) {
     m_root.Clear();
     m_root.m_value.clear();
+    // Read straight into the root; a failure empties it again and gives back its name.
+    std::string name;
+    name.swap(m_root.m_name);
     Xml reader(stream);
-    cXmlNode* parsed = reader.Parse();
-    if (!parsed)
-        return false;
-    m_root.Swap(*parsed);
-    delete parsed;
-    return true;
+    if (reader.Parse(m_root))
+        return true;
+    m_root.Clear();
+    m_root.m_value.clear();
+    m_root.m_name.swap(name);
+    return false;
 }
 
 bool cXmlDocument::Save(cStream& stream) const {

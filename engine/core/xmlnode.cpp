@@ -83,8 +83,6 @@ cXmlNodeArenaScope::~cXmlNodeArenaScope() {
     Drop(m_arena);
 }
 
-cXmlNode::cXmlNode(const std::string& name) : m_name(name) {}
-
 cXmlNode::~cXmlNode() {
     if (m_first_child || m_first_attribute)
         Clear();
@@ -98,6 +96,14 @@ void cXmlNode::Clear() {
         cXmlNode* node = *head;
         *head = nullptr;
         while (node) {
+            // Attributes that hold nothing (all that the reader makes) go at once, without rotation.
+            cXmlNode* attribute = node->m_first_attribute;
+            while (attribute && !attribute->m_first_attribute && !attribute->m_first_child) {
+                cXmlNode* next = attribute->m_next;
+                delete attribute;
+                attribute = next;
+            }
+            node->m_first_attribute = attribute;
             cXmlNode*& below = node->m_first_attribute ? node->m_first_attribute : node->m_first_child;
             if (below) {
                 cXmlNode* first = below;

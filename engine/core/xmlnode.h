@@ -9,10 +9,14 @@
 #include <cstddef>
 #include <string>
 
-class cXmlNode {
+// Final and without virtual members: a node is 104 bytes, and the reader makes many.
+class cXmlNode final {
 public:
-    explicit cXmlNode(const std::string& name = std::string());
-    virtual ~cXmlNode();
+    cXmlNode() = default;
+    explicit cXmlNode(const std::string& name) : m_name(name) {}
+    // A node named by length bytes at name.
+    cXmlNode(const char* name, size_t length) : m_name(name, length) {}
+    ~cXmlNode();
     cXmlNode(const cXmlNode&) = delete;
     cXmlNode& operator=(const cXmlNode&) = delete;
 
