@@ -20,6 +20,8 @@ public:
     static cResourceMap& Registry();
 
     cGUIFontResource(const std::string& name, const cResourceSource& source);
+    // Out of line: the shader is complete only in the source.
+    ~cGUIFontResource() override;
 
     // Reads the compiled form when the source has bytes, makes the font's shader, then copies the glyph
     // map of the glyph file. False, with the settings kept, for a damaged compiled form.

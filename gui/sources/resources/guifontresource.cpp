@@ -25,6 +25,8 @@ void RegisterFontResourceTypes() {
 
 cGUIFontResource::cGUIFontResource(const std::string& name, const cResourceSource& source) : cResource(name, source) {}
 
+cGUIFontResource::~cGUIFontResource() = default;
+
 bool cGUIFontResource::ReadSource() {
     m_source_read = true;
     cMemoryStream data;
