@@ -2,6 +2,8 @@
 
 #include "engine/core/archiver.h"
 #include "engine/core/languagemanager.h"
+#include "engine/core/logger.h"
+#include "engine/core/singleton.h"
 #include "gui/include/guifontresource.h"
 #include "gui/include/guifonttable.h"
 #include "platform/locale.h"
@@ -255,6 +257,9 @@ TEST_F(FontTest, DamagedCompiledFontIsRefused) {
 }
 
 TEST(FontTable, EntriesGrowOnDemandAndIdsAreBounded) {
+    // A logger of its own: an earlier test's teardown leaves entries with nowhere to go.
+    InitSingletonList();
+    cLogger::Instance();
     GUIFontTable table;
     auto* font = new GUIFont(nullptr);
     EXPECT_TRUE(table.SetFont(5, font));
@@ -276,6 +281,7 @@ TEST(FontTable, EntriesGrowOnDemandAndIdsAreBounded) {
     EXPECT_NE(GetCapturedStderr().find("GUIFontTable: font id -1 is out of range"), std::string::npos);
     EXPECT_EQ(table.GetSize(), 6u);
     EXPECT_TRUE(table.SetFont(FONT_ID_LIMIT - 1, new GUIFont(nullptr)));
+    DestroyAllSingletons();
 }
 
 } // namespace
