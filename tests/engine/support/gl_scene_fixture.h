@@ -8,8 +8,8 @@
 #include "engine/render/rendersystem_d3d7.h"
 #include "engine/render/vertexbuffer.h"
 #include "engine/render/videosettings.h"
+#include "engine/support/gl_test_state.h"
 #include "gui/sources/application.h"
-#include "platform/d3d7_control.h"
 
 #include <gtest/gtest.h>
 
@@ -37,15 +37,8 @@ protected:
     static constexpr int H = 240;
 
     void SetUp() override {
-        InitSingletonList();
-        cLogger::Instance();
-        D3D7ResetControl();
-        g_video_settings = VideoSettings{};
-        g_video_settings.fullscreen = false;
-        g_video_settings.width = W;
-        g_video_settings.height = H;
-        const DesktopDisplay desktop = GetDesktopDisplay();
-        g_video_settings.MeasureDesktop(desktop.width, desktop.height, desktop.bits_per_pixel);
+        StartDeviceTest();
+        SetWindowedVideo(W, H);
         ASSERT_TRUE(cApplication::Instance()->Init("qvscenetest", "scene test", cApplicationParams{}));
         rs.reset(RenderSystem_D3D7::Create());
         rs->clear_color = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -54,8 +47,7 @@ protected:
         rs.reset();
         EXPECT_EQ(D3D7LiveObjects(), 0);
         DestroyAllSingletons();
-        D3D7ResetControl();
-        g_video_settings = VideoSettings{};
+        ResetDeviceState();
     }
 
     static Vertex At(float x, float y, float z, uint32_t color = 0xFFFF0000) {

@@ -14,11 +14,11 @@
 #include "engine/render/graphicssystem.h"
 #include "engine/render/videosettings.h"
 #include "engine/shaders/shader.h"
+#include "engine/support/gl_test_state.h"
 #include "gui/include/guicursor.h"
 #include "gui/include/guisystem.h"
 #include "gui/include/guiwindowmanager.h"
 #include "gui/sources/application.h"
-#include "platform/d3d7_control.h"
 #include "platform/dinput_script.h"
 
 #include <gtest/gtest.h>
@@ -36,10 +36,7 @@ protected:
     explicit GUITest(bool on_opengl = false) : m_on_opengl(on_opengl) {}
 
     void SetUp() override {
-        InitSingletonList();
-        cLogger::Instance();
-        D3D7ResetControl();
-        g_video_settings = VideoSettings{};
+        StartDeviceTest();
         g_video_settings.fullscreen = false;
         SetInputBackend(&mouse);
         if (m_on_opengl) {
@@ -61,8 +58,7 @@ protected:
     void TearDown() override {
         DestroyAllSingletons();
         SetInputBackend(nullptr);
-        D3D7ResetControl();
-        g_video_settings = VideoSettings{};
+        ResetDeviceState();
     }
 
     // A window under parent at (x, y), sized, with a quad of an untextured shader in one colour.

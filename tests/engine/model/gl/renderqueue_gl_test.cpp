@@ -17,8 +17,8 @@
 #include "engine/render/rendersystem_d3d7.h"
 #include "engine/render/videosettings.h"
 #include "engine/shaders/shader.h"
+#include "engine/support/gl_test_state.h"
 #include "gui/sources/application.h"
-#include "platform/d3d7_control.h"
 #include "tools/particles/particlewriter.h"
 
 #include <gtest/gtest.h>
@@ -34,14 +34,8 @@ constexpr int H = 64;
 class RenderQueueGlTest : public testing::Test {
 protected:
     void SetUp() override {
-        InitSingletonList();
-        cLogger::Instance();
-        D3D7ResetControl();
-        g_video_settings = VideoSettings{};
-        cConfig* config = cConfig::Instance();
-        config->Set("video_fullscreen", "false");
-        config->Set("x_size", std::to_string(W));
-        config->Set("m_video_mode.y_size", std::to_string(H));
+        StartDeviceTest();
+        ConfigureWindowedVideo(W, H);
         ASSERT_TRUE(cApplication::Instance()->Init("qvqueuetest", "queue test", cApplicationParams{}));
         graphics = GraphicsSystem::Instance();
         ASSERT_NE(graphics, nullptr);
@@ -60,8 +54,7 @@ protected:
         systems.clear();
         DestroyAllSingletons();
         EXPECT_EQ(D3D7LiveObjects(), 0);
-        D3D7ResetControl();
-        g_video_settings = VideoSettings{};
+        ResetDeviceState();
     }
 
     // A quad x0..x1, y0..y1 in view units, in the vertex colour, drawn without depth test.

@@ -6,8 +6,8 @@
 #include "engine/render/rendersystem_d3d7.h"
 #include "engine/render/vertexbufferholder.h"
 #include "engine/render/videosettings.h"
+#include "engine/support/gl_test_state.h"
 #include "gui/sources/application.h"
-#include "platform/d3d7_control.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +22,8 @@ constexpr int H = 240;
 class RenderSystemGlTest : public testing::Test {
 protected:
     void SetUp() override {
-        InitSingletonList();
-        cLogger::Instance();
-        D3D7ResetControl();
-        g_video_settings = VideoSettings{};
-        g_video_settings.fullscreen = false;
-        g_video_settings.width = W;
-        g_video_settings.height = H;
-        const DesktopDisplay desktop = GetDesktopDisplay();
-        g_video_settings.MeasureDesktop(desktop.width, desktop.height, desktop.bits_per_pixel);
+        StartDeviceTest();
+        SetWindowedVideo(W, H);
         app = cApplication::Instance();
         ASSERT_TRUE(app->Init("qvrendertest", "render test", cApplicationParams{}));
     }
@@ -40,8 +33,7 @@ protected:
         rs.reset();
         EXPECT_EQ(D3D7LiveObjects(), 0);
         DestroyAllSingletons();
-        D3D7ResetControl();
-        g_video_settings = VideoSettings{};
+        ResetDeviceState();
     }
 
     RenderSystem_D3D7& Create() {

@@ -11,11 +11,11 @@
 #include "engine/render/vertexbufferholder.h"
 #include "engine/render/videosettings.h"
 #include "engine/shaders/shader.h"
+#include "engine/support/gl_test_state.h"
 #include "engine/texture/jpeg_fixture.h"
 #include "engine/texture/texture_fixture.h"
 #include "engine/texture/tgacodec.h"
 #include "gui/sources/application.h"
-#include "platform/d3d7_control.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +30,8 @@ constexpr int H = 64;
 class ShaderGlTest : public testing::Test {
 protected:
     void SetUp() override {
-        InitSingletonList();
-        cLogger::Instance();
-        D3D7ResetControl();
-        g_video_settings = VideoSettings{};
-        cConfig* config = cConfig::Instance();
-        config->Set("video_fullscreen", "false");
-        config->Set("x_size", std::to_string(W));
-        config->Set("m_video_mode.y_size", std::to_string(H));
+        StartDeviceTest();
+        ConfigureWindowedVideo(W, H);
         app = cApplication::Instance();
         ASSERT_TRUE(app->Init("qvshadertest", "shader test", cApplicationParams{}));
         graphics = GraphicsSystem::Instance();
@@ -51,8 +45,7 @@ protected:
         indices.reset();
         DestroyAllSingletons();
         EXPECT_EQ(D3D7LiveObjects(), 0);
-        D3D7ResetControl();
-        g_video_settings = VideoSettings{};
+        ResetDeviceState();
     }
 
     // A quad in clip space from (x0, y0) to (x1, y1), texture coordinates 0..1 with v = 0 at its bottom.

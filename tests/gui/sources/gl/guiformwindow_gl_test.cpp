@@ -15,6 +15,7 @@
 #include "engine/render/graphicssystem.h"
 #include "engine/render/rendersystem_d3d7.h"
 #include "engine/render/videosettings.h"
+#include "engine/support/gl_test_state.h"
 #include "engine/texture/image.h"
 #include "engine/texture/tgacodec.h"
 #include "gui/include/guiformresource.h"
@@ -22,7 +23,6 @@
 #include "gui/include/guisystem.h"
 #include "gui/include/guiwindowmanager.h"
 #include "gui/sources/application.h"
-#include "platform/d3d7_control.h"
 #include "test_support.h"
 #include "tools/modellist/modellistwriter.h"
 
@@ -81,12 +81,8 @@ protected:
         ASSERT_TRUE(WriteModelListFile(ScreenPanel(), m_scratch.System("data/gui/splash/panel.mlf")));
 
         cLogger::Instance();
-        D3D7ResetControl();
-        g_video_settings = VideoSettings{};
-        cConfig* config = cConfig::Instance();
-        config->Set("video_fullscreen", "false");
-        config->Set("x_size", std::to_string(W));
-        config->Set("m_video_mode.y_size", std::to_string(H));
+        ResetDeviceState();
+        ConfigureWindowedVideo(W, H);
         ASSERT_TRUE(cApplication::Instance()->Init("qvformtest", "form test", cApplicationParams{}));
         graphics = GraphicsSystem::Instance();
         rs = static_cast<RenderSystem_D3D7*>(graphics->m_render_system.Get());
@@ -99,8 +95,7 @@ protected:
     void TearDown() override {
         DestroyAllSingletons();
         EXPECT_EQ(D3D7LiveObjects(), 0);
-        D3D7ResetControl();
-        g_video_settings = VideoSettings{};
+        ResetDeviceState();
         PopCurrentDir();
     }
 
