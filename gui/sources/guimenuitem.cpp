@@ -123,21 +123,13 @@ void GUIMenuItem::SetTextIdProperty(uintptr_t value) {
     m_text_dirty = true;
 }
 void GUIMenuItem::SetFontIdProperty(uintptr_t value) {
-    const int font_id = WidgetValue<int>(value);
-    if (font_id == m_font_id)
+    if (!ChangeFontId(this, "font_id", WidgetValue<int>(value), m_font_id, m_text_dirty))
         return;
-    m_font_id = font_id;
-    m_text_dirty = true;
-    WarnUnknownFont(this, "font_id", font_id);
     m_current_font_id = m_selected ? m_select_font_id : m_font_id;
 }
 void GUIMenuItem::SetSelectFontIdProperty(uintptr_t value) {
-    const int font_id = WidgetValue<int>(value);
-    if (font_id == m_select_font_id)
+    if (!ChangeFontId(this, "select_font_id", WidgetValue<int>(value), m_select_font_id, m_text_dirty))
         return;
-    m_select_font_id = font_id;
-    m_text_dirty = true;
-    WarnUnknownFont(this, "select_font_id", font_id);
     m_current_font_id = m_selected ? m_select_font_id : m_font_id;
 }
 void GUIMenuItem::SetMenuSelectProperty(uintptr_t value) {

@@ -257,12 +257,7 @@ void GUIStatic::GetFontIdProperty(uintptr_t value) {
     WidgetValue<int>(value) = m_font_id;
 }
 void GUIStatic::SetFontIdProperty(uintptr_t value) {
-    const int font_id = WidgetValue<int>(value);
-    if (font_id == m_font_id)
-        return;
-    m_font_id = font_id;
-    m_text_dirty = true;
-    WarnUnknownFont(this, "font_id", font_id);
+    ChangeFontId(this, "font_id", WidgetValue<int>(value), m_font_id, m_text_dirty);
 }
 void GUIStatic::SetHelperProperty(uintptr_t value) {
     SetHelper(WidgetValue<std::string>(value));

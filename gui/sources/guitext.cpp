@@ -320,12 +320,7 @@ void GUIText::GetFontIdProperty(uintptr_t value) {
     WidgetValue<int>(value) = m_font_id;
 }
 void GUIText::SetFontIdProperty(uintptr_t value) {
-    const int font_id = WidgetValue<int>(value);
-    if (font_id == m_font_id)
-        return;
-    m_font_id = font_id;
-    m_text_dirty = true;
-    WarnUnknownFont(this, "font_id", font_id);
+    ChangeFontId(this, "font_id", WidgetValue<int>(value), m_font_id, m_text_dirty);
 }
 void GUIText::SetModelProperty(uintptr_t value) {
     SetModel(WidgetValue<std::string>(value));

@@ -43,6 +43,15 @@ void WarnUnknownFont(const GUIWindow* window, const char* attribute, int font_id
         QV_LOG_WARNING("%s: %s=\"%d\" names no font", window->m_name.c_str(), attribute, font_id);
 }
 
+bool ChangeFontId(const GUIWindow* window, const char* attribute, int new_font_id, int& font_id, bool& text_dirty) {
+    if (new_font_id == font_id)
+        return false;
+    font_id = new_font_id;
+    text_dirty = true;
+    WarnUnknownFont(window, attribute, new_font_id);
+    return true;
+}
+
 std::u16string FindGUITextFor(const GUIWindow* window, const std::string& id) {
     std::u16string text = FindGUIText(id);
     if (text.empty())

@@ -37,6 +37,9 @@ std::u16string FindGUIText(const std::string& id);
 
 // A warning naming the window and the attribute when the font id names no font of the font table.
 void WarnUnknownFont(const GUIWindow* window, const char* attribute, int font_id);
+// The font id takes the new one, the text is marked for a new layout and an unknown font is warned about;
+// false, and nothing changed, when the id is the same.
+bool ChangeFontId(const GUIWindow* window, const char* attribute, int new_font_id, int& font_id, bool& text_dirty);
 // The text of the id; a warning naming the window when the text table has no text under it.
 std::u16string FindGUITextFor(const GUIWindow* window, const std::string& id);
 
