@@ -1,47 +1,21 @@
 // The window tree drawn through the render queue on the OpenGL device: coloured quads in tree order, the
 // cursor window's model following a scripted mouse, and hidden subtrees left out.
-#include "engine/camera/cameramanager.h"
-#include "engine/model/modelmanager.h"
-#include "engine/render/rendersystem_d3d7.h"
-#include "engine/support/gl_scene_fixture.h"
-#include "gui/sources/gui_fixture.h"
+#include "gui/sources/gui_gl_fixture.h"
 
 namespace {
 
-class GUIGlTest : public GUITest {
+class GUIGlTest : public GUIGlFixture {
 protected:
-    static constexpr int W = GL_WIDTH;
-    static constexpr int H = GL_HEIGHT;
-
-    GUIGlTest() : GUITest(true) {}
-
     // One frame of the program's passes as far as the GUI takes part, with the mouse at client (mx, my).
     void DrawFrame(int mx, int my) {
         mouse.SetCursor(mx, my);
         cInputSystem::Instance()->Update();
-        gui->Update();
-        graphics->BeginRender();
-        graphics->m_camera_manager->UpdateViewport();
-        gui->Render();
-        graphics->m_model_manager->Render();
-        auto* render = static_cast<RenderSystem_D3D7*>(graphics->m_render_system.Get());
-        pixels = ReadBackBuffer(render->m_back_buffer, W, H);
-        ASSERT_EQ(pixels.size(), static_cast<size_t>(W) * H);
-        graphics->m_render_system->Present();
-    }
-
-    // The pixel whose centre lies at GUI point (x, y), as 0xRRGGBB.
-    uint32_t At(float x, float y) const {
-        const int column = static_cast<int>(x * W / 1024.0f);
-        const int row = H - 1 - static_cast<int>(y * H / 768.0f);
-        return pixels[static_cast<size_t>(row) * W + column] & 0x00FFFFFF;
+        UpdateAndRender();
     }
 
     static constexpr uint32_t RED = 0xFF0000;
     static constexpr uint32_t GREEN = 0x00FF00;
     static constexpr uint32_t BLUE = 0x0000FF;
-
-    std::vector<uint32_t> pixels;
 };
 
 TEST_F(GUIGlTest, WindowsDrawInTreeOrder) {

@@ -1,26 +1,17 @@
 // Every widget type built from one form and drawn through the render queue on the OpenGL device; a
 // scripted click on the check box changes the label, which the next frame shows.
-#include "engine/camera/cameramanager.h"
-#include "engine/model/modelmanager.h"
-#include "engine/render/rendersystem_d3d7.h"
-#include "engine/support/gl_scene_fixture.h"
 #include "gui/include/guibutton.h"
 #include "gui/include/guicheckbox.h"
 #include "gui/include/guifont.h"
 #include "gui/include/guistatic.h"
-#include "gui/sources/gui_fixture.h"
+#include "gui/sources/gui_gl_fixture.h"
 
 namespace {
 
-class WidgetsGlTest : public GUITest {
+class WidgetsGlTest : public GUIGlFixture {
 protected:
-    static constexpr int W = GL_WIDTH;
-    static constexpr int H = GL_HEIGHT;
-
-    WidgetsGlTest() : GUITest(true) {}
-
     void SetUp() override {
-        GUITest::SetUp();
+        GUIGlFixture::SetUp();
         // Letters 20 units wide and 40 high; without a font texture they draw as solid boxes.
         auto* font = new GUIFont(nullptr);
         font->m_size = 40.0f;
@@ -38,24 +29,8 @@ protected:
             mouse.ReleaseButton(MOUSE_LEFT);
         cInputSystem::Instance()->Update();
         gui->m_cursor->MapMousePosition();
-        gui->Update();
-        graphics->BeginRender();
-        graphics->m_camera_manager->UpdateViewport();
-        gui->Render();
-        graphics->m_model_manager->Render();
-        auto* render = static_cast<RenderSystem_D3D7*>(graphics->m_render_system.Get());
-        pixels = ReadBackBuffer(render->m_back_buffer, W, H);
-        ASSERT_EQ(pixels.size(), static_cast<size_t>(W) * H);
-        graphics->m_render_system->Present();
+        UpdateAndRender();
     }
-
-    uint32_t At(float x, float y) const {
-        const int column = static_cast<int>(x * W / 1024.0f);
-        const int row = H - 1 - static_cast<int>(y * H / 768.0f);
-        return pixels[static_cast<size_t>(row) * W + column] & 0x00FFFFFF;
-    }
-
-    std::vector<uint32_t> pixels;
 };
 
 TEST_F(WidgetsGlTest, FormOfEveryWidgetDrawsAndAnswersAClick) {
