@@ -17,13 +17,13 @@
 #include "engine/render/rendersystem_d3d7.h"
 #include "engine/render/videosettings.h"
 #include "engine/shaders/shader.h"
+#include "engine/support/gl_scene_fixture.h"
 #include "engine/support/gl_test_state.h"
 #include "gui/sources/application.h"
 #include "tools/particles/particlewriter.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -81,12 +81,8 @@ protected:
         graphics->m_particle_manager->Update();
         graphics->m_sprite_manager->Update();
         graphics->m_model_manager->Render();
-        picture.assign(static_cast<size_t>(W) * H, 0);
-        DDSURFACEDESC2 desc;
-        ASSERT_EQ(rs->m_back_buffer->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
-        for (int y = 0; y < H; ++y)
-            std::memcpy(&picture[y * W], static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch, W * 4);
-        rs->m_back_buffer->Unlock(nullptr);
+        picture = ReadBackBuffer(rs->m_back_buffer, W, H);
+        ASSERT_EQ(picture.size(), static_cast<size_t>(W) * H);
         rs->Present();
     }
     // The colour at view units (x, y), y growing upward.

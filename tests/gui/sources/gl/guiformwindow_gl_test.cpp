@@ -15,6 +15,7 @@
 #include "engine/render/graphicssystem.h"
 #include "engine/render/rendersystem_d3d7.h"
 #include "engine/render/videosettings.h"
+#include "engine/support/gl_scene_fixture.h"
 #include "engine/support/gl_test_state.h"
 #include "engine/texture/image.h"
 #include "engine/texture/tgacodec.h"
@@ -28,7 +29,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -108,12 +108,8 @@ protected:
         graphics->m_camera_manager->UpdateViewport();
         graphics->m_light_manager->Apply();
         graphics->m_model_manager->Render();
-        picture.assign(static_cast<size_t>(W) * H, 0);
-        DDSURFACEDESC2 desc;
-        ASSERT_EQ(rs->m_back_buffer->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
-        for (int y = 0; y < H; ++y)
-            std::memcpy(&picture[y * W], static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch, W * 4);
-        rs->m_back_buffer->Unlock(nullptr);
+        picture = ReadBackBuffer(rs->m_back_buffer, W, H);
+        ASSERT_EQ(picture.size(), static_cast<size_t>(W) * H);
         rs->Present();
     }
     uint32_t Centre() const { return picture[(H / 2) * W + W / 2] & 0xFFFFFF; }
