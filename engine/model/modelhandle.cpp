@@ -16,13 +16,7 @@ ModelHandle::ModelHandle(const ModelHandle& other) {
 }
 
 ModelHandle& ModelHandle::operator=(const ModelHandle& other) {
-    if (this == &other)
-        return *this;
-    if (other.m_resource)
-        other.m_resource->AddRef();
-    ReleaseResourceRef(m_resource);
-    m_resource = other.m_resource;
-    m_object = other.m_object;
+    CopyResourcePair(*this, other);
     m_model = other.m_model;
     return *this;
 }
