@@ -3,9 +3,7 @@
 // with the same states; both on SDL's offscreen driver in the same context. And one update of a
 // particle system with 2000 live particles against a bare loop doing the same arithmetic.
 #include "engine/camera/cameramanager.h"
-#include "engine/core/config.h"
 #include "engine/core/memorystream.h"
-#include "engine/core/singleton.h"
 #include "engine/model/modelinstance.h"
 #include "engine/model/modelmanager.h"
 #include "engine/particle/particlesystem.h"
@@ -13,18 +11,17 @@
 #include "engine/render/rendersystem_d3d7.h"
 #include "engine/render/videosettings.h"
 #include "engine/shaders/shader.h"
-#include "gui/sources/application.h"
 #include "platform/d3d7_control.h"
 #include "tests/engine/texture/texture_fixture.h"
 #include "tools/particles/particlewriter.h"
+
+#include "bench_services.h"
 
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -49,22 +46,10 @@ Image Checker() {
 // The program's services on the offscreen GL device, made once for the whole run.
 struct Scene {
     Scene() {
-        const std::filesystem::path home = std::filesystem::temp_directory_path() / "qv_renderqueue_bench";
-        std::filesystem::create_directories(home);
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        InitSingletonList();
-        cConfig* config = cConfig::Instance();
-        config->Set("video_fullscreen", "false");
-        config->Set("x_size", std::to_string(W));
-        config->Set("m_video_mode.y_size", std::to_string(H));
-        ok = cApplication::Instance()->Init("qvqueuebench", "queue bench", cApplicationParams{});
-        graphics = ok ? GraphicsSystem::Instance() : nullptr;
-        ok = graphics && graphics->m_render_system;
+        graphics = StartBenchServices("qv_renderqueue_bench", "qvqueuebench", "queue bench", W, H);
+        ok = graphics != nullptr;
         if (!ok)
             return;
-        graphics->m_render_system->clear_color = {0, 0, 0, 1};
         camera = graphics->m_camera_manager->CreateCamera(CAMERA_ORTHOGRAPHIC);
         camera->Get()->m_near = 1000.0f;
         camera->Get()->m_far = -1000.0f;

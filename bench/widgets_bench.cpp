@@ -2,9 +2,7 @@
 // SDL's offscreen GL device, against a bare OpenGL loop drawing the same 100 quads with the same states
 // and presenting, in the same context.
 #include "engine/camera/cameramanager.h"
-#include "engine/core/config.h"
 #include "engine/core/inputsystem.h"
-#include "engine/core/singleton.h"
 #include "engine/model/modelmanager.h"
 #include "engine/render/graphicssystem.h"
 #include "engine/shaders/shader.h"
@@ -12,15 +10,14 @@
 #include "gui/include/guicheckbox.h"
 #include "gui/include/guisystem.h"
 #include "gui/include/guiwindowmanager.h"
-#include "gui/sources/application.h"
+
+#include "bench_services.h"
 
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
 #include <SDL.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -37,22 +34,10 @@ cVector3 PlaceOf(int i) {
 // The program's services and a form of 50 buttons and 50 check boxes, made once for the whole run.
 struct Scene {
     Scene() {
-        const std::filesystem::path home = std::filesystem::temp_directory_path() / "qv_widgets_bench";
-        std::filesystem::create_directories(home);
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        InitSingletonList();
-        cConfig* config = cConfig::Instance();
-        config->Set("video_fullscreen", "false");
-        config->Set("x_size", std::to_string(W));
-        config->Set("m_video_mode.y_size", std::to_string(H));
-        ok = cApplication::Instance()->Init("qvwidgetsbench", "widgets bench", cApplicationParams{});
-        graphics = ok ? GraphicsSystem::Instance() : nullptr;
-        ok = graphics && graphics->m_render_system;
+        graphics = StartBenchServices("qv_widgets_bench", "qvwidgetsbench", "widgets bench", W, H);
+        ok = graphics != nullptr;
         if (!ok)
             return;
-        graphics->m_render_system->clear_color = {0, 0, 0, 1};
         cInputSystem::Instance()->Init();
         gui = GUISystem::Instance();
         gui->Init();
