@@ -1,0 +1,118 @@
+#include "game/Sources/flow/gameflow.h"
+
+#include "engine/core/config.h"
+#include "engine/core/logger.h"
+#include "game/Sources/flow/playstate.h"
+#include "game/Sources/hints/hintwindow.h"
+#include "game/Sources/profile/playerprofile.h"
+#include "game/Sources/profile/profileformat.h"
+#include "game/Sources/profile/profilelist.h"
+#include "game/Sources/profile/profilesystem.h"
+#include "game/Sources/screen/windowstate.h"
+#include "game/Sources/texts/characterdatabase.h"
+#include "game/Sources/texts/locationtexts.h"
+#include "gui/include/guicursor.h"
+#include "gui/include/guisystem.h"
+#include "gui/include/guitexttable.h"
+#include "gui/include/guiwindowmanager.h"
+
+namespace {
+
+GameFlow* g_game_flow = nullptr;
+
+// The profile made current until the profile windows let the player choose one.
+constexpr const char16_t* STAND_IN_PROFILE = u"Player";
+
+} // namespace
+
+GameFlow* GameFlow::Instance() {
+    return g_game_flow;
+}
+
+GameFlow* GameFlow::CreateInstance() {
+    if (g_game_flow)
+        return g_game_flow;
+    g_game_flow = new (std::nothrow) GameFlow();
+    if (g_game_flow)
+        RegisterSingleton(g_game_flow);
+    return g_game_flow;
+}
+
+GameFlow::GameFlow() : cSingletonBase(false) {
+    Init(nullptr);
+}
+
+GameFlow::~GameFlow() {
+    if (m_state == m_game_logic.get())
+        m_state = nullptr;
+    m_game_logic.reset();
+    m_menu_state.reset();
+    if (g_game_flow == this)
+        g_game_flow = nullptr;
+}
+
+void GameFlow::Init(void*) {
+    cGameBase::Init(nullptr);
+
+    if (!ProfileSystem::Instance())
+        ProfileSystem::CreateInstance();
+    ProfileSystem::Instance()->Init(new GameProfileFormat(cConfig::Instance()->Get("engine_directory")));
+
+    CreateBaseWindows();
+    if (!CharacterDatabase::Instance() || CharacterDatabase::Instance()->m_characters.empty())
+        CharacterDatabase::CreateInstance();
+    GUISystem* gui = GUISystem::Instance();
+    if (gui->m_text_table)
+        LocationTexts::CreateInstance(*gui->m_text_table);
+    else
+        LocationTexts::Instance();
+    HintWindow::Instance();
+
+    m_menu_state = std::make_unique<cWindowState>(nullptr, cGameStateOwner(this));
+    // The main menu is not built yet: its state stays without a window and a new game starts at once, as if
+    // the menu had raised "on_new_game" and its fade had completed.
+    SetState(m_menu_state.get());
+    EnsureProfile();
+    OnNewGame(0);
+}
+
+void GameFlow::CreateBaseWindows() {
+    GUIWindowManager* windows = GUIWindowManager::Instance();
+    GUIWindow* user = windows->GetWindow("user");
+    if (user)
+        user->SetVisible(true);
+    for (const char* name : {"game_logic", "game_panel", "hint_window"}) {
+        auto* window = new GUIWindow(name, user);
+        windows->RegisterWindow(name, window);
+    }
+}
+
+void GameFlow::EnsureProfile() {
+    if (GetCurrentPlayerProfile())
+        return;
+    ProfileList* profiles = ProfileSystem::Instance()->GetProfileList();
+    if (!profiles)
+        return;
+    if (!profiles->FindProfile(STAND_IN_PROFILE) && !profiles->AddProfile(STAND_IN_PROFILE))
+        return;
+    profiles->SetCurrentProfile(STAND_IN_PROFILE);
+    profiles->Save();
+}
+
+void GameFlow::OnNewGame(uintptr_t) {
+    if (GUISystem* gui = GUISystem::Existing())
+        if (gui->m_cursor)
+            gui->m_cursor->SetCursor("clock");
+    StartGameLogic(0);
+}
+
+void GameFlow::StartGameLogic(uintptr_t) {
+    if (!m_game_logic)
+        m_game_logic = std::make_unique<PlayState>(cGameStateOwner(this), m_menu_state.get());
+    SetState(m_game_logic.get());
+}
+
+void GameFlow::SaveGame() {
+    if (GetCurrentPlayerProfile() && m_game_logic)
+        m_game_logic->SaveGame();
+}
