@@ -12,6 +12,12 @@
 
 #include <algorithm>
 
+void EnsureBounds(ModelInstance& model) {
+    const BoundingBox& box = model.m_bounds;
+    if (box.m_local_min.x > box.m_local_max.x)
+        model.UpdateBoundingBox();
+}
+
 LocationObject::LocationObject(ModelInstance* model, int kind, const std::string& name, const std::u16string& tooltip)
     : m_model(model), m_kind(kind), m_name(name), m_tooltip_text(tooltip) {
     if (CharacterDatabase* characters = CharacterDatabase::Instance())
@@ -56,6 +62,8 @@ void LocationObject::Update(float dt, const Ray& pick, bool button_went_down) {
         UpdateCharacterTexture();
     }
     UpdateFade(dt);
+    if (m_model)
+        EnsureBounds(*m_model);
     if (m_model && ModelInstance::IntersectRay(*m_model, pick, nullptr)) {
         if (m_state == STATE_SHOWN)
             m_hovered = true;

@@ -16,6 +16,10 @@ struct CharacterRecord;
 struct ObjectState;
 struct Ray;
 
+// Builds the box of a model whose box was never built (a static mesh's box is not rebuilt by its updates),
+// so that picking and frame tests see where it is drawn.
+void EnsureBounds(ModelInstance& model);
+
 class LocationObject {
 public:
     static constexpr int KIND_ITEM = 0;

@@ -273,6 +273,7 @@ bool Location::IsCursorOutsideFrame() const {
         m_frame_warned = true;
         return false;
     }
+    EnsureBounds(*m_scene->m_instances.front());
     const BoundingBox& box = m_scene->m_instances.front()->m_bounds;
     const cVector3 cursor = GUISystem::Instance()->GetCursorPosition();
     return cursor.x < box.m_world_min.x || cursor.x > box.m_world_max.x || cursor.y < box.m_world_min.y ||
