@@ -177,4 +177,17 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
             Le32(static_cast<uint32_t>(name.size())) + name + std::string("\x00\x01", 2) + Le32(0) + Le32(0);
         EXPECT_NE(profile.find(record), std::string::npos) << name;
     }
+
+    // A second run restores the room: the finds stay gone and the opening dialog does not run again.
+    fs::remove(UserFolder() / "qvlmar.html");
+    const pid_t again = StartProgram(launch);
+    ASSERT_GT(again, 0);
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30)));
+    std::this_thread::sleep_for(milliseconds(1500));
+    const fs::path restored = TestHome() / "restored.png";
+    x.Tool("import -window root '" + restored.string() + "'");
+    EXPECT_NE(Pixel(restored, 370, 578), key_before) << "the key is back";
+    EXPECT_EQ(Pixel(restored, 600, 250), wall);
+    kill(again, SIGTERM);
+    EXPECT_EQ(WaitForExit(again, seconds(20)), 0);
 }

@@ -22,10 +22,10 @@ const char* const CLOSEUP_SCRIPT = "onload\n"
                                    "    flashhide parent.b\n"
                                    "        enable y\n";
 
-std::string SavedBytes(const PlayerProfile& profile) {
+// The profile as its writer stores it in the player's file.
+std::string SavedBytes(PlayerProfile& profile) {
     cMemoryStream out;
-    for (const LocationState& state : profile.m_locations)
-        LocationState::Write(state, out);
+    profile.Write(out);
     return std::string(out.GetData(), out.GetData() + out.GetSize());
 }
 
