@@ -3,6 +3,7 @@
 #include "engine/model/modelinstance.h"
 #include "game/Sources/location/location_fixture.h"
 #include "game/Sources/profile/locationstate.h"
+#include "game/Sources/texts/characterdatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -117,4 +118,33 @@ TEST_F(LocationObjectPick, HoverLightsTheOverlayAndHiddenObjectsStillTakePresses
     EXPECT_FALSE(key.m_hovered);
     Step(*room, ClientX(0), CLIENT_Y, true);
     EXPECT_FALSE(key.m_clicked); // held, not pressed again
+}
+
+// A character plays its record's first animation when every roll fails (a chance of 0 or 100 never wins);
+// a texture whose shader is missing is skipped with an error entry.
+TEST_F(LocationObjectPick, ACharacterFallsBackToItsFirstAnimationAndSkipsMissingShaders) {
+    WriteLocation("f", "room", {"i_cat"}, "onload\n    enable cat\n");
+    Location* room = Open("f", "room");
+    ModelInstance* model = room->FindObject("cat")->m_model;
+    model->m_player.AddAnimation("sit", AnimationState{1.0f, 0, 0, 3});
+    model->m_player.AddAnimation("tail", AnimationState{1.0f, 0, 4, 7});
+    CharacterRecord record;
+    record.m_animations = {{"tail", 100}, {"sit", 0}};
+    record.m_textures = {{"characters\\no_such_shader", 4}};
+    CharacterDatabase::Instance()->m_characters["cat"] = record;
+
+    testing::internal::CaptureStderr();
+    LocationObject cat(model, LocationObject::KIND_ITEM, "cat", u"");
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(cat.m_character, nullptr);
+    EXPECT_EQ(model->m_player.m_name, "tail");
+    EXPECT_TRUE(cat.m_character_shaders.empty());
+    EXPECT_NE(log.find("characters\\no_such_shader not found"), std::string::npos) << log;
+
+    model->m_player.m_playing = 0;
+    const uint32_t seed = GetRandomSeed();
+    cat.Update(0.1f, Ray{}, false);
+    EXPECT_EQ(model->m_player.m_name, "tail");
+    EXPECT_TRUE(model->m_player.m_playing);
+    EXPECT_EQ(GetRandomSeed(), seed); // neither chance draws
 }
