@@ -3,7 +3,7 @@
 #include "engine/core/filestream.h"
 #include "engine/core/fileutil.h"
 #include "engine/core/logger.h"
-#include "platform/file.h"
+#include "platform/system/file.h"
 
 #include <ctime>
 

@@ -5,7 +5,7 @@
 #include "engine/core/textconv.h"
 #include "game/Sources/playerfile.h"
 #include "gui/sources/application.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 #include <algorithm>
 

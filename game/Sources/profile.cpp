@@ -4,7 +4,7 @@
 #include "engine/core/logger.h"
 #include "engine/core/memorystream.h"
 #include "game/Sources/playerfile.h"
-#include "platform/file.h"
+#include "platform/system/file.h"
 
 const char* const PROFILE_MAGIC = "ZKPRF";
 

@@ -3,7 +3,7 @@
 #include "engine/core/config.h"
 #include "game/Sources/player_files_fixture.h"
 #include "gui/sources/application.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 #include <SDL.h>
 
