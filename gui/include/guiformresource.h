@@ -4,6 +4,7 @@
 // them.
 #pragma once
 
+#include "engine/core/typedresource.h"
 #include "gui/include/sceneresource.h"
 
 #include <map>
@@ -25,24 +26,19 @@ using FormElementDescriptorList = std::vector<FormElementDescriptor>;
 // Nesting the compiled reader follows; deeper data is refused.
 constexpr int FORM_MAX_DEPTH = 64;
 
-class cGUIFormResource : public SceneResource {
+class cGUIFormResource : public cTypedResource<cGUIFormResource, SceneResource> {
 public:
     static constexpr const char* TYPE_NAME = "form";
-    // The registered forms by name, where cResourceManager::GetForm looks.
-    static cResourceMap& Registry();
     static void RegisterType();
 
     cGUIFormResource(const std::string& name, const cResourceSource& source);
 
     // The scene's load; with data the descriptors follow the compiled scene. The scene stays hidden.
     bool Load() override;
-    void Register() override;
-    void Unregister() override;
     // The compiled scene, then the root descriptor.
     void WriteData(cStream& out) override;
     // The scene's "models" and "shaders", then every "form" child's elements.
     void LoadDescription(const cXmlNode& element) override;
-    const char* GetTypeName() const override { return TYPE_NAME; }
     ~cGUIFormResource() override;
 
     // One descriptor per child element of element, appended to list, with their subtrees.
@@ -54,8 +50,6 @@ public:
 
     FormElementDescriptor m_root;
 };
-
-cResource* CreateGUIFormResource(const std::string& name, const cResourceSource& source);
 
 void WriteFormDescriptor(const FormElementDescriptor& descriptor, cStream& out);
 void WriteFormDescriptorList(const FormElementDescriptorList& list, cStream& out);
