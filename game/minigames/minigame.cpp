@@ -32,8 +32,10 @@ bool MiniGame::AttachFormByName(const std::string& resource) {
 
 GUIWindow* MiniGame::RequireChild(const std::string& name) {
     GUIWindow* child = FindChild(name);
-    if (!child)
+    if (!child) {
         QV_LOG_ERROR("Mini-game %s: form element %s not found", m_name.c_str(), name.c_str());
+        m_incomplete = true;
+    }
     return child;
 }
 
@@ -42,6 +44,11 @@ cDelegatePtr MiniGame::MakeSkipDelegate() {
 }
 
 void MiniGame::Show() {
+    if (m_incomplete) {
+        QV_LOG_ERROR("Mini-game %s cannot start: its form is incomplete", m_name.c_str());
+        m_result.clear();
+        return;
+    }
     if (GUISystem* gui = GUISystem::Existing()) {
         if (gui->m_cursor)
             gui->m_cursor->SetCursor("cursor");

@@ -28,7 +28,8 @@ public:
     // The guard, the form's elements in the working state, the panel's exit button, then a press outside
     // every element closes the game.
     bool ProcessInput(const cVector3& point, bool button) override;
-    // Starts the game: result "wait", input captured, skip offered, phrases started, guard set.
+    // Starts the game: result "wait", input captured, skip offered, phrases started, guard set. A game
+    // whose form lacks a required element does not start: its result stays empty.
     void Show() override;
     // Ends the game with the result: stored, capture released, skip withdrawn, disappearing.
     virtual void Finish(const std::string& result);
@@ -44,12 +45,15 @@ public:
 
     // Attaches the named form resource; false with an error entry when it does not exist.
     bool AttachFormByName(const std::string& resource);
-    // The direct child of that name; an error entry names it when it is missing.
+    // The direct child of that name; when it is missing an error entry names it and the game will not
+    // start.
     GUIWindow* RequireChild(const std::string& name);
 
     std::string m_result;
     std::unique_ptr<MiniGamePhrases> m_phrases;
     int m_input_guard = 0;
+    // A required element of the form is missing.
+    bool m_incomplete = false;
 
 protected:
     // The exit button's handler bound to this game.

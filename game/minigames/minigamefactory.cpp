@@ -1,5 +1,7 @@
 #include "game/minigames/minigamefactory.h"
 
+#include "game/minigames/puzzles/minigamesafe.h"
+
 namespace {
 
 using Creator = MiniGame* (*)(GUIWindow* parent);
@@ -23,7 +25,7 @@ const FactoryRow FACTORY[] = {
     {"foodmachine", nullptr, nullptr, nullptr},
     {"lock", nullptr, nullptr, nullptr},
     {"musicbox", nullptr, nullptr, nullptr},
-    {"safe", nullptr, nullptr, nullptr},
+    {"safe", &New<MiniGameSafe>, nullptr, nullptr},
     {"cashregister", nullptr, nullptr, nullptr},
     {"phone", nullptr, nullptr, nullptr},
     {"letter", nullptr, "minigames\\location_2\\letter\\letter", "lawyer_letter"},
