@@ -79,8 +79,8 @@ PlayerFileLoad ProfileList::LoadFile(std::u16string& current) {
     for (const std::u16string& name : names) {
         // Two spellings of one file would share a saved game: the later one is not taken.
         if (!FindProfile(name) && ListsFile(Profile::FileNameOf(name))) {
-            QV_LOG_ERROR("%s: a listed profile name gives the file %s of another; it is left out", GetFileName().c_str(),
-                         Profile::FileNameOf(name).c_str());
+            QV_LOG_ERROR("%s: a listed profile name gives the file %s of another; it is left out",
+                         GetFileName().c_str(), Profile::FileNameOf(name).c_str());
             continue;
         }
         MakeProfile(name);
