@@ -54,12 +54,12 @@ int main(int argc, char** argv) {
     fontbuilder::Atlas atlas;
     std::string error;
     if (!fontbuilder::RenderFont(options, atlas, error)) {
-        std::fprintf(stderr, "fontbuilder: %s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     settings.size = size > 0.0f ? size : static_cast<float>(atlas.line_height);
     if (!fontbuilder::WriteFontFiles(folder, name, atlas, settings, error)) {
-        std::fprintf(stderr, "fontbuilder: %s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     std::printf("%s: %zu glyphs, texture %d x %d, line height %d px\n", name.c_str(), atlas.glyphs.size(), atlas.width,
