@@ -170,6 +170,22 @@ TEST(FontBuilderFiles, FullDiskLeavesNoPartFile) {
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
+TEST(FontBuilderFiles, ProgramRefusesValuesThatAreNoNumbers) {
+    ScratchDir dir;
+    const std::vector<std::vector<std::string>> cases = {
+        {TEST_FONT, "24px", dir.System("data"), "fonts\\a"},
+        {TEST_FONT, "24", dir.System("data"), "fonts\\a", "--size", "big"},
+        {TEST_FONT, "24", dir.System("data"), "fonts\\a", "--space", "inf"},
+        {TEST_FONT, "2", dir.System("data"), "fonts\\a"},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        const ToolRun run = RunTool("fontbuilder", arguments, dir);
+        EXPECT_EQ(run.exit_code, 1) << run.errors;
+        EXPECT_FALSE(run.errors.empty());
+        EXPECT_FALSE(dir.Exists("data"));
+    }
+}
+
 TEST(FontBuilderFiles, UnreadableFontIsReported) {
     fontbuilder::Options options;
     options.font_path = "/nonexistent/font.ttf";
