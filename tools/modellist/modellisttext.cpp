@@ -1,6 +1,7 @@
 #include "tools/modellist/modellisttext.h"
 
 #include "engine/model/mlfloader.h"
+#include "engine/model/model.h"
 #include "tools/toolio/toolio.h"
 
 #include <cmath>
@@ -137,6 +138,7 @@ bool ParseRecord(const std::string& keyword, Fields& f, ModelListDescription& m)
 bool ParseModelListText(const std::string& text, ModelListDescription& model, std::string& error,
                         const std::string& source) {
     model = ModelListDescription{};
+    std::vector<int> skin_lines; // the line of every skin vertex
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
@@ -149,6 +151,23 @@ bool ParseModelListText(const std::string& text, ModelListDescription& model, st
         if (!ParseRecord(keyword, fields, model)) {
             error = toolio::At(source, number, "cannot read \"" + keyword + "\"");
             return false;
+        }
+        if (keyword == "skinvertex")
+            skin_lines.push_back(number);
+    }
+    // What the reader refuses of a skin vertex: more weights than it takes, a bone that is not there.
+    for (size_t i = 0; i < model.skin_vertices.size(); ++i) {
+        const std::vector<BoneWeight>& weights = model.skin_vertices[i].weights;
+        if (weights.size() > MAX_BONE_WEIGHTS) {
+            error = toolio::At(source, skin_lines[i], "more than " + std::to_string(MAX_BONE_WEIGHTS) + " weights");
+            return false;
+        }
+        for (const BoneWeight& weight : weights) {
+            if ((model.flags & MODEL_SKINNED) && weight.bone >= model.bones.size()) {
+                error = toolio::At(source, skin_lines[i],
+                                   "bone " + std::to_string(weight.bone) + " of " + std::to_string(model.bones.size()));
+                return false;
+            }
         }
     }
     return true;

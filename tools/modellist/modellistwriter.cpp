@@ -58,18 +58,14 @@ bool Consistent(const ModelListDescription& m) {
     const uint32_t flags = m.flags == 0 ? MODEL_BUFFER_USAGE : m.flags;
     const uint64_t frames = Animated(flags) ? m.frame_count : 1;
     const uint64_t vertices = MeshVertexCount(m);
-    // The reader knows one version; counts and bone numbers must fit their 16-bit fields.
-    if (m.version != MLF_VERSION || m.bones.size() > 0xFFFF)
+    // Counts must fit their 16-bit fields.
+    if (m.bones.size() > 0xFFFF)
         return false;
     if ((flags & MODEL_SKINNED) && m.bone_keys.size() != m.bones.size() * frames)
         return false;
-    for (const MlfSkinVertex& v : m.skin_vertices) {
-        if (v.weights.size() > MAX_BONE_WEIGHTS)
+    for (const MlfSkinVertex& v : m.skin_vertices)
+        if (v.weights.size() > 0xFFFF)
             return false;
-        for (const BoneWeight& weight : v.weights)
-            if ((flags & MODEL_SKINNED) && weight.bone >= m.bones.size())
-                return false;
-    }
     for (uint16_t index : m.indices)
         if (index >= vertices)
             return false;

@@ -11,7 +11,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <sstream>
 
 namespace {
@@ -102,20 +101,6 @@ TEST_F(ModelListText, WriterRefusesDescriptionsThatDoNotFitTheirFlags) {
                                    "vertex 0 0 0 0 -1 1 0 0\nbox 0 0 0 1 1 1\n",
                                    description, error));
     EXPECT_FALSE(WriteModelList(description, file));
-
-    // What the reader refuses of a skinned model: a bone number past the bones, five weights, another version.
-    const auto skinned = [&](const std::function<void(ModelListDescription&)>& change) {
-        ModelListDescription model;
-        std::string unused;
-        EXPECT_TRUE(ParseModelListText(SKINNED, model, unused)) << unused;
-        change(model);
-        cMemoryStream out;
-        return WriteModelList(model, out);
-    };
-    EXPECT_TRUE(skinned([](ModelListDescription&) {}));
-    EXPECT_FALSE(skinned([](ModelListDescription& m) { m.skin_vertices[0].weights[0].bone = 2; }));
-    EXPECT_FALSE(skinned([](ModelListDescription& m) { m.skin_vertices[0].weights.resize(5); }));
-    EXPECT_FALSE(skinned([](ModelListDescription& m) { m.version = 999; }));
 }
 
 TEST_F(ModelListText, ProgramWritesTheFile) {
@@ -156,6 +141,10 @@ TEST_F(ModelListText, ProgramRefusesValuesTheReaderOrTheirFieldCannotTake) {
         {"flags 0xC\nbone 0 root 0 0 0 1 1 0 70000 0\n", 2, "cannot read \"bone\""},
         {"flags 0xC\nbone 256 root 0 0 0 1 1 0 0 0\n", 2, "cannot read \"bone\""},
         {"flags 0xC\nskinvertex 0 0 65536 1 0 0 -1 0 0 0\n", 2, "cannot read \"skinvertex\""},
+        {"flags 0xC\nbone 0 root 0 0 0 1 1 0 0 0\nskinvertex 0 0 1 1 0 0 -1 0 0 0\n", 3, "bone 1 of 1"},
+        {"flags 0xC\nbone 0 root 0 0 0 1 1 0 0 0\nskinvertex 0 0 0 0.2  0 0 -1  0 0 0 0 0.2  0 0 -1  0 0 0 0 0.2  0 0 "
+         "-1  0 0 0 0 0.2  0 0 -1  0 0 0 0 0.2  0 0 -1  0 0 0\n",
+         3, "more than 4 weights"},
         {"flags 0x9\nvertex 0 0 0 0 -1 inf 0 0\n", 2, "cannot read \"vertex\""},
         {"", 0, "the file is empty"},
         {nullptr, 0, "cannot read"},

@@ -1,7 +1,7 @@
 #include "tools/scriptc/scriptcompiler.h"
 
 #include "engine/core/memorystream.h"
-#include "game/Sources/locationresource.h"
+#include "game/Sources/location/locationresource.h"
 #include "game/Sources/record_bytes.h"
 #include "tools/tool_run.h"
 
