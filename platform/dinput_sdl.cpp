@@ -235,10 +235,13 @@ public:
     }
 
 private:
+    // Quitting SDL's events drops every watch, and a watch added before they start is not kept: the watch
+    // is entered again, once, whenever the events run.
     void EnsureWatch() {
-        bool expected = false;
-        if (m_watching.compare_exchange_strong(expected, true))
-            SDL_AddEventWatch(&cSdlInput::Watch, this);
+        if (!SDL_WasInit(SDL_INIT_EVENTS))
+            return;
+        SDL_DelEventWatch(&cSdlInput::Watch, this);
+        SDL_AddEventWatch(&cSdlInput::Watch, this);
     }
 
     // Runs for every event SDL queues, on the thread that pumps the events.
@@ -276,7 +279,6 @@ private:
         return 1;
     }
 
-    std::atomic<bool> m_watching{false};
     cInputLatch m_key_latch;
     cInputLatch m_button_latch;
     std::atomic<LONG> m_dx{0}, m_dy{0}, m_dz{0};
