@@ -6,6 +6,7 @@
 #include "engine/model/modelinstance.h"
 #include "gui/include/guielementfactory.h"
 #include "gui/include/guivaluecurve.h"
+#include "gui/include/guiwindowmanager.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -76,6 +77,9 @@ GUIWindow::~GUIWindow() {
     for (GUIWindowGuard* guard = m_guards; guard; guard = guard->m_next)
         guard->m_window = nullptr;
     m_guards = nullptr;
+    // A window deleted by its own code must not stay behind in the registry.
+    if (GUIWindowManager* windows = GUIWindowManager::Existing())
+        windows->ForgetWindow(this);
     if (m_parent) {
         m_parent->RemoveChild(this);
         m_parent = nullptr;
