@@ -25,8 +25,8 @@
 #include "gui/include/guicursor.h"
 #include "gui/include/guisystem.h"
 #include "gui/sources/application.h"
-#include "platform/cursor.h"
-#include "platform/process.h"
+#include "platform/system/process.h"
+#include "platform/window/cursor.h"
 
 #include <cstdint>
 #include <cstdlib>
