@@ -17,7 +17,7 @@
 #include "gui/include/guistatic.h"
 #include "gui/include/guisystem.h"
 #include "gui/include/sceneresource.h"
-#include "platform/dinput.h"
+#include "platform/input/dinput.h"
 
 #include <cstring>
 
