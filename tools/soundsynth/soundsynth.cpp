@@ -197,7 +197,7 @@ bool ParseSoundText(const std::string& text, SoundDescription& sound, std::strin
                     return fail("a melody note is <name>:<beats>, not \"" + item + "\"");
                 const std::string name = item.substr(0, colon);
                 if (name != "-") {
-                    Note note{wave, beat * seconds_per_beat, beats * seconds_per_beat, 0.0, 0.0, amplitude, attack,
+                    Note note{wave,   beat * seconds_per_beat, beats * seconds_per_beat, 0.0, 0.0, amplitude, attack,
                               release};
                     if (!NoteFrequency(name, note.frequency))
                         return fail("unknown note \"" + name + "\"");
