@@ -10,6 +10,7 @@
 #include "engine/core/xmlresource.h"
 #include "engine/model/model.h"
 #include "engine/model/modelresource.h"
+#include "engine/particle/particleresource.h"
 #include "engine/shaders/shaderdescriptor.h"
 #include "engine/shaders/shaderresource.h"
 #include "engine/sound/soundresource.h"
@@ -144,7 +145,7 @@ TEST_F(SampleDataTest, BothLanguagesHoldTheSameTexts) {
     ReleaseResource(russian);
 }
 
-TEST_F(SampleDataTest, StartUpSpeakersCharactersAndLevelsResolve) {
+TEST_F(SampleDataTest, StartUpSpeakersCharactersEffectsAndLevelsResolve) {
     const cXmlNode& init = Document("game_init\\game_init");
     for (const char* language : {"en", "ru"}) {
         SCOPED_TRACE(language);
@@ -182,6 +183,12 @@ TEST_F(SampleDataTest, StartUpSpeakersCharactersAndLevelsResolve) {
             ReleaseResource(shader);
         }
     }
+
+    ParticlesResource* hint_effect = m_manager->GetParticles("particle systems\\hint_effect");
+    ASSERT_NE(hint_effect, nullptr);
+    ASSERT_NE(hint_effect->m_particle, nullptr);
+    EXPECT_NE(hint_effect->m_particle->m_template, nullptr);
+    ReleaseResource(hint_effect);
 
     for (const char* sound :
          {"audio\\game\\click", "audio\\game\\menu_pointing", "audio\\music\\between", "audio\\music\\ispy"})

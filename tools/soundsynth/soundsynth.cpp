@@ -59,6 +59,16 @@ double Envelope(const Note& note, double t) {
     return gain;
 }
 
+// A note of the current wave and envelope; the caller sets its time and pitch.
+Note NoteOf(Wave wave, double attack, double release, double amplitude) {
+    Note note;
+    note.wave = wave;
+    note.attack = attack;
+    note.release = release;
+    note.amplitude = amplitude;
+    return note;
+}
+
 bool Finite(double value) {
     return std::isfinite(value);
 }
@@ -170,7 +180,7 @@ bool ParseSoundText(const std::string& text, SoundDescription& sound, std::strin
                 !(release >= 0.0 && release <= 10.0))
                 return fail("envelope takes an attack and a release within 0 to 10 seconds");
         } else if (keyword == "tone") {
-            Note note{wave, 0.0, 0.0, 0.0, 0.0, 0.5, attack, release};
+            Note note = NoteOf(wave, attack, release, 0.5);
             if (!(words >> note.start >> note.duration >> note.frequency))
                 return fail("tone takes a start, a duration and a frequency");
             note.end_frequency = note.frequency;
@@ -197,8 +207,9 @@ bool ParseSoundText(const std::string& text, SoundDescription& sound, std::strin
                     return fail("a melody note is <name>:<beats>, not \"" + item + "\"");
                 const std::string name = item.substr(0, colon);
                 if (name != "-") {
-                    Note note{wave,   beat * seconds_per_beat, beats * seconds_per_beat, 0.0, 0.0, amplitude, attack,
-                              release};
+                    Note note = NoteOf(wave, attack, release, amplitude);
+                    note.start = beat * seconds_per_beat;
+                    note.duration = beats * seconds_per_beat;
                     if (!NoteFrequency(name, note.frequency))
                         return fail("unknown note \"" + name + "\"");
                     note.end_frequency = note.frequency;
