@@ -1,6 +1,7 @@
-// The sample game's first location drawn through the OpenGL device (SDL offscreen driver) from the data
-// that the content target built beside the program: the background and every object to find show at
-// their places, each in its own colour against the room.
+// The sample game drawn through the OpenGL device (SDL offscreen driver) from the data that the content
+// target built beside the program: the first location's background and every object to find show at their
+// places, each in its own colour against the room, and the hero's speech window shows its bubble and a
+// phrase running on over its lines.
 #include "engine/camera/cameramanager.h"
 #include "engine/core/fileutil.h"
 #include "engine/core/logger.h"
@@ -14,6 +15,12 @@
 #include "engine/render/rendersystem_d3d7.h"
 #include "engine/support/gl_scene_fixture.h"
 #include "engine/support/gl_test_state.h"
+#include "gui/include/guifont.h"
+#include "gui/include/guifontresource.h"
+#include "gui/include/guifonttable.h"
+#include "gui/include/guiformresource.h"
+#include "gui/include/guiformwindow.h"
+#include "gui/include/guistatic.h"
 #include "gui/include/guisystem.h"
 #include "gui/include/guiwindow.h"
 #include "gui/include/guiwindowmanager.h"
@@ -33,7 +40,7 @@ struct Colour {
     int r, g, b;
 };
 
-class SampleLocationGlTest : public testing::Test {
+class SampleDataGlTest : public testing::Test {
 protected:
     void SetUp() override {
         InitSingletonList();
@@ -87,6 +94,25 @@ protected:
         rs->Present();
     }
 
+    // Puts the font resource into the font table at the id, as the start-up description does.
+    void SetFont(int id, const char* name) {
+        cGUIFontResource* resource = cResourceManager::Instance()->GetFont(name);
+        ASSERT_NE(resource, nullptr);
+        gui->m_font_table->SetFont(id, new GUIFont(resource));
+        ReleaseResource(resource);
+    }
+
+    // How many pixels of the GUI rectangle (y up) are near white.
+    int BrightPixels(int x0, int y0, int x1, int y1) const {
+        int count = 0;
+        for (int y = y0; y < y1; y += 2)
+            for (int x = x0; x < x1; x += 2) {
+                const Colour c = At(x, y);
+                count += c.r > 200 && c.g > 200 && c.b > 200 ? 1 : 0;
+            }
+        return count;
+    }
+
     // The pixel at a GUI point (y up).
     Colour At(int x, int y) const {
         const uint32_t pixel = picture[static_cast<size_t>(H - 1 - y / 2) * W + x / 2];
@@ -100,7 +126,7 @@ protected:
     std::vector<uint32_t> picture;
 };
 
-TEST_F(SampleLocationGlTest, StudyShowsItsObjectsInTheirColours) {
+TEST_F(SampleDataGlTest, StudyShowsItsObjectsInTheirColours) {
     ShowScene("levels\\location_1\\location_1", {"f_light", "i_note"});
     Frame();
     Frame();
@@ -127,7 +153,7 @@ TEST_F(SampleLocationGlTest, StudyShowsItsObjectsInTheirColours) {
     }
 }
 
-TEST_F(SampleLocationGlTest, DrawerCloseUpShowsTheCoinAndTheRing) {
+TEST_F(SampleDataGlTest, DrawerCloseUpShowsTheCoinAndTheRing) {
     ShowScene("levels\\location_1\\drawer", {});
     Frame();
     Frame();
@@ -142,6 +168,32 @@ TEST_F(SampleLocationGlTest, DrawerCloseUpShowsTheCoinAndTheRing) {
     EXPECT_LT(ring.b, 100);
     const Colour outside = At(100, 700);
     EXPECT_EQ(outside.r + outside.g + outside.b, 0) << "nothing but the close-up is drawn";
+}
+
+TEST_F(SampleDataGlTest, HeroSpeechWindowShowsItsBubbleAndPhrase) {
+    SetFont(1, "fonts\\dejavu_sans_24");
+    auto* window = new GUIFormWindow("hint_window", GUIWindowManager::Instance()->GetWindow("user"));
+    cGUIFormResource* form = cResourceManager::Instance()->GetForm("gui\\windows\\hint_window\\hero");
+    ASSERT_NE(form, nullptr);
+    window->AttachForm(form);
+    ReleaseResource(form);
+    auto* first_line = dynamic_cast<GUIStatic*>(window->FindChild("string_0"));
+    ASSERT_NE(first_line, nullptr);
+    first_line->SetProperty("text", "Grandfather's study. He always said the answer was hidden in plain sight.");
+    window->Show();
+    for (int frame = 0; frame < 4; ++frame)
+        Frame();
+
+    const Colour inside = At(232, 580);
+    EXPECT_LT(inside.r, 60);
+    EXPECT_GT(inside.b, inside.r + 15) << "the bubble's deep blue";
+    const Colour rim = At(216, 635);
+    EXPECT_GT(rim.r, 150);
+    EXPECT_GT(rim.g, 110);
+    EXPECT_LT(rim.b, 120);
+    EXPECT_GT(BrightPixels(242, 656, 782, 686), 60) << "the first line holds text";
+    EXPECT_GT(BrightPixels(242, 622, 782, 652), 20) << "the phrase runs on over the second line";
+    EXPECT_EQ(BrightPixels(0, 0, 1024, 540), 0) << "nothing below the bubble";
 }
 
 } // namespace
