@@ -9,6 +9,7 @@
 #include "engine/core/singleton.h"
 #include "engine/core/timermanager.h"
 #include "engine/light/lightmanager.h"
+#include "engine/model/boundingbox.h"
 #include "engine/model/modelinstance.h"
 #include "engine/model/modelmanager.h"
 #include "engine/render/graphicssystem.h"
@@ -151,6 +152,25 @@ TEST_F(SampleDataGlTest, StudyShowsItsObjectsInTheirColours) {
         EXPECT_NEAR(seen.g, probe.colour.g, probe.tolerance);
         EXPECT_NEAR(seen.b, probe.colour.b, probe.tolerance);
     }
+}
+
+TEST_F(SampleDataGlTest, ObjectsAnswerThePickRayOverTheirPictures) {
+    ShowScene("levels\\location_1\\location_1", {"f_light", "i_note"});
+    Frame();
+    // The GUI's pick ray at a GUI point: from in front of the screen through it.
+    const auto hits = [&](const char* model, float x, float y) {
+        for (size_t i = 0; i < scene->m_models.size(); ++i)
+            if (scene->m_models[i]->m_name == model)
+                return scene->m_instances[i]->Pick(Ray{cVector3(x, y, -100.0f), cVector3(0.0f, 0.0f, 1100.0f)});
+        ADD_FAILURE() << model;
+        return false;
+    };
+    EXPECT_TRUE(hits("i_key", 362, 192));
+    EXPECT_FALSE(hits("i_key", 420, 192));
+    EXPECT_TRUE(hits("i_drawer", 520, 295));
+    EXPECT_TRUE(hits("i_cat", 190, 240));
+    EXPECT_FALSE(hits("i_cat", 300, 240));
+    EXPECT_TRUE(hits("b_room", 10, 10));
 }
 
 TEST_F(SampleDataGlTest, DrawerCloseUpShowsTheCoinAndTheRing) {
