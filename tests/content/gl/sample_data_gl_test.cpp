@@ -1,7 +1,7 @@
 // The sample game drawn through the OpenGL device (SDL offscreen driver) from the data that the content
 // target built beside the program: the first location's background and every object to find show at their
-// places, each in its own colour against the room, and the hero's speech window shows its bubble and a
-// phrase running on over its lines.
+// places, each in its own colour against the room, the hero's speech window shows its bubble and a phrase
+// running on over its lines, and the logo shows its emblem on white.
 #include "engine/camera/cameramanager.h"
 #include "engine/core/fileutil.h"
 #include "engine/core/logger.h"
@@ -214,6 +214,26 @@ TEST_F(SampleDataGlTest, HeroSpeechWindowShowsItsBubbleAndPhrase) {
     EXPECT_GT(BrightPixels(242, 656, 782, 686), 60) << "the first line holds text";
     EXPECT_GT(BrightPixels(242, 622, 782, 652), 20) << "the phrase runs on over the second line";
     EXPECT_EQ(BrightPixels(0, 0, 1024, 540), 0) << "nothing below the bubble";
+}
+
+TEST_F(SampleDataGlTest, LogoShowsTheEmblemOnWhiteWhileItsBackgroundPlays) {
+    auto* window = new GUIFormWindow("logo_window", GUIWindowManager::Instance()->GetWindow("user"));
+    cGUIFormResource* form = cResourceManager::Instance()->GetForm("gui\\windows\\logo_window\\logo_window");
+    ASSERT_NE(form, nullptr);
+    window->AttachForm(form);
+    ReleaseResource(form);
+    ASSERT_NE(window->FindChild("white_background"), nullptr);
+    window->Show();
+    for (int frame = 0; frame < 5; ++frame)
+        Frame();
+    EXPECT_EQ(window->m_state, 3) << "working";
+    EXPECT_TRUE(window->IsAnimating()) << "the white background's working animation runs";
+    const Colour corner = At(40, 40);
+    EXPECT_GT(corner.r + corner.g + corner.b, 3 * 240);
+    const Colour shade = At(512, 450);
+    EXPECT_NEAR(shade.r, 0x2f, 40);
+    EXPECT_NEAR(shade.g, 0x8a, 40);
+    EXPECT_NEAR(shade.b, 0x6a, 40);
 }
 
 } // namespace
