@@ -1,0 +1,12 @@
+// The tick clock: milliseconds since an arbitrary start, wrapping at 2^32 like the system's.
+// Tests switch it to a manual clock that only moves when told (manualclock.h).
+#pragma once
+
+#include <cstdint>
+
+uint32_t GetTickCount();
+// Where GetTickCount reads while set; null: the monotonic clock. Only a test clock sets one.
+using TickSource = uint32_t (*)();
+void SetTickSource(TickSource source);
+// Sleeps the calling thread.
+void SleepMilliseconds(uint32_t milliseconds);
