@@ -1,10 +1,10 @@
 #include "tools/soundsynth/soundsynth.h"
 
+#include "tools/toolio/toolio.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <sstream>
 #include <vorbis/vorbisenc.h>
@@ -85,28 +85,6 @@ bool CheckNote(const Note& note, std::string& message) {
     }
     if (!Finite(note.amplitude) || note.amplitude < 0.0 || note.amplitude > 1.0) {
         message = "amplitude must lie within 0 to 1";
-        return false;
-    }
-    return true;
-}
-
-bool WriteThroughTemporary(const std::string& path, const std::string& bytes, std::string& error) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            error = path + ": cannot write";
-            return false;
-        }
-    }
-    std::error_code failed;
-    std::filesystem::rename(temporary, path, failed);
-    if (failed) {
-        std::filesystem::remove(temporary, failed);
-        error = path + ": cannot write";
         return false;
     }
     return true;
@@ -354,7 +332,7 @@ bool WriteSoundFile(const SoundDescription& sound, const std::string& path, std:
         error = "the Vorbis encoder refuses rate " + std::to_string(sound.rate);
         return false;
     }
-    return WriteThroughTemporary(path, bytes, error);
+    return toolio::WriteOutputFile(path, bytes, error);
 }
 
 } // namespace soundsynth
