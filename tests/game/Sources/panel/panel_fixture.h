@@ -6,6 +6,7 @@
 #include "game/Sources/location/location_fixture.h"
 #include "game/Sources/panel/flyitem.h"
 #include "game/Sources/panel/gamepanel.h"
+#include "gui/include/guiformwindow.h"
 
 #include <string>
 #include <vector>
