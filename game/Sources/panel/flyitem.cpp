@@ -20,8 +20,9 @@ constexpr float AFTER_ARRIVAL_RATE = 1.5f;
 } // namespace
 
 std::map<int32_t, FlyCompletion>& FlyItemHandlers() {
-    static std::map<int32_t, FlyCompletion> handlers;
-    return handlers;
+    // Never destroyed: the singleton list, which runs among the exit routines, clears it from the panel.
+    static auto* handlers = new std::map<int32_t, FlyCompletion>();
+    return *handlers;
 }
 
 void CompleteFlyRecord(const ProgressEntry& record) {
