@@ -1,5 +1,6 @@
 #include "game/minigames/minigamefactory.h"
 
+#include "game/minigames/puzzles/minigamegetthroughrays.h"
 #include "game/minigames/puzzles/minigamesafe.h"
 
 namespace {
@@ -37,7 +38,7 @@ const FactoryRow FACTORY[] = {
     {"break_window", nullptr, nullptr, nullptr},
     {"circles", nullptr, nullptr, nullptr},
     {"collect_details", nullptr, nullptr, nullptr},
-    {"get_through_rays", nullptr, nullptr, nullptr},
+    {"get_through_rays", &New<MiniGameGetThroughRays>, nullptr, nullptr},
     {"remember_pictures", nullptr, nullptr, nullptr},
     {"round_puzzle", nullptr, nullptr, nullptr},
     {"signalling", nullptr, nullptr, nullptr},
