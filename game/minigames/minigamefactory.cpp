@@ -1,6 +1,7 @@
 #include "game/minigames/minigamefactory.h"
 
 #include "game/minigames/puzzles/minigamegetthroughrays.h"
+#include "game/minigames/puzzles/minigameroundpuzzle.h"
 #include "game/minigames/puzzles/minigamesafe.h"
 
 namespace {
@@ -40,7 +41,7 @@ const FactoryRow FACTORY[] = {
     {"collect_details", nullptr, nullptr, nullptr},
     {"get_through_rays", &New<MiniGameGetThroughRays>, nullptr, nullptr},
     {"remember_pictures", nullptr, nullptr, nullptr},
-    {"round_puzzle", nullptr, nullptr, nullptr},
+    {"round_puzzle", &New<MiniGameRoundPuzzle>, nullptr, nullptr},
     {"signalling", nullptr, nullptr, nullptr},
     {"slingshot", nullptr, nullptr, nullptr},
     {"evidence", nullptr, "minigames\\location_13\\evidence\\evidence", "evidence"},
