@@ -1,6 +1,7 @@
 #include "game/minigames/minigamefactory.h"
 
 #include "game/minigames/puzzles/minigamegetthroughrays.h"
+#include "game/minigames/puzzles/minigamelock.h"
 #include "game/minigames/puzzles/minigameroundpuzzle.h"
 #include "game/minigames/puzzles/minigamesafe.h"
 
@@ -25,7 +26,7 @@ template <class T> MiniGame* New(GUIWindow* parent) {
 const FactoryRow FACTORY[] = {
     {"clock", nullptr, nullptr, nullptr},
     {"foodmachine", nullptr, nullptr, nullptr},
-    {"lock", nullptr, nullptr, nullptr},
+    {"lock", &New<MiniGameLock>, nullptr, nullptr},
     {"musicbox", nullptr, nullptr, nullptr},
     {"safe", &New<MiniGameSafe>, nullptr, nullptr},
     {"cashregister", nullptr, nullptr, nullptr},
