@@ -2,6 +2,7 @@
 
 #include "game/minigames/puzzles/minigamegetthroughrays.h"
 #include "game/minigames/puzzles/minigamelock.h"
+#include "game/minigames/puzzles/minigamemusicbox.h"
 #include "game/minigames/puzzles/minigameroundpuzzle.h"
 #include "game/minigames/puzzles/minigamesafe.h"
 
@@ -27,7 +28,7 @@ const FactoryRow FACTORY[] = {
     {"clock", nullptr, nullptr, nullptr},
     {"foodmachine", nullptr, nullptr, nullptr},
     {"lock", &New<MiniGameLock>, nullptr, nullptr},
-    {"musicbox", nullptr, nullptr, nullptr},
+    {"musicbox", &New<MiniGameMusicBox>, nullptr, nullptr},
     {"safe", &New<MiniGameSafe>, nullptr, nullptr},
     {"cashregister", nullptr, nullptr, nullptr},
     {"phone", nullptr, nullptr, nullptr},
