@@ -1,5 +1,6 @@
 #include "game/minigames/minigamefactory.h"
 
+#include "game/minigames/puzzles/minigamebreakwindow.h"
 #include "game/minigames/puzzles/minigamegetthroughrays.h"
 #include "game/minigames/puzzles/minigamelock.h"
 #include "game/minigames/puzzles/minigamemusicbox.h"
@@ -38,7 +39,7 @@ const FactoryRow FACTORY[] = {
     {"journal", nullptr, "minigames\\location_12\\journal\\journal", "journal"},
     {"papers", nullptr, "minigames\\location_12\\papers\\papers", "papers_chief"},
     {"gridlock", nullptr, nullptr, nullptr},
-    {"break_window", nullptr, nullptr, nullptr},
+    {"break_window", &New<MiniGameBreakWindow>, nullptr, nullptr},
     {"circles", nullptr, nullptr, nullptr},
     {"collect_details", nullptr, nullptr, nullptr},
     {"get_through_rays", &New<MiniGameGetThroughRays>, nullptr, nullptr},
