@@ -100,12 +100,11 @@ void MiniGameLock::SetState(int32_t state) {
     for (GUIWindow* child : m_children)
         if (ModelInstance* model = ModelOf(child))
             model->m_player.SetAnimation("main");
-    for (int k = 0; k < LOCK_ROD_COUNT; ++k) {
-        for (GUIWindow* part : {m_rods[k], m_nuts[k]}) {
-            ModelInstance* model = ModelOf(part);
-            StopAt(model, m_start_positions[k] * TrackEnd(model));
-        }
-    }
+    // Only the times: a rod on its way when the game paused runs on from its start.
+    for (int k = 0; k < LOCK_ROD_COUNT; ++k)
+        for (GUIWindow* part : {m_rods[k], m_nuts[k]})
+            if (ModelInstance* model = ModelOf(part))
+                model->m_player.m_time = m_start_positions[k] * TrackEnd(model);
 }
 
 bool MiniGameLock::ProcessInput(const cVector3& point, bool button) {

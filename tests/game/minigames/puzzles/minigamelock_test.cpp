@@ -156,3 +156,18 @@ TEST_F(MiniGameLockTest, AFormWithoutAnElementDoesNotStart) {
         delete game;
     }
 }
+
+TEST_F(MiniGameLockTest, ARodOnItsWayWhenTheGamePausesRunsOnFromItsStart) {
+    Load();
+    Start();
+    const int k = Lock()->m_order[0];
+    ClickRod(k);
+    At(0, 0, false);
+    game->SetState(FORM_STATE_PAUSED);
+    game->SetState(FORM_STATE_WORKING);
+    EXPECT_FLOAT_EQ(RodTime(k), LOCK_START_POSITIONS[k] * 20.0f);
+    Settle();
+    EXPECT_FLOAT_EQ(RodTime(k), 10.0f);
+    EXPECT_TRUE(SignShown(k));
+    EXPECT_EQ(Lock()->m_steps, 1);
+}
