@@ -9,7 +9,9 @@
 #include "engine/render/graphicssystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -93,6 +95,55 @@ private:
     uint32_t m_count = 0;
     uint32_t m_stride = VERTEX_SIZE;
 };
+
+// The ray's side of the triangle pre-test: origin, direction, the direction's inverse and the origin's
+// largest coordinate.
+struct PickRay {
+    PickRay(const cVector3& o, const cVector3& d)
+        : origin(o), direction(d), inverse(1.0f / d.x, 1.0f / d.y, 1.0f / d.z),
+          reach(std::max({std::fabs(o.x), std::fabs(o.y), std::fabs(o.z)})) {}
+    cVector3 origin;
+    cVector3 direction;
+    cVector3 inverse;
+    float reach;
+};
+
+// Narrows [near, far] to where the ray lies between low and high on one axis; false when it never does.
+bool ClipAxis(float origin, float direction, float inverse, float low, float high, float& near, float& far) {
+    if (direction == 0.0f)
+        return origin >= low && origin <= high;
+    const float a = (low - origin) * inverse;
+    const float b = (high - origin) * inverse;
+    near = std::max(near, std::min(a, b));
+    far = std::min(far, std::max(a, b));
+    return true;
+}
+
+// Whether the exact triangle test can accept ABC: false only when the ray passes the triangle's box,
+// grown by a margin far above the rounding of that test, on no point ahead of its origin. A ray that
+// grazes the triangle's plane always goes to the exact test, whose hit point then moves far along it.
+bool MayHit(const PickRay& ray, const cVector3& A, const cVector3& B, const cVector3& C) {
+    const cVector3 normal = cVector3::Cross(C - A, B - A);
+    const float along = cVector3::Dot(normal, ray.direction);
+    if (along * along < 0.01f * cVector3::Dot(normal, normal))
+        return true;
+    const cVector3 low(std::min({A.x, B.x, C.x}), std::min({A.y, B.y, C.y}), std::min({A.z, B.z, C.z}));
+    const cVector3 high(std::max({A.x, B.x, C.x}), std::max({A.y, B.y, C.y}), std::max({A.z, B.z, C.z}));
+    const float size = std::max({std::fabs(low.x), std::fabs(low.y), std::fabs(low.z), std::fabs(high.x),
+                                 std::fabs(high.y), std::fabs(high.z)});
+    const float extent = std::max({high.x - low.x, high.y - low.y, high.z - low.z});
+    const float margin = 4e-4f * (size + ray.reach) + 4e-3f * extent + 4e-4f;
+    float near = 0.0f;
+    float far = std::numeric_limits<float>::infinity();
+    const cVector3& o = ray.origin;
+    const cVector3& d = ray.direction;
+    const cVector3& inv = ray.inverse;
+    if (!ClipAxis(o.x, d.x, inv.x, low.x - margin, high.x + margin, near, far) ||
+        !ClipAxis(o.y, d.y, inv.y, low.y - margin, high.y + margin, near, far) ||
+        !ClipAxis(o.z, d.z, inv.z, low.z - margin, high.z + margin, near, far))
+        return false;
+    return !(far < near);
+}
 
 } // namespace
 
@@ -349,6 +400,7 @@ bool ModelInstance::IntersectRay(const ModelInstance& instance, const Ray& ray, 
     const IndexView indices(instance.m_index_buffer);
     const PositionView vertices(instance.m_vertex_buffer);
     const bool list = (instance.m_flags & MODEL_TRIANGLE_LIST) != 0;
+    const PickRay ray_in_model(origin, direction);
     for (uint32_t i = 0; indices && vertices && i < instance.m_primitive_count; ++i) {
         const uint32_t first = list ? 3 * i : i;
         uint32_t corner[3];
@@ -357,6 +409,8 @@ bool ModelInstance::IntersectRay(const ModelInstance& instance, const Ray& ray, 
             !indices.Read(first + 2, corner[2]))
             break;
         if (!vertices.Read(corner[0], A) || !vertices.Read(corner[1], B) || !vertices.Read(corner[2], C))
+            continue;
+        if (!MayHit(ray_in_model, A, B, C))
             continue;
         cPlane plane;
         plane.SetFromPoints(A, B, C);
