@@ -96,53 +96,70 @@ private:
     uint32_t m_stride = VERTEX_SIZE;
 };
 
-// The ray's side of the triangle pre-test: origin, direction, the direction's inverse and the origin's
-// largest coordinate.
+float Min3(float a, float b, float c) {
+    return std::min(a, std::min(b, c));
+}
+float Max3(float a, float b, float c) {
+    return std::max(a, std::max(b, c));
+}
+
+// The ray's side of the triangle pre-test: origin, direction, the direction's inverse (0 on an axis the
+// ray does not move along, or moves along too little for a float's inverse) and the origin's largest
+// coordinate.
 struct PickRay {
     PickRay(const cVector3& o, const cVector3& d)
-        : origin(o), direction(d), inverse(1.0f / d.x, 1.0f / d.y, 1.0f / d.z),
-          reach(std::max({std::fabs(o.x), std::fabs(o.y), std::fabs(o.z)})) {}
+        : origin(o), inverse(Inverse(d.x), Inverse(d.y), Inverse(d.z)),
+          reach(Max3(std::fabs(o.x), std::fabs(o.y), std::fabs(o.z))) {}
+    static float Inverse(float v) {
+        const float inverse = 1.0f / v;
+        return std::isfinite(inverse) ? inverse : 0.0f;
+    }
     cVector3 origin;
-    cVector3 direction;
     cVector3 inverse;
     float reach;
 };
 
-// Narrows [near, far] to where the ray lies between low and high on one axis; false when it never does.
-bool ClipAxis(float origin, float direction, float inverse, float low, float high, float& near, float& far) {
-    if (direction == 0.0f)
-        return origin >= low && origin <= high;
+// The span of ray parameters over which the ray lies between low and high on one axis.
+struct Span {
+    float near;
+    float far;
+};
+inline Span AxisSpan(float origin, float inverse, float low, float high) {
+    constexpr float ALL = std::numeric_limits<float>::infinity();
+    if (inverse == 0.0f)
+        return origin >= low && origin <= high ? Span{-ALL, ALL} : Span{ALL, -ALL};
     const float a = (low - origin) * inverse;
     const float b = (high - origin) * inverse;
-    near = std::max(near, std::min(a, b));
-    far = std::min(far, std::max(a, b));
-    return true;
+    return {std::min(a, b), std::max(a, b)};
+}
+// Whether the spans share a parameter ahead of the origin.
+inline bool Meet(const Span& a, const Span& b) {
+    return std::max(0.0f, std::max(a.near, b.near)) <= std::min(a.far, b.far);
 }
 
-// Whether the exact triangle test can accept ABC: false only when the ray passes the triangle's box,
-// grown by a margin far above the rounding of that test, on no point ahead of its origin. A ray that
-// grazes the triangle's plane always goes to the exact test, whose hit point then moves far along it.
-bool MayHit(const PickRay& ray, const cVector3& A, const cVector3& B, const cVector3& C) {
-    const cVector3 normal = cVector3::Cross(C - A, B - A);
-    const float along = cVector3::Dot(normal, ray.direction);
-    if (along * along < 0.01f * cVector3::Dot(normal, normal))
-        return true;
-    const cVector3 low(std::min({A.x, B.x, C.x}), std::min({A.y, B.y, C.y}), std::min({A.z, B.z, C.z}));
-    const cVector3 high(std::max({A.x, B.x, C.x}), std::max({A.y, B.y, C.y}), std::max({A.z, B.z, C.z}));
-    const float size = std::max({std::fabs(low.x), std::fabs(low.y), std::fabs(low.z), std::fabs(high.x),
-                                 std::fabs(high.y), std::fabs(high.z)});
-    const float extent = std::max({high.x - low.x, high.y - low.y, high.z - low.z});
+// Whether the exact triangle test can accept ABC. Its hit point lies on the ray ahead of the origin and,
+// on the two axes across the triangle's normal, within the triangle's box; on the third axis too unless
+// the ray grazes the triangle's plane, where the hit distance may be far off. The box is grown by a
+// margin far above the rounding of that test.
+inline bool MayHit(const PickRay& ray, const cVector3& A, const cVector3& B, const cVector3& C,
+                   const cVector3& direction) {
+    const cVector3 low(Min3(A.x, B.x, C.x), Min3(A.y, B.y, C.y), Min3(A.z, B.z, C.z));
+    const cVector3 high(Max3(A.x, B.x, C.x), Max3(A.y, B.y, C.y), Max3(A.z, B.z, C.z));
+    const float size = Max3(std::max(high.x, -low.x), std::max(high.y, -low.y), std::max(high.z, -low.z));
+    const float extent = Max3(high.x - low.x, high.y - low.y, high.z - low.z);
     const float margin = 4e-4f * (size + ray.reach) + 4e-3f * extent + 4e-4f;
-    float near = 0.0f;
-    float far = std::numeric_limits<float>::infinity();
     const cVector3& o = ray.origin;
-    const cVector3& d = ray.direction;
-    const cVector3& inv = ray.inverse;
-    if (!ClipAxis(o.x, d.x, inv.x, low.x - margin, high.x + margin, near, far) ||
-        !ClipAxis(o.y, d.y, inv.y, low.y - margin, high.y + margin, near, far) ||
-        !ClipAxis(o.z, d.z, inv.z, low.z - margin, high.z + margin, near, far))
+    const Span x = AxisSpan(o.x, ray.inverse.x, low.x - margin, high.x + margin);
+    const Span y = AxisSpan(o.y, ray.inverse.y, low.y - margin, high.y + margin);
+    const Span z = AxisSpan(o.z, ray.inverse.z, low.z - margin, high.z + margin);
+    const bool xy = Meet(x, y), xz = Meet(x, z), yz = Meet(y, z);
+    if (!xy && !xz && !yz)
         return false;
-    return !(far < near);
+    if (xy && Meet(Span{std::max(x.near, y.near), std::min(x.far, y.far)}, z))
+        return true;
+    const cVector3 normal = cVector3::Cross(C - A, B - A);
+    const float along = cVector3::Dot(normal, direction);
+    return along * along < 0.01f * cVector3::Dot(normal, normal);
 }
 
 } // namespace
@@ -410,7 +427,7 @@ bool ModelInstance::IntersectRay(const ModelInstance& instance, const Ray& ray, 
             break;
         if (!vertices.Read(corner[0], A) || !vertices.Read(corner[1], B) || !vertices.Read(corner[2], C))
             continue;
-        if (!MayHit(ray_in_model, A, B, C))
+        if (!MayHit(ray_in_model, A, B, C, direction))
             continue;
         cPlane plane;
         plane.SetFromPoints(A, B, C);
