@@ -1,7 +1,8 @@
 // One frame of textured quads, each its own model instance, through the render queue (update, cull,
-// sort, draw through the Direct3D 7 layer on OpenGL) against a bare OpenGL loop drawing the same quads
-// with the same states; both on SDL's offscreen driver in the same context. And one update of a
-// particle system with 2000 live particles against a bare loop doing the same arithmetic.
+// sort, draw through the Direct3D 7 layer on OpenGL, present) against a bare OpenGL loop drawing the
+// same quads with the same states and swapping the window; both in the same context, on SDL's
+// offscreen driver unless SDL_VIDEODRIVER says otherwise. And one update of a particle system with 2000
+// live particles against a bare loop doing the same arithmetic. Both sides run in turns.
 #include "engine/camera/cameramanager.h"
 #include "engine/core/memorystream.h"
 #include "engine/model/modelinstance.h"
@@ -15,11 +16,15 @@
 #include "tests/engine/texture/texture_fixture.h"
 #include "tools/particles/particlewriter.h"
 
+#include "bench_pair.h"
 #include "bench_services.h"
 
 #include <benchmark/benchmark.h>
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL.h>
 
 #include <cmath>
 #include <memory>
@@ -84,6 +89,34 @@ cVector3 PlaceOf(int i) {
     return {static_cast<float>((i * 7) % (W - 16)), static_cast<float>((i * 13) % (H - 16)), 0.0f};
 }
 
+// The bare side changes GL state behind the device's back: it is saved before each of its turns and
+// given back after, untimed. It draws into the window's own framebuffer, as the device does when the
+// window's surface has the back buffer's size.
+struct SavedGlState {
+    void Save() {
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+    }
+    void Restore() {
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glPopClientAttrib();
+        glPopAttrib();
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    }
+    GLint framebuffer = 0;
+};
+
+// One frame of count textured quads: through the render queue and the device's present, against the
+// bare loop drawing the same quads with the same states and swapping the window, in turns.
 void BM_RenderQueueFrame(benchmark::State& state) {
     Scene& scene = TheScene();
     if (!scene.ok) {
@@ -102,23 +135,11 @@ void BM_RenderQueueFrame(benchmark::State& state) {
         quads.back()->SetShader(scene.shader);
     }
     ModelManager& queue = *scene.graphics->m_model_manager;
-    for (auto _ : state) {
-        queue.Render();
-        glFinish();
-    }
-    state.counters["drawn"] = queue.m_drawn_instance_count;
-}
+    RenderSystem& device = *scene.graphics->m_render_system;
 
-void BM_BareGlFrame(benchmark::State& state) {
-    Scene& scene = TheScene();
-    if (!scene.ok) {
-        state.SkipWithError("no offscreen GL device");
-        return;
-    }
-    const int count = static_cast<int>(state.range(0));
     // The same vertices, one array per quad, and the same picture.
-    std::vector<std::vector<Vertex>> quads(count, std::vector<Vertex>(4));
-    for (auto& quad : quads)
+    std::vector<std::vector<Vertex>> bare_quads(count, std::vector<Vertex>(4));
+    for (auto& quad : bare_quads)
         WriteQuad(quad.data());
     const Image picture = Checker();
     GLuint texture = 0;
@@ -128,7 +149,11 @@ void BM_BareGlFrame(benchmark::State& state) {
                  picture.m_pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    for (auto _ : state) {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SavedGlState saved;
+
+    auto bare = [&] {
         glViewport(0, 0, W, H);
         glClearColor(0, 0, 0, 1);
         glClearDepth(1.0);
@@ -152,7 +177,7 @@ void BM_BareGlFrame(benchmark::State& state) {
             glMatrixMode(GL_MODELVIEW);
             glLoadIdentity();
             glTranslatef(at.x, at.y, at.z);
-            const Vertex* v = quads[i].data();
+            const Vertex* v = bare_quads[i].data();
             glVertexPointer(3, GL_FLOAT, VERTEX_SIZE, &v->x);
             glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, VERTEX_SIZE, &v->diffuse);
             glTexCoordPointer(2, GL_FLOAT, VERTEX_SIZE, &v->u);
@@ -161,13 +186,24 @@ void BM_BareGlFrame(benchmark::State& state) {
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        if (window)
+            SDL_GL_SwapWindow(window);
         glFinish();
-    }
+    };
+    RunPaired(
+        state,
+        [&] {
+            queue.Render();
+            device.Present();
+            glFinish();
+        },
+        bare, 1, [&] { saved.Save(); }, [&] { saved.Restore(); });
+    state.counters["drawn"] = queue.m_drawn_instance_count;
+    state.counters["direct"] = D3D7PresentsDirectly() ? 1 : 0;
     glDeleteTextures(1, &texture);
 }
 
-BENCHMARK(BM_RenderQueueFrame)->Arg(0)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareGlFrame)->Arg(0)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderQueueFrame)->Arg(0)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 constexpr uint32_t LIVE = 2000;
 
@@ -192,6 +228,8 @@ ParticleParameters Fountain() {
     return p;
 }
 
+// One update of the system against the same per-particle steps on a plain array, without the pool or
+// the sprite records, in turns.
 void BM_ParticleUpdate(benchmark::State& state) {
     Scene& scene = TheScene();
     if (!scene.ok) {
@@ -206,13 +244,7 @@ void BM_ParticleUpdate(benchmark::State& state) {
     system.SetVisible(true);
     system.m_emitting = 1;
     system.Update(0.016f);
-    for (auto _ : state)
-        system.Update(0.016f);
-    state.counters["live"] = system.m_live_count;
-}
 
-// The baseline: the same per-particle steps on a plain array, without the pool or the sprite records.
-void BM_BareParticleLoop(benchmark::State& state) {
     struct Bare {
         float age, lifetime;
         cVector3 keys[PARTICLE_KEYS];
@@ -231,7 +263,7 @@ void BM_BareParticleLoop(benchmark::State& state) {
             b.keys[k] = {0, 0, 1}, b.speed[k] = 1.0f, b.spin[k] = 0.01f;
     }
     const float dt = 0.016f;
-    for (auto _ : state) {
+    auto bare = [&] {
         for (Bare& b : particles) {
             b.age += dt;
             const float u = b.age / b.lifetime * 5.0f;
@@ -253,10 +285,12 @@ void BM_BareParticleLoop(benchmark::State& state) {
             b.size = p.size[k] * w + p.size[next] * f;
         }
         benchmark::DoNotOptimize(particles.data());
-    }
+    };
+    RunPaired(
+        state, [&] { system.Update(0.016f); }, bare);
+    state.counters["live"] = system.m_live_count;
 }
 
-BENCHMARK(BM_ParticleUpdate)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareParticleLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticleUpdate)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 } // namespace

@@ -254,6 +254,7 @@ public:
                                  DWORD vertex_count, const WORD* indices, DWORD index_count) override;
 
     void FramebufferSize(int* width, int* height) const;
+    bool PresentsDirectly() const { return m_context && m_direct; }
 
 private:
     std::vector<D3D7ModeSpec> DisplayModes();
@@ -1119,4 +1120,8 @@ cD3D7Backend& GlBackend() {
 
 void D3D7GetFramebufferSize(int* width, int* height) {
     d3d7::g_gl.FramebufferSize(width, height);
+}
+
+bool D3D7PresentsDirectly() {
+    return d3d7::g_gl.PresentsDirectly();
 }
