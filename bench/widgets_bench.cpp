@@ -10,7 +10,7 @@
 #include "gui/include/guicheckbox.h"
 #include "gui/include/guisystem.h"
 #include "gui/include/guiwindowmanager.h"
-#include "platform/d3d7_control.h"
+#include "platform/video/d3d7_control.h"
 
 #include "bench_pair.h"
 #include "bench_services.h"
