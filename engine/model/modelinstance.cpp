@@ -46,6 +46,9 @@ public:
         buffer.Unlock();
     }
     explicit operator bool() const { return m_data != nullptr; }
+    const uint8_t* Data() const { return m_data; }
+    uint32_t Count() const { return m_count; }
+    uint32_t Size() const { return m_size; }
     // Index i; false past the end.
     bool Read(uint32_t i, uint32_t& index) const {
         if (i >= m_count)
@@ -101,6 +104,28 @@ float Min3(float a, float b, float c) {
 }
 float Max3(float a, float b, float c) {
     return std::max(a, std::max(b, c));
+}
+
+// Hands the corners of the triangles in order to visit until it returns true (then true); a triangle
+// naming a vertex past the buffer is skipped, and the walk ends where the indices do. The indices are
+// Index values.
+template <class Index, class Visit>
+bool WalkTriangles(const IndexView& indices, const PositionView& vertices, uint32_t primitives, bool list,
+                   Visit& visit) {
+    const uint8_t* data = indices.Data();
+    const uint64_t count = indices.Count();
+    const uint32_t step = list ? 3 : 1;
+    uint64_t first = 0;
+    for (uint32_t i = 0; i < primitives && first + 2 < count; ++i, first += step) {
+        Index corner[3];
+        std::memcpy(corner, data + first * sizeof(Index), sizeof corner);
+        cVector3 A, B, C;
+        if (!vertices.Read(corner[0], A) || !vertices.Read(corner[1], B) || !vertices.Read(corner[2], C))
+            continue;
+        if (visit(A, B, C))
+            return true;
+    }
+    return false;
 }
 
 // The ray's side of the triangle pre-test: origin, direction, the direction's inverse (0 on an axis the
@@ -418,29 +443,23 @@ bool ModelInstance::IntersectRay(const ModelInstance& instance, const Ray& ray, 
     const PositionView vertices(instance.m_vertex_buffer);
     const bool list = (instance.m_flags & MODEL_TRIANGLE_LIST) != 0;
     const PickRay ray_in_model(origin, direction);
-    for (uint32_t i = 0; indices && vertices && i < instance.m_primitive_count; ++i) {
-        const uint32_t first = list ? 3 * i : i;
-        uint32_t corner[3];
-        cVector3 A, B, C;
-        if (!indices.Read(first, corner[0]) || !indices.Read(first + 1, corner[1]) ||
-            !indices.Read(first + 2, corner[2]))
-            break;
-        if (!vertices.Read(corner[0], A) || !vertices.Read(corner[1], B) || !vertices.Read(corner[2], C))
-            continue;
+    // True ends the walk: the first hit is enough without a distance.
+    auto visit = [&](const cVector3& A, const cVector3& B, const cVector3& C) {
         if (!MayHit(ray_in_model, A, B, C, direction))
-            continue;
+            return false;
         cPlane plane;
         plane.SetFromPoints(A, B, C);
         float t = 0.0f;
-        if (!plane.IntersectRay(origin, direction, t))
-            continue;
-        if (!PointInTriangle(origin + direction * t, A, B, C, plane))
-            continue;
+        if (!plane.IntersectRay(origin, direction, t) || !PointInTriangle(origin + direction * t, A, B, C, plane))
+            return false;
         hit = true;
         best = std::min(best, t);
-        if (!distance)
-            return true;
-    }
+        return distance == nullptr;
+    };
+    if (indices && vertices && indices.Size() == 4)
+        WalkTriangles<uint32_t>(indices, vertices, instance.m_primitive_count, list, visit);
+    else if (indices && vertices)
+        WalkTriangles<uint16_t>(indices, vertices, instance.m_primitive_count, list, visit);
     if (distance)
         *distance = best;
     return hit;
