@@ -9,11 +9,46 @@
 #include "engine/model/skintrack.h"
 #include "engine/model/transformtrack.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 namespace {
+
+// The little-endian float at bytes.
+float DecodeF32(const uint8_t* bytes) {
+    const uint32_t bits = DecodeU32(bytes);
+    float value;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
+
+// A vertex record at bytes: u, v; normal; position.
+inline MorphVertex DecodeVertex(const uint8_t* at) {
+    MorphVertex v;
+    v.u = DecodeF32(at);
+    v.v = DecodeF32(at + 4);
+    v.normal = {DecodeF32(at + 8), DecodeF32(at + 12), DecodeF32(at + 16)};
+    v.position = {DecodeF32(at + 20), DecodeF32(at + 24), DecodeF32(at + 28)};
+    return v;
+}
+
+// The largest of count indices (0 for none), four at a time so that the comparisons overlap.
+uint16_t LargestIndex(const uint16_t* indices, uint32_t count) {
+    uint32_t a = 0, b = 0, c = 0, d = 0;
+    uint32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        a = std::max<uint32_t>(a, indices[i]);
+        b = std::max<uint32_t>(b, indices[i + 1]);
+        c = std::max<uint32_t>(c, indices[i + 2]);
+        d = std::max<uint32_t>(d, indices[i + 3]);
+    }
+    for (; i < count; ++i)
+        a = std::max<uint32_t>(a, indices[i]);
+    return static_cast<uint16_t>(std::max(std::max(a, b), std::max(c, d)));
+}
 
 // Little-endian reads from the file's bytes in memory that remember the first failure.
 class MlfReader {
@@ -76,20 +111,8 @@ public:
     }
     // u, v; normal; position.
     MorphVertex Vertex() {
-        MorphVertex v;
         const uint8_t* at = Take(MLF_VERTEX_SIZE);
-        if (!at)
-            return v;
-        float f[8];
-        for (int i = 0; i < 8; ++i) {
-            const uint32_t bits = DecodeU32(at + 4 * i);
-            std::memcpy(&f[i], &bits, 4);
-        }
-        v.u = f[0];
-        v.v = f[1];
-        v.normal = {f[2], f[3], f[4]};
-        v.position = {f[5], f[6], f[7]};
-        return v;
+        return at ? DecodeVertex(at) : MorphVertex{};
     }
     BoneKey BoneKeyRecord() {
         BoneKey key;
@@ -178,23 +201,28 @@ bool ReadMesh(MlfReader& in, MlfContent& c) {
     uint32_t locked = c.index_count;
     auto* indices = static_cast<uint16_t*>(c.index_buffer->Lock(locked));
     const uint8_t* bytes = in.Take(2 * c.index_count);
-    for (uint32_t i = 0; bytes && i < c.index_count; ++i) {
-        const uint16_t index = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-        if (index >= c.vertex_count) {
-            c.index_buffer->Unlock();
-            return Refuse("index past the vertex count");
-        }
-        indices[i] = index;
+    // Decoded first, checked after: the largest index must name a vertex.
+    uint16_t largest = 0;
+    if (bytes) {
+        if constexpr (std::endian::native == std::endian::little)
+            std::memcpy(indices, bytes, size_t(c.index_count) * 2);
+        else
+            for (uint32_t i = 0; i < c.index_count; ++i)
+                indices[i] = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+        largest = LargestIndex(indices, c.index_count);
     }
     c.index_buffer->Unlock();
+    if (c.index_count > 0 && largest >= c.vertex_count)
+        return Refuse("index past the vertex count");
     return true;
 }
 
 bool ReadStaticVertices(MlfReader& in, MlfContent& c, Vertex* vertices) {
     if (!in.Fits(c.vertex_count, MLF_VERTEX_SIZE))
         return Refuse("vertex count past the end of the file");
-    for (uint32_t i = 0; i < c.vertex_count; ++i) {
-        const MorphVertex v = in.Vertex();
+    const uint8_t* bytes = in.Take(c.vertex_count * MLF_VERTEX_SIZE);
+    for (uint32_t i = 0; bytes && i < c.vertex_count; ++i) {
+        const MorphVertex v = DecodeVertex(bytes + size_t(i) * MLF_VERTEX_SIZE);
         SetPositionNormal(vertices[i], v.position, v.normal);
         vertices[i].u = v.u;
         vertices[i].v = v.v;
@@ -207,8 +235,9 @@ bool ReadMorphVertices(MlfReader& in, MlfContent& c) {
         return Refuse("morph vertices past the end of the file");
     c.morph->m_vertex_count = c.vertex_count;
     c.morph->m_keys.resize(static_cast<size_t>(c.vertex_count) * c.frame_count);
-    for (MorphVertex& v : c.morph->m_keys)
-        v = in.Vertex();
+    const uint8_t* bytes = in.Take(static_cast<uint32_t>(c.morph->m_keys.size()) * MLF_VERTEX_SIZE);
+    for (size_t i = 0; bytes && i < c.morph->m_keys.size(); ++i)
+        c.morph->m_keys[i] = DecodeVertex(bytes + i * MLF_VERTEX_SIZE);
     return true;
 }
 
