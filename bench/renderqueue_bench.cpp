@@ -115,7 +115,7 @@ struct SavedGlState {
     GLint framebuffer = 0;
 };
 
-// One frame of count textured quads: through the render queue and the device's present, against the
+// One frame of count quads, vertex-coloured or textured: through the render queue and the device's present, against the
 // bare loop drawing the same quads with the same states and swapping the window, in turns.
 void BM_RenderQueueFrame(benchmark::State& state) {
     Scene& scene = TheScene();
@@ -124,6 +124,7 @@ void BM_RenderQueueFrame(benchmark::State& state) {
         return;
     }
     const int count = static_cast<int>(state.range(0));
+    const bool textured = state.range(1) != 0;
     std::vector<std::unique_ptr<ModelInstance>> quads;
     for (int i = 0; i < count; ++i) {
         auto* model = new Model(MODEL_STATIC | MODEL_TRIANGLE_LIST, "quad", 4, 6);
@@ -132,7 +133,8 @@ void BM_RenderQueueFrame(benchmark::State& state) {
         quads.push_back(std::make_unique<ModelInstance>(ModelHandle(model), scene.camera, INSTANCE_VISIBLE));
         quads.back()->m_coloured_draw = 0;
         quads.back()->m_world = cMatrix4::Translation(PlaceOf(i));
-        quads.back()->SetShader(scene.shader);
+        if (textured)
+            quads.back()->SetShader(scene.shader);
     }
     ModelManager& queue = *scene.graphics->m_model_manager;
     RenderSystem& device = *scene.graphics->m_render_system;
@@ -153,6 +155,25 @@ void BM_RenderQueueFrame(benchmark::State& state) {
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     SavedGlState saved;
 
+    // The bare texture samples as the device's does: one frame through the queue, then its filters.
+    queue.Render();
+    device.Present();
+    if (textured) {
+        GLint bound = 0, minify = GL_LINEAR, magnify = GL_LINEAR;
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        if (bound) {
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minify);
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magnify);
+        }
+        saved.Save();
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
+        saved.Restore();
+        state.counters["linear"] = minify == GL_LINEAR ? 1 : 0;
+    }
+
     auto bare = [&] {
         glViewport(0, 0, W, H);
         glClearColor(0, 0, 0, 1);
@@ -163,15 +184,20 @@ void BM_RenderQueueFrame(benchmark::State& state) {
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         glActiveTexture(GL_TEXTURE0);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        if (textured) {
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        } else {
+            glDisable(GL_TEXTURE_2D);
+        }
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glOrtho(0, W, 0, H, -1000, 1000);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        if (textured)
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         for (int i = 0; i < count; ++i) {
             const cVector3 at = PlaceOf(i);
             glMatrixMode(GL_MODELVIEW);
@@ -180,7 +206,8 @@ void BM_RenderQueueFrame(benchmark::State& state) {
             const Vertex* v = bare_quads[i].data();
             glVertexPointer(3, GL_FLOAT, VERTEX_SIZE, &v->x);
             glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, VERTEX_SIZE, &v->diffuse);
-            glTexCoordPointer(2, GL_FLOAT, VERTEX_SIZE, &v->u);
+            if (textured)
+                glTexCoordPointer(2, GL_FLOAT, VERTEX_SIZE, &v->u);
             glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, QUAD_INDICES);
         }
         glDisableClientState(GL_VERTEX_ARRAY);
@@ -203,7 +230,14 @@ void BM_RenderQueueFrame(benchmark::State& state) {
     glDeleteTextures(1, &texture);
 }
 
-BENCHMARK(BM_RenderQueueFrame)->Arg(0)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_RenderQueueFrame)
+    ->ArgNames({"quads", "textured"})
+    ->Args({0, 0})
+    ->Args({200, 0})
+    ->Args({200, 1})
+    ->Args({2000, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 
 constexpr uint32_t LIVE = 2000;
 
