@@ -89,13 +89,15 @@ bool BareBoxTest(const BoundingBox& box, const cVector3& o, const cVector3& v) {
 
 const Ray HIT{{10.3f, 20.6f, -5}, {0, 0, 10}};
 const Ray MISS{{-3, 20.6f, -5}, {0, 0, 10}};
+// A hit by a ray that moves along every axis, as a perspective camera's do.
+const Ray OBLIQUE{{5, 15, -5}, {10.6f, 11.2f, 10}};
 
 // Our pick of the instance against the bare loop (box test, then every triangle), in turns.
 void BM_Pick(benchmark::State& state) {
     const ModelHandle grid(Grid(static_cast<int>(state.range(0))));
     ModelInstance instance(grid, nullptr, 0);
     instance.SetBoundingBox(&grid->m_bounds);
-    const Ray& ray = state.range(1) ? HIT : MISS;
+    const Ray& ray = state.range(1) == 2 ? OBLIQUE : state.range(1) ? HIT : MISS;
     const auto* v = static_cast<const Vertex*>(grid->m_vertex_buffer->m_buffer->Lock(0, 0));
     uint32_t count = 0;
     const auto* indices = static_cast<const uint16_t*>(grid->m_index_buffer->m_buffer->Lock(0, count));
@@ -127,6 +129,7 @@ void BM_Pick(benchmark::State& state) {
         state.range(1) ? 20 : 2000);
     state.counters["triangles"] = triangles;
 }
-BENCHMARK(BM_Pick)->ArgNames({"side", "hit"})->Args({32, 1})->Args({32, 0})->UseManualTime();
+// hit: 1 along z, 2 oblique, 0 a miss.
+BENCHMARK(BM_Pick)->ArgNames({"side", "hit"})->Args({32, 1})->Args({32, 2})->Args({32, 0})->UseManualTime();
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -83,6 +84,7 @@ public:
         buffer.Unlock();
     }
     explicit operator bool() const { return m_data != nullptr; }
+    uint32_t Count() const { return m_count; }
     // The position of vertex i; false past the end.
     bool Read(uint32_t i, cVector3& position) const {
         if (i >= m_count)
@@ -106,12 +108,111 @@ float Max3(float a, float b, float c) {
     return std::max(a, std::max(b, c));
 }
 
-// Hands the corners of the triangles in order to visit until it returns true (then true); a triangle
-// naming a vertex past the buffer is skipped, and the walk ends where the indices do. The indices are
-// Index values.
+// The span of ray parameters over which the ray lies within a range on one axis.
+struct Span {
+    float near;
+    float far;
+};
+constexpr float ALL = std::numeric_limits<float>::infinity();
+
+// Whether the spans share a parameter ahead of the origin.
+inline bool Meet(const Span& a, const Span& b) {
+    return std::max(0.0f, std::max(a.near, b.near)) <= std::min(a.far, b.far);
+}
+
+// The pre-test of the triangles against one ray in model space. The exact test's hit point lies on the
+// ray ahead of its origin and, on the two axes across the triangle's normal, within the triangle's box;
+// on the third axis too unless the ray grazes the triangle's plane, where the hit distance may be far off.
+// So a triangle can be accepted only when the ray meets its box on two axes ahead of the origin, and on
+// all three unless it grazes the plane. The boxes are grown by a margin far above the rounding of the
+// exact test, taken from the largest coordinate of the vertices and of the origin.
+//
+// Each vertex's place is worked out once per pick: on an axis the ray moves along, the ray parameter at
+// the vertex's coordinate; on one it does not (or too little for a float's inverse), the offset from the
+// origin.
+class TrianglePreTest {
+public:
+    TrianglePreTest(const cVector3& origin, const cVector3& direction, const PositionView& vertices)
+        : m_direction(direction) {
+        const float o[3] = {origin.x, origin.y, origin.z};
+        const float d[3] = {direction.x, direction.y, direction.z};
+        float inverse[3];
+        for (int k = 0; k < 3; ++k) {
+            inverse[k] = 1.0f / d[k];
+            m_moves[k] = std::isfinite(inverse[k]);
+            if (!m_moves[k])
+                inverse[k] = 1.0f;
+        }
+        const uint32_t count = vertices.Count();
+        std::vector<float>& places = Places();
+        places.resize(size_t(count) * 3);
+        float largest = Max3(std::fabs(o[0]), std::fabs(o[1]), std::fabs(o[2]));
+        cVector3 p;
+        for (uint32_t i = 0; i < count && vertices.Read(i, p); ++i) {
+            const float v[3] = {p.x, p.y, p.z};
+            for (int k = 0; k < 3; ++k) {
+                largest = std::max(largest, std::fabs(v[k]));
+                places[size_t(i) * 3 + k] = (v[k] - o[k]) * inverse[k];
+            }
+        }
+        // Within 4e-4 of the coordinates' size, 4e-3 of a triangle's extent (at most twice that size).
+        const float margin = 4e-4f * 2.0f * largest + 8e-3f * largest + 4e-4f;
+        for (int k = 0; k < 3; ++k)
+            m_margin[k] = margin * std::fabs(inverse[k]);
+        m_places = places.data();
+    }
+
+    // Corners a, b, c are vertex numbers below the vertex count of vertices.
+    [[gnu::always_inline]] bool MayHit(uint32_t a, uint32_t b, uint32_t c, const PositionView& vertices) const {
+        Span spans[3];
+        auto span = [&](int k) {
+            const float pa = m_places[size_t(a) * 3 + k], pb = m_places[size_t(b) * 3 + k];
+            const float pc = m_places[size_t(c) * 3 + k];
+            const float low = Min3(pa, pb, pc) - m_margin[k], high = Max3(pa, pb, pc) + m_margin[k];
+            if (m_moves[k])
+                return Span{low, high};
+            return low <= 0.0f && high >= 0.0f ? Span{-ALL, ALL} : Span{ALL, -ALL};
+        };
+        spans[0] = span(0);
+        spans[1] = span(1);
+        // Two empty spans leave no pair (a ray along z, as the GUI's are, mostly ends here).
+        if (spans[0].near > spans[0].far && spans[1].near > spans[1].far)
+            return false;
+        spans[2] = span(2);
+        const bool xy = Meet(spans[0], spans[1]), xz = Meet(spans[0], spans[2]), yz = Meet(spans[1], spans[2]);
+        if (!xy && !xz && !yz)
+            return false;
+        if (xy && Meet(Span{std::max(spans[0].near, spans[1].near), std::min(spans[0].far, spans[1].far)}, spans[2]))
+            return true;
+        cVector3 A, B, C;
+        vertices.Read(a, A);
+        vertices.Read(b, B);
+        vertices.Read(c, C);
+        const cVector3 normal = cVector3::Cross(C - A, B - A);
+        const float along = cVector3::Dot(normal, m_direction);
+        return along * along < 0.01f * cVector3::Dot(normal, normal);
+    }
+
+private:
+    // Kept across picks on this thread, so that a pick does not allocate.
+    static std::vector<float>& Places() {
+        thread_local std::vector<float> places;
+        return places;
+    }
+
+    cVector3 m_direction;
+    bool m_moves[3];
+    float m_margin[3];
+    const float* m_places = nullptr;
+};
+
+// Hands the corners of the triangles that pass the pre-test, in order, to visit until it returns true
+// (then true); a triangle naming a vertex past the buffer is skipped, and the walk ends where the indices
+// do. The indices are Index values.
 template <class Index, class Visit>
-bool WalkTriangles(const IndexView& indices, const PositionView& vertices, uint32_t primitives, bool list,
-                   Visit& visit) {
+bool WalkTriangles(const IndexView& indices, const PositionView& vertices, const TrianglePreTest& pre_test,
+                   uint32_t primitives, bool list, Visit& visit) {
+    const uint32_t vertex_count = vertices.Count();
     const uint8_t* data = indices.Data();
     const uint64_t count = indices.Count();
     const uint32_t step = list ? 3 : 1;
@@ -119,72 +220,17 @@ bool WalkTriangles(const IndexView& indices, const PositionView& vertices, uint3
     for (uint32_t i = 0; i < primitives && first + 2 < count; ++i, first += step) {
         Index corner[3];
         std::memcpy(corner, data + first * sizeof(Index), sizeof corner);
-        cVector3 A, B, C;
-        if (!vertices.Read(corner[0], A) || !vertices.Read(corner[1], B) || !vertices.Read(corner[2], C))
+        if (corner[0] >= vertex_count || corner[1] >= vertex_count || corner[2] >= vertex_count ||
+            !pre_test.MayHit(corner[0], corner[1], corner[2], vertices))
             continue;
+        cVector3 A, B, C;
+        vertices.Read(corner[0], A);
+        vertices.Read(corner[1], B);
+        vertices.Read(corner[2], C);
         if (visit(A, B, C))
             return true;
     }
     return false;
-}
-
-// The ray's side of the triangle pre-test: origin, direction, the direction's inverse (0 on an axis the
-// ray does not move along, or moves along too little for a float's inverse) and the origin's largest
-// coordinate.
-struct PickRay {
-    PickRay(const cVector3& o, const cVector3& d)
-        : origin(o), inverse(Inverse(d.x), Inverse(d.y), Inverse(d.z)),
-          reach(Max3(std::fabs(o.x), std::fabs(o.y), std::fabs(o.z))) {}
-    static float Inverse(float v) {
-        const float inverse = 1.0f / v;
-        return std::isfinite(inverse) ? inverse : 0.0f;
-    }
-    cVector3 origin;
-    cVector3 inverse;
-    float reach;
-};
-
-// The span of ray parameters over which the ray lies between low and high on one axis.
-struct Span {
-    float near;
-    float far;
-};
-inline Span AxisSpan(float origin, float inverse, float low, float high) {
-    constexpr float ALL = std::numeric_limits<float>::infinity();
-    if (inverse == 0.0f)
-        return origin >= low && origin <= high ? Span{-ALL, ALL} : Span{ALL, -ALL};
-    const float a = (low - origin) * inverse;
-    const float b = (high - origin) * inverse;
-    return {std::min(a, b), std::max(a, b)};
-}
-// Whether the spans share a parameter ahead of the origin.
-inline bool Meet(const Span& a, const Span& b) {
-    return std::max(0.0f, std::max(a.near, b.near)) <= std::min(a.far, b.far);
-}
-
-// Whether the exact triangle test can accept ABC. Its hit point lies on the ray ahead of the origin and,
-// on the two axes across the triangle's normal, within the triangle's box; on the third axis too unless
-// the ray grazes the triangle's plane, where the hit distance may be far off. The box is grown by a
-// margin far above the rounding of that test.
-inline bool MayHit(const PickRay& ray, const cVector3& A, const cVector3& B, const cVector3& C,
-                   const cVector3& direction) {
-    const cVector3 low(Min3(A.x, B.x, C.x), Min3(A.y, B.y, C.y), Min3(A.z, B.z, C.z));
-    const cVector3 high(Max3(A.x, B.x, C.x), Max3(A.y, B.y, C.y), Max3(A.z, B.z, C.z));
-    const float size = Max3(std::max(high.x, -low.x), std::max(high.y, -low.y), std::max(high.z, -low.z));
-    const float extent = Max3(high.x - low.x, high.y - low.y, high.z - low.z);
-    const float margin = 4e-4f * (size + ray.reach) + 4e-3f * extent + 4e-4f;
-    const cVector3& o = ray.origin;
-    const Span x = AxisSpan(o.x, ray.inverse.x, low.x - margin, high.x + margin);
-    const Span y = AxisSpan(o.y, ray.inverse.y, low.y - margin, high.y + margin);
-    const Span z = AxisSpan(o.z, ray.inverse.z, low.z - margin, high.z + margin);
-    const bool xy = Meet(x, y), xz = Meet(x, z), yz = Meet(y, z);
-    if (!xy && !xz && !yz)
-        return false;
-    if (xy && Meet(Span{std::max(x.near, y.near), std::min(x.far, y.far)}, z))
-        return true;
-    const cVector3 normal = cVector3::Cross(C - A, B - A);
-    const float along = cVector3::Dot(normal, direction);
-    return along * along < 0.01f * cVector3::Dot(normal, normal);
 }
 
 } // namespace
@@ -442,11 +488,14 @@ bool ModelInstance::IntersectRay(const ModelInstance& instance, const Ray& ray, 
     const IndexView indices(instance.m_index_buffer);
     const PositionView vertices(instance.m_vertex_buffer);
     const bool list = (instance.m_flags & MODEL_TRIANGLE_LIST) != 0;
-    const PickRay ray_in_model(origin, direction);
+    if (!indices || !vertices) {
+        if (distance)
+            *distance = best;
+        return false;
+    }
+    const TrianglePreTest pre_test(origin, direction, vertices);
     // True ends the walk: the first hit is enough without a distance.
     auto visit = [&](const cVector3& A, const cVector3& B, const cVector3& C) {
-        if (!MayHit(ray_in_model, A, B, C, direction))
-            return false;
         cPlane plane;
         plane.SetFromPoints(A, B, C);
         float t = 0.0f;
@@ -456,10 +505,10 @@ bool ModelInstance::IntersectRay(const ModelInstance& instance, const Ray& ray, 
         best = std::min(best, t);
         return distance == nullptr;
     };
-    if (indices && vertices && indices.Size() == 4)
-        WalkTriangles<uint32_t>(indices, vertices, instance.m_primitive_count, list, visit);
-    else if (indices && vertices)
-        WalkTriangles<uint16_t>(indices, vertices, instance.m_primitive_count, list, visit);
+    if (indices.Size() == 4)
+        WalkTriangles<uint32_t>(indices, vertices, pre_test, instance.m_primitive_count, list, visit);
+    else
+        WalkTriangles<uint16_t>(indices, vertices, pre_test, instance.m_primitive_count, list, visit);
     if (distance)
         *distance = best;
     return hit;
