@@ -203,7 +203,7 @@ bool ReadMesh(MlfReader& in, MlfContent& c) {
     const uint8_t* bytes = in.Take(2 * c.index_count);
     // Decoded first, checked after: the largest index must name a vertex.
     uint16_t largest = 0;
-    if (bytes) {
+    if (bytes && indices && c.index_count > 0) {
         if constexpr (std::endian::native == std::endian::little)
             std::memcpy(indices, bytes, size_t(c.index_count) * 2);
         else
