@@ -11,9 +11,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -35,19 +40,26 @@ inline MorphVertex DecodeVertex(const uint8_t* at) {
     return v;
 }
 
-// The largest of count indices (0 for none), four at a time so that the comparisons overlap.
+// The largest of count indices (0 for none); eight at a time where SSE2 is there.
 uint16_t LargestIndex(const uint16_t* indices, uint32_t count) {
-    uint32_t a = 0, b = 0, c = 0, d = 0;
     uint32_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        a = std::max<uint32_t>(a, indices[i]);
-        b = std::max<uint32_t>(b, indices[i + 1]);
-        c = std::max<uint32_t>(c, indices[i + 2]);
-        d = std::max<uint32_t>(d, indices[i + 3]);
+    uint16_t largest = 0;
+#if defined(__SSE2__)
+    // The unsigned maximum through the signed one, with the top bit flipped.
+    const __m128i flip = _mm_set1_epi16(INT16_MIN);
+    __m128i lanes = flip;
+    for (; i + 8 <= count; i += 8) {
+        const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i));
+        lanes = _mm_max_epi16(lanes, _mm_xor_si128(values, flip));
     }
+    uint16_t lane[8];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lane), _mm_xor_si128(lanes, flip));
+    for (const uint16_t value : lane)
+        largest = std::max(largest, value);
+#endif
     for (; i < count; ++i)
-        a = std::max<uint32_t>(a, indices[i]);
-    return static_cast<uint16_t>(std::max(std::max(a, b), std::max(c, d)));
+        largest = std::max(largest, indices[i]);
+    return largest;
 }
 
 // Little-endian reads from the file's bytes in memory that remember the first failure.
