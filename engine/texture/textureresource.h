@@ -17,7 +17,8 @@ public:
 
     TextureResource(const std::string& name, const cResourceSource& source);
 
-    // Decodes the data and builds the entry; mip maps follow "render_show_mip_maps".
+    // Decodes the data and builds the entry; mip maps follow "render_show_mip_maps". Data that is missing,
+    // empty or that no codec reads fails the load with an error entry naming the resource and why.
     bool Load() override;
     bool Unload() override;
     void Register() override;
