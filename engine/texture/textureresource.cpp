@@ -46,31 +46,35 @@ TextureResource::TextureResource(const std::string& name, const cResourceSource&
 
 bool TextureResource::Load() {
     Unload();
-    cMemoryStream data;
     std::string why;
     auto image = std::make_unique<Image>();
-    ImageCodecRegistry* codecs = ImageCodecRegistry::Instance();
-    if (!m_source.ReadAll(data))
-        why = "its data cannot be read";
-    else if (data.GetSize() == 0)
-        why = "the file is empty";
-    else if (!codecs || !codecs->Load(data, *image, &why))
-        why = why.empty() ? "no image codec reads it" : why;
-    else if (image->IsEmpty())
-        why = "the picture has no pixels";
+    {
+        // The file's bytes are let go before the texture is built from the picture.
+        cMemoryStream data;
+        ImageCodecRegistry* codecs = ImageCodecRegistry::Instance();
+        if (!m_source.ReadAll(data))
+            why = "its data cannot be read";
+        else if (data.GetSize() == 0)
+            why = "the file is empty";
+        else if (!codecs || !codecs->Load(data, *image, &why))
+            why = why.empty() ? "no image codec reads it" : why;
+        else if (image->IsEmpty())
+            why = "the picture has no pixels";
+    }
     if (!why.empty()) {
         QV_LOG_ERROR("Texture \"%s\" not loaded: %s", m_name.c_str(), why.c_str());
         return false;
     }
-    m_image = image.release();
-    m_entry = new TextureEntry(m_name, *m_image, g_video_settings.show_mip_maps);
+    m_picture.Reset(image.release());
+    m_image = m_picture.Get();
+    m_entry = new TextureEntry(m_name, m_picture, g_video_settings.show_mip_maps);
     return true;
 }
 
 bool TextureResource::Unload() {
     delete m_entry;
     m_entry = nullptr;
-    delete m_image;
+    m_picture.Reset();
     m_image = nullptr;
     return true;
 }

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "engine/core/resource.h"
+#include "engine/core/sharedptr.h"
+#include "engine/texture/image.h"
 
-class Image;
 class TextureEntry;
 
 class TextureResource : public cResource {
@@ -26,7 +27,8 @@ public:
     const char* GetTypeName() const override { return TYPE_NAME; }
     ~TextureResource() override;
 
-    Image* m_image = nullptr;
+    Image* m_image = nullptr; // the picture m_picture holds, shared with the entry's texture
+    cSharedPtr<Image> m_picture;
     TextureEntry* m_entry = nullptr;
 };
 
