@@ -85,7 +85,7 @@ void EngineRender() {
     graphics->m_light_manager->Apply();
     graphics->m_particle_manager->Update();
     graphics->m_sprite_manager->Update();
-    GUISystem::Instance()->Render(); // world matrices, placement and depths of the window tree
+    GUISystem::Instance()->Render();     // world matrices, placement and depths of the window tree
     graphics->m_model_manager->Render(); // the render queue, between the begin and the end of the scene
     graphics->m_render_system->Present();
 }
