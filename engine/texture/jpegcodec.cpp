@@ -28,6 +28,16 @@ struct JpegErrorManager {
     std::jmp_buf resume;
 };
 
+// Progressive files are decoded scan by scan over the whole picture: a file of very many scans would
+// take very long, so one of more than JPEG_MAX_SCANS fails as an error does.
+void MonitorProgress(j_common_ptr cinfo) {
+    if (!cinfo->is_decompressor || reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= JPEG_MAX_SCANS)
+        return;
+    g_jpeg_failed = true;
+    std::snprintf(g_jpeg_message, sizeof(g_jpeg_message), "JPEG file of more than %d scans", JPEG_MAX_SCANS);
+    std::longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->resume, 1);
+}
+
 // The library's source manager followed by the stream it reads.
 struct JpegStreamSource {
     jpeg_source_mgr pub;
@@ -112,8 +122,8 @@ JpegKind LookAtStart(cStream& stream) {
 
 // The decode proper. Nothing with a destructor lives in this frame: an error inside the library
 // returns here through longjmp. A refusal names its reason in why.
-bool Decode(jpeg_decompress_struct& cinfo, JpegErrorManager& errors, Image& image, cStream& stream,
-            uint64_t stream_bytes, const char*& why) {
+bool Decode(jpeg_decompress_struct& cinfo, JpegErrorManager& errors, jpeg_progress_mgr& progress, Image& image,
+            cStream& stream, uint64_t stream_bytes, const char*& why) {
     if (setjmp(errors.resume)) {
         jpeg_destroy_decompress(&cinfo);
         why = g_jpeg_message;
@@ -121,6 +131,7 @@ bool Decode(jpeg_decompress_struct& cinfo, JpegErrorManager& errors, Image& imag
     }
     jpeg_create_decompress(&cinfo);
     cinfo.mem->max_memory_to_use = JPEG_MAX_LIBRARY_MEMORY;
+    cinfo.progress = &progress;
     InstallSource(&cinfo, stream);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || g_jpeg_failed) {
         jpeg_destroy_decompress(&cinfo);
@@ -180,8 +191,10 @@ bool JpegCodec::Read(Image& image, cStream& stream) {
     cinfo.err = jpeg_std_error(&errors.pub);
     errors.pub.error_exit = ErrorExit;
     errors.pub.output_message = OutputMessage;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = MonitorProgress;
     const char* why = nullptr;
-    if (!Decode(cinfo, errors, image, stream, BytesLeft(stream), why)) {
+    if (!Decode(cinfo, errors, progress, image, stream, BytesLeft(stream), why)) {
         image = Image();
         m_error = why && why[0] ? why : "JPEG data cannot be decoded";
         return false;

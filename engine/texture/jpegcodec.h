@@ -15,6 +15,9 @@ constexpr uint32_t JPEG_MAX_SIDE = 16384;
 // large picture. IMAGE_MAX_PIXELS bounds every picture besides.
 constexpr uint32_t JPEG_MAX_PIXELS_PER_BYTE = 1024;
 
+// The most scans a progressive file may have (encoders write about ten).
+constexpr int JPEG_MAX_SCANS = 100;
+
 class JpegCodec : public ImageCodec {
 public:
     // Only streams that start with FF D8 FF E0 (a JFIF file) are read; the position is kept for the check.

@@ -139,6 +139,60 @@ TEST(JpegCodecTest, AFewBytesCannotClaimAHugePicture) {
     }
 }
 
+// A progressive colour JFIF file: one DC scan, then AC scans of band coefficients per component.
+Bytes ProgressiveJpeg(int band) {
+    const uint32_t side = 32;
+    const Bytes pixels = GradientPixels(side, side, 3);
+    std::vector<jpeg_scan_info> scans(1);
+    scans[0].comps_in_scan = 3;
+    for (int c = 0; c < 3; ++c)
+        scans[0].component_index[c] = c;
+    for (int c = 0; c < 3; ++c)
+        for (int first = 1; first <= 63; first += band) {
+            jpeg_scan_info scan{};
+            scan.comps_in_scan = 1;
+            scan.component_index[0] = c;
+            scan.Ss = first;
+            scan.Se = std::min(63, first + band - 1);
+            scans.push_back(scan);
+        }
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = cinfo.image_height = side;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    cinfo.scan_info = scans.data();
+    cinfo.num_scans = static_cast<int>(scans.size());
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < side) {
+        JSAMPROW row = const_cast<uint8_t*>(pixels.data()) + cinfo.next_scanline * side * 3;
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    Bytes bytes(buffer, buffer + size);
+    free(buffer);
+    return bytes;
+}
+
+TEST(JpegCodecTest, ProgressiveFilesOfTooManyScansAreRefused) {
+    Image image;
+    ASSERT_TRUE(Read(ProgressiveJpeg(63), image)); // 4 scans
+    EXPECT_EQ(image.m_width, 32u);
+    JpegCodec codec;
+    cMemoryStream stream;
+    Fill(stream, ProgressiveJpeg(1)); // 190 scans
+    EXPECT_FALSE(codec.Read(image, stream));
+    EXPECT_TRUE(image.IsEmpty());
+    EXPECT_NE(codec.GetError().find("scans"), std::string::npos) << codec.GetError();
+}
+
 TEST(JpegCodecTest, WritingIsRefused) {
     Image image;
     image.Allocate(1, 1, 24);
