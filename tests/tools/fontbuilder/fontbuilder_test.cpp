@@ -3,7 +3,7 @@
 #include "engine/core/languagemanager.h"
 #include "gui/include/guifont.h"
 #include "gui/include/guifontresource.h"
-#include "platform/locale.h"
+#include "platform/system/locale.h"
 
 #include "gui/sources/gui_resource_fixture.h"
 
