@@ -4,6 +4,7 @@
 // them.
 #pragma once
 
+#include "engine/core/typedresource.h"
 #include "gui/include/sceneresource.h"
 
 #include <map>
@@ -24,28 +25,28 @@ using FormElementDescriptorList = std::vector<FormElementDescriptor>;
 
 // Nesting the compiled reader follows; deeper data is refused.
 constexpr int FORM_MAX_DEPTH = 64;
+// The element levels below a "form" element that the compiled reader takes back: its lists stand one
+// level below their elements, and the deepest list it reads must be empty.
+constexpr int FORM_MAX_XML_DEPTH = FORM_MAX_DEPTH - 1;
 
-class cGUIFormResource : public SceneResource {
+class cGUIFormResource : public cTypedResource<cGUIFormResource, SceneResource> {
 public:
     static constexpr const char* TYPE_NAME = "form";
-    // The registered forms by name, where cResourceManager::GetForm looks.
-    static cResourceMap& Registry();
     static void RegisterType();
 
     cGUIFormResource(const std::string& name, const cResourceSource& source);
 
-    void Register() override;
-    void Unregister() override;
     // The compiled scene, then the root descriptor; a form from a pack that was never loaded reads them
     // first.
     void WriteData(cStream& out) override;
-    // The scene's "models" and "shaders", then every "form" child's elements.
+    // The scene's "models" and "shaders", then every "form" child's elements; none of them when they nest
+    // deeper than FORM_MAX_XML_DEPTH (with an error entry).
     void LoadDescription(const cXmlNode& element) override;
-    const char* GetTypeName() const override { return TYPE_NAME; }
     ~cGUIFormResource() override;
 
-    // One descriptor per child element of element, appended to list, with their subtrees.
-    void ParseNode(const cXmlNode& element, FormElementDescriptorList& list) const;
+    // One descriptor per child element of element, appended to list, with their subtrees; the children
+    // stand at level depth. False when an element stands deeper than FORM_MAX_XML_DEPTH.
+    bool ParseNode(const cXmlNode& element, FormElementDescriptorList& list, int depth = 1) const;
     // The windows of list under parent: each level is created first, then configured.
     static void BuildWindows(GUIWindow* parent, const FormElementDescriptorList& list);
     // The form's top-level windows under parent.
@@ -57,8 +58,6 @@ protected:
     // The source's data: the compiled scene followed by the root descriptor.
     bool ReadContent(cStream& in) override;
 };
-
-cResource* CreateGUIFormResource(const std::string& name, const cResourceSource& source);
 
 void WriteFormDescriptor(const FormElementDescriptor& descriptor, cStream& out);
 void WriteFormDescriptorList(const FormElementDescriptorList& list, cStream& out);

@@ -1,5 +1,6 @@
 #include "game/Sources/profile/playerfile.h"
 
+#include "engine/core/directorylisting.h"
 #include "engine/core/filestream.h"
 #include "engine/core/fileutil.h"
 #include "engine/core/logger.h"
@@ -54,9 +55,57 @@ bool MovePlayerFileAside(const std::string& path, const char* reason) {
     return true;
 }
 
+bool WritePlayerFile(const std::string& path, cMemoryStream& bytes, const char*& damaged) {
+    if (damaged) {
+        if (!MovePlayerFileAside(path, damaged))
+            return false;
+        damaged = nullptr;
+    }
+    return WritePlayerFile(path, bytes);
+}
+
 bool WritePlayerFile(const std::string& path, cMemoryStream& bytes) {
-    if (ReplaceFile(path, bytes))
+    const std::string temporary = path + ".tmp";
+    bool written = false;
+    {
+        cFileStream file(temporary, platform::FILE_CREATE_ALWAYS, platform::FILE_ACCESS_WRITE,
+                         platform::FILE_SHARE_NONE);
+        written = file.IsOpen() && file.Write(bytes.GetData(), bytes.GetSize()) == bytes.GetSize() && file.Flush();
+    }
+    if (written && platform::RenameFile(temporary, path))
         return true;
-    QV_LOG_ERROR("Could not write %s error: %x", path.c_str(), static_cast<unsigned>(platform::LastFileError()));
+    const int error = platform::LastFileError();
+    // The rename has taken place when the temporary is gone: only the folder flush failed.
+    if (written && !platform::PathExists(temporary)) {
+        QV_LOG_WARNING("%s is written, but its folder could not be flushed error: %x", path.c_str(),
+                       static_cast<unsigned>(error));
+        return true;
+    }
+    if (platform::PathExists(temporary))
+        platform::DeleteFile(temporary);
+    QV_LOG_ERROR("Could not write %s error: %x", path.c_str(), static_cast<unsigned>(error));
     return false;
+}
+
+bool CopyPlayerFile(const std::string& from, const std::string& to) {
+    cMemoryStream bytes;
+    const PlayerFileRead read = ReadPlayerFile(from, bytes);
+    if (read == PlayerFileRead::MISSING)
+        return true;
+    if (read == PlayerFileRead::FAILED) {
+        QV_LOG_ERROR("Could not read %s error: %x", from.c_str(), static_cast<unsigned>(platform::LastFileError()));
+        return false;
+    }
+    return WritePlayerFile(to, bytes);
+}
+
+void RemoveLeftoverPlayerFiles(const std::string& folder) {
+    for (const cPathInfo& file : cDirectoryListing(folder + "\\*.tmp").m_files) {
+        const std::string& name = file.m_full;
+        for (const char* kind : {".pmf.tmp", ".hsf.tmp", ".prf.tmp"}) {
+            const std::string suffix = kind;
+            if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                platform::DeleteFile(folder + "\\" + name);
+        }
+    }
 }

@@ -43,12 +43,13 @@ void SetCurrentPlayerProfile(PlayerProfile* profile) {
     g_current_profile = profile;
 }
 
-void PlayerProfile::Activate() {
-    LoadOrCreate();
+bool PlayerProfile::Activate() {
+    const bool stored = LoadOrCreate();
     const std::u16string cheat_name = CheatProfileName();
     m_cheat_mode = !cheat_name.empty() && m_name == cheat_name;
     SetWindowTitle(m_cheat_mode);
     g_current_profile = this;
+    return stored;
 }
 
 bool PlayerProfile::IsCurrent() const {

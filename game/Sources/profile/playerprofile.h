@@ -20,8 +20,8 @@ constexpr const char* CHEAT_MODE_TITLE = "Cheat mode enabled";
 class PlayerProfile : public Profile {
 public:
     // Loads the file or writes a new one, sets cheat mode from the name, sets the window title and becomes
-    // the current profile.
-    void Activate() override;
+    // the current profile. False when no file could be read or written.
+    bool Activate() override;
     void Deactivate() override {}
     void Write(cStream& out) override;
     // False on a damaged body, with the profile unchanged.

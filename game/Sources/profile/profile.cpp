@@ -10,8 +10,8 @@ const char* const PROFILE_MAGIC = "ZKPRF";
 
 Profile::Profile() : m_magic(PROFILE_MAGIC) {}
 
-void Profile::Activate() {
-    LoadOrCreate();
+bool Profile::Activate() {
+    return LoadOrCreate();
 }
 
 void Profile::Write(cStream&) {}
@@ -32,7 +32,11 @@ bool Profile::IsValidName(const std::u16string& name) {
 }
 
 std::string Profile::GetFileName() const {
-    return m_root + "\\usersdata\\profiles\\" + FileNameOf(m_name);
+    return GetFileNameOf(m_name);
+}
+
+std::string Profile::GetFileNameOf(const std::u16string& name) const {
+    return m_root + "\\usersdata\\profiles\\" + FileNameOf(name);
 }
 
 bool Profile::Load() {
@@ -50,7 +54,7 @@ PlayerFileLoad Profile::LoadFile() {
 }
 
 bool Profile::LoadOrCreate() {
-    return KeepOrWritePlayerFile(LoadFile(), GetFileName(), "the profile cannot be read", [this] { return Save(); });
+    return KeepOrWritePlayerFile(LoadFile(), "the profile cannot be read", m_damaged, [this] { return Save(); });
 }
 
 bool Profile::Save() {
@@ -62,29 +66,42 @@ bool Profile::Save() {
     cMemoryStream bytes;
     WritePlayerFileHeader(m_magic, m_version, bytes);
     Write(bytes);
-    return WritePlayerFile(GetFileName(), bytes);
+    return WritePlayerFile(GetFileName(), bytes, m_damaged);
 }
 
 void Profile::DeleteFile() {
-    const std::string path = GetFileName();
-    if (platform::PathExists(path))
-        platform::DeleteFile(path);
+    DeleteFile(GetFileName());
+}
+
+bool Profile::WriteUnder(const std::u16string& new_name) {
+    const std::string new_path = GetFileNameOf(new_name);
+    if (platform::PathExists(new_path)) {
+        QV_LOG_ERROR("Could not rename the profile: %s exists", new_path.c_str());
+        return false;
+    }
+    if (!IsCurrent())
+        return CopyPlayerFile(GetFileName(), new_path);
+    const std::u16string old_name = m_name;
+    m_name = new_name;
+    const bool saved = Save();
+    m_name = old_name;
+    return saved;
 }
 
 bool Profile::Rename(const std::u16string& new_name) {
-    const std::string old_path = GetFileName();
-    const std::string new_path = m_root + "\\usersdata\\profiles\\" + FileNameOf(new_name);
-    if (new_path != old_path) {
-        if (platform::PathExists(new_path)) {
-            QV_LOG_ERROR("Could not rename the profile: %s exists", new_path.c_str());
-            return false;
-        }
-        if (platform::PathExists(old_path) && !platform::RenameFile(old_path, new_path)) {
-            QV_LOG_ERROR("Could not move %s to %s error: %x", old_path.c_str(), new_path.c_str(),
-                         static_cast<unsigned>(platform::LastFileError()));
-            return false;
-        }
+    if (GetFileNameOf(new_name) == GetFileName()) {
+        m_name = new_name;
+        return !IsCurrent() || Save();
     }
+    if (!WriteUnder(new_name))
+        return false;
+    const std::string old_path = GetFileName();
     m_name = new_name;
-    return !IsCurrent() || Save();
+    DeleteFile(old_path);
+    return true;
+}
+
+void Profile::DeleteFile(const std::string& path) {
+    if (platform::PathExists(path) && !platform::DeleteFile(path))
+        QV_LOG_ERROR("Could not delete %s error: %x", path.c_str(), static_cast<unsigned>(platform::LastFileError()));
 }

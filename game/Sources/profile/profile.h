@@ -22,8 +22,8 @@ public:
     Profile();
     virtual ~Profile() = default;
 
-    // LoadOrCreate.
-    virtual void Activate();
+    // LoadOrCreate; false when no file could be read or written.
+    virtual bool Activate();
     virtual void Deactivate() {}
     // The body of the file after the header.
     virtual void Write(cStream& out);
@@ -41,16 +41,24 @@ public:
     // Reads the file, reporting why a load failed. A damaged body leaves the profile as it was.
     PlayerFileLoad LoadFile();
     // Loads the file; when there is none, saves the profile held in memory as a new file. A file that
-    // cannot be read is moved aside before the new one is written. False when no file could be read or
-    // written.
+    // cannot be read is moved aside before the new one is written, and no save replaces it while it
+    // cannot be moved. False when no file could be read or written.
     bool LoadOrCreate();
     // Writes the profile to its file through a temporary file; false (with an error entry) when it
     // could not be written or the name is too long for a file.
     bool Save();
+    // The full path of the file of another name.
+    std::string GetFileNameOf(const std::u16string& name) const;
+    // Writes the profile's saved game to the file of another name, keeping the old file and the name: the
+    // profile in memory when it is the current one, else a copy of its file (none when it has no file).
+    // False (nothing written) when another file has that name or the write fails.
+    bool WriteUnder(const std::u16string& new_name);
     // Deletes the file; a missing file is no error.
     void DeleteFile();
-    // Moves the file to the new name's file name, then takes the name; the profile is saved when it is the
-    // current one. False, with nothing changed, when another file has the new name or the move fails.
+    // Deletes a file of the profiles folder; a missing file is no error.
+    static void DeleteFile(const std::string& path);
+    // Writes the saved game under the new name's file name (WriteUnder), takes the name and deletes the old
+    // file. False, with nothing changed, when another file has the new name or the write fails.
     bool Rename(const std::u16string& new_name);
     void SetName(const std::u16string& name) { m_name = name; }
 
@@ -58,6 +66,8 @@ public:
     std::string m_root;
     std::string m_magic;
     uint32_t m_version = PROFILE_VERSION;
+    // Why the file on disk cannot be read while it still waits to be moved aside; null otherwise.
+    const char* m_damaged = nullptr;
 
 protected:
     // True when this profile is the program's current one (only a player profile can be).

@@ -6,6 +6,9 @@
 #include "engine/core/serialize.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "game/Sources/profile/profileformat.h"
+#include "platform/system/file.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -15,8 +18,14 @@ constexpr uint32_t MIN_NAME_SIZE = 4;
 } // namespace
 
 ProfileList::ProfileList(ProfileFormat* format) : m_format(format) {
-    CreateDirectories(m_format->GetUsersDataFolder());
-    KeepOrWritePlayerFile(LoadFile(), GetFileName(), "the profile list cannot be read", [this] { return Save(); });
+    const std::string folder = m_format->GetUsersDataFolder();
+    CreateDirectories(folder);
+    RemoveLeftoverPlayerFiles(folder);
+    RemoveLeftoverPlayerFiles(folder + "\\profiles");
+    std::u16string current;
+    KeepOrWritePlayerFile(LoadFile(current), "the profile list cannot be read", m_damaged, [this] { return Save(); });
+    FinishRename();
+    SetCurrentProfile(current);
 }
 
 ProfileList::~ProfileList() {
@@ -33,6 +42,10 @@ std::string ProfileList::GetFileName() const {
     return m_format->GetUsersDataFolder() + "\\profiles.pmf";
 }
 
+std::string ProfileList::GetRenameNoteName() const {
+    return m_format->GetUsersDataFolder() + "\\profiles.rename";
+}
+
 PlayerProfile* ProfileList::FindProfile(const std::u16string& name) const {
     const auto found = m_profiles.find(name);
     return found != m_profiles.end() ? found->second.get() : nullptr;
@@ -47,18 +60,31 @@ PlayerProfile* ProfileList::MakeProfile(const std::u16string& name) {
 }
 
 PlayerFileLoad ProfileList::LoadFile() {
+    std::u16string current;
+    const PlayerFileLoad result = LoadFile(current);
+    if (result == PlayerFileLoad::LOADED)
+        SetCurrentProfile(current);
+    return result;
+}
+
+PlayerFileLoad ProfileList::LoadFile(std::u16string& current) {
     cMemoryStream bytes;
     const PlayerFileRead read = ReadPlayerFile(GetFileName(), bytes);
     if (read == PlayerFileRead::MISSING)
         return PlayerFileLoad::MISSING;
     // The whole list is read before any profile is made, so that a damaged one changes nothing.
     std::vector<std::u16string> names;
-    std::u16string current;
     if (read == PlayerFileRead::FAILED || !ReadNames(bytes, *m_format, names, current))
         return PlayerFileLoad::DAMAGED;
-    for (const std::u16string& name : names)
+    for (const std::u16string& name : names) {
+        // Two spellings of one file would share a saved game: the later one is not taken.
+        if (!FindProfile(name) && ListsFile(Profile::FileNameOf(name))) {
+            QV_LOG_ERROR("%s: a listed profile name gives the file %s of another; it is left out",
+                         GetFileName().c_str(), Profile::FileNameOf(name).c_str());
+            continue;
+        }
         MakeProfile(name);
-    SetCurrentProfile(current);
+    }
     return PlayerFileLoad::LOADED;
 }
 
@@ -81,7 +107,7 @@ bool ProfileList::Save() {
     for (const auto& [name, profile] : m_profiles)
         WriteWideString(name, bytes);
     WriteWideString(m_current ? m_current->m_name : std::u16string(), bytes);
-    return WritePlayerFile(GetFileName(), bytes);
+    return WritePlayerFile(GetFileName(), bytes, m_damaged);
 }
 
 bool ProfileList::SetCurrentProfile(const std::u16string& name) {
@@ -91,9 +117,8 @@ bool ProfileList::SetCurrentProfile(const std::u16string& name) {
     if (m_current)
         m_current->Deactivate();
     m_current = profile;
-    profile->Activate();
-    Save();
-    return true;
+    const bool activated = profile->Activate();
+    return Save() && activated;
 }
 
 bool ProfileList::CanTakeName(const std::u16string& name, const PlayerProfile* except) const {
@@ -115,7 +140,10 @@ PlayerProfile* ProfileList::AddProfile(const std::u16string& name) {
     if (FindProfile(name) || !CanTakeName(name, nullptr))
         return nullptr;
     PlayerProfile* profile = MakeProfile(name);
-    Save();
+    if (!Save()) {
+        m_profiles.erase(name);
+        return nullptr;
+    }
     return profile;
 }
 
@@ -142,6 +170,46 @@ bool ProfileList::DeleteProfile(const std::u16string& name) {
     return true;
 }
 
+bool ProfileList::ListsFile(const std::string& file_name) const {
+    for (const auto& [name, profile] : m_profiles)
+        if (Profile::FileNameOf(name) == file_name)
+            return true;
+    return false;
+}
+
+namespace {
+
+// A profile file name as FileNameOf makes it: digits, then ".prf".
+bool IsProfileFileName(const std::string& name) {
+    const size_t digits = name.size() - std::min(name.size(), size_t{4});
+    return digits > 0 && name.compare(digits, 4, ".prf") == 0 &&
+           std::all_of(name.begin(), name.begin() + digits, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
+void ProfileList::FinishRename() {
+    const std::string note_path = GetRenameNoteName();
+    cMemoryStream bytes;
+    if (ReadPlayerFile(note_path, bytes) == PlayerFileRead::MISSING)
+        return;
+    const std::string note(bytes.GetData(), bytes.GetData() + bytes.GetSize());
+    const size_t first_end = note.find('\n');
+    const std::string old_file = note.substr(0, first_end);
+    const std::string new_file = first_end == std::string::npos ? std::string() : note.substr(first_end + 1);
+    if (IsProfileFileName(old_file) && IsProfileFileName(new_file)) {
+        const std::string profiles = m_format->m_root + "\\usersdata\\profiles\\";
+        const bool old_listed = ListsFile(old_file);
+        const bool new_listed = ListsFile(new_file);
+        // The list tells how far the rename came; with neither name listed both files stay.
+        if (new_listed && !old_listed && platform::PathExists(profiles + new_file))
+            Profile::DeleteFile(profiles + old_file);
+        else if (old_listed && !new_listed)
+            Profile::DeleteFile(profiles + new_file);
+    }
+    Profile::DeleteFile(note_path);
+}
+
 bool ProfileList::RenameProfile(const std::u16string& new_name, const std::u16string& old_name) {
     const auto found = m_profiles.find(old_name);
     if (found == m_profiles.end())
@@ -150,11 +218,43 @@ bool ProfileList::RenameProfile(const std::u16string& new_name, const std::u16st
         return true;
     if (FindProfile(new_name) || !CanTakeName(new_name, found->second.get()))
         return false;
-    if (!found->second->Rename(new_name))
-        return false;
-    std::unique_ptr<PlayerProfile> profile = std::move(found->second);
+    PlayerProfile* profile = found->second.get();
+    const std::string old_path = profile->GetFileName();
+    const std::string new_path = profile->GetFileNameOf(new_name);
+    const bool moves = old_path != new_path;
+    if (moves) {
+        FinishRename();
+        cMemoryStream note;
+        const std::string text = Profile::FileNameOf(old_name) + "\n" + Profile::FileNameOf(new_name);
+        note.Write(text.data(), static_cast<uint32_t>(text.size()));
+        if (!WritePlayerFile(GetRenameNoteName(), note))
+            return false;
+        if (!profile->WriteUnder(new_name)) {
+            Profile::DeleteFile(GetRenameNoteName());
+            return false;
+        }
+    }
+    std::unique_ptr<PlayerProfile> owned = std::move(found->second);
     m_profiles.erase(found);
-    m_profiles[new_name] = std::move(profile);
-    Save();
+    owned->SetName(new_name);
+    m_profiles[new_name] = std::move(owned);
+    if (!Save()) {
+        // The list on the disk still names the old file: the profile goes back to it.
+        owned = std::move(m_profiles[new_name]);
+        m_profiles.erase(new_name);
+        owned->SetName(old_name);
+        m_profiles[old_name] = std::move(owned);
+        if (moves) {
+            Profile::DeleteFile(new_path);
+            Profile::DeleteFile(GetRenameNoteName());
+        }
+        return false;
+    }
+    if (moves) {
+        Profile::DeleteFile(old_path);
+        Profile::DeleteFile(GetRenameNoteName());
+    } else if (profile == m_current) {
+        profile->Save();
+    }
     return true;
 }

@@ -17,8 +17,8 @@ class ProfileFormat;
 
 class ProfileList {
 public:
-    // Creates the folder, reads the list (writing it when it cannot be read) and activates its current
-    // profile.
+    // Creates the folder, removes the temporary files of interrupted writes, reads the list (writing it
+    // when it cannot be read), finishes a rename that was cut short and activates its current profile.
     explicit ProfileList(ProfileFormat* format);
     // Deactivates the current profile and destroys every profile; writes nothing.
     ~ProfileList();
@@ -26,15 +26,20 @@ public:
     ProfileList& operator=(const ProfileList&) = delete;
 
     // A new profile under the name, not yet current and without a file; null when the name is listed,
-    // empty, longer than PROFILE_NAME_MAX or gives the file name of a listed profile.
+    // empty, longer than PROFILE_NAME_MAX or gives the file name of a listed profile, or when the list
+    // could not be written (nothing is added then).
     PlayerProfile* AddProfile(const std::u16string& name);
-    // Makes the listed profile current (loading or writing its file); false when it is not listed.
+    // Makes the listed profile current (loading or writing its file); false when it is not listed (nothing
+    // changes) or when its file or the list could not be read or written (it is current in memory).
     bool SetCurrentProfile(const std::u16string& name);
     // Removes the profile and its file; the next profile in order (or the one before) becomes current when
     // it was current. False when it is not listed.
     bool DeleteProfile(const std::u16string& name);
     // Moves a profile to a new name and its file to the new file name. True for equal names; false when
-    // the old name is not listed, the new one is listed, invalid or in conflict, or the file cannot move.
+    // the old name is not listed, the new one is listed, invalid or in conflict, or a file cannot be
+    // written (nothing changes then). At every step each listed name has its own saved game on the disk:
+    // the game is written under the new file name, the list is saved, then the old file is deleted, and a
+    // note of the rename beside the list lets the next start finish or undo a rename cut short.
     bool RenameProfile(const std::u16string& new_name, const std::u16string& old_name);
     // The listed profile of that name, or null.
     PlayerProfile* FindProfile(const std::u16string& name) const;
@@ -44,7 +49,11 @@ public:
     // Reads the list; false when it is missing or cannot be read.
     bool Load() { return LoadFile() == PlayerFileLoad::LOADED; }
     PlayerFileLoad LoadFile();
+    // Reads the list without choosing the current profile, whose name goes to current.
+    PlayerFileLoad LoadFile(std::u16string& current);
     std::string GetFileName() const;
+    // The note of a rename in progress: the old and the new profile file name, one a line.
+    std::string GetRenameNoteName() const;
     // Reads a whole list file's content: the header, the names in file order and the current name.
     static bool ReadNames(cStream& in, const ProfileFormat& format, std::vector<std::u16string>& names,
                           std::u16string& current);
@@ -57,4 +66,10 @@ private:
     // A name the list can take: valid and without the file name of a listed profile other than except.
     bool CanTakeName(const std::u16string& name, const PlayerProfile* except) const;
     PlayerProfile* MakeProfile(const std::u16string& name);
+    // True when a listed name gives the profile file name.
+    bool ListsFile(const std::string& file_name) const;
+    // Completes or undoes the rename a note records, by what the list holds, and removes the note.
+    void FinishRename();
+    // Why the list file on disk cannot be read while it still waits to be moved aside; null otherwise.
+    const char* m_damaged = nullptr;
 };

@@ -19,7 +19,7 @@ bool ScoreEntry::Read(cStream& in) {
 
 TopScores::TopScores(ProfileFormat* format) : m_format(format) {
     CreateDirectories(m_format->GetUsersDataFolder());
-    KeepOrWritePlayerFile(LoadFile(), GetFileName(), "the top-score table cannot be read", [this] { return Save(); });
+    KeepOrWritePlayerFile(LoadFile(), "the top-score table cannot be read", m_damaged, [this] { return Save(); });
     if (m_entries.empty())
         m_entries.emplace_back(m_format->CreateScoreEntry());
 }
@@ -61,5 +61,5 @@ bool TopScores::Save() {
     WriteU32(static_cast<uint32_t>(m_entries.size()), bytes);
     for (const auto& entry : m_entries)
         entry->Write(bytes);
-    return WritePlayerFile(GetFileName(), bytes);
+    return WritePlayerFile(GetFileName(), bytes, m_damaged);
 }

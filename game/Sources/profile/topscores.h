@@ -47,4 +47,6 @@ public:
 
     ProfileFormat* m_format;
     std::vector<std::unique_ptr<ScoreEntry>> m_entries;
+    // Why the file on disk cannot be read while it still waits to be moved aside; null otherwise.
+    const char* m_damaged = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "game/Sources/texts/locationtexts.h"
 
 #include "engine/core/languagemanager.h"
+#include "engine/core/logger.h"
 #include "engine/core/resourcemanager.h"
 #include "engine/core/xmlresource.h"
 #include "gui/include/guitexttable.h"
@@ -65,11 +66,15 @@ void LocationTexts::Build(const std::string& language, const TextLookup& texts) 
     if (!file)
         return;
     // A document that does not parse reads as an empty one (the XML reader reports it).
-    ParseLocations(file->m_document.GetRoot(), m_root_table);
+    if (!ParseLocations(file->m_document.GetRoot(), m_root_table)) {
+        QV_LOG_ERROR("%s: locations nest deeper than %d levels; the file is not read", name.c_str(), MAX_DEPTH);
+        m_root_table = LocationTextTable();
+        m_inventory.clear();
+    }
     ReleaseResource(file);
 }
 
-void LocationTexts::ParseLocations(const cXmlNode& element, LocationTextTable& table) {
+bool LocationTexts::ParseLocations(const cXmlNode& element, LocationTextTable& table, int depth) {
     const std::pair<const char*, const Phrase*> built_in[] = {
         {"no_hint_text", &m_all_done},   {"ispy_hint", &m_ispy_hint},     {"ispy_hint1", &m_ispy_hint1},
         {"ispy_hint2", &m_ispy_hint2},   {"diary_hint", &m_diary_hint},   {"wrong_use1", &m_wrong_use[0]},
@@ -81,7 +86,8 @@ void LocationTexts::ParseLocations(const cXmlNode& element, LocationTextTable& t
     for (const cXmlNode* child = element.GetFirstChild(); child; child = child->GetNext()) {
         const std::string name = GetXmlAttribute(child, "name", "");
         if (child->m_name == "location") {
-            ParseLocations(*child, table.m_children[name]);
+            if (depth >= MAX_DEPTH || !ParseLocations(*child, table.m_children[name], depth + 1))
+                return false;
         } else if (child->m_name == "hint") {
             std::vector<Phrase>& phrases = table.m_phrases[name];
             phrases.clear();
@@ -93,6 +99,7 @@ void LocationTexts::ParseLocations(const cXmlNode& element, LocationTextTable& t
             m_inventory[name] = GetXmlAttributeW(child, "text", u"");
         }
     }
+    return true;
 }
 
 std::vector<Phrase> LocationTexts::GetPhrases(const std::string& section, const std::string& key) const {

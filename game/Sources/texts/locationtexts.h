@@ -58,8 +58,12 @@ public:
     // The inventory text of an item, or an empty text.
     std::u16string GetInventoryText(const std::string& name) const;
 
-    // Reads one location element into its table, the built-in phrases first.
-    void ParseLocations(const cXmlNode& element, LocationTextTable& table);
+    // The deepest nesting of "location" elements a file may have.
+    static constexpr int MAX_DEPTH = 64;
+
+    // Reads one location element, standing at depth below the root, into its table, the built-in phrases
+    // first. False when a "location" element stands deeper than MAX_DEPTH.
+    bool ParseLocations(const cXmlNode& element, LocationTextTable& table, int depth = 0);
 
     LocationTextTable m_root_table;
     Phrase m_all_done;

@@ -53,19 +53,13 @@ bool ReadFormDescriptorList(FormElementDescriptorList& list, cStream& in, int de
     return true;
 }
 
-cResourceMap& cGUIFormResource::Registry() {
-    // Never destroyed: groups unregister their resources during the teardown.
-    static cResourceMap* registry = new cResourceMap();
-    return *registry;
-}
-
 void cGUIFormResource::RegisterType() {
     if (cResourceManager* manager = cResourceManager::Instance())
-        manager->RegisterType(TYPE_NAME, &CreateGUIFormResource);
+        manager->RegisterType(TYPE_NAME, &cGUIFormResource::Create);
 }
 
 cGUIFormResource::cGUIFormResource(const std::string& name, const cResourceSource& source)
-    : SceneResource(name, source) {}
+    : cTypedResource(name, source) {}
 
 bool cGUIFormResource::ReadContent(cStream& in) {
     FormElementDescriptor root;
@@ -77,13 +71,6 @@ bool cGUIFormResource::ReadContent(cStream& in) {
     return true;
 }
 
-void cGUIFormResource::Register() {
-    RegisterResourceIn(this, Registry());
-}
-void cGUIFormResource::Unregister() {
-    UnregisterResourceFrom(this, Registry());
-}
-
 void cGUIFormResource::WriteData(cStream& out) {
     SceneResource::WriteData(out);
     WriteFormDescriptor(m_root, out);
@@ -91,13 +78,20 @@ void cGUIFormResource::WriteData(cStream& out) {
 
 void cGUIFormResource::LoadDescription(const cXmlNode& element) {
     SceneResource::LoadDescription(element);
-    for (const cXmlNode* child = element.GetFirstChild(); child; child = child->GetNext())
-        if (child->m_name == "form")
-            ParseNode(*child, m_root.children);
+    for (const cXmlNode* child = element.GetFirstChild(); child; child = child->GetNext()) {
+        if (child->m_name == "form" && !ParseNode(*child, m_root.children)) {
+            QV_LOG_ERROR("The \"%s\" form nests its elements deeper than %d levels; its elements are not read",
+                         m_name.c_str(), FORM_MAX_XML_DEPTH);
+            m_root.children.clear();
+            break;
+        }
+    }
 }
 
-void cGUIFormResource::ParseNode(const cXmlNode& element, FormElementDescriptorList& list) const {
+bool cGUIFormResource::ParseNode(const cXmlNode& element, FormElementDescriptorList& list, int depth) const {
     for (const cXmlNode* child = element.GetFirstChild(); child; child = child->GetNext()) {
+        if (depth > FORM_MAX_XML_DEPTH)
+            return false;
         FormElementDescriptor descriptor;
         for (const cXmlNode* attribute = child->GetFirstAttribute(); attribute; attribute = attribute->GetNext()) {
             if (attribute->m_name == "name")
@@ -108,9 +102,11 @@ void cGUIFormResource::ParseNode(const cXmlNode& element, FormElementDescriptorL
                 descriptor.attributes.emplace(attribute->m_name, attribute->m_value);
         }
         descriptor.type = child->m_name;
-        ParseNode(*child, descriptor.children);
+        if (!ParseNode(*child, descriptor.children, depth + 1))
+            return false;
         list.push_back(std::move(descriptor));
     }
+    return true;
 }
 
 void cGUIFormResource::BuildWindows(GUIWindow* parent, const FormElementDescriptorList& list) {
@@ -137,10 +133,6 @@ void cGUIFormResource::BuildWindow(GUIWindow* parent) const {
 
 cGUIFormResource::~cGUIFormResource() {
     Unload();
-}
-
-cResource* CreateGUIFormResource(const std::string& name, const cResourceSource& source) {
-    return new cGUIFormResource(name, source);
 }
 
 cGUIFormResource* cResourceManager::GetForm(const std::string& name) {

@@ -112,18 +112,12 @@ void SceneModel::SetModel(ModelResource* resource) {
     m_model = resource;
 }
 
-cResourceMap& SceneResource::Registry() {
-    // Never destroyed: groups unregister their resources during the teardown.
-    static cResourceMap* registry = new cResourceMap();
-    return *registry;
-}
-
 void SceneResource::RegisterType() {
     if (cResourceManager* manager = cResourceManager::Instance())
-        manager->RegisterType(TYPE_NAME, &CreateSceneResource);
+        manager->RegisterType(TYPE_NAME, &SceneResource::Create);
 }
 
-SceneResource::SceneResource(const std::string& name, const cResourceSource& source) : cResource(name, source) {}
+SceneResource::SceneResource(const std::string& name, const cResourceSource& source) : cTypedResource(name, source) {}
 
 bool SceneResource::Load() {
     ReadSource();
@@ -183,13 +177,6 @@ bool SceneResource::Unload() {
     }
     m_instances.clear();
     return true;
-}
-
-void SceneResource::Register() {
-    RegisterResourceIn(this, Registry());
-}
-void SceneResource::Unregister() {
-    UnregisterResourceFrom(this, Registry());
 }
 
 void SceneResource::WriteData(cStream& out) {
@@ -349,10 +336,6 @@ void SceneResource::AddToWindow(GUIWindow* window) {
 
 SceneResource::~SceneResource() {
     Unload();
-}
-
-cResource* CreateSceneResource(const std::string& name, const cResourceSource& source) {
-    return new SceneResource(name, source);
 }
 
 SceneResource* cResourceManager::GetScene(const std::string& name) {

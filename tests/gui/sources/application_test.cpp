@@ -1,7 +1,7 @@
 #include "gui/sources/application.h"
 
 #include "engine/core/singleton.h"
-#include "platform/system/clock.h"
+#include "platform/system/manualclock.h"
 #include "platform/system/namedmutex.h"
 #include "platform/window/window.h"
 #include "platform/window/window_script.h"

@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +23,29 @@
 #include <thread>
 
 using namespace fields;
+
+// Fault injection: the test's own definitions take the place of the C library's for this program.
+namespace {
+bool g_fail_folder_flush = false;
+bool g_fail_move_aside = false;
+} // namespace
+
+extern "C" int fsync(int fd) {
+    struct stat info;
+    if (g_fail_folder_flush && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(syscall(SYS_fsync, fd));
+}
+
+extern "C" int rename(const char* from, const char* to) {
+    if (g_fail_move_aside && std::string(to).find(".bad-") != std::string::npos) {
+        errno = EACCES;
+        return -1;
+    }
+    return static_cast<int>(syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
+}
 
 namespace {
 
@@ -399,4 +426,47 @@ TEST_F(PlayerProfileTest, KilledSaveLeavesTheOldOrTheNewFileWhole) {
     }
     EXPECT_GE(kills, 25);
     EXPECT_GT(interrupted, 0);
+}
+
+TEST_F(PlayerProfileTest, DamagedFileThatCannotBeMovedAsideIsNeverReplaced) {
+    Write(FileOf(u"Ann"), "a damaged game");
+    g_fail_move_aside = true;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Make(u"Ann").Activate());
+    EXPECT_FALSE(m_profile.Save());
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("could not be moved aside; it is not replaced"), std::string::npos) << log;
+    EXPECT_EQ(Read(FileOf(u"Ann")), "a damaged game");
+
+    // Once it can be moved, the next save moves it aside and writes the game.
+    g_fail_move_aside = false;
+    m_profile.m_progress.m_hints = 2;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(m_profile.Save());
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(MovedAside(FileOf(u"Ann")).size(), 1u);
+    EXPECT_EQ(Read("usersdata/profiles/" + MovedAside(FileOf(u"Ann"))[0]), "a damaged game");
+    EXPECT_TRUE(m_profile.Load());
+    EXPECT_EQ(m_profile.m_progress.m_hints, 2);
+}
+
+TEST_F(PlayerProfileTest, FolderFlushFailingAfterTheRenameKeepsTheSave) {
+    PlayerProfile& profile = Make(u"Ann");
+    profile.m_progress.m_hints = 7;
+    g_fail_folder_flush = true;
+    testing::internal::CaptureStderr();
+    const bool saved = profile.Save();
+    g_fail_folder_flush = false;
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(saved);
+    EXPECT_NE(log.find("Warning: " + ProgramPath(m_dir.System("user/" + FileOf(u"Ann"))) +
+                       " is written, but its folder could not be flushed error: 5"),
+              std::string::npos)
+        << log;
+    EXPECT_FALSE(Exists(FileOf(u"Ann") + ".tmp"));
+    PlayerProfile loaded;
+    loaded.m_root = Root();
+    loaded.SetName(u"Ann");
+    ASSERT_TRUE(loaded.Load());
+    EXPECT_EQ(loaded.m_progress.m_hints, 7);
 }

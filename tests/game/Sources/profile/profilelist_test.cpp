@@ -6,7 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <memory>
+#include <set>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace fields;
 
@@ -216,4 +223,178 @@ TEST_F(ProfileListTest, DamagedListIsMovedAsideAndTheGamesStayReachable) {
         ASSERT_TRUE(list.SetCurrentProfile(u"Anna"));
         EXPECT_EQ(list.m_current->m_progress.m_hints, 4) << name;
     }
+}
+
+namespace {
+
+// The stored game of a test profile: its hint count is its number.
+int32_t StoredHints(const std::string& root, const std::u16string& name) {
+    PlayerProfile profile;
+    profile.m_root = root;
+    profile.SetName(name);
+    return profile.Load() ? profile.m_progress.m_hints : -1;
+}
+
+// Renames profiles "<n>.<generation>" round after round until killed; tells the parent through ready once
+// the list is open.
+[[noreturn]] void RenameForever(ProfileFormat* format, int ready) {
+    ProfileList list(format);
+    if (write(ready, "r", 1) != 1)
+        _exit(1);
+    for (uint32_t round = 0;; ++round) {
+        const std::u16string old_name = list.m_profiles.begin()->first;
+        const std::u16string number = old_name.substr(0, old_name.find(u'.'));
+        const std::u16string generation = old_name.substr(old_name.find(u'.') + 1);
+        std::u16string next = number + u"." + (generation.size() > 6 ? u"0" : generation + u"1");
+        list.RenameProfile(next, old_name);
+    }
+}
+
+} // namespace
+
+TEST_F(ProfileListTest, EveryListedNameKeepsItsGameThroughKilledRenames) {
+    {
+        ProfileList& list = Open();
+        for (int32_t n = 1; n <= 3; ++n) {
+            const std::u16string name = std::u16string(1, static_cast<char16_t>(u'0' + n)) + u".0";
+            ASSERT_NE(list.AddProfile(name), nullptr);
+            ASSERT_TRUE(list.SetCurrentProfile(name));
+            list.m_current->m_progress.m_hints = n;
+            ASSERT_TRUE(list.m_current->Save());
+        }
+        m_list.reset();
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int kills = 0;
+    for (int i = 0; kills < 300 && std::chrono::steady_clock::now() < deadline; ++i) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            RenameForever(m_format.get(), ready[1]);
+        char byte = 0;
+        const bool opened = read(ready[0], &byte, 1) == 1;
+        close(ready[0]);
+        close(ready[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds((i * 7919) % 4000));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        ASSERT_TRUE(opened);
+        ++kills;
+
+        // The next start finds three profiles, each with its own game, and no other profile file.
+        ProfileList& list = Open();
+        ASSERT_EQ(list.m_profiles.size(), 3u) << "after kill " << kills;
+        std::set<int32_t> numbers;
+        for (const auto& [name, profile] : list.m_profiles) {
+            const int32_t hints = StoredHints(Root(), name);
+            ASSERT_EQ(hints, name[0] - u'0') << "after kill " << kills;
+            numbers.insert(hints);
+        }
+        ASSERT_EQ(numbers.size(), 3u);
+        size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.System("user/usersdata/profiles")))
+            files += entry.path().extension() == ".prf";
+        ASSERT_EQ(files, 3u) << "after kill " << kills;
+        ASSERT_FALSE(Exists("usersdata/profiles.rename"));
+        m_list.reset();
+    }
+    EXPECT_GE(kills, 300);
+}
+
+// A step that fails leaves every name with its game, in memory and on the disk.
+TEST_F(ProfileListTest, RenameThatCannotWriteChangesNothing) {
+    Write(LIST, ListFile({u"Anna", u"Boris"}, u"Anna"));
+    ProfileList& list = Open();
+    list.m_current->m_progress.m_hints = 6;
+    ASSERT_TRUE(list.m_current->Save());
+    Write(ProfileFile(u"Boris"), "Boris's game");
+    // A folder in the way of a temporary file makes that write fail.
+    for (const std::string& blocked : {ProfileFile(u"Cleo") + ".tmp", LIST + ".tmp"}) {
+        for (const std::u16string old_name : {u"Anna", u"Boris"}) {
+            std::filesystem::create_directories(m_dir.System("user/" + blocked));
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(list.RenameProfile(u"Cleo", old_name)) << blocked;
+            testing::internal::GetCapturedStderr();
+            std::filesystem::remove(m_dir.System("user/" + blocked));
+            EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Anna", u"Boris"}));
+            EXPECT_EQ(Current(), u"Anna");
+            EXPECT_EQ(StoredHints(Root(), u"Anna"), 6);
+            EXPECT_EQ(Read(ProfileFile(u"Boris")), "Boris's game");
+            EXPECT_FALSE(Exists(ProfileFile(u"Cleo")));
+            EXPECT_FALSE(Exists("usersdata/profiles.rename"));
+            EXPECT_EQ(Read(LIST), ListFile({u"Anna", u"Boris"}, u"Anna"));
+        }
+    }
+}
+
+// A start between two steps of a rename finishes it or undoes it, by what the list names.
+TEST_F(ProfileListTest, StartFinishesOrUndoesARenameCutShort) {
+    const std::string note = Profile::FileNameOf(u"Anna") + "\n" + Profile::FileNameOf(u"Cleo");
+    const std::pair<std::u16string, std::u16string> cases[] = {{u"Anna", u"Cleo"}, {u"Cleo", u"Anna"}};
+    for (const auto& [listed, removed] : cases) {
+        std::filesystem::remove_all(m_dir.System("user"));
+        Write(LIST, ListFile({listed}, u""));
+        Write(ProfileFile(u"Anna"), "the game");
+        Write(ProfileFile(u"Cleo"), "the game");
+        Write("usersdata/profiles.rename", note);
+        ProfileList& list = Open();
+        EXPECT_EQ(Names(), std::vector<std::u16string>{listed});
+        EXPECT_EQ(Read(ProfileFile(listed)), "the game");
+        EXPECT_FALSE(Exists(ProfileFile(removed)));
+        EXPECT_FALSE(Exists("usersdata/profiles.rename"));
+        EXPECT_EQ(list.m_profiles.size(), 1u);
+    }
+    // A note that names no profile files touches nothing.
+    Write(ProfileFile(u"Anna"), "kept");
+    Write("usersdata/profiles.rename", "..\\profiles.pmf\n" + Profile::FileNameOf(u"Anna"));
+    Open();
+    EXPECT_EQ(Read(ProfileFile(u"Anna")), "kept");
+    EXPECT_TRUE(Exists(LIST));
+    EXPECT_FALSE(Exists("usersdata/profiles.rename"));
+}
+
+TEST_F(ProfileListTest, StoredNamesSharingAFileKeepTheFirst) {
+    const std::u16string first = {40, 250};
+    const std::u16string second = {402, 50}; // also "40250.prf"
+    Write(LIST, ListFile({second, u"Ann", first}, first));
+    testing::internal::CaptureStderr();
+    ProfileList& list = Open();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("gives the file 40250.prf of another"), std::string::npos);
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Ann", second}));
+    EXPECT_EQ(list.m_current, nullptr);
+}
+
+TEST_F(ProfileListTest, LeftoversOfInterruptedWritesAreRemovedAtStart) {
+    Write(LIST + ".tmp", "half a list");
+    Write("usersdata/topscores.hsf.tmp", "half a table");
+    Write(ProfileFile(u"Ann") + ".tmp", "half a game");
+    Write("usersdata/notes.tmp", "not ours");
+    Open();
+    EXPECT_FALSE(Exists(LIST + ".tmp"));
+    EXPECT_FALSE(Exists("usersdata/topscores.hsf.tmp"));
+    EXPECT_FALSE(Exists(ProfileFile(u"Ann") + ".tmp"));
+    EXPECT_TRUE(Exists("usersdata/notes.tmp"));
+}
+
+TEST_F(ProfileListTest, AddAndChooseReportAListThatCannotBeWritten) {
+    ProfileList& list = Open();
+    ASSERT_NE(list.AddProfile(u"Ann"), nullptr);
+    std::filesystem::create_directories(m_dir.System("user/" + LIST + ".tmp"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(list.AddProfile(u"Bob"), nullptr);
+    EXPECT_EQ(Names(), std::vector<std::u16string>{u"Ann"});
+    EXPECT_FALSE(list.SetCurrentProfile(u"Ann"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not write"), std::string::npos);
+    std::filesystem::remove(m_dir.System("user/" + LIST + ".tmp"));
+
+    // A new profile whose own file cannot be written.
+    ASSERT_NE(list.AddProfile(u"Cleo"), nullptr);
+    std::filesystem::create_directories(m_dir.System("user/" + ProfileFile(u"Cleo") + ".tmp"));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(list.SetCurrentProfile(u"Cleo"));
+    testing::internal::GetCapturedStderr();
+    std::filesystem::remove(m_dir.System("user/" + ProfileFile(u"Cleo") + ".tmp"));
+    EXPECT_TRUE(list.SetCurrentProfile(u"Cleo"));
 }

@@ -134,3 +134,32 @@ TEST_F(LocationTextsTest, BuiltInPhrasesComeFromTheCurrentLanguagesTextTable) {
     EXPECT_EQ(texts->GetPhrases("location_1", "wrong_use3"), (std::vector<Phrase>{{"hero", u"\u041d\u0435\u0442"}}));
     table.Assign(nullptr);
 }
+
+TEST_F(LocationTextsTest, LocationsNestedTooDeeplyAreRefused) {
+    const auto nested = [](int depth) {
+        std::string text = "<locations>";
+        for (int i = 0; i < depth; ++i)
+            text += "<location name=\"l\">";
+        for (int i = 0; i < depth; ++i)
+            text += "</location>";
+        return text + "<inventory name=\"key\" text=\"A key\"/></locations>";
+    };
+    for (const int depth : {LocationTexts::MAX_DEPTH, LocationTexts::MAX_DEPTH + 1, 40000}) {
+        DestroyAllSingletons();
+        InitSingletonList();
+        StartManager();
+        WriteFile("data/levels/text/en/locations.xml", nested(depth));
+        m_manager->AddGroup("data");
+        testing::internal::CaptureStderr();
+        const LocationTexts* texts = Build("en");
+        const std::string log = testing::internal::GetCapturedStderr();
+        if (depth == LocationTexts::MAX_DEPTH) {
+            EXPECT_EQ(texts->m_root_table.m_children.size(), 1u);
+            EXPECT_EQ(texts->GetInventoryText("key"), u"A key");
+        } else {
+            EXPECT_NE(log.find("locations nest deeper than 64 levels"), std::string::npos) << depth << log;
+            EXPECT_TRUE(texts->m_root_table.m_children.empty()) << depth;
+            EXPECT_TRUE(texts->m_inventory.empty()) << depth;
+        }
+    }
+}
