@@ -89,6 +89,35 @@ TEST_F(ApplicationTest, WaitingMessagesComeBeforeAnyFrame) {
     EXPECT_FALSE(m_app->m_key_pressed); // cleared after the frame
 }
 
+TEST_F(ApplicationTest, EveryKeyOfAFrameIsQueuedInOrder) {
+    static std::vector<cKeyEvent> seen;
+    static cApplication* app = nullptr;
+    seen.clear();
+    app = m_app;
+    m_app->SetFramePasses(
+        [](float dt) {
+            seen.insert(seen.end(), app->m_keys.begin(), app->m_keys.end());
+            return RecordUpdate(dt);
+        },
+        &RecordRender);
+    m_script.PushMessage(WM_KEYDOWN, 'F');
+    for (WPARAM c : {WPARAM{'f'}, WPARAM{'a'}, WPARAM{'s'}, WPARAM{'t'}})
+        m_script.PushMessage(WM_CHAR, c);
+    m_script.PushMessage(WM_KEYDOWN, VK_BACK);
+    m_script.PushMessage(WM_CHAR, 8); // below a space: no character
+    m_script.PushIdle(2);
+    m_app->Run();
+    const std::vector<std::pair<bool, uint16_t>> expected = {{false, 'F'}, {true, 'f'}, {true, 'a'},
+                                                             {true, 's'},  {true, 't'}, {false, VK_BACK}};
+    ASSERT_EQ(seen.size(), expected.size()) << "the second frame has no keys";
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(seen[i].is_char, expected[i].first) << i;
+        EXPECT_EQ(seen[i].code, expected[i].second) << i;
+    }
+    EXPECT_TRUE(m_app->m_keys.empty());
+    EXPECT_EQ(m_app->m_key_char, VK_BACK) << "the last key as before";
+}
+
 TEST_F(ApplicationTest, InactiveWindowRendersWithoutUpdating) {
     m_script.PushIdle();
     m_script.PushMessage(WM_ACTIVATEAPP, FALSE);
