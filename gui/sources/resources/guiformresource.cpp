@@ -53,43 +53,26 @@ bool ReadFormDescriptorList(FormElementDescriptorList& list, cStream& in, int de
     return true;
 }
 
-cResourceMap& cGUIFormResource::Registry() {
-    // Never destroyed: groups unregister their resources during the teardown.
-    static cResourceMap* registry = new cResourceMap();
-    return *registry;
-}
-
 void cGUIFormResource::RegisterType() {
     if (cResourceManager* manager = cResourceManager::Instance())
-        manager->RegisterType(TYPE_NAME, &CreateGUIFormResource);
+        manager->RegisterType(TYPE_NAME, &cGUIFormResource::Create);
 }
 
 cGUIFormResource::cGUIFormResource(const std::string& name, const cResourceSource& source)
-    : SceneResource(name, source) {}
+    : cTypedResource(name, source) {}
 
-bool cGUIFormResource::Load() {
-    m_data.SetSize(0);
-    if (m_source.ReadAll(m_data) && m_data.GetSize() > 0) {
-        m_data.Seek(0, SEEK_ORIGIN_BEGIN);
-        FormElementDescriptor root;
-        if (ReadCompiled(m_data) && ReadFormDescriptor(root, m_data, 0))
-            m_root = std::move(root);
-        else
-            QV_LOG_ERROR("Incorrect \"%s\" form format", m_name.c_str());
+bool cGUIFormResource::ReadContent(cStream& in) {
+    FormElementDescriptor root;
+    if (!ReadCompiled(in) || !ReadFormDescriptor(root, in, 0)) {
+        QV_LOG_ERROR("Incorrect \"%s\" form format", m_name.c_str());
+        return false;
     }
-    CreateInstances();
+    m_root = std::move(root);
     return true;
 }
 
-void cGUIFormResource::Register() {
-    RegisterResourceIn(this, Registry());
-}
-void cGUIFormResource::Unregister() {
-    UnregisterResourceFrom(this, Registry());
-}
-
 void cGUIFormResource::WriteData(cStream& out) {
-    WriteCompiled(out);
+    SceneResource::WriteData(out);
     WriteFormDescriptor(m_root, out);
 }
 
@@ -150,10 +133,6 @@ void cGUIFormResource::BuildWindow(GUIWindow* parent) const {
 
 cGUIFormResource::~cGUIFormResource() {
     Unload();
-}
-
-cResource* CreateGUIFormResource(const std::string& name, const cResourceSource& source) {
-    return new cGUIFormResource(name, source);
 }
 
 cGUIFormResource* cResourceManager::GetForm(const std::string& name) {
