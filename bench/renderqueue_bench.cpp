@@ -2,7 +2,8 @@
 // sort, draw through the Direct3D 7 layer on OpenGL, present) against a bare OpenGL loop drawing the
 // same quads with the same states and swapping the window; both in the same context, on SDL's
 // offscreen driver unless SDL_VIDEODRIVER says otherwise. And one update of a particle system with 2000
-// live particles against a bare loop doing the same arithmetic. Both sides run in turns.
+// live particles against a bare loop doing the same arithmetic, and the queue's add and remove against
+// a bare hash set. Both sides run in turns.
 #include "engine/camera/cameramanager.h"
 #include "engine/core/memorystream.h"
 #include "engine/model/modelinstance.h"
@@ -28,6 +29,7 @@
 
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -238,6 +240,37 @@ BENCHMARK(BM_RenderQueueFrame)
     ->Args({2000, 1})
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime();
+
+// Adding 20,000 instances to the queue and removing them in another order, against a bare hash set doing
+// the same, in turns. Only the pointers are listed, so stand-ins serve.
+void BM_QueueAddRemove(benchmark::State& state) {
+    const size_t count = static_cast<size_t>(state.range(0));
+    std::vector<ModelInstance*> instances(count);
+    for (size_t i = 0; i < count; ++i)
+        instances[i] = reinterpret_cast<ModelInstance*>((i + 1) * 64);
+    std::vector<ModelInstance*> removal = instances;
+    for (size_t i = 0; i < count; ++i)
+        std::swap(removal[i], removal[(i * 7919) % count]);
+    RunPaired(
+        state,
+        [&] {
+            ModelManager queue;
+            for (ModelInstance* instance : instances)
+                queue.Add(instance);
+            for (ModelInstance* instance : removal)
+                queue.Remove(instance);
+            benchmark::DoNotOptimize(queue.m_instances.size());
+        },
+        [&] {
+            std::unordered_set<const ModelInstance*> listed;
+            for (ModelInstance* instance : instances)
+                listed.insert(instance);
+            for (ModelInstance* instance : removal)
+                listed.erase(instance);
+            benchmark::DoNotOptimize(listed.size());
+        });
+}
+BENCHMARK(BM_QueueAddRemove)->Arg(20000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 constexpr uint32_t LIVE = 2000;
 
