@@ -19,7 +19,8 @@ struct CharClasses {
     constexpr CharClasses() {
         for (unsigned char c : {'\0', '\t', '\n', '\r', ' '})
             of[c] |= CLASS_WHITESPACE;
-        for (unsigned char c : {'\t', ' ', '"', '/', '<', '=', '>'})
+        // Line ends end a token too, so that a name broken onto the next line stays a name.
+        for (unsigned char c : {'\t', '\n', '\r', ' ', '"', '/', '<', '=', '>'})
             of[c] |= CLASS_DELIMITER;
     }
 };
@@ -69,6 +70,21 @@ XML_INLINE bool SameBytes(std::string_view token, const std::string& name) {
 // A token as a string, for messages.
 std::string TokenText(std::string_view token) {
     return std::string(token);
+}
+
+// The line, counted from 1, on which the byte at index offset stands.
+uint32_t LineAt(const char* data, uint32_t offset) {
+    uint32_t line = 1;
+    for (const char* at = data; (at = static_cast<const char*>(Find(data, uint32_t(at - data), offset, '\n'))); ++at)
+        ++line;
+    return line;
+}
+
+// The first occurrence of pattern in data[from, size), as an index; size when there is none.
+uint32_t Search(const char* data, uint32_t from, uint32_t size, std::string_view pattern) {
+    const std::string_view rest = from < size ? std::string_view(data + from, size - from) : std::string_view();
+    const size_t found = rest.find(pattern);
+    return found == std::string_view::npos ? size : from + static_cast<uint32_t>(found);
 }
 
 // A token the reader ends with when nothing but white space is left.
@@ -157,28 +173,24 @@ XML_INLINE bool ReadTokenAt(cXmlCursor& c, std::string& storage) {
     return c.position != c.size;
 }
 
-// Reads a double-quoted value.
-XML_INLINE void ReadQuotedAt(cXmlCursor& c, std::string& value) {
+// Reads a value in double or single quotes. False when something other than a quote stands where the
+// value should begin; the input ending there is not an error (the value is then empty).
+XML_INLINE bool ReadQuotedAt(cXmlCursor& c, std::string& value) {
     SkipAt(c);
     value.clear();
-    bool open = true;
-    if (c.current != '"') {
-        const void* quote = Find(c.data, c.position, c.size, '"');
-        if (quote) {
-            c.position = static_cast<uint32_t>(static_cast<const char*>(quote) - c.data) + 1;
-            c.current = '"';
-        } else {
-            c.position = c.size;
-            open = false;
-        }
+    const char quote = c.current;
+    if (quote != '"' && quote != '\'') {
+        c.current = 0;
+        if (!AtEnd(c) || !HasClass(quote, CLASS_WHITESPACE | CLASS_DELIMITER))
+            return false;
+        return true;
     }
-    if (open) {
-        const void* quote = Find(c.data, c.position, c.size, '"');
-        const uint32_t end = quote ? static_cast<uint32_t>(static_cast<const char*>(quote) - c.data) : c.size;
-        value.assign(c.data + c.position, c.data + end);
-        c.position = quote ? end + 1 : c.size;
-    }
+    const void* end_quote = Find(c.data, c.position, c.size, quote);
+    const uint32_t end = end_quote ? static_cast<uint32_t>(static_cast<const char*>(end_quote) - c.data) : c.size;
+    value.assign(c.data + c.position, c.data + end);
+    c.position = end_quote ? end + 1 : c.size;
     c.current = 0;
+    return true;
 }
 
 // Reads text up to the next '<', trimmed.
@@ -304,11 +316,18 @@ bool Xml::Parse(cXmlNode& root) {
         SyncStream();
         return false;
     };
-    // Skips tokens up to target; false when the input ends first.
-    auto skip_to = [&](std::string_view target) __attribute__((always_inline)) {
-        while (c.view != target)
-            if (!ReadTokenAt(c, m_storage))
-                return false;
+    // The line of the last token, for messages.
+    auto line = [&]() {
+        const bool in_input = c.view.data() >= c.data && c.view.data() <= c.data + c.size;
+        return LineAt(c.data, in_input ? static_cast<uint32_t>(c.view.data() - c.data) : c.position);
+    };
+    // Moves past the first pattern from index from; false when the input ends first.
+    auto skip_past = [&](uint32_t from, std::string_view pattern) {
+        const uint32_t found = Search(c.data, from, c.size, pattern);
+        if (found == c.size)
+            return false;
+        c.position = found + static_cast<uint32_t>(pattern.size());
+        c.current = 0;
         return true;
     };
     auto close_current = [&]() __attribute__((always_inline)) {
@@ -327,7 +346,7 @@ bool Xml::Parse(cXmlNode& root) {
         if (!TokenIs(c, '<')) {
             if (c.view.substr(0, 3) == "\xEF\xBB\xBF")
                 continue;
-            XmlPrintf("XmlError::Open tag waiting, but found :%s\n", TokenText(c.view).c_str());
+            XmlPrintf("line %u: XmlError::Open tag waiting, but found :%s\n", line(), TokenText(c.view).c_str());
             return fail();
         }
         // After "<".
@@ -338,32 +357,56 @@ bool Xml::Parse(cXmlNode& root) {
             if (!ReadTokenAt(c, m_storage))
                 return done();
             if (!current) {
-                XmlPrintf("Xml::Close tag %s without an open element\n", TokenText(c.view).c_str());
+                XmlPrintf("line %u: Xml::Close tag %s without an open element\n", line(), TokenText(c.view).c_str());
                 return fail();
             }
             if (!SameBytes(c.view, current->m_name)) {
-                XmlPrintf("Xml::Close tag mismatch: expected %s but found %s\n", current->m_name.c_str(),
+                XmlPrintf("line %u: Xml::Close tag mismatch: expected %s but found %s\n", line(),
+                          current->m_name.c_str(), TokenText(c.view).c_str());
+                return fail();
+            }
+            const bool more = ReadTokenAt(c, m_storage);
+            if (!TokenIs(c, '>') && more) {
+                XmlPrintf("line %u: Xml::Close tag %s: '>' expected but found %s\n", line(), current->m_name.c_str(),
                           TokenText(c.view).c_str());
                 return fail();
             }
-            if (!skip_to(">"))
+            if (!more)
                 return done();
             close_current();
             continue;
         }
-        if (c.view[0] == '?' && c.view == "?xml") {
-            if (!skip_to(">"))
+        if (c.view[0] == '?') {
+            // The declaration or another processing instruction, up to "?>".
+            if (!skip_past(static_cast<uint32_t>(c.view.data() - c.data), "?>"))
                 return done();
             continue;
         }
-        if (c.view[0] == '!' && c.view == "!--") {
-            if (!skip_to("--") || !skip_to(">"))
+        if (c.view[0] == '!') {
+            if (c.view.substr(0, 3) != "!--") {
+                XmlPrintf("line %u: Xml::Unsupported markup <%s\n", line(), TokenText(c.view).c_str());
+                return fail();
+            }
+            // A comment runs to the first "-->"; "--" inside one is not XML.
+            const uint32_t start = static_cast<uint32_t>(c.view.data() - c.data) + 3;
+            const uint32_t dashes = Search(c.data, start, c.size, "--");
+            if (dashes + 2 < c.size && c.data[dashes + 2] != '>') {
+                c.view = std::string_view(c.data + dashes, 2);
+                XmlPrintf("line %u: Xml::'--' inside a comment\n", line());
+                return fail();
+            }
+            if (!skip_past(start, "-->"))
                 return done();
             continue;
         }
         if (c.view.size() == 1 && IsDelimiter(c.view[0])) {
             // "<>" or "<=": no element can be named by a delimiter (it could not be written back).
-            XmlPrintf("Xml::Element name expected but found %s\n", TokenText(c.view).c_str());
+            XmlPrintf("line %u: Xml::Element name expected but found %s\n", line(), TokenText(c.view).c_str());
+            return fail();
+        }
+        if (current && last_child.size() >= size_t(XML_MAX_DEPTH)) {
+            XmlPrintf("line %u: Xml::Element %s is nested deeper than %d levels\n", line(), TokenText(c.view).c_str(),
+                      XML_MAX_DEPTH);
             return fail();
         }
         if (!current) {
@@ -387,7 +430,7 @@ bool Xml::Parse(cXmlNode& root) {
                 if (!ReadTokenAt(c, m_storage) && OnlyWhitespace(c.view))
                     return done();
                 if (!TokenIs(c, '>')) {
-                    XmlPrintf("Xml::Missed close branch in node %s\n", current->m_name.c_str());
+                    XmlPrintf("line %u: Xml::Missed close branch in node %s\n", line(), current->m_name.c_str());
                     return fail();
                 }
                 close_current();
@@ -404,10 +447,15 @@ bool Xml::Parse(cXmlNode& root) {
             if (!ReadTokenAt(c, m_storage) && OnlyWhitespace(c.view))
                 return done();
             if (!TokenIs(c, '=')) {
-                XmlPrintf("Xml::Expected '=' but found %s\n", TokenText(c.view).c_str());
+                XmlPrintf("line %u: Xml::Expected '=' but found %s\n", line(), TokenText(c.view).c_str());
                 return fail();
             }
-            ReadQuotedAt(c, attribute->m_value);
+            if (!ReadQuotedAt(c, attribute->m_value)) {
+                c.view = std::string_view(c.data + c.position - 1, 1);
+                XmlPrintf("line %u: Xml::Quoted value expected for %s but found %c\n", line(),
+                          attribute->m_name.c_str(), c.data[c.position - 1]);
+                return fail();
+            }
         }
     }
 }
