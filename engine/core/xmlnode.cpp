@@ -37,6 +37,8 @@ namespace {
 
 thread_local cXmlNodeArena* t_arena = nullptr;
 
+constexpr size_t PREFETCH_AHEAD = 1024;
+
 // Every node is preceded by the arena it came from (null for the heap), keeping the node's alignment.
 struct alignas(alignof(cXmlNode)) NodeHeader {
     cXmlNodeArena* arena;
@@ -96,6 +98,9 @@ void cXmlNode::Clear() {
         cXmlNode* node = *head;
         *head = nullptr;
         while (node) {
+            // Nodes made by a parse lie one after another in their blocks, in about the order of this walk:
+            // asking for the memory a few nodes ahead hides most of the wait for it.
+            __builtin_prefetch(reinterpret_cast<const char*>(node) + PREFETCH_AHEAD);
             // Attributes that hold nothing (all that the reader makes) go at once, without rotation.
             cXmlNode* attribute = node->m_first_attribute;
             while (attribute && !attribute->m_first_attribute && !attribute->m_first_child) {
