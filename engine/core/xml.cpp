@@ -2,6 +2,7 @@
 
 #include "engine/core/memorystream.h"
 #include "engine/core/xmlnode.h"
+#include "engine/core/xmlnodearena.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -55,6 +56,15 @@ void AppendAfter(cXmlNode* node, cXmlNode* parent, cXmlNode*& head, cXmlNode*& t
 // The first c in data[from, to), or null (also for an empty range of an empty input).
 const void* Find(const char* data, uint32_t from, uint32_t to, char c) {
     return from < to ? std::memchr(data + from, c, to - from) : nullptr;
+}
+
+// The first c in data[from, to): short distances (most values) without a call.
+XML_INLINE const void* FindShort(const char* data, uint32_t from, uint32_t to, char c) {
+    const uint32_t near = to - from < 16 ? to : from + 16;
+    for (uint32_t i = from; i < near; ++i)
+        if (data[i] == c)
+            return data + i;
+    return Find(data, near, to, c);
 }
 
 // Byte-exact equality, inline for the short names of close tags.
@@ -293,6 +303,7 @@ cXmlNode* Xml::Parse() {
 
 bool Xml::Parse(cXmlNode& root) {
     const cXmlNodeArenaScope arena;
+    cXmlNodeArena& nodes = *CurrentXmlNodeArena();
     cXmlNode* const result = &root;
     cXmlCursor c = m_cursor;
     cXmlNode* current = nullptr;
@@ -338,8 +349,135 @@ bool Xml::Parse(cXmlNode& root) {
         last_attribute = nullptr;
     };
 
+    // Reads the common constructs (start tags below the top element with quoted values, their text, close
+    // tags) straight from the input, as the token steps below would read them, while they lie wholly
+    // before the last bytes of the input, where the rules for its end apply. Anything else is left to the
+    // token steps, which read it from where it starts; a start tag left half read is taken back first.
+    auto read_directly = [&]() {
+        uint32_t q; // the next byte to look at
+        if (c.position > 0 && c.data[c.position - 1] == c.current)
+            q = c.position - 1;
+        else if (c.current == 0)
+            q = c.position;
+        else
+            return;
+        if (c.size < 2 || q >= c.size - 2 || !current)
+            return;
+        const char* const data = c.data;
+        const uint32_t limit = c.size - 2; // every scan stops before this index, and q stays at or before it
+        auto skip_whitespace = [&](uint32_t p) __attribute__((always_inline)) {
+            while (p < limit && HasClass(data[p], CLASS_WHITESPACE))
+                ++p;
+            return p;
+        };
+        auto name_end = [&](uint32_t p) __attribute__((always_inline)) {
+            while (p < limit && !HasClass(data[p], CLASS_DELIMITER))
+                ++p;
+            return p;
+        };
+        while (current) {
+            q = skip_whitespace(q);
+            if (q >= limit || data[q] != '<')
+                break;
+            uint32_t p = skip_whitespace(q + 1);
+            if (p >= limit)
+                break;
+            if (data[p] == '/') {
+                const uint32_t name = skip_whitespace(p + 1);
+                const uint32_t end = name_end(name);
+                if (end >= limit || end == name ||
+                    !SameBytes(std::string_view(data + name, end - name), current->m_name))
+                    break;
+                const uint32_t close = skip_whitespace(end);
+                if (close >= limit || data[close] != '>')
+                    break;
+                close_current();
+                q = close + 1;
+                continue;
+            }
+            if (HasClass(data[p], CLASS_DELIMITER) || data[p] == '?' || data[p] == '!' ||
+                last_child.size() >= size_t(XML_MAX_DEPTH))
+                break;
+            const uint32_t name_stop = name_end(p);
+            if (name_stop >= limit)
+                break;
+            cXmlNode*& tail = last_child.back();
+            cXmlNode* const previous = tail;
+            cXmlNode* const node = ::new (TakeXmlNode(nodes)) cXmlNode(data + p, name_stop - p);
+            AppendAfter(node, current, current->m_first_child, tail);
+            cXmlNode* attribute_tail = nullptr;
+            p = name_stop;
+            int finished = 0; // 1: the element is closed, 2: it is open
+            for (;;) {
+                p = skip_whitespace(p);
+                if (p >= limit)
+                    break;
+                const char ch = data[p];
+                if (ch == '/') {
+                    p = skip_whitespace(p + 1);
+                    if (p < limit && data[p] == '>') {
+                        q = p + 1;
+                        finished = 1;
+                    }
+                    break;
+                }
+                if (ch == '>') {
+                    const uint32_t text = skip_whitespace(p + 1);
+                    if (text >= limit)
+                        break;
+                    uint32_t open = text;
+                    if (data[text] != '<') {
+                        const void* found = Find(data, text, limit, '<');
+                        if (!found)
+                            break;
+                        open = static_cast<uint32_t>(static_cast<const char*>(found) - data);
+                        AssignTrimmed(data + text, data + open, node->m_value);
+                    }
+                    q = open;
+                    finished = 2;
+                    break;
+                }
+                if (HasClass(ch, CLASS_DELIMITER))
+                    break;
+                const uint32_t attribute_end = name_end(p);
+                const uint32_t equals = skip_whitespace(attribute_end);
+                if (equals >= limit || data[equals] != '=')
+                    break;
+                const uint32_t quote = skip_whitespace(equals + 1);
+                if (quote >= limit || (data[quote] != '"' && data[quote] != '\''))
+                    break;
+                const void* found = FindShort(data, quote + 1, limit, data[quote]);
+                if (!found)
+                    break;
+                const uint32_t value_end = static_cast<uint32_t>(static_cast<const char*>(found) - data);
+                cXmlNode* const attribute = ::new (TakeXmlNode(nodes))
+                    cXmlNode(data + p, attribute_end - p, data + quote + 1, value_end - quote - 1);
+                AppendAfter(attribute, node, node->m_first_attribute, attribute_tail);
+                p = value_end + 1;
+            }
+            if (!finished) {
+                // Taken back: the token steps read this tag again from its "<".
+                if (previous)
+                    previous->m_next = nullptr;
+                else
+                    current->m_first_child = nullptr;
+                tail = previous;
+                delete node;
+                break;
+            }
+            if (finished == 2) {
+                current = node;
+                last_child.push_back(nullptr);
+                last_attribute = attribute_tail;
+            }
+        }
+        c.current = data[q];
+        c.position = q + 1;
+    };
+
     // Each step reads the next token and acts on it; the input ending before a step ends the parse.
     for (;;) {
+        read_directly();
         // Outside a tag: an open tag, or the bytes of a BOM.
         if (!ReadTokenAt(c, m_storage))
             return done();
