@@ -9,6 +9,10 @@
 #include <cstring>
 #include <memory>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 #define XML_INLINE inline __attribute__((always_inline))
@@ -58,13 +62,18 @@ const void* Find(const char* data, uint32_t from, uint32_t to, char c) {
     return from < to ? std::memchr(data + from, c, to - from) : nullptr;
 }
 
-// The first c in data[from, to): short distances (most values) without a call.
+// The first c in data[from, to): the first 16 bytes (most values) compared at once, inline.
 XML_INLINE const void* FindShort(const char* data, uint32_t from, uint32_t to, char c) {
-    const uint32_t near = to - from < 16 ? to : from + 16;
-    for (uint32_t i = from; i < near; ++i)
-        if (data[i] == c)
-            return data + i;
-    return Find(data, near, to, c);
+#ifdef __SSE2__
+    if (to - from >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+        if (mask)
+            return data + from + __builtin_ctz(mask);
+        return Find(data, from + 16, to, c);
+    }
+#endif
+    return Find(data, from, to, c);
 }
 
 // Byte-exact equality, inline for the short names of close tags.

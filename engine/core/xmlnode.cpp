@@ -49,14 +49,28 @@ void* cXmlNode::operator new(size_t size) {
     return header + 1;
 }
 
-void cXmlNode::operator delete(void* block) {
-    if (!block)
-        return;
+namespace {
+
+// Gives back the memory of a node made by cXmlNode's allocator.
+inline __attribute__((always_inline)) void Release(void* block) {
     cXmlNodeHeader* header = static_cast<cXmlNodeHeader*>(block) - 1;
     if (header->arena)
         Drop(header->arena);
     else
         ::operator delete(header);
+}
+
+// delete node, inline: what freeing a tree does for each of its nodes.
+inline __attribute__((always_inline)) void Delete(cXmlNode* node) {
+    node->~cXmlNode();
+    Release(node);
+}
+
+} // namespace
+
+void cXmlNode::operator delete(void* block) {
+    if (block)
+        Release(block);
 }
 
 cXmlNodeArenaScope::cXmlNodeArenaScope() : m_arena(new cXmlNodeArena()), m_previous(t_arena) {
@@ -85,7 +99,7 @@ void cXmlNode::Clear() {
             cXmlNode* attribute = node->m_first_attribute;
             while (attribute && !attribute->m_first_attribute && !attribute->m_first_child) {
                 cXmlNode* next = attribute->m_next;
-                delete attribute;
+                Delete(attribute);
                 attribute = next;
             }
             node->m_first_attribute = attribute;
@@ -97,7 +111,7 @@ void cXmlNode::Clear() {
                 node = first;
             } else {
                 cXmlNode* next = node->m_next;
-                delete node;
+                Delete(node);
                 node = next;
             }
         }
