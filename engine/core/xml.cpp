@@ -76,6 +76,29 @@ XML_INLINE const void* FindShort(const char* data, uint32_t from, uint32_t to, c
     return Find(data, from, to, c);
 }
 
+// The index of the first delimiter among the 16 bytes at data, or 16 when there is none.
+XML_INLINE uint32_t DelimiterIn16(const char* data) {
+#ifdef __SSE2__
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+    auto is = [&](char c) __attribute__((always_inline)) {
+        return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c));
+    };
+    // TAB and LF are 9 and 10; '<', '=' and '>' are 60 to 62: each pair or run is one unsigned range test.
+    const __m128i low = _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(9)), _mm_min_epu8(bytes, _mm_set1_epi8(10)));
+    const __m128i angle =
+        _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(60)), _mm_min_epu8(bytes, _mm_set1_epi8(62)));
+    const __m128i found = _mm_or_si128(_mm_or_si128(_mm_or_si128(low, angle), _mm_or_si128(is('\r'), is(' '))),
+                                       _mm_or_si128(is('"'), is('/')));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(found));
+    return mask ? static_cast<uint32_t>(__builtin_ctz(mask)) : 16;
+#else
+    uint32_t i = 0;
+    while (i < 16 && !HasClass(data[i], CLASS_DELIMITER))
+        ++i;
+    return i;
+#endif
+}
+
 // Byte-exact equality, inline for the short names of close tags.
 XML_INLINE bool SameBytes(std::string_view token, const std::string& name) {
     if (token.size() != name.size())
@@ -380,6 +403,12 @@ bool Xml::Parse(cXmlNode& root) {
             return p;
         };
         auto name_end = [&](uint32_t p) __attribute__((always_inline)) {
+            if (p + 16 <= limit) {
+                const uint32_t end = DelimiterIn16(data + p);
+                if (end < 16)
+                    return p + end;
+                p += 16;
+            }
             while (p < limit && !HasClass(data[p], CLASS_DELIMITER))
                 ++p;
             return p;
