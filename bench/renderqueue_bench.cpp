@@ -11,7 +11,7 @@
 #include "engine/render/rendersystem_d3d7.h"
 #include "engine/render/videosettings.h"
 #include "engine/shaders/shader.h"
-#include "platform/d3d7_control.h"
+#include "platform/video/d3d7_control.h"
 #include "tests/engine/texture/texture_fixture.h"
 #include "tools/particles/particlewriter.h"
 

@@ -4,8 +4,8 @@
 #include "engine/core/filestream.h"
 #include "engine/sound/oggdecoder.h"
 #include "engine/sound/sound_fixtures.h"
-#include "platform/dsound.h"
-#include "platform/dsound_script.h"
+#include "platform/audio/dsound.h"
+#include "platform/audio/dsound_script.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 #include "engine/texture/imagecodecregistry.h"
 #include "engine/texture/texture2d_d3d7.h"
 #include "engine/texture/tgacodec.h"
-#include "platform/d3d7_control.h"
+#include "platform/video/d3d7_control.h"
 #include "tests/engine/texture/jpeg_fixture.h"
 
 #include <benchmark/benchmark.h>

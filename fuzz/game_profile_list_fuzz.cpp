@@ -1,5 +1,5 @@
 // Reads arbitrary bytes with the game's profile list reader.
-#include "game/Sources/gamefuzzentry.h"
+#include "game/Sources/flow/gamefuzzentry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return FuzzProfileListReader(data, size);

@@ -6,8 +6,8 @@
 #include "engine/core/memorystream.h"
 #include "engine/core/stringutil.h"
 #include "engine/core/xmldocument.h"
-#include "platform/file.h"
-#include "platform/shellfolders.h"
+#include "platform/system/file.h"
+#include "platform/system/shellfolders.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
 #include "engine/core/crashreport.h"
 
-#include "platform/directory.h"
+#include "platform/system/directory.h"
 
 #include <cstdint>
 #include <cstring>

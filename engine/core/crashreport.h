@@ -8,7 +8,7 @@
 // after a fault and uses only the platform's async-signal-safe helpers and process-wide buffers.
 #pragma once
 
-#include "platform/crash.h"
+#include "platform/system/crash.h"
 
 constexpr int CRASH_MODULE_CAPACITY = 250;
 

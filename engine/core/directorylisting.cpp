@@ -1,6 +1,6 @@
 #include "engine/core/directorylisting.h"
 
-#include "platform/directory.h"
+#include "platform/system/directory.h"
 
 cDirectoryListing::cDirectoryListing(const std::string& pattern) : m_pattern(pattern) {
     Refresh();

@@ -4,8 +4,8 @@
 #include "engine/core/filestream.h"
 #include "engine/core/memorystream.h"
 #include "engine/core/pathinfo.h"
-#include "platform/directory.h"
-#include "platform/file.h"
+#include "platform/system/directory.h"
+#include "platform/system/file.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "engine/core/inputsystem.h"
 
 #include "gui/sources/application.h"
-#include "platform/keyboardlayout.h"
-#include "platform/window.h"
+#include "platform/input/keyboardlayout.h"
+#include "platform/window/window.h"
 
 #include <algorithm>
 #include <utility>

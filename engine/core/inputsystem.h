@@ -9,8 +9,8 @@
 #pragma once
 
 #include "engine/core/singleton.h"
-#include "platform/dinput.h"
-#include "platform/sync.h"
+#include "platform/input/dinput.h"
+#include "platform/system/sync.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "engine/core/logger.h"
 #include "engine/core/textconv.h"
-#include "platform/locale.h"
+#include "platform/system/locale.h"
 
 #include <cstdio>
 

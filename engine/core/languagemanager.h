@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/singleton.h"
-#include "platform/keyboardlayout.h"
+#include "platform/input/keyboardlayout.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "engine/core/filestream.h"
 #include "engine/core/fileutil.h"
 #include "engine/core/stringutil.h"
-#include "platform/file.h"
+#include "platform/system/file.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "engine/core/memorystream.h"
 #include "engine/core/packfile.h"
 #include "engine/core/resourcemanager.h"
-#include "platform/file.h"
+#include "platform/system/file.h"
 
 #include <memory>
 #include <vector>

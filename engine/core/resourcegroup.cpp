@@ -8,8 +8,8 @@
 #include "engine/core/packfile.h"
 #include "engine/core/resourcemanager.h"
 #include "engine/core/substream.h"
-#include "platform/directory.h"
-#include "platform/file.h"
+#include "platform/system/directory.h"
+#include "platform/system/file.h"
 
 #include <unordered_map>
 

@@ -6,7 +6,7 @@
 #include "engine/core/logger.h"
 #include "engine/core/resourcegroup.h"
 #include "engine/core/xmlresource.h"
-#include "platform/file.h"
+#include "platform/system/file.h"
 
 namespace {
 cResourceManager* g_resource_manager = nullptr;

@@ -12,7 +12,7 @@
 #include "engine/core/resource.h"
 #include "engine/core/singleton.h"
 #include "engine/core/xmldocument.h"
-#include "platform/sync.h"
+#include "platform/system/sync.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 #include "engine/core/thread.h"
 
-#include "platform/crash.h"
+#include "platform/system/crash.h"
 
 #include <algorithm>
 

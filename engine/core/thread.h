@@ -3,7 +3,7 @@
 // suspended and ends it when a stop is asked; destruction stops the thread cooperatively and joins it.
 #pragma once
 
-#include "platform/thread.h"
+#include "platform/system/thread.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "engine/core/timer.h"
 
-#include "platform/mmtimer.h"
+#include "platform/system/mmtimer.h"
 
 cTimer::cTimer(bool high_resolution, float start_seconds) : m_high_resolution(high_resolution) {
     if (m_high_resolution && (!QueryPerformanceFrequency(&m_frequency) || m_frequency <= 0))

@@ -4,7 +4,7 @@
 #include "engine/core/memorystream.h"
 #include "engine/model/model.h"
 #include "engine/model/modelinstance.h"
-#include "platform/d3d7_control.h"
+#include "platform/video/d3d7_control.h"
 
 int FuzzModelListReader(const uint8_t* data, size_t size) {
     // Instances bind shaders as frame listeners of the graphics system: keep it off any real device.

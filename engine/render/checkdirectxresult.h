@@ -2,7 +2,7 @@
 // the failing call, the caller's source file and line, and the description of the result.
 #pragma once
 
-#include "platform/ddraw.h"
+#include "platform/video/ddraw.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The enumerated display drivers, their Direct3D devices and the display modes each device renders.
 #pragma once
 
-#include "platform/d3d7.h"
+#include "platform/video/d3d7.h"
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 #include "engine/texture/image.h"
 #include "engine/texture/jpegcodec.h"
 #include "engine/texture/tgacodec.h"
-#include "platform/d3d7_control.h"
+#include "platform/video/d3d7_control.h"
 
 int FuzzTgaReader(const uint8_t* data, size_t size) {
     cMemoryStream stream;

@@ -8,7 +8,7 @@
 #include "engine/core/color.h"
 #include "engine/core/matrix4.h"
 #include "engine/render/displaydriverinfo.h"
-#include "platform/d3d7.h"
+#include "platform/video/d3d7.h"
 
 #include <cstdint>
 #include <vector>

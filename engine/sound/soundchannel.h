@@ -3,7 +3,7 @@
 // after the end of a sound that does not loop. The channel also carries the fades and the volume.
 #pragma once
 
-#include "platform/dsound.h"
+#include "platform/audio/dsound.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // whole request, unless the data yields nothing at all after a rewind.
 #pragma once
 
-#include "platform/dsound.h"
+#include "platform/audio/dsound.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/delegate.h"
 #include "engine/core/thread.h"
-#include "platform/dsound.h"
-#include "platform/sync.h"
+#include "platform/audio/dsound.h"
+#include "platform/system/sync.h"
 
 class cSoundDevice : public cThread {
 public:

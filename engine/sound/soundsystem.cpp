@@ -6,7 +6,7 @@
 #include "engine/sound/soundchannel.h"
 #include "engine/sound/soundresource.h"
 #include "engine/sound/wavdecoder.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 #include <algorithm>
 

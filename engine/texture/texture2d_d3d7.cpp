@@ -6,7 +6,7 @@
 #include "engine/render/checkdirectxresult.h"
 #include "engine/render/rendersystem.h"
 #include "engine/render/videosettings.h"
-#include "platform/d3d7.h"
+#include "platform/video/d3d7.h"
 
 #include <algorithm>
 #include <bit>

@@ -8,7 +8,7 @@
 #include "engine/render/deviceobject.h"
 #include "engine/texture/image.h"
 #include "engine/texture/texture2d.h"
-#include "platform/ddraw.h"
+#include "platform/video/ddraw.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "gui/include/guiwindow.h"
-#include "platform/win32.h"
+#include "platform/window/win32.h"
 
 #include <map>
 #include <string>

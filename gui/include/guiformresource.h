@@ -24,6 +24,9 @@ using FormElementDescriptorList = std::vector<FormElementDescriptor>;
 
 // Nesting the compiled reader follows; deeper data is refused.
 constexpr int FORM_MAX_DEPTH = 64;
+// The element levels below a "form" element that the compiled reader takes back: its lists stand one
+// level below their elements, and the deepest list it reads must be empty.
+constexpr int FORM_MAX_XML_DEPTH = FORM_MAX_DEPTH - 1;
 
 class cGUIFormResource : public SceneResource {
 public:
@@ -40,13 +43,15 @@ public:
     void Unregister() override;
     // The compiled scene, then the root descriptor.
     void WriteData(cStream& out) override;
-    // The scene's "models" and "shaders", then every "form" child's elements.
+    // The scene's "models" and "shaders", then every "form" child's elements; none of them when they nest
+    // deeper than FORM_MAX_XML_DEPTH (with an error entry).
     void LoadDescription(const cXmlNode& element) override;
     const char* GetTypeName() const override { return TYPE_NAME; }
     ~cGUIFormResource() override;
 
-    // One descriptor per child element of element, appended to list, with their subtrees.
-    void ParseNode(const cXmlNode& element, FormElementDescriptorList& list) const;
+    // One descriptor per child element of element, appended to list, with their subtrees; the children
+    // stand at level depth. False when an element stands deeper than FORM_MAX_XML_DEPTH.
+    bool ParseNode(const cXmlNode& element, FormElementDescriptorList& list, int depth = 1) const;
     // The windows of list under parent: each level is created first, then configured.
     static void BuildWindows(GUIWindow* parent, const FormElementDescriptorList& list);
     // The form's top-level windows under parent.

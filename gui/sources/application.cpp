@@ -1,10 +1,10 @@
 #include "gui/sources/application.h"
 
 #include "engine/core/logger.h"
-#include "platform/clock.h"
-#include "platform/icon.h"
-#include "platform/namedmutex.h"
-#include "platform/window.h"
+#include "platform/system/clock.h"
+#include "platform/system/namedmutex.h"
+#include "platform/window/icon.h"
+#include "platform/window/window.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/delegate.h"
 #include "engine/core/singleton.h"
-#include "platform/win32.h"
+#include "platform/window/win32.h"
 
 #include <cstdint>
 

@@ -5,8 +5,8 @@
 #include "engine/model/modelinstance.h"
 #include "gui/include/guisystem.h"
 #include "gui/sources/application.h"
-#include "platform/cursor.h"
-#include "platform/window.h"
+#include "platform/window/cursor.h"
+#include "platform/window/window.h"
 
 GUICursor::GUICursor(const std::string& name, GUIWindow* parent) : GUIWindow(name, parent) {
     m_update_while_hidden = true;

@@ -1,5 +1,7 @@
 #include "tools/fontbuilder/fontbuilder.h"
 
+#include "tools/toolio/toolio.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -60,14 +62,7 @@ std::string Escape(const std::string& text) {
 bool WriteBytes(const std::filesystem::path& path, const std::string& bytes, std::string& error) {
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        error = "cannot write " + path.string();
-        return false;
-    }
-    return true;
+    return toolio::WriteOutputFile(path.string(), bytes, error);
 }
 
 int NextPowerOfTwo(int value) {
@@ -210,7 +205,7 @@ bool RenderFont(const Options& options, Atlas& atlas, std::string& error) {
         return false;
     }
     if (FT_New_Face(library.library, options.font_path.c_str(), 0, &face.face) != 0) {
-        error = "cannot read the font " + options.font_path;
+        error = toolio::At(options.font_path, 0, "cannot read the font");
         return false;
     }
     if (options.pixel_size < 4 || options.pixel_size > 512 ||
@@ -252,7 +247,7 @@ bool RenderFont(const Options& options, Atlas& atlas, std::string& error) {
         cells.push_back(std::move(cell));
     }
     if (cells.empty()) {
-        error = "the font has none of the characters";
+        error = toolio::At(options.font_path, 0, "the font has none of the characters");
         return false;
     }
 
@@ -303,16 +298,17 @@ bool RenderFont(const Options& options, Atlas& atlas, std::string& error) {
 
 bool WriteFontFiles(const std::string& group_folder, const std::string& name, const Atlas& atlas, FontSettings settings,
                     std::string& error) {
-    settings.fnt = name + "_glyphs";
-    settings.diffuse = name + "_texture";
-    std::string relative = name;
+    const std::string resource = toolio::ResourceName(name);
+    settings.fnt = resource + "_glyphs";
+    settings.diffuse = resource + "_texture";
+    std::string relative = resource;
     std::replace(relative.begin(), relative.end(), '\\', '/');
     const std::filesystem::path base = std::filesystem::path(group_folder) / relative;
     const std::filesystem::path folder = base.parent_path();
     const std::string stem = base.filename().string();
     return WriteBytes(folder / (stem + "_glyphs.fnt"), GlyphFileBytes(atlas.glyphs), error) &&
            WriteBytes(folder / (stem + "_texture.tga"), TgaBytes(atlas.width, atlas.height, atlas.pixels), error) &&
-           WriteBytes(folder / (stem + ".resource"), FontDescription(name, settings), error);
+           WriteBytes(folder / (stem + ".resource"), FontDescription(resource, settings), error);
 }
 
 } // namespace fontbuilder

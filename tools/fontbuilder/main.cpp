@@ -8,6 +8,7 @@
 // Example: fontbuilder /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf 32 data 'fonts\dejavu32'
 #include "tools/fontbuilder/fontbuilder.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,6 +21,18 @@ int Usage() {
     return 2;
 }
 
+// A whole argument as a finite number; false for anything else ("12px", "inf", "").
+bool Number(const char* text, float& value) {
+    char* end = nullptr;
+    value = std::strtof(text, &end);
+    return *text != '\0' && *end == '\0' && std::isfinite(value);
+}
+
+int BadValue(const std::string& option, const char* value) {
+    std::fprintf(stderr, "fontbuilder: %s takes a number, not \"%s\"\n", option.c_str(), value);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -27,7 +40,10 @@ int main(int argc, char** argv) {
         return Usage();
     fontbuilder::Options options;
     options.font_path = argv[1];
-    options.pixel_size = std::atoi(argv[2]);
+    float pixel_size = 0.0f;
+    if (!Number(argv[2], pixel_size) || pixel_size != std::floor(pixel_size) || pixel_size < 0 || pixel_size > 4096)
+        return BadValue("the pixel size", argv[2]);
+    options.pixel_size = static_cast<int>(pixel_size);
     options.characters = fontbuilder::DefaultCharacters();
     const std::string folder = argv[3];
     const std::string name = argv[4];
@@ -41,25 +57,25 @@ int main(int argc, char** argv) {
             settings.upper_case = true;
         else if (option == "--chars" && has_value)
             options.characters = fontbuilder::Utf8ToUnits(argv[++i]);
-        else if (option == "--size" && has_value)
-            size = std::strtof(argv[++i], nullptr);
-        else if (option == "--space" && has_value)
-            settings.space = std::strtof(argv[++i], nullptr);
-        else if (option == "--shift" && has_value)
-            settings.shift = std::strtof(argv[++i], nullptr);
-        else
+        else if (option == "--size" || option == "--space" || option == "--shift") {
+            if (!has_value)
+                return Usage();
+            float& target = option == "--size" ? size : option == "--space" ? settings.space : settings.shift;
+            if (!Number(argv[++i], target))
+                return BadValue(option, argv[i]);
+        } else
             return Usage();
     }
 
     fontbuilder::Atlas atlas;
     std::string error;
     if (!fontbuilder::RenderFont(options, atlas, error)) {
-        std::fprintf(stderr, "fontbuilder: %s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     settings.size = size > 0.0f ? size : static_cast<float>(atlas.line_height);
     if (!fontbuilder::WriteFontFiles(folder, name, atlas, settings, error)) {
-        std::fprintf(stderr, "fontbuilder: %s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     std::printf("%s: %zu glyphs, texture %d x %d, line height %d px\n", name.c_str(), atlas.glyphs.size(), atlas.width,

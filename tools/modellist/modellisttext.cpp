@@ -1,5 +1,10 @@
 #include "tools/modellist/modellisttext.h"
 
+#include "engine/model/mlfloader.h"
+#include "engine/model/model.h"
+#include "tools/toolio/toolio.h"
+
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -24,14 +29,25 @@ public:
         const std::string word = Word();
         char* end = nullptr;
         const float value = std::strtof(word.c_str(), &end);
-        m_ok = m_ok && !word.empty() && *end == '\0';
+        m_ok = m_ok && !word.empty() && *end == '\0' && std::isfinite(value);
         return value;
+    }
+    // A number that fits 16 bits.
+    uint16_t U16() {
+        const uint32_t value = Unsigned();
+        m_ok = m_ok && value <= 0xFFFFu;
+        return static_cast<uint16_t>(value);
+    }
+    uint8_t U8() {
+        const uint32_t value = Unsigned();
+        m_ok = m_ok && value <= 0xFFu;
+        return static_cast<uint8_t>(value);
     }
     uint32_t Unsigned() {
         const std::string word = Word();
         char* end = nullptr;
         const unsigned long value = std::strtoul(word.c_str(), &end, 0);
-        m_ok = m_ok && !word.empty() && *end == '\0' && value <= 0xFFFFFFFFul;
+        m_ok = m_ok && !word.empty() && word[0] != '-' && *end == '\0' && value <= 0xFFFFFFFFul;
         return static_cast<uint32_t>(value);
     }
     cVector3 Vec3() {
@@ -59,6 +75,8 @@ bool ParseRecord(const std::string& keyword, Fields& f, ModelListDescription& m)
         m.flags = f.Unsigned();
     } else if (keyword == "version") {
         m.version = f.Unsigned();
+        if (m.version != MLF_VERSION)
+            return false;
     } else if (keyword == "frames") {
         m.frame_count = f.Unsigned();
         m.base_frame = f.Unsigned();
@@ -66,7 +84,7 @@ bool ParseRecord(const std::string& keyword, Fields& f, ModelListDescription& m)
         m.vertex_count = f.Unsigned();
     } else if (keyword == "index") {
         while (f.Ok() && !f.AtEnd())
-            m.indices.push_back(static_cast<uint16_t>(f.Unsigned()));
+            m.indices.push_back(f.U16());
     } else if (keyword == "vertex") {
         MorphVertex v;
         v.u = f.Float();
@@ -78,11 +96,11 @@ bool ParseRecord(const std::string& keyword, Fields& f, ModelListDescription& m)
         m.boxes.push_back(f.Box());
     } else if (keyword == "bone") {
         MlfBone bone;
-        bone.skip_bounds = static_cast<uint8_t>(f.Unsigned());
+        bone.skip_bounds = f.U8();
         bone.name = f.Word();
         bone.box = f.Box();
-        bone.value_a = static_cast<uint16_t>(f.Unsigned());
-        bone.value_b = static_cast<uint16_t>(f.Unsigned());
+        bone.value_a = f.U16();
+        bone.value_b = f.U16();
         m.bones.push_back(bone);
     } else if (keyword == "bonekey") {
         BoneKey key;
@@ -96,7 +114,7 @@ bool ParseRecord(const std::string& keyword, Fields& f, ModelListDescription& m)
         v.v = f.Float();
         while (f.Ok() && !f.AtEnd()) {
             BoneWeight weight;
-            weight.bone = static_cast<uint16_t>(f.Unsigned());
+            weight.bone = f.U16();
             weight.weight = f.Float();
             weight.normal = f.Vec3();
             weight.position = f.Vec3();
@@ -117,8 +135,10 @@ bool ParseRecord(const std::string& keyword, Fields& f, ModelListDescription& m)
 
 } // namespace
 
-bool ParseModelListText(const std::string& text, ModelListDescription& model, std::string& error) {
+bool ParseModelListText(const std::string& text, ModelListDescription& model, std::string& error,
+                        const std::string& source) {
     model = ModelListDescription{};
+    std::vector<int> skin_lines; // the line of every skin vertex
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
@@ -129,8 +149,25 @@ bool ParseModelListText(const std::string& text, ModelListDescription& model, st
             continue;
         Fields fields(words);
         if (!ParseRecord(keyword, fields, model)) {
-            error = "line " + std::to_string(number) + ": cannot read \"" + keyword + "\"";
+            error = toolio::At(source, number, "cannot read \"" + keyword + "\"");
             return false;
+        }
+        if (keyword == "skinvertex")
+            skin_lines.push_back(number);
+    }
+    // What the reader refuses of a skin vertex: more weights than it takes, a bone that is not there.
+    for (size_t i = 0; i < model.skin_vertices.size(); ++i) {
+        const std::vector<BoneWeight>& weights = model.skin_vertices[i].weights;
+        if (weights.size() > MAX_BONE_WEIGHTS) {
+            error = toolio::At(source, skin_lines[i], "more than " + std::to_string(MAX_BONE_WEIGHTS) + " weights");
+            return false;
+        }
+        for (const BoneWeight& weight : weights) {
+            if ((model.flags & MODEL_SKINNED) && weight.bone >= model.bones.size()) {
+                error = toolio::At(source, skin_lines[i],
+                                   "bone " + std::to_string(weight.bone) + " of " + std::to_string(model.bones.size()));
+                return false;
+            }
         }
     }
     return true;

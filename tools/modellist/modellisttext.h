@@ -16,5 +16,7 @@
 
 #include <string>
 
-// False with a message naming the line when a record is unknown or malformed.
-bool ParseModelListText(const std::string& text, ModelListDescription& model, std::string& error);
+// False with a message "<source>:<line>: ..." when a record is unknown, malformed or holds a value that
+// does not fit its field or that the reader refuses.
+bool ParseModelListText(const std::string& text, ModelListDescription& model, std::string& error,
+                        const std::string& source = "description");

@@ -4,6 +4,7 @@
 #include "engine/core/serialize.h"
 #include "engine/model/mlfloader.h"
 #include "engine/model/model.h"
+#include "tools/toolio/toolio.h"
 
 #include <cstdio>
 
@@ -57,8 +58,14 @@ bool Consistent(const ModelListDescription& m) {
     const uint32_t flags = m.flags == 0 ? MODEL_BUFFER_USAGE : m.flags;
     const uint64_t frames = Animated(flags) ? m.frame_count : 1;
     const uint64_t vertices = MeshVertexCount(m);
+    // Counts must fit their 16-bit fields.
+    if (m.bones.size() > 0xFFFF)
+        return false;
     if ((flags & MODEL_SKINNED) && m.bone_keys.size() != m.bones.size() * frames)
         return false;
+    for (const MlfSkinVertex& v : m.skin_vertices)
+        if (v.weights.size() > 0xFFFF)
+            return false;
     for (uint16_t index : m.indices)
         if (index >= vertices)
             return false;
@@ -163,9 +170,6 @@ bool WriteModelListFile(const ModelListDescription& model, const std::string& pa
     cMemoryStream bytes;
     if (!WriteModelList(model, bytes))
         return false;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(bytes.GetData(), 1, bytes.GetSize(), file) == bytes.GetSize();
-    return std::fclose(file) == 0 && written;
+    std::string error;
+    return toolio::WriteOutputFile(path, std::string(bytes.GetData(), bytes.GetData() + bytes.GetSize()), error);
 }

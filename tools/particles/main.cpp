@@ -2,30 +2,28 @@
 //   particles <description.txt> <output.psf>
 #include "tools/particles/particlewriter.h"
 
+#include "tools/toolio/toolio.h"
+
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s <description> <output.psf>\n", argv[0]);
         return 2;
     }
-    std::ifstream in(argv[1]);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot open %s\n", argv[0], argv[1]);
+    std::string text;
+    std::string error;
+    if (!toolio::ReadSourceFile(argv[1], text, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     ParticleFileDescription file;
-    std::string error;
-    if (!ParseParticleSystemText(text.str(), file, error)) {
-        std::fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], error.c_str());
+    if (!ParseParticleSystemText(text, file, error, argv[1])) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     if (!WriteParticleSystemFile(file, argv[2])) {
-        std::fprintf(stderr, "%s: version %u has no layout, or %s cannot be written\n", argv[0], file.version, argv[2]);
+        std::fprintf(stderr, "%s: version has no layout, or it cannot be written\n", argv[2]);
         return 1;
     }
     return 0;

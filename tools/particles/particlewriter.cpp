@@ -1,7 +1,9 @@
 #include "tools/particles/particlewriter.h"
 
 #include "engine/core/memorystream.h"
+#include "tools/toolio/toolio.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -90,14 +92,12 @@ bool WriteParticleSystemFile(const ParticleFileDescription& file, const std::str
     cMemoryStream bytes;
     if (!WriteParticleSystem(file, bytes))
         return false;
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out)
-        return false;
-    const bool written = std::fwrite(bytes.GetData(), 1, bytes.GetSize(), out) == bytes.GetSize();
-    return std::fclose(out) == 0 && written;
+    std::string error;
+    return toolio::WriteOutputFile(path, std::string(bytes.GetData(), bytes.GetData() + bytes.GetSize()), error);
 }
 
-bool ParseParticleSystemText(const std::string& text, ParticleFileDescription& file, std::string& error) {
+bool ParseParticleSystemText(const std::string& text, ParticleFileDescription& file, std::string& error,
+                             const std::string& source) {
     ParticleParameters& p = file.parameters;
     using Setter = std::function<void(const std::vector<float>&)>;
     auto keys = [](float* target) {
@@ -153,7 +153,7 @@ bool ParseParticleSystemText(const std::string& text, ParticleFileDescription& f
             continue;
         const auto field = fields.find(name);
         if (field == fields.end()) {
-            error = "line " + std::to_string(number) + ": unknown field \"" + name + "\"";
+            error = toolio::At(source, number, "unknown field \"" + name + "\"");
             return false;
         }
         std::vector<float> values;
@@ -161,16 +161,31 @@ bool ParseParticleSystemText(const std::string& text, ParticleFileDescription& f
         while (words >> word) {
             char* end = nullptr;
             const float value = std::strtof(word.c_str(), &end);
-            if (*end != '\0') {
-                error = "line " + std::to_string(number) + ": \"" + word + "\" is not a number";
+            if (*end != '\0' || !std::isfinite(value)) {
+                error = toolio::At(source, number, "\"" + word + "\" is not a number");
                 return false;
             }
             values.push_back(value);
         }
         if (values.size() != field->second.first) {
-            error = "line " + std::to_string(number) + ": \"" + name + "\" takes " +
-                    std::to_string(field->second.first) + " numbers";
+            error = toolio::At(source, number,
+                               "\"" + name + "\" takes " + std::to_string(field->second.first) + " numbers");
             return false;
+        }
+        // Whole numbers in the range of their field, as the reader takes them.
+        const std::pair<uint32_t, uint32_t> ranges[] = {{QVPSF_OLDEST_VERSION, 0xFFFFFF00u}, {0, PARTICLE_POOL_MAX}};
+        const int whole = name == "version" ? 0 : name == "pool" ? 1 : name == "spawn_shape" ? 2 : -1;
+        if (whole >= 0) {
+            const double value = values[0];
+            const double low = whole == 2 ? 0 : ranges[whole].first;
+            const double high = whole == 2 ? SPAWN_AT_ORIGIN : ranges[whole].second;
+            if (value != std::floor(value) || value < low || value > high) {
+                error = toolio::At(source, number,
+                                   "\"" + name + "\" takes a whole number from " +
+                                       std::to_string(static_cast<uint32_t>(low)) + " to " +
+                                       std::to_string(static_cast<uint32_t>(high)));
+                return false;
+            }
         }
         field->second.second(values);
     }

@@ -24,5 +24,7 @@ struct ParticleFileDescription {
 
 bool WriteParticleSystem(const ParticleFileDescription& file, cStream& out);
 bool WriteParticleSystemFile(const ParticleFileDescription& file, const std::string& path);
-// False with a message naming the line for an unknown field or a wrong count of numbers.
-bool ParseParticleSystemText(const std::string& text, ParticleFileDescription& file, std::string& error);
+// False with a message "<source>:<line>: ..." for an unknown field, a wrong count of numbers or a value
+// the reader refuses or its field cannot hold.
+bool ParseParticleSystemText(const std::string& text, ParticleFileDescription& file, std::string& error,
+                             const std::string& source = "description");

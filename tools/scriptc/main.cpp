@@ -2,45 +2,33 @@
 //   scriptc <source> <output.cnf> [<listing.txt>]
 // The listing gives every node's index, the number a saved game stores as the script position.
 #include "tools/scriptc/scriptcompiler.h"
+#include "tools/toolio/toolio.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 4) {
         std::fprintf(stderr, "usage: %s <source> <output.cnf> [<listing.txt>]\n", argv[0]);
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot read\n", argv[1]);
+    std::string source;
+    std::string error;
+    if (!toolio::ReadSourceFile(argv[1], source, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    std::stringstream source;
-    source << in.rdbuf();
-
     std::string cnf;
     std::string listing;
     std::vector<std::string> errors;
-    if (!scriptc::CompileScript(source.str(), cnf, listing, errors)) {
-        for (const std::string& error : errors)
-            std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
+    if (!scriptc::CompileScript(source, cnf, listing, errors, argv[1])) {
+        for (const std::string& message : errors)
+            std::fprintf(stderr, "%s\n", message.c_str());
         return 1;
     }
-    std::ofstream out(argv[2], std::ios::binary);
-    out.write(cnf.data(), static_cast<std::streamsize>(cnf.size()));
-    if (!out.flush()) {
-        std::fprintf(stderr, "%s: cannot write\n", argv[2]);
+    if (!toolio::WriteOutputFile(argv[2], cnf, error) ||
+        (argc == 4 && !toolio::WriteOutputFile(argv[3], listing, error))) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
-    }
-    if (argc == 4) {
-        std::ofstream list(argv[3], std::ios::binary);
-        list << listing;
-        if (!list.flush()) {
-            std::fprintf(stderr, "%s: cannot write\n", argv[3]);
-            return 1;
-        }
     }
     return 0;
 }

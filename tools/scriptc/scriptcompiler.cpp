@@ -2,6 +2,7 @@
 
 #include "engine/core/memorystream.h"
 #include "engine/core/xmldocument.h"
+#include "tools/toolio/toolio.h"
 
 #include <cctype>
 #include <charconv>
@@ -23,8 +24,11 @@ const std::set<std::string> COMMANDS = {"click",         "enable",        "disab
                                         "hidelocation",  "endlocation",   "game",         "hint",
                                         "showhelp",      "hidehelp",      "sound",        "onload"};
 
+// The name errors give the source.
+thread_local std::string t_source = "script";
+
 std::string At(int line, const std::string& message) {
-    return "line " + std::to_string(line) + ": " + message;
+    return toolio::At(t_source, line, message);
 }
 
 bool ParseCount(const std::string& text, int32_t& count) {
@@ -102,7 +106,8 @@ bool ParseLine(const std::string& text, int line, ScriptSourceNode& node, std::v
     return true;
 }
 
-void CheckNode(const ScriptSourceNode& node, bool is_root, int& onload_count, std::vector<std::string>& errors) {
+void CheckNode(const ScriptSourceNode& node, bool is_root, std::vector<int>& onload_lines,
+               std::vector<std::string>& errors) {
     const std::string where = At(node.m_line, node.m_type + ": ");
     if (!is_root) {
         const size_t count = node.m_params.size();
@@ -116,9 +121,9 @@ void CheckNode(const ScriptSourceNode& node, bool is_root, int& onload_count, st
             errors.push_back(where + "takes at most one parameter, not " + std::to_string(count));
     }
     if (node.m_type == "onload")
-        ++onload_count;
+        onload_lines.push_back(node.m_line);
     for (const ScriptSourceNode& child : node.m_children)
-        CheckNode(child, false, onload_count, errors);
+        CheckNode(child, false, onload_lines, errors);
 }
 
 void PutU32(uint32_t value, std::string& out) {
@@ -159,9 +164,13 @@ void List(const ScriptSourceNode& node, int depth, uint32_t& index, std::string&
         List(child, depth + 1, index, out);
 }
 
-bool ReadXmlNode(const cXmlNode& element, ScriptSourceNode& node, std::vector<std::string>& errors) {
+bool ReadXmlNode(const cXmlNode& element, ScriptSourceNode& node, int depth, std::vector<std::string>& errors) {
     node.m_type = GetXmlAttribute(&element, "type", "");
     node.m_key = GetXmlAttribute(&element, "key", "");
+    if (depth >= MAX_DEPTH) {
+        errors.push_back(At(0, "nodes nest deeper than " + std::to_string(MAX_DEPTH) + " levels"));
+        return false;
+    }
     bool ok = true;
     for (const cXmlNode* child = element.GetFirstChild(); child; child = child->GetNext()) {
         if (child->m_name == "param") {
@@ -169,15 +178,22 @@ bool ReadXmlNode(const cXmlNode& element, ScriptSourceNode& node, std::vector<st
             param.m_text = GetXmlAttribute(child, "text", "");
             const std::string count = GetXmlAttribute(child, "count", "0");
             if (!ParseCount(count, param.m_count)) {
-                errors.push_back(node.m_type + ": bad count \"" + count + "\"");
+                errors.push_back(At(0, node.m_type + ": bad count \"" + count + "\""));
                 ok = false;
             }
             node.m_params.push_back(param);
         } else if (child->m_name == "node") {
+            if (!child->FindAttribute("type")) {
+                const std::string key = GetXmlAttribute(child, "key", "");
+                errors.push_back(At(0, "a \"node\" element" + (key.empty() ? "" : " with the key \"" + key + "\"") +
+                                           " under \"" + node.m_type + "\" has no \"type\""));
+                ok = false;
+            }
             node.m_children.emplace_back();
-            ok = ReadXmlNode(*child, node.m_children.back(), errors) && ok;
+            if (!ReadXmlNode(*child, node.m_children.back(), depth + 1, errors))
+                return false;
         } else {
-            errors.push_back(node.m_type + ": unknown element \"" + child->m_name + "\"");
+            errors.push_back(At(0, node.m_type + ": unknown element \"" + child->m_name + "\""));
             ok = false;
         }
     }
@@ -219,6 +235,10 @@ bool ParseScriptText(const std::string& text, ScriptSourceNode& root, std::vecto
         }
         while (open.back().first >= static_cast<int>(indent))
             open.pop_back();
+        if (open.size() >= static_cast<size_t>(MAX_DEPTH)) {
+            errors.push_back(At(line, "nodes nest deeper than " + std::to_string(MAX_DEPTH) + " levels"));
+            return false;
+        }
         ScriptSourceNode* parent = open.back().second;
         parent->m_children.push_back(std::move(node));
         open.emplace_back(static_cast<int>(indent), &parent->m_children.back());
@@ -235,10 +255,10 @@ bool ParseScriptXml(const std::string& text, ScriptSourceNode& root, std::vector
     stream.Seek(0, SEEK_ORIGIN_BEGIN);
     cXmlDocument document;
     if (!document.Parse(stream) || document.GetRoot().m_name.empty()) {
-        errors.push_back("not a well-formed XML document");
+        errors.push_back(At(0, "not a well-formed XML document"));
         return false;
     }
-    const bool ok = ReadXmlNode(document.GetRoot(), root, errors);
+    const bool ok = ReadXmlNode(document.GetRoot(), root, 0, errors);
     if (root.m_type.empty())
         root.m_type = ROOT_TYPE;
     return ok;
@@ -246,12 +266,17 @@ bool ParseScriptXml(const std::string& text, ScriptSourceNode& root, std::vector
 
 bool CheckScript(const ScriptSourceNode& root, std::vector<std::string>& errors) {
     const size_t before = errors.size();
-    int onload_count = 0;
-    CheckNode(root, true, onload_count, errors);
-    if (onload_count == 0)
-        errors.push_back("no \"onload\" node");
-    else if (onload_count > 1)
-        errors.push_back(std::to_string(onload_count) + " \"onload\" nodes; a script has one");
+    std::vector<int> onload_lines;
+    CheckNode(root, true, onload_lines, errors);
+    if (onload_lines.empty()) {
+        errors.push_back(At(0, "no \"onload\" node"));
+    } else if (onload_lines.size() > 1) {
+        std::string lines;
+        for (size_t i = 0; i < onload_lines.size(); ++i)
+            lines += (i == 0 ? "" : i + 1 == onload_lines.size() ? " and " : ", ") + std::to_string(onload_lines[i]);
+        errors.push_back(At(onload_lines[1], std::to_string(onload_lines.size()) + " \"onload\" nodes (lines " + lines +
+                                                 "); a script has one"));
+    }
     return errors.size() == before;
 }
 
@@ -268,8 +293,9 @@ std::string ListScript(const ScriptSourceNode& root) {
     return out;
 }
 
-bool CompileScript(const std::string& source, std::string& cnf, std::string& listing,
-                   std::vector<std::string>& errors) {
+bool CompileScript(const std::string& source, std::string& cnf, std::string& listing, std::vector<std::string>& errors,
+                   const std::string& source_name) {
+    t_source = source_name;
     size_t first = 0;
     while (first < source.size() && std::isspace(static_cast<unsigned char>(source[first])))
         ++first;

@@ -39,10 +39,13 @@ struct ScriptSourceNode {
     int m_line = 0; // source line, 0 when unknown
 };
 
+// The levels of nodes the game's reader takes, the root included; deeper scripts are refused.
+constexpr int MAX_DEPTH = 256;
 // The root type of a tree read from the text form.
 constexpr const char* ROOT_TYPE = "script";
 
-// Reads the text form; every syntax error is appended to errors as "line N: message".
+// Reads the text form; every syntax error is appended to errors as "<source>:N: message", the source
+// named by the last CompileScript ("script" before).
 bool ParseScriptText(const std::string& text, ScriptSourceNode& root, std::vector<std::string>& errors);
 // Reads the XML form.
 bool ParseScriptXml(const std::string& text, ScriptSourceNode& root, std::vector<std::string>& errors);
@@ -53,7 +56,9 @@ std::string EncodeScript(const ScriptSourceNode& root);
 // One line per node in file order: index, indentation by depth, [key], type and parameters.
 std::string ListScript(const ScriptSourceNode& root);
 
-// Parses (the XML form when the source starts with "<" after white space), checks and encodes.
-bool CompileScript(const std::string& source, std::string& cnf, std::string& listing, std::vector<std::string>& errors);
+// Parses (the XML form when the source starts with "<" after white space), checks and encodes; errors
+// name the source as source_name.
+bool CompileScript(const std::string& source, std::string& cnf, std::string& listing, std::vector<std::string>& errors,
+                   const std::string& source_name = "script");
 
 } // namespace scriptc

@@ -95,13 +95,20 @@ void cGUIFormResource::WriteData(cStream& out) {
 
 void cGUIFormResource::LoadDescription(const cXmlNode& element) {
     SceneResource::LoadDescription(element);
-    for (const cXmlNode* child = element.GetFirstChild(); child; child = child->GetNext())
-        if (child->m_name == "form")
-            ParseNode(*child, m_root.children);
+    for (const cXmlNode* child = element.GetFirstChild(); child; child = child->GetNext()) {
+        if (child->m_name == "form" && !ParseNode(*child, m_root.children)) {
+            QV_LOG_ERROR("The \"%s\" form nests its elements deeper than %d levels; its elements are not read",
+                         m_name.c_str(), FORM_MAX_XML_DEPTH);
+            m_root.children.clear();
+            break;
+        }
+    }
 }
 
-void cGUIFormResource::ParseNode(const cXmlNode& element, FormElementDescriptorList& list) const {
+bool cGUIFormResource::ParseNode(const cXmlNode& element, FormElementDescriptorList& list, int depth) const {
     for (const cXmlNode* child = element.GetFirstChild(); child; child = child->GetNext()) {
+        if (depth > FORM_MAX_XML_DEPTH)
+            return false;
         FormElementDescriptor descriptor;
         for (const cXmlNode* attribute = child->GetFirstAttribute(); attribute; attribute = attribute->GetNext()) {
             if (attribute->m_name == "name")
@@ -112,9 +119,11 @@ void cGUIFormResource::ParseNode(const cXmlNode& element, FormElementDescriptorL
                 descriptor.attributes.emplace(attribute->m_name, attribute->m_value);
         }
         descriptor.type = child->m_name;
-        ParseNode(*child, descriptor.children);
+        if (!ParseNode(*child, descriptor.children, depth + 1))
+            return false;
         list.push_back(std::move(descriptor));
     }
+    return true;
 }
 
 void cGUIFormResource::BuildWindows(GUIWindow* parent, const FormElementDescriptorList& list) {

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "engine/core/sharedptr.h"
-#include "platform/file.h"
+#include "platform/system/file.h"
 
 #include <cstdint>
 #include <memory>

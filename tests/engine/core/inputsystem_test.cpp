@@ -1,7 +1,7 @@
 #include "engine/core/inputsystem.h"
 
-#include "platform/dinput_script.h"
-#include "platform/keyboardlayout.h"
+#include "platform/input/dinput_script.h"
+#include "platform/input/keyboardlayout.h"
 
 #include <gtest/gtest.h>
 

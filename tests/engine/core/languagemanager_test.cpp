@@ -1,8 +1,8 @@
 #include "engine/core/languagemanager.h"
 
 #include "engine/core/stringutil.h"
-#include "platform/keyboardlayout.h"
-#include "platform/locale.h"
+#include "platform/input/keyboardlayout.h"
+#include "platform/system/locale.h"
 
 #include "service_fixture.h"
 

@@ -1,6 +1,6 @@
 #include "engine/core/thread.h"
 
-#include "platform/sync.h"
+#include "platform/system/sync.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/core/timermanager.h"
 
 #include "engine/core/timer.h"
-#include "platform/mmtimer.h"
+#include "platform/system/mmtimer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "engine/core/singleton.h"
 #include "engine/model/model.h"
 #include "engine/render/videosettings.h"
-#include "platform/d3d7_control.h"
+#include "platform/video/d3d7_control.h"
 #include "tools/modellist/modellistwriter.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "engine/render/videosettings.h"
 #include "engine/texture/image.h"
 #include "engine/texture/tgacodec.h"
-#include "platform/d3d7_control.h"
+#include "platform/video/d3d7_control.h"
 
 class EngineResourceTest : public ResourceTest {
 protected:

@@ -5,7 +5,7 @@
 #include "engine/render/graphicssystem.h"
 #include "engine/render/videosettings.h"
 #include "engine/texture/texturemanager.h"
-#include "platform/d3d7_control.h"
+#include "platform/video/d3d7_control.h"
 
 #include <algorithm>
 

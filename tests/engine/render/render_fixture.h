@@ -3,7 +3,7 @@
 
 #include "engine/render/rendersystem_d3d7.h"
 #include "engine/render/videosettings.h"
-#include "platform/d3d7_control.h"
+#include "platform/video/d3d7_control.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "engine/render/graphicssystem.h"
 #include "engine/render/videosettings.h"
 #include "engine/texture/texture_fixture.h"
-#include "platform/d3d7_control.h"
+#include "platform/video/d3d7_control.h"
 
 class ShaderTest : public ServiceTest {
 protected:

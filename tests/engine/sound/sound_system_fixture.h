@@ -5,7 +5,7 @@
 #include "engine/sound/soundchannel.h"
 #include "engine/sound/soundresource.h"
 #include "engine/sound/soundsystem.h"
-#include "platform/dsound_script.h"
+#include "platform/audio/dsound_script.h"
 #include "sound_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/core/zlibarchiver.h"
 #include "engine/sound/soundinstance.h"
 #include "engine/sound/soundplayer.h"
-#include "platform/file.h"
+#include "platform/system/file.h"
 #include "sound_system_fixture.h"
 
 #include <cstdlib>

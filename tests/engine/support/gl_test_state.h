@@ -7,7 +7,7 @@
 #include "engine/core/logger.h"
 #include "engine/core/singleton.h"
 #include "engine/render/videosettings.h"
-#include "platform/d3d7_control.h"
+#include "platform/video/d3d7_control.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "gui/sources/application.h"
 
 #include "engine/core/singleton.h"
-#include "platform/clock.h"
-#include "platform/namedmutex.h"
-#include "platform/window.h"
-#include "platform/window_script.h"
+#include "platform/system/clock.h"
+#include "platform/system/namedmutex.h"
+#include "platform/window/window.h"
+#include "platform/window/window_script.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

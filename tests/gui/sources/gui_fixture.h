@@ -19,7 +19,7 @@
 #include "gui/include/guisystem.h"
 #include "gui/include/guiwindowmanager.h"
 #include "gui/sources/application.h"
-#include "platform/dinput_script.h"
+#include "platform/input/dinput_script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "gui/include/guicursor.h"
 
 #include "gui_fixture.h"
-#include "platform/cursor.h"
+#include "platform/window/cursor.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/core/singleton.h"
 #include "gui/include/guifontresource.h"
 #include "gui/include/guifonttable.h"
-#include "platform/locale.h"
+#include "platform/system/locale.h"
 #include "tools/fontbuilder/fontbuilder.h"
 
 #include "gui/sources/gui_resource_fixture.h"

@@ -3,9 +3,10 @@
 #include "engine/core/languagemanager.h"
 #include "gui/include/guifont.h"
 #include "gui/include/guifontresource.h"
-#include "platform/locale.h"
+#include "platform/system/locale.h"
 
 #include "gui/sources/gui_resource_fixture.h"
+#include "tools/tool_run.h"
 
 #include <cmath>
 
@@ -38,6 +39,17 @@ protected:
     void TearDown() override {
         m_font.reset();
         GUIResourceTest::TearDown();
+    }
+
+    // A font built under a name written with slashes registers and names its files in the backslash form.
+    void BuildNamed(const std::string& name) {
+        fontbuilder::Options options;
+        options.font_path = TEST_FONT;
+        options.pixel_size = 16;
+        options.characters = u"AB";
+        std::string error;
+        ASSERT_TRUE(fontbuilder::RenderFont(options, m_atlas, error)) << error;
+        ASSERT_TRUE(fontbuilder::WriteFontFiles((m_root / "data").string(), name, m_atlas, {}, error)) << error;
     }
 
     // Coverage of the texel at texture coordinates (u, v), v = 0 being the picture's bottom row.
@@ -125,6 +137,55 @@ TEST(FontBuilderFiles, TextureIsAnUncompressed32BitTga) {
     EXPECT_EQ(tga.substr(18), std::string("\1\2\3\4\5\6\7\10"));
 }
 
+TEST_F(FontBuilderTest, NamesWithSlashesTakeTheProgramsForm) {
+    BuildNamed("fonts/x");
+    const std::string description = ReadWholeFile(m_root / "data/fonts/x.resource");
+    EXPECT_NE(description.find("name=\"fonts\\x\""), std::string::npos) << description;
+    EXPECT_NE(description.find("fnt=\"fonts\\x_glyphs\""), std::string::npos) << description;
+    EXPECT_NE(description.find("diffuse=\"fonts\\x_texture\""), std::string::npos) << description;
+    m_manager->AddGroup("data");
+    cGUIFontResource* resource = m_manager->GetFont("fonts\\x");
+    ASSERT_NE(resource, nullptr);
+    GUIFont font(resource);
+    EXPECT_TRUE(font.HasGlyph(u'A'));
+    ReleaseResource(resource);
+}
+
+TEST(FontBuilderFiles, FullDiskLeavesNoPartFile) {
+    ScratchDir dir;
+    const std::vector<std::string> arguments = {TEST_FONT, "32", dir.System("data"), "fonts\\big"};
+    ASSERT_EQ(RunTool("fontbuilder", arguments, dir).exit_code, 0);
+    // A limit that the glyph file and the description fit but the texture does not.
+    const size_t limit =
+        std::max(dir.ReadFile("data/fonts/big_glyphs.fnt").size(), dir.ReadFile("data/fonts/big.resource").size()) + 1;
+    ASSERT_GT(dir.ReadFile("data/fonts/big_texture.tga").size(), limit);
+    std::filesystem::remove_all(dir.System("data"));
+
+    const ToolRun run = RunTool("fontbuilder", arguments, dir, limit);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.errors.find("big_texture.tga: cannot write"), std::string::npos) << run.errors;
+    // Whatever was written is whole; nothing is left half-written or temporary.
+    EXPECT_FALSE(dir.Exists("data/fonts/big_texture.tga"));
+    for (const std::string& name : FolderNames(dir.System("data")))
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+}
+
+TEST(FontBuilderFiles, ProgramRefusesValuesThatAreNoNumbers) {
+    ScratchDir dir;
+    const std::vector<std::vector<std::string>> cases = {
+        {TEST_FONT, "24px", dir.System("data"), "fonts\\a"},
+        {TEST_FONT, "24", dir.System("data"), "fonts\\a", "--size", "big"},
+        {TEST_FONT, "24", dir.System("data"), "fonts\\a", "--space", "inf"},
+        {TEST_FONT, "2", dir.System("data"), "fonts\\a"},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        const ToolRun run = RunTool("fontbuilder", arguments, dir);
+        EXPECT_EQ(run.exit_code, 1) << run.errors;
+        EXPECT_FALSE(run.errors.empty());
+        EXPECT_FALSE(dir.Exists("data"));
+    }
+}
+
 TEST(FontBuilderFiles, UnreadableFontIsReported) {
     fontbuilder::Options options;
     options.font_path = "/nonexistent/font.ttf";
@@ -132,7 +193,7 @@ TEST(FontBuilderFiles, UnreadableFontIsReported) {
     fontbuilder::Atlas atlas;
     std::string error;
     EXPECT_FALSE(fontbuilder::RenderFont(options, atlas, error));
-    EXPECT_NE(error.find("cannot read the font"), std::string::npos);
+    EXPECT_EQ(error, "/nonexistent/font.ttf: cannot read the font");
     EXPECT_EQ(fontbuilder::Utf8ToUnits("A\xD0\x96\xF0\x9F\x98\x80\xFF"), u"A\u0416");
 }
 

@@ -5,6 +5,7 @@
 #include "engine/model/model.h"
 #include "engine/model/skintrack.h"
 #include "test_support.h"
+#include "tools/tool_run.h"
 
 #include <gtest/gtest.h>
 
@@ -74,10 +75,10 @@ TEST_F(ModelListText, MalformedLinesAreNamed) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"flags 0x9\nvertex 0 0 0 0\n", "line 2: cannot read \"vertex\""},
-        {"colour 1 2 3\n", "line 1: cannot read \"colour\""},
-        {"flags nine\n", "line 1: cannot read \"flags\""},
-        {"frames 2 0 7\n", "line 1: cannot read \"frames\""},
+        {"flags 0x9\nvertex 0 0 0 0\n", "description:2: cannot read \"vertex\""},
+        {"colour 1 2 3\n", "description:1: cannot read \"colour\""},
+        {"flags nine\n", "description:1: cannot read \"flags\""},
+        {"frames 2 0 7\n", "description:1: cannot read \"frames\""},
     };
     for (const auto& c : cases) {
         ModelListDescription description;
@@ -120,3 +121,42 @@ TEST_F(ModelListText, ProgramWritesTheFile) {
 }
 
 } // namespace
+
+namespace {
+
+// What the program says of an input, and that it wrote nothing.
+struct RefusedInput {
+    const char* text; // null: no input file at all
+    int line;
+    const char* message;
+};
+
+} // namespace
+
+TEST_F(ModelListText, ProgramRefusesValuesTheReaderOrTheirFieldCannotTake) {
+    const RefusedInput cases[] = {
+        {"flags 0x9\nindex 0 1 65538\n", 2, "cannot read \"index\""},
+        {"index -1\n", 1, "cannot read \"index\""},
+        {"version 999\n", 1, "cannot read \"version\""},
+        {"flags 0xC\nbone 0 root 0 0 0 1 1 0 70000 0\n", 2, "cannot read \"bone\""},
+        {"flags 0xC\nbone 256 root 0 0 0 1 1 0 0 0\n", 2, "cannot read \"bone\""},
+        {"flags 0xC\nskinvertex 0 0 65536 1 0 0 -1 0 0 0\n", 2, "cannot read \"skinvertex\""},
+        {"flags 0xC\nbone 0 root 0 0 0 1 1 0 0 0\nskinvertex 0 0 1 1 0 0 -1 0 0 0\n", 3, "bone 1 of 1"},
+        {"flags 0xC\nbone 0 root 0 0 0 1 1 0 0 0\nskinvertex 0 0 0 0.2  0 0 -1  0 0 0 0 0.2  0 0 -1  0 0 0 0 0.2  0 0 "
+         "-1  0 0 0 0 0.2  0 0 -1  0 0 0 0 0.2  0 0 -1  0 0 0\n",
+         3, "more than 4 weights"},
+        {"flags 0x9\nvertex 0 0 0 0 -1 inf 0 0\n", 2, "cannot read \"vertex\""},
+        {"", 0, "the file is empty"},
+        {nullptr, 0, "cannot read"},
+    };
+    for (const RefusedInput& c : cases) {
+        ScratchDir dir;
+        if (c.text)
+            dir.WriteFile("model.txt", c.text);
+        const ToolRun run = RunTool("modellist", {dir.System("model.txt"), dir.System("model.mlf")}, dir);
+        EXPECT_EQ(run.exit_code, 1) << run.errors;
+        const std::string where = dir.System("model.txt") + (c.line ? ":" + std::to_string(c.line) : "") + ": ";
+        EXPECT_EQ(run.errors.rfind(where + c.message, 0), 0u) << run.errors;
+        EXPECT_FALSE(dir.Exists("model.mlf"));
+    }
+}

@@ -3,6 +3,7 @@
 #include "engine/core/memorystream.h"
 #include "engine/shaders/shader_fixture.h"
 #include "test_support.h"
+#include "tools/tool_run.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +61,9 @@ TEST_F(ParticleWriterTest, BadTextNamesTheLine) {
         const char* text;
         const char* message;
     } cases[] = {
-        {"pool 4\nsparkle 1\n", "line 2: unknown field \"sparkle\""},
-        {"emission 1 2 3\n", "line 1: \"emission\" takes 6 numbers"},
-        {"gravity 1 fast\n", "line 1: \"fast\" is not a number"},
+        {"pool 4\nsparkle 1\n", "description:2: unknown field \"sparkle\""},
+        {"emission 1 2 3\n", "description:1: \"emission\" takes 6 numbers"},
+        {"gravity 1 fast\n", "description:1: \"fast\" is not a number"},
     };
     for (const auto& c : cases) {
         ParticleFileDescription file;
@@ -90,3 +91,37 @@ TEST_F(ParticleWriterTest, ProgramWritesTheFile) {
 }
 
 } // namespace
+
+namespace {
+
+struct RefusedInput {
+    const char* text; // null: no input file at all
+    int line;
+    const char* message;
+};
+
+} // namespace
+
+TEST_F(ParticleWriterTest, ProgramRefusesValuesTheReaderOrTheirFieldCannotTake) {
+    const RefusedInput cases[] = {
+        {"pool -5\n", 1, "\"pool\" takes a whole number from 0 to 16384"},
+        {"pool 1e30\n", 1, "\"pool\" takes a whole number from 0 to 16384"},
+        {"pool 2.5\n", 1, "\"pool\" takes a whole number from 0 to 16384"},
+        {"pool 16385\n", 1, "\"pool\" takes a whole number from 0 to 16384"},
+        {"pool 4\nversion 202\n", 2, "\"version\" takes a whole number from 203"},
+        {"spawn_shape 3\n", 1, "\"spawn_shape\" takes a whole number from 0 to 2"},
+        {"gravity 1 inf\n", 1, "\"inf\" is not a number"},
+        {"", 0, "the file is empty"},
+        {nullptr, 0, "cannot read"},
+    };
+    for (const RefusedInput& c : cases) {
+        ScratchDir dir;
+        if (c.text)
+            dir.WriteFile("sparks.txt", c.text);
+        const ToolRun run = RunTool("particles", {dir.System("sparks.txt"), dir.System("sparks.psf")}, dir);
+        EXPECT_EQ(run.exit_code, 1) << run.errors;
+        const std::string where = dir.System("sparks.txt") + (c.line ? ":" + std::to_string(c.line) : "") + ": ";
+        EXPECT_EQ(run.errors.rfind(where + c.message, 0), 0u) << run.errors;
+        EXPECT_FALSE(dir.Exists("sparks.psf"));
+    }
+}

@@ -1,6 +1,9 @@
 #include "tools/scriptc/scriptcompiler.h"
 
+#include "engine/core/memorystream.h"
+#include "game/Sources/location/locationresource.h"
 #include "game/Sources/record_bytes.h"
+#include "tools/tool_run.h"
 
 #include <gtest/gtest.h>
 
@@ -86,14 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
     Checks, ScriptCompilerRefusalTest,
     testing::Values(RefusedCase{"NoOnLoad", "click\n", "no \"onload\" node"},
                     RefusedCase{"TwoOnLoads", "onload\nonload\n", "2 \"onload\" nodes"},
-                    RefusedCase{"GameWithTwoNames", "onload\n    game safe clock\n", "line 2: game: takes exactly one"},
+                    RefusedCase{"GameWithTwoNames", "onload\n    game safe clock\n",
+                                "script:2: game: takes exactly one"},
                     RefusedCase{"HintWithoutName", "onload\nhint\n", "hint: takes exactly one parameter, not 0"},
                     RefusedCase{"ShowLocationWithoutName", "onload\nshowlocation\n", "takes exactly one"},
                     RefusedCase{"ClickWithTwoItems", "onload\nclick a b\n", "click: takes at most one"},
                     RefusedCase{"DropWithoutItem", "onload\ndropinventory\n", "dropinventory: needs a parameter"},
                     RefusedCase{"ShowWithoutObject", "onload\nshow\n", "show: needs a parameter"},
                     RefusedCase{"UnknownCommand", "onload\nexplode door\n", "explode: unknown command"},
-                    RefusedCase{"UnclosedKey", "onload\n[door click\n", "line 2: unclosed key"},
+                    RefusedCase{"UnclosedKey", "onload\n[door click\n", "script:2: unclosed key"},
                     RefusedCase{"UnclosedQuote", "onload\nshow \"door\n", "unclosed quote"},
                     RefusedCase{"BadQuotedCount", "onload\nshow \"door\":x\n", "bad count"},
                     RefusedCase{"TabIndent", "onload\n\tshow door\n", "tabs"},
@@ -103,3 +107,85 @@ INSTANTIATE_TEST_SUITE_P(
                                 "count=\"many\"/></node></s>",
                                 "bad count"}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A script whose nodes nest depth levels, the root included: onload, then show nodes one in another.
+std::string NestedText(int depth) {
+    std::string text = "onload\n";
+    for (int level = 3; level <= depth; ++level)
+        text += std::string(4 * (level - 2), ' ') + "show a\n";
+    return text;
+}
+
+std::string NestedXml(int depth) {
+    std::string text = "<script type=\"script\"><node type=\"onload\">";
+    for (int level = 3; level <= depth; ++level)
+        text += "<node type=\"show\"><param text=\"a\"/>";
+    for (int level = 3; level <= depth; ++level)
+        text += "</node>";
+    return text + "</node></script>";
+}
+
+} // namespace
+
+// The compiler takes the nesting the game's reader takes and no more; far deeper files cost little.
+TEST(ScriptCompilerTest, NestingDeeperThanTheGameReadsIsRefused) {
+    ASSERT_EQ(MAX_DEPTH, LocationResource::MAX_DEPTH);
+    // The text form's indentation grows with the square of the depth; the XML form goes far deeper.
+    const std::pair<std::string (*)(int), int> forms[] = {{NestedText, 1000}, {NestedXml, 100000}};
+    for (const auto& [form, far] : forms) {
+        const Compiled deepest = Compile(form(MAX_DEPTH));
+        ASSERT_TRUE(deepest.ok) << Joined(deepest.errors);
+        LocationResource location("levels\\deep", cResourceSource());
+        cMemoryStream in;
+        in.Write(deepest.cnf.data(), static_cast<uint32_t>(deepest.cnf.size()));
+        in.Seek(0, SEEK_ORIGIN_BEGIN);
+        EXPECT_TRUE(location.ReadTree(in));
+
+        for (const int depth : {MAX_DEPTH + 1, far}) {
+            const Compiled deeper = Compile(form(depth));
+            EXPECT_FALSE(deeper.ok) << depth;
+            EXPECT_NE(Joined(deeper.errors).find("nodes nest deeper than 256 levels"), std::string::npos)
+                << Joined(deeper.errors);
+        }
+    }
+    EXPECT_NE(Joined(Compile(NestedText(MAX_DEPTH + 1)).errors).find("script:256: nodes nest"), std::string::npos);
+}
+
+TEST(ScriptCompilerTest, ErrorsNameTheFileTheLineAndTheElement) {
+    std::string cnf;
+    std::string listing;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(CompileScript("onload\nclick\n    onload\n", cnf, listing, errors, "levels/a.txt"));
+    EXPECT_EQ(Joined(errors), "levels/a.txt:3: 2 \"onload\" nodes (lines 1 and 3); a script has one\n");
+
+    errors.clear();
+    EXPECT_FALSE(CompileScript("<script><node type=\"onload\"><node key=\"door\"/></node></script>", cnf, listing,
+                               errors, "b.xml"));
+    EXPECT_NE(Joined(errors).find("b.xml: a \"node\" element with the key \"door\" under \"onload\" has no \"type\""),
+              std::string::npos)
+        << Joined(errors);
+}
+
+TEST(ScriptCompilerProgram, FailedWriteKeepsTheOldOutput) {
+    ScratchDir dir;
+    std::string source = "onload\n";
+    for (int i = 0; i < 200; ++i)
+        source += "    show \"object number " + std::to_string(i) + "\"\n";
+    dir.WriteFile("a.txt", source);
+    dir.WriteFile("a.cnf", "the old script");
+    const ToolRun run = RunTool("scriptc", {dir.System("a.txt"), dir.System("a.cnf")}, dir, 1024);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.errors.rfind(dir.System("a.cnf") + ": cannot write", 0), 0u) << run.errors;
+    EXPECT_EQ(dir.ReadFile("a.cnf"), "the old script");
+    EXPECT_FALSE(dir.Exists("a.cnf.tmp"));
+
+    ASSERT_EQ(RunTool("scriptc", {dir.System("a.txt"), dir.System("a.cnf")}, dir).exit_code, 0);
+    EXPECT_GT(dir.ReadFile("a.cnf").size(), 1024u);
+
+    dir.WriteFile("empty.txt", "");
+    const ToolRun empty = RunTool("scriptc", {dir.System("empty.txt"), dir.System("e.cnf")}, dir);
+    EXPECT_EQ(empty.exit_code, 1);
+    EXPECT_EQ(empty.errors, dir.System("empty.txt") + ": the file is empty\n");
+}

@@ -5,7 +5,7 @@
 #include "engine/sound/soundplayer.h"
 #include "engine/sound/soundresource.h"
 #include "engine/sound/soundsystem.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 #include <gtest/gtest.h>
 

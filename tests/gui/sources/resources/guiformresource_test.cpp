@@ -139,3 +139,36 @@ TEST_F(GUIFormResourceTest, FuzzSeedIsAWholeForm) {
     ASSERT_EQ(form.m_root.children[0].children.size(), 1u);
     EXPECT_EQ(form.m_root.children[0].children[0].attributes.at("alpha"), "1");
 }
+
+// The XML form takes no nesting that its compiled form could not read back; far deeper files cost little.
+TEST_F(GUIFormResourceTest, XmlFormNestedBeyondTheCompiledLimitIsRefused) {
+    const auto nested = [](int depth) {
+        std::string text = "<list><resource name=\"deep" + std::to_string(depth) + "\" type=\"form\"><form>";
+        for (int i = 0; i < depth; ++i)
+            text += "<probe name=\"p" + std::to_string(i) + "\">";
+        for (int i = 0; i < depth; ++i)
+            text += "</probe>";
+        return text + "</form></resource></list>";
+    };
+    for (const int depth : {FORM_MAX_XML_DEPTH, FORM_MAX_XML_DEPTH + 1, 30000}) {
+        const std::string name = "deep" + std::to_string(depth);
+        WriteFile(name + "/deep.resource", nested(depth));
+        testing::internal::CaptureStderr();
+        m_manager->AddGroup(name);
+        const std::string log = testing::internal::GetCapturedStderr();
+        const auto* form = static_cast<cGUIFormResource*>(cGUIFormResource::Registry().at(name));
+        if (depth == FORM_MAX_XML_DEPTH) {
+            EXPECT_EQ(log.find("deeper than"), std::string::npos) << log;
+            ASSERT_EQ(form->m_root.children.size(), 1u);
+            cMemoryStream compiled;
+            WriteFormDescriptor(form->m_root, compiled);
+            compiled.Seek(0, SEEK_ORIGIN_BEGIN);
+            FormElementDescriptor root;
+            EXPECT_TRUE(ReadFormDescriptor(root, compiled));
+        } else {
+            EXPECT_NE(log.find("The \"" + name + "\" form nests its elements deeper than 63 levels"), std::string::npos)
+                << log;
+            EXPECT_TRUE(form->m_root.children.empty()) << depth;
+        }
+    }
+}

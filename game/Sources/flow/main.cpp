@@ -1,0 +1,164 @@
+// The entry function: the static set-up in its fixed order, every service created in its fixed order,
+// the message loop, and the exit steps. The per-frame passes EngineUpdate and EngineRender run the
+// services in their fixed order too.
+#include "engine/camera/cameramanager.h"
+#include "engine/core/config.h"
+#include "engine/core/crashreport.h"
+#include "engine/core/delegate.h"
+#include "engine/core/fileutil.h"
+#include "engine/core/inputsystem.h"
+#include "engine/core/languagemanager.h"
+#include "engine/core/logger.h"
+#include "engine/core/resourcemanager.h"
+#include "engine/core/singleton.h"
+#include "engine/core/thread.h"
+#include "engine/core/timermanager.h"
+#include "engine/light/lightmanager.h"
+#include "engine/model/modelmanager.h"
+#include "engine/model/spritemanager.h"
+#include "engine/particle/particlemanager.h"
+#include "engine/render/graphicssystem.h"
+#include "engine/render/videosettings.h"
+#include "engine/sound/soundplayer.h"
+#include "engine/sound/soundsystem.h"
+#include "game/Sources/location/locationresource.h"
+#include "gui/include/guicursor.h"
+#include "gui/include/guisystem.h"
+#include "gui/sources/application.h"
+#include "platform/system/process.h"
+#include "platform/window/cursor.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr const char* PROGRAM_TITLE = "Quorvel: Velmarch";
+constexpr const char* PROGRAM_SHORT_NAME = "qvlmar";
+constexpr const char* PROGRAM_VERSION = "1.00";
+
+// Runs before anything else, in this order.
+void StaticSetup() {
+    std::atexit(CrashExitRoutine);
+    CrashSetup();
+    g_video_settings = VideoSettings{};
+    InitSingletonList();
+    InitThreadList();
+}
+
+std::string JoinCommandLine(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            line += ' ';
+        line += argv[i];
+    }
+    return line;
+}
+
+int ExitSteps(int result) {
+    cConfig::Instance()->Save();
+    // shell: open "play.url"
+    StartProgramBesideExecutable("fscommand\\wgame.exe");
+    return result;
+}
+
+} // namespace
+
+bool EngineUpdate(float dt) {
+    (void)dt;
+    cTimerManager::Instance()->Update();
+    cInputSystem::Instance()->Update();
+    cSoundSystem::Instance()->Update();
+    cSoundPlayer::Instance()->Update();
+    GUISystem::Instance()->Update();
+    // game: update
+    return true;
+}
+
+void EngineRender() {
+    GraphicsSystem* graphics = GraphicsSystem::Instance();
+    graphics->BeginRender(); // the device test, then every frame listener
+    graphics->m_camera_manager->UpdateViewport();
+    graphics->m_light_manager->Apply();
+    graphics->m_particle_manager->Update();
+    graphics->m_sprite_manager->Update();
+    GUISystem::Instance()->Render();     // world matrices, placement and depths of the window tree
+    graphics->m_model_manager->Render(); // the render queue, between the begin and the end of the scene
+    graphics->m_render_system->Present();
+}
+
+void RequestQuit(uintptr_t) {
+    cApplication::Instance()->m_quit = true;
+}
+
+// The close request. Until the exit confirmation box exists, the request quits directly.
+void ConfirmQuit(uintptr_t quit_flag) {
+    if (quit_flag != 0)
+        return;
+    RequestQuit(1);
+}
+
+int main(int argc, char** argv) {
+    StaticSetup();
+    const std::string command_line = JoinCommandLine(argc, argv);
+
+    cConfig* config = cConfig::Instance();
+    config->Set("short_name", PROGRAM_SHORT_NAME);
+    config->Set("application_name", PROGRAM_TITLE);
+    config->Set("application_version", PROGRAM_VERSION);
+    config->Load();
+
+    // Created here at the latest, so that it is destroyed second to last.
+    cLogger* logger = cLogger::Instance();
+
+    // A second instance stops here, before the log would empty the running one's file.
+    cApplication* application = cApplication::Instance();
+    if (!application->TakeInstanceMutex(PROGRAM_TITLE))
+        return ExitSteps(1);
+    logger->Open();
+
+    if (!application->Init(PROGRAM_TITLE, PROGRAM_TITLE, cApplicationParams{nullptr, SW_SHOWNORMAL, nullptr}))
+        return ExitSteps(1);
+    application->m_close_handler.Reset(new cFunctionDelegate(&ConfirmQuit));
+    application->SetFramePasses(&EngineUpdate, &EngineRender);
+
+    cTimerManager::Instance();
+    cInputSystem::Instance()->Init();
+    GraphicsSystem::Instance();
+    cSoundSystem::Instance();
+    GUISystem::CreateInstance();
+    LocationResource::RegisterType();
+    SetCurrentDir(config->Get("exe_directory"));
+    cResourceManager* resources = cResourceManager::Instance();
+    for (const char* group : {"data", "localization", "fsdata"})
+        resources->AddGroup(group);
+    if (command_line.find("-pack") != std::string::npos) {
+        // Both packs are attempted; each failure leaves an error entry.
+        const bool data_written = resources->WritePackFile("data", "my_data");
+        const bool localization_written = resources->WritePackFile("localization", "my_localization");
+        return data_written && localization_written ? 0 : 2;
+    }
+    GUISystem* gui = GUISystem::Instance();
+    gui->Init();
+    for (const auto& [name, id] : {std::pair{"cursor", CURSOR_ARROW},
+                                   {"lens", CURSOR_LENS},
+                                   {"clock", CURSOR_CLOCK},
+                                   {"dialog", CURSOR_DIALOG},
+                                   {"empty", CURSOR_EMPTY}})
+        gui->m_cursor->LoadCursor(name, id);
+    gui->m_cursor->SetCursor("cursor");
+    // game: create; until the game object exists, the language and the GUI screen are set as its
+    // initialisation sets them
+    cLanguageManager* languages = cLanguageManager::Instance();
+    if (!languages->m_current)
+        languages->SetDefaultLanguage();
+    gui->SetScreenSize(1024, 768);
+
+    application->Run();
+
+    // game: save on exit
+    return ExitSteps(0);
+}

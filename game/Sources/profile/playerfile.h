@@ -1,0 +1,57 @@
+// What the player's files (profiles, the profile list, the top scores) share: the header of a 5-byte
+// magic and a u32 version, reading a whole file into memory with the outcome a loader needs, moving a
+// damaged file aside, and the atomic replace.
+#pragma once
+
+#include "engine/core/memorystream.h"
+#include "engine/core/serialize.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class cStream;
+
+enum class PlayerFileRead {
+    READ,    // the bytes are in memory
+    MISSING, // no file, or an empty one: a new file may simply be written
+    FAILED,  // the file exists but cannot be read
+};
+
+// The outcome of loading a player file.
+enum class PlayerFileLoad {
+    LOADED,
+    MISSING, // no file or an empty one: a new file may simply be written
+    DAMAGED, // a file that cannot be read, of another magic or version, or with a damaged body
+};
+
+// Reads the whole file at path into bytes, positioned at 0.
+PlayerFileRead ReadPlayerFile(const std::string& path, cMemoryStream& bytes);
+// Reads the magic and the version and compares them with the expected ones.
+bool ReadPlayerFileHeader(cStream& in, const std::string& magic, uint32_t version);
+void WritePlayerFileHeader(const std::string& magic, uint32_t version, cStream& out);
+// Renames a file that could not be read to path + ".bad-" + the date and time, with an error entry, so that
+// the new file written next does not replace it. False (with an error entry) when it cannot be moved.
+bool MovePlayerFileAside(const std::string& path, const char* reason);
+// What follows a load: nothing when it loaded; a missing file is written with save(); a damaged one is
+// marked in damaged (the reason it cannot be read) so that the write moves it aside first. True when a
+// file was loaded or written.
+template <class Save>
+bool KeepOrWritePlayerFile(PlayerFileLoad result, const char* reason, const char*& damaged, Save save) {
+    if (result == PlayerFileLoad::LOADED)
+        return true;
+    if (result == PlayerFileLoad::DAMAGED)
+        damaged = reason;
+    return save();
+}
+// Replaces the file at path with the bytes through a temporary file in the same folder; false with an
+// error entry when the file cannot be written. A damaged file (damaged not null) is moved aside first and
+// is never replaced while it cannot be; damaged is cleared once it has been. A folder that cannot be
+// flushed after the rename leaves the new file in place: a warning entry, and true.
+bool WritePlayerFile(const std::string& path, cMemoryStream& bytes, const char*& damaged);
+bool WritePlayerFile(const std::string& path, cMemoryStream& bytes);
+// Copies a player file's bytes to another path through a temporary file; a missing or empty file copies
+// nothing. False with an error entry when the file cannot be read or the copy cannot be written.
+bool CopyPlayerFile(const std::string& from, const std::string& to);
+// Removes the temporary files of interrupted writes (".pmf.tmp", ".hsf.tmp", ".prf.tmp") in a folder.
+void RemoveLeftoverPlayerFiles(const std::string& folder);

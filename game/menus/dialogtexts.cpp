@@ -1,0 +1,24 @@
+#include "game/menus/dialogtexts.h"
+
+#include "engine/core/textconv.h"
+#include "gui/include/guieditbox.h"
+#include "gui/include/guistatic.h"
+
+void SetWindowText(GUIWindow* window, const std::u16string& text) {
+    if (!window)
+        return;
+    if (auto* label = dynamic_cast<GUIStatic*>(window))
+        label->SetText(text);
+    else if (auto* box = dynamic_cast<GUIEditBox*>(window))
+        box->SetText(text);
+    else
+        window->SetProperty("text", WideToUtf8(text));
+}
+
+void FillDialogTexts(GUIWindow* dialog, const std::u16string& title, const std::u16string& text) {
+    for (GUIWindow* child : dialog->m_children)
+        if (child->GetProperty("link") == "true")
+            SetWindowText(child, u"");
+    SetWindowText(dialog->FindChild("title_text_0"), title);
+    SetWindowText(dialog->FindChild("main_text_0"), text);
+}

@@ -1,0 +1,21 @@
+// Filling a dialog's texts: the continuation statics (property "link" is "true") are emptied first, so
+// that no line of an earlier, longer text remains, then the title and the text go into "title_text_0"
+// and "main_text_0"; a text that does not fit its static continues along the link chain.
+#pragma once
+
+#include "engine/core/delegate.h"
+#include "gui/include/guiwindow.h"
+
+#include <string>
+
+// The window's text: a static's or an edit box's text set directly (no escape conversion), any other
+// window's "text".
+void SetWindowText(GUIWindow* window, const std::u16string& text);
+void FillDialogTexts(GUIWindow* dialog, const std::u16string& title, const std::u16string& text);
+// Binds a member handler of target to the event of the named child; nothing when the child is missing.
+template <class T>
+void BindChildEvent(GUIWindow* parent, const std::string& child, const std::string& event, T* target,
+                    void (T::*handler)(uintptr_t)) {
+    if (GUIWindow* window = parent->FindChild(child))
+        window->SetEventHandler(event, cDelegatePtr(new cMethodDelegate<T>(target, handler)));
+}

@@ -1,0 +1,98 @@
+#include "game/menus/gameentername.h"
+
+#include "engine/core/propertyaccessor.h"
+#include "engine/core/resourcemanager.h"
+#include "engine/core/textconv.h"
+#include "game/menus/dialogtexts.h"
+#include "gui/include/guieditbox.h"
+#include "gui/include/guiformresource.h"
+
+namespace {
+
+GameEnterName* g_dialog = nullptr;
+
+GUIEditBox* NameBox(GUIWindow* dialog) {
+    return dialog ? dynamic_cast<GUIEditBox*>(dialog->FindChild("edit_box_name")) : nullptr;
+}
+
+} // namespace
+
+std::u16string TrimName(const std::u16string& name) {
+    size_t first = 0;
+    size_t last = name.size();
+    while (first < last && name[first] <= 32)
+        ++first;
+    while (last > first && name[last - 1] <= 32)
+        --last;
+    return name.substr(first, last - first);
+}
+
+GameEnterName::GameEnterName() : GUIDialog("GameEnterName") {
+    AddEvent("on_accept");
+    AddEvent("on_cancel");
+    cGUIFormResource* form = cResourceManager::Instance()->GetForm("gui\\windows\\profile_small_window");
+    AttachForm(form);
+    ReleaseResourceRef(form);
+    BindChildEvent(this, "ok_btn", "on_click", this, &GameEnterName::OnOk);
+    BindChildEvent(this, "cancel_btn", "on_click", this, &GameEnterName::OnCancel);
+    BindChildEvent(this, "edit_box_name", "on_change", this, &GameEnterName::OnNameChanged);
+    RegisterStringProperty(cDelegatePtr(new cMethodDelegate<GameEnterName>(this, &GameEnterName::GetName)),
+                           cDelegatePtr(), m_properties, "edit_text");
+}
+
+GameEnterName::~GameEnterName() {
+    if (g_dialog == this)
+        g_dialog = nullptr;
+}
+
+GameEnterName* GameEnterName::Existing() {
+    return g_dialog;
+}
+
+std::u16string GameEnterName::TypedName(GUIWindow* dialog) {
+    const GUIEditBox* box = NameBox(dialog);
+    return box ? box->m_text : std::u16string();
+}
+
+void GameEnterName::Show(const std::u16string& title, const std::u16string& text, const std::u16string& name,
+                         const cDelegatePtr& on_accept, const cDelegatePtr& on_cancel) {
+    if (!g_dialog)
+        g_dialog = new GameEnterName();
+    GameEnterName* dialog = g_dialog;
+    if (dialog->m_effective_visible)
+        return;
+    dialog->SetEventHandler("on_accept", on_accept);
+    dialog->SetEventHandler("on_cancel", on_cancel);
+    dialog->GUIDialog::Show();
+    FillDialogTexts(dialog, title, text);
+    if (GUIEditBox* box = NameBox(dialog))
+        SetWindowText(box, name.substr(0, GAME_NAME_MAX_LENGTH));
+    dialog->OnNameChanged(0);
+}
+
+void GameEnterName::OnOk(uintptr_t) {
+    Hide();
+    const cDelegatePtr answer = m_events["on_accept"];
+    InvokeDelegate(answer, reinterpret_cast<uintptr_t>(this));
+}
+
+void GameEnterName::OnCancel(uintptr_t) {
+    Hide();
+    const cDelegatePtr answer = m_events["on_cancel"];
+    InvokeDelegate(answer, reinterpret_cast<uintptr_t>(this));
+}
+
+void GameEnterName::OnNameChanged(uintptr_t) {
+    GUIWindow* ok = FindChild("ok_btn");
+    GUIEditBox* box = NameBox(this);
+    if (!ok)
+        return;
+    if (box && box->m_text.size() > GAME_NAME_MAX_LENGTH)
+        SetWindowText(box, box->m_text.substr(0, GAME_NAME_MAX_LENGTH));
+    ok->SetEnabled(box && !TrimName(box->m_text).empty());
+}
+
+void GameEnterName::GetName(uintptr_t value) {
+    const GUIEditBox* box = NameBox(this);
+    *reinterpret_cast<std::string*>(value) = box ? WideToUtf8(box->m_text) : std::string();
+}

@@ -1,0 +1,109 @@
+#include "game/menus/messagebox.h"
+
+#include "engine/core/resourcemanager.h"
+#include "game/menus/dialogtexts.h"
+#include "gui/include/guiformresource.h"
+
+namespace {
+
+OkMessageBox* g_ok_box = nullptr;
+YesNoMessageBox* g_yes_no_box = nullptr;
+
+void AttachNamedForm(GUIFormWindow* window, const char* name) {
+    cGUIFormResource* form = cResourceManager::Instance()->GetForm(name);
+    window->AttachForm(form);
+    ReleaseResourceRef(form);
+}
+
+// Visible covers appearing, working and disappearing; only a hidden box is filled again.
+bool IsOnScreen(const GUIWindow* box) {
+    return box && box->m_effective_visible;
+}
+
+// Fills and opens a hidden box at the tail of its parent.
+void Open(GUIDialog* box, const std::u16string& title, const std::u16string& text) {
+    FillDialogTexts(box, title, text);
+    box->Show();
+    box->MoveToFront(false);
+}
+
+} // namespace
+
+OkMessageBox::OkMessageBox() : GUIDialog("message_box") {
+    AttachNamedForm(this, "gui\\windows\\ok_small_window");
+    BindChildEvent(this, "ok", "on_click", this, &OkMessageBox::OnOk);
+}
+
+// The box belongs to "user"; the pointer goes with it.
+OkMessageBox::~OkMessageBox() {
+    if (g_ok_box == this)
+        g_ok_box = nullptr;
+}
+
+OkMessageBox* OkMessageBox::Existing() {
+    return g_ok_box;
+}
+
+void OkMessageBox::Show(const std::u16string& title, const std::u16string& text) {
+    if (!g_ok_box)
+        g_ok_box = new OkMessageBox();
+    if (!IsOnScreen(g_ok_box))
+        Open(g_ok_box, title, text);
+}
+
+void OkMessageBox::OnOk(uintptr_t) {
+    Hide();
+}
+
+YesNoMessageBox::YesNoMessageBox() : GUIDialog("message_box") {
+    AddEvent("on_yes");
+    AddEvent("on_no");
+    AttachNamedForm(this, "gui\\windows\\yes_no_small_window");
+    BindChildEvent(this, "yes", "on_click", this, &YesNoMessageBox::OnYes);
+    BindChildEvent(this, "no", "on_click", this, &YesNoMessageBox::OnNo);
+}
+
+YesNoMessageBox::~YesNoMessageBox() {
+    if (g_yes_no_box == this)
+        g_yes_no_box = nullptr;
+}
+
+YesNoMessageBox* YesNoMessageBox::Existing() {
+    return g_yes_no_box;
+}
+
+void YesNoMessageBox::Show(const std::u16string& title, const std::u16string& text, const cDelegatePtr& on_yes,
+                           const cDelegatePtr& on_no) {
+    if (!g_yes_no_box)
+        g_yes_no_box = new YesNoMessageBox();
+    YesNoMessageBox* box = g_yes_no_box;
+    if (IsOnScreen(box))
+        return;
+    box->SetEventHandler("on_yes", on_yes);
+    box->SetEventHandler("on_no", on_no);
+    Open(box, title, text);
+}
+
+void YesNoMessageBox::OnYes(uintptr_t sender) {
+    Hide();
+    // The handler may delete the box's tree: keep the delegate alive on the stack.
+    const cDelegatePtr answer = m_events["on_yes"];
+    InvokeDelegate(answer, sender);
+}
+
+void YesNoMessageBox::OnNo(uintptr_t sender) {
+    Hide();
+    const cDelegatePtr answer = m_events["on_no"];
+    InvokeDelegate(answer, sender);
+}
+
+bool IsMessageBoxOpen() {
+    return IsOnScreen(g_yes_no_box) || IsOnScreen(g_ok_box);
+}
+
+void CloseMessageBoxes() {
+    if (IsOnScreen(g_yes_no_box))
+        g_yes_no_box->Hide();
+    if (IsOnScreen(g_ok_box))
+        g_ok_box->Hide();
+}

@@ -1,8 +1,0 @@
-// The program's icon, drawn into an image at start-up (the program file carries no icon resources).
-#pragma once
-
-#include "platform/win32.h"
-
-HICON LoadProgramIcon();
-void SetWindowIcon(HWND window, HICON icon);
-void DestroyIcon(HICON icon);

@@ -1,0 +1,80 @@
+// Recording backend of the Direct3D layer: no GPU and no window. It reports the drivers, modes and
+// desktop the control describes and logs each call the object model hands on, with up to three of its
+// arguments, for unit tests of the code above the layer. Screen surfaces read back as black.
+#include "platform/video/d3d7_internal.h"
+
+namespace d3d7 {
+namespace {
+
+class cD3D7RecordingBackend final : public cD3D7Backend {
+public:
+    std::vector<D3D7DriverSpec> Drivers() override {
+        const D3D7Control& control = D3D7GetControl();
+        if (!control.drivers.empty())
+            return control.drivers;
+        return {PrimaryDriver(control.modes)};
+    }
+    D3D7ModeSpec Desktop() override { return D3D7GetControl().desktop; }
+    void SetCooperativeLevel(HWND, DWORD flags) override { Record("SetCooperativeLevel", flags); }
+    HRESULT TestCooperativeLevel(DWORD) override { return DD_OK; }
+    void RestoreAllSurfaces() override { Record("RestoreAllSurfaces"); }
+    void SetDisplayMode(DWORD width, DWORD height, DWORD bits, DWORD) override {
+        Record("SetDisplayMode", width, height, bits);
+    }
+    void WaitForVerticalBlank(DWORD flags) override { Record("WaitForVerticalBlank", flags); }
+
+    void SurfaceCreated(DWORD caps) override { Record("CreateSurface", caps); }
+    void ZBufferAttached(cSurface&) override { Record("AddAttachedSurface"); }
+    void ReadScreen(cSurface&) override {}
+    void ReleaseTexture(cSurface&) override {}
+    void PresentBlt(DWORD flags, bool) override { Record("Blt", flags); }
+    void PresentFlip(DWORD flags) override { Record("Flip", flags); }
+
+    HRESULT CreateDevice(HWND, const D3D7DeviceSpec& spec, const cSurface&) override {
+        Record("CreateDevice", spec.hardware ? 1 : 0);
+        return D3D_OK;
+    }
+    void ReadCaps(D3DDEVICEDESC7&) override {}
+    void BeginScene() override { Record("BeginScene"); }
+    void EndScene() override { Record("EndScene"); }
+    void SetRenderTarget(const cSurface&) override { Record("SetRenderTarget"); }
+    void Clear(const DeviceState&, DWORD flags, D3DCOLOR color, float, DWORD) override {
+        Record("Clear", flags, color);
+    }
+    void SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX&) override { Record("SetTransform", type); }
+    void SetViewport(const D3DVIEWPORT7& viewport) override {
+        Record("SetViewport", viewport.dwWidth, viewport.dwHeight);
+    }
+    void SetMaterial(const D3DMATERIAL7&) override { Record("SetMaterial"); }
+    void SetLight(DWORD index, const D3DLIGHT7& light) override { Record("SetLight", index, light.dltType); }
+    void LightEnable(DWORD index, bool enable) override { Record("LightEnable", index, enable ? 1 : 0); }
+    void SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override { Record("SetRenderState", state, value); }
+    void SetTexture(DWORD stage, const cSurface* texture) override { Record("SetTexture", stage, texture ? 1 : 0); }
+    void SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD value) override {
+        Record("SetTextureStageState", stage, state, value);
+    }
+    HRESULT DrawIndexedPrimitive(const DeviceState&, D3DPRIMITIVETYPE type, DWORD, const void*, DWORD vertex_count,
+                                 const WORD*, DWORD index_count) override {
+        Record("DrawIndexedPrimitive", type, vertex_count, index_count);
+        return D3D_OK;
+    }
+
+    std::vector<D3D7Call> m_calls;
+
+private:
+    void Record(const char* op, DWORD a = 0, DWORD b = 0, DWORD c = 0) { m_calls.push_back(D3D7Call{op, a, b, c}); }
+};
+
+cD3D7RecordingBackend g_recording;
+
+} // namespace
+
+cD3D7Backend& RecordingBackend() {
+    return g_recording;
+}
+
+std::vector<D3D7Call>& RecordedCalls() {
+    return g_recording.m_calls;
+}
+
+} // namespace d3d7

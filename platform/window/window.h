@@ -1,0 +1,55 @@
+// The window layer: window classes and windows on SDL2 (window_sdl.cpp), with the message queue the
+// main loop drains (messagequeue.h) and the SDL message source that fills it in a real run.
+#pragma once
+
+#include "platform/window/messagequeue.h"
+#include "platform/window/win32.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+struct SDL_Window;
+
+// SDL events turned into window messages: focus -> WM_ACTIVATEAPP, window close and quit requests ->
+// WM_SYSCOMMAND SC_CLOSE, Alt+F4 -> WM_SYSKEYDOWN, keys -> WM_KEYDOWN with virtual-key codes, text
+// input -> WM_CHAR per UTF-16 unit, size changes -> WM_WINDOWPOSCHANGING, entering the window ->
+// WM_SETCURSOR, restore -> SC_RESTORE.
+class cSdlMessageSource : public cMessageSource {
+public:
+    bool Poll(MSG& message) override;
+    void Wait() override;
+
+private:
+    void Translate(const union SDL_Event& event);
+    std::deque<MSG> m_pending;
+};
+
+// Window classes and windows.
+bool RegisterWindowClass(const char* class_name, WNDPROC proc, HICON icon);
+HWND CreatePlatformWindow(uint32_t ex_style, const char* class_name, const char* title, uint32_t style, HWND parent);
+void ShowPlatformWindow(HWND window, int show_command);
+void DestroyPlatformWindow(HWND window);
+// The window's title (UTF-8); false for a null window.
+bool SetWindowTextA(HWND window, const char* text);
+SDL_Window* PlatformWindowSdl(HWND window);
+// The window the message source's messages are addressed to (the last one created).
+HWND MainPlatformWindow();
+
+// Style and placement. SetWindowPos sends WM_WINDOWPOSCHANGING to the window procedure first and
+// applies what it leaves; HWND_TOPMOST with the popup style alone switches to full screen.
+void SetWindowStyle(HWND window, uint32_t style);
+uint32_t GetWindowStyle(HWND window);
+uint32_t GetWindowExStyle(HWND window);
+bool SetWindowPos(HWND window, HWND insert_after, int x, int y, int cx, int cy, UINT flags);
+// SDL sizes the client area directly, so the outer frame equals the client rectangle.
+bool AdjustWindowRectEx(RECT* rect, uint32_t style, bool menu, uint32_t ex_style);
+// The window's client size as the system has it.
+void GetClientSize(HWND window, int* width, int* height);
+bool IsFullscreen(HWND window);
+void SetFocus(HWND window);
+void SetCursor(HCURSOR cursor);
+
+// The last platform error code (errno-style), for log entries.
+uint32_t GetLastError();
+void SetLastError(uint32_t code);

@@ -1,0 +1,59 @@
+#include "game/menus/fadewindow.h"
+
+#include "game/menus/logowindow.h"
+#include "game/menus/messagebox.h"
+#include "gui/sources/gui_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Covered {
+    int calls = 0;
+    int frame = -1;
+    int* now = nullptr;
+    void OnCovered(uintptr_t) {
+        ++calls;
+        frame = *now;
+    }
+};
+
+} // namespace
+
+using FadeWindowTest = GUITest;
+
+// Without a form there are no animations: appear ends at the second update, the delegate runs at the
+// next, disappear ends at the one after, and the window is gone.
+TEST_F(FadeWindowTest, DelegateRunsOnceWhenCoveredAndTheWindowDeletesItself) {
+    int frame = 0;
+    Covered covered;
+    covered.now = &frame;
+    auto* fade = new FadeWindow(cDelegatePtr(new cMethodDelegate<Covered>(&covered, &Covered::OnCovered)), "loading",
+                                "gui\\windows\\fade");
+    fade->Show();
+    for (frame = 1; frame <= 8 && user->FindChild("loading"); ++frame)
+        user->Update();
+    EXPECT_EQ(covered.calls, 1);
+    EXPECT_EQ(covered.frame, 3);
+    EXPECT_EQ(user->FindChild("loading"), nullptr);
+    EXPECT_EQ(user->m_capture, nullptr);
+}
+
+TEST_F(FadeWindowTest, AnEmptyDelegateStillFadesAndGoes) {
+    auto* fade = new FadeWindow(cDelegatePtr(), "loading", "gui\\windows\\fade");
+    fade->Show();
+    for (int i = 0; i < 8; ++i)
+        user->Update();
+    EXPECT_EQ(user->FindChild("loading"), nullptr);
+}
+
+TEST_F(FadeWindowTest, LogoWithoutBackgroundClosesOnItsFirstWorkingFrameAndClosesBoxes) {
+    auto* logo = new LogoWindow("logo_window", "gui\\windows\\logo_window\\missing");
+    logo->Show();
+    OkMessageBox::Show(u"t", u"t");
+    ASSERT_TRUE(IsMessageBoxOpen());
+    for (int i = 0; i < 3; ++i)
+        logo->Update();
+    EXPECT_EQ(logo->m_state, FORM_STATE_DISAPPEAR);
+    EXPECT_EQ(OkMessageBox::Existing()->m_state, FORM_STATE_DISAPPEAR);
+}

@@ -1,0 +1,432 @@
+// The Direct3D layer on OpenGL, drawn through SDL's offscreen driver and read back from the back
+// buffer: the conversions of the Direct3D conventions, one picture per convention.
+#include "platform/video/d3d7_control.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr DWORD W = 64;
+constexpr DWORD H = 48;
+constexpr DWORD FVF_COLOR = D3DFVF_XYZ | D3DFVF_DIFFUSE;
+
+struct ColorVertex {
+    float x, y, z;
+    uint32_t color;
+};
+
+class D3D7GlTest : public testing::Test {
+protected:
+    void SetUp() override {
+        D3D7ResetControl();
+        ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr), DD_OK);
+        ASSERT_EQ(dd->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
+        DDSURFACEDESC2 primary_desc;
+        primary_desc.dwFlags = DDSD_CAPS;
+        primary_desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+        ASSERT_EQ(dd->CreateSurface(&primary_desc, &primary, nullptr), DD_OK);
+        DDSURFACEDESC2 back_desc;
+        back_desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+        back_desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE;
+        back_desc.dwWidth = W;
+        back_desc.dwHeight = H;
+        ASSERT_EQ(dd->CreateSurface(&back_desc, &back, nullptr), DD_OK);
+        DDSURFACEDESC2 z_desc;
+        z_desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+        z_desc.ddsCaps.dwCaps = DDSCAPS_ZBUFFER;
+        z_desc.dwWidth = W;
+        z_desc.dwHeight = H;
+        z_desc.ddpfPixelFormat.dwFlags = DDPF_ZBUFFER;
+        z_desc.ddpfPixelFormat.ZBufferBitDepth() = 24;
+        ASSERT_EQ(dd->CreateSurface(&z_desc, &z, nullptr), DD_OK);
+        ASSERT_EQ(back->AddAttachedSurface(z), DD_OK);
+        ASSERT_EQ(dd->QueryInterface(IID_IDirect3D7, reinterpret_cast<void**>(&d3d)), DD_OK);
+        ASSERT_EQ(d3d->CreateDevice(IID_IDirect3DTnLHalDevice, back, &device), D3D_OK);
+        D3DVIEWPORT7 viewport;
+        viewport.dwWidth = W;
+        viewport.dwHeight = H;
+        device->SetViewport(&viewport);
+        device->SetRenderState(D3DRENDERSTATE_LIGHTING, FALSE);
+        device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+        device->SetRenderState(D3DRENDERSTATE_ZENABLE, FALSE);
+    }
+
+    void TearDown() override {
+        if (device) {
+            EXPECT_EQ(device->Release(), 0u);
+        }
+        if (d3d)
+            d3d->Release();
+        if (z)
+            z->Release();
+        if (back)
+            back->Release();
+        if (primary)
+            primary->Release();
+        if (dd) {
+            EXPECT_EQ(dd->Release(), 0u);
+        }
+        EXPECT_EQ(D3D7LiveObjects(), 0);
+    }
+
+    void Clear(D3DCOLOR color) {
+        ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, color, 1.0f, 0), D3D_OK);
+    }
+
+    void Draw(D3DPRIMITIVETYPE type, std::vector<ColorVertex> vertices, std::vector<WORD> indices) {
+        device->BeginScene();
+        ASSERT_EQ(device->DrawIndexedPrimitive(type, FVF_COLOR, vertices.data(), static_cast<DWORD>(vertices.size()),
+                                               indices.data(), static_cast<DWORD>(indices.size()), 0),
+                  D3D_OK);
+        device->EndScene();
+    }
+
+    // A quad covering clip x0..x1, y0..y1 at depth z, as a list of two triangles.
+    void Quad(float x0, float y0, float x1, float y1, float z, uint32_t color) {
+        Draw(D3DPT_TRIANGLELIST, {{x0, y0, z, color}, {x0, y1, z, color}, {x1, y1, z, color}, {x1, y0, z, color}},
+             {0, 1, 2, 0, 2, 3});
+    }
+
+    // The colour at (x, y), counted from the top-left corner, without alpha.
+    uint32_t Pixel(int x, int y) {
+        DDSURFACEDESC2 desc;
+        EXPECT_EQ(back->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+        uint32_t value = 0;
+        std::memcpy(&value, static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * 4, 4);
+        back->Unlock(nullptr);
+        return value & 0x00FFFFFF;
+    }
+
+    // A 32-bit A8R8G8B8 texture with these texels, rows top first.
+    IDirectDrawSurface7* Texture(DWORD width, DWORD height, const std::vector<uint32_t>& texels) {
+        DDSURFACEDESC2 desc;
+        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+        desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
+        desc.dwWidth = width;
+        desc.dwHeight = height;
+        desc.ddpfPixelFormat.dwFlags = DDPF_RGB | DDPF_ALPHAPIXELS;
+        desc.ddpfPixelFormat.dwRGBBitCount = 32;
+        desc.ddpfPixelFormat.dwRGBAlphaBitMask = 0xFF000000;
+        desc.ddpfPixelFormat.dwRBitMask = 0x00FF0000;
+        desc.ddpfPixelFormat.dwGBitMask = 0x0000FF00;
+        desc.ddpfPixelFormat.dwBBitMask = 0x000000FF;
+        IDirectDrawSurface7* texture = nullptr;
+        EXPECT_EQ(dd->CreateSurface(&desc, &texture, nullptr), DD_OK);
+        DDSURFACEDESC2 locked;
+        if (texture && texture->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr) == DD_OK) {
+            std::memcpy(locked.lpSurface, texels.data(), std::min<size_t>(texels.size(), width * height) * 4);
+            texture->Unlock(nullptr);
+        }
+        return texture;
+    }
+
+    IDirectDrawSurface7* SolidTexture(uint32_t color) { return Texture(4, 4, std::vector<uint32_t>(16, color)); }
+
+    // A textured quad over clip x0..x1 with white vertices; the draw's result.
+    HRESULT TexturedQuad(float x0, float x1) {
+        struct TexVertex {
+            float x, y, z;
+            uint32_t color;
+            float u, v;
+        };
+        const TexVertex quad[4] = {{x0, -1, 0.5f, 0xFFFFFFFF, 0.5f, 0.5f},
+                                   {x0, 1, 0.5f, 0xFFFFFFFF, 0.5f, 0.5f},
+                                   {x1, 1, 0.5f, 0xFFFFFFFF, 0.5f, 0.5f},
+                                   {x1, -1, 0.5f, 0xFFFFFFFF, 0.5f, 0.5f}};
+        WORD indices[6] = {0, 1, 2, 0, 2, 3};
+        device->BeginScene();
+        const HRESULT result =
+            device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1,
+                                         const_cast<TexVertex*>(quad), 4, indices, 6, 0);
+        device->EndScene();
+        return result;
+    }
+
+    IDirectDraw7* dd = nullptr;
+    IDirectDrawSurface7* primary = nullptr;
+    IDirectDrawSurface7* back = nullptr;
+    IDirectDrawSurface7* z = nullptr;
+    IDirect3D7* d3d = nullptr;
+    IDirect3DDevice7* device = nullptr;
+};
+
+TEST_F(D3D7GlTest, ClearFillsTheTargetWithTheColour) {
+    Clear(0xFF336699);
+    EXPECT_EQ(Pixel(0, 0), 0x336699u);
+    EXPECT_EQ(Pixel(W - 1, H - 1), 0x336699u);
+}
+
+TEST_F(D3D7GlTest, TriangleListAndStripUseVertexColours) {
+    Clear(0xFF000000);
+    Quad(-1, -1, 0, 1, 0.5f, 0xFFFF0000); // left half red
+    Draw(D3DPT_TRIANGLESTRIP,
+         {{0, -1, 0.5f, 0xFF00FF00}, {0, 1, 0.5f, 0xFF00FF00}, {1, -1, 0.5f, 0xFF00FF00}, {1, 1, 0.5f, 0xFF00FF00}},
+         {0, 1, 2, 3}); // right half green
+    EXPECT_EQ(Pixel(8, 24), 0xFF0000u);
+    EXPECT_EQ(Pixel(56, 24), 0x00FF00u);
+}
+
+TEST_F(D3D7GlTest, ViewportIsPlacedFromTheTop) {
+    Clear(0xFF000000);
+    D3DVIEWPORT7 viewport;
+    viewport.dwX = 0;
+    viewport.dwY = 0;
+    viewport.dwWidth = W / 2;
+    viewport.dwHeight = H / 2;
+    device->SetViewport(&viewport);
+    Quad(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF);
+    EXPECT_EQ(Pixel(4, 4), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(4, H - 4), 0u);
+    EXPECT_EQ(Pixel(W - 4, 4), 0u);
+}
+
+TEST_F(D3D7GlTest, CullModesDropTheWindingSeenOnScreen) {
+    // Top-left, bottom-right, bottom-left: clockwise on screen.
+    const std::vector<ColorVertex> triangle{
+        {-1, 1, 0.5f, 0xFFFFFFFF}, {1, -1, 0.5f, 0xFFFFFFFF}, {-1, -1, 0.5f, 0xFFFFFFFF}};
+    struct Case {
+        DWORD cull;
+        bool clockwise_drawn;
+        bool counter_clockwise_drawn;
+    };
+    for (const Case& c :
+         {Case{D3DCULL_NONE, true, true}, Case{D3DCULL_CW, false, true}, Case{D3DCULL_CCW, true, false}}) {
+        device->SetRenderState(D3DRENDERSTATE_CULLMODE, c.cull);
+        Clear(0xFF000000);
+        Draw(D3DPT_TRIANGLELIST, triangle, {0, 1, 2});
+        EXPECT_EQ(Pixel(4, H - 4) != 0, c.clockwise_drawn) << "cull " << c.cull;
+        Clear(0xFF000000);
+        Draw(D3DPT_TRIANGLELIST, triangle, {0, 2, 1});
+        EXPECT_EQ(Pixel(4, H - 4) != 0, c.counter_clockwise_drawn) << "cull " << c.cull;
+    }
+}
+
+TEST_F(D3D7GlTest, DepthTestAndWrite) {
+    struct Case {
+        DWORD zenable;
+        DWORD zwrite_first;
+        uint32_t expected;
+    };
+    // A near red quad first, a far green quad second.
+    for (const Case& c : {Case{TRUE, TRUE, 0xFF0000u}, Case{FALSE, TRUE, 0x00FF00u}, Case{TRUE, FALSE, 0x00FF00u}}) {
+        device->SetRenderState(D3DRENDERSTATE_ZENABLE, c.zenable);
+        Clear(0xFF000000);
+        device->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, c.zwrite_first);
+        Quad(-1, -1, 1, 1, 0.2f, 0xFFFF0000);
+        device->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, TRUE);
+        Quad(-1, -1, 1, 1, 0.8f, 0xFF00FF00);
+        EXPECT_EQ(Pixel(W / 2, H / 2), c.expected) << "zenable " << c.zenable << " zwrite " << c.zwrite_first;
+    }
+}
+
+TEST_F(D3D7GlTest, DepthRangeIsZeroToOne) {
+    Clear(0xFF000000);
+    Quad(-1, -1, 0, 1, 0.95f, 0xFFFFFFFF); // inside 0..1: drawn
+    Quad(0, -1, 1, 1, -0.1f, 0xFFFFFFFF);  // in front of the near plane: clipped
+    EXPECT_EQ(Pixel(8, H / 2), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(W - 8, H / 2), 0u);
+}
+
+TEST_F(D3D7GlTest, AlphaBlendingMixesWithTheTarget) {
+    Clear(0xFF0000FF);
+    device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    Quad(-1, -1, 1, 1, 0.5f, 0x80FF0000);
+    const uint32_t pixel = Pixel(W / 2, H / 2);
+    EXPECT_NEAR(static_cast<int>((pixel >> 16) & 0xFF), 128, 2);
+    EXPECT_EQ((pixel >> 8) & 0xFF, 0u);
+    EXPECT_NEAR(static_cast<int>(pixel & 0xFF), 127, 2);
+}
+
+TEST_F(D3D7GlTest, TexturedDrawUsesBgraTexelsAndTheTranslationRow) {
+    // A 2 x 1 texture: red texel at u = 0.25, blue texel at u = 0.75.
+    IDirectDrawSurface7* texture = Texture(2, 1, {0xFFFF0000, 0xFF0000FF});
+    ASSERT_TRUE(texture);
+    struct TexVertex {
+        float x, y, z;
+        uint32_t color;
+        float u, v;
+    };
+    const TexVertex quad[4] = {{-1, -1, 0.5f, 0xFFFFFFFF, 0.25f, 0.5f},
+                               {-1, 1, 0.5f, 0xFFFFFFFF, 0.25f, 0.5f},
+                               {1, 1, 0.5f, 0xFFFFFFFF, 0.25f, 0.5f},
+                               {1, -1, 0.5f, 0xFFFFFFFF, 0.25f, 0.5f}};
+    WORD indices[6] = {0, 1, 2, 0, 2, 3};
+    device->SetTexture(0, texture);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    device->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
+    auto draw = [&] {
+        Clear(0xFF000000);
+        device->BeginScene();
+        device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1,
+                                     const_cast<TexVertex*>(quad), 4, indices, 6, 0);
+        device->EndScene();
+        return Pixel(W / 2, H / 2);
+    };
+    D3DMATRIX identity;
+    device->SetTransform(D3DTRANSFORMSTATE_TEXTURE0, &identity);
+    EXPECT_EQ(draw(), 0xFF0000u);
+    // A mip filter on a texture without mip levels still samples its only level.
+    device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTFP_LINEAR);
+    EXPECT_EQ(draw(), 0xFF0000u);
+    D3DMATRIX shifted;
+    shifted.m[2][0] = 0.5f; // u offset in the third row
+    device->SetTransform(D3DTRANSFORMSTATE_TEXTURE0, &shifted);
+    EXPECT_EQ(draw(), 0x0000FFu);
+    device->SetTexture(0, nullptr);
+    texture->Release();
+}
+
+TEST_F(D3D7GlTest, StageWithoutTexturePassesVertexColour) {
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    Clear(0xFF000000);
+    Quad(-1, -1, 1, 1, 0.5f, 0xFF204080);
+    EXPECT_EQ(Pixel(W / 2, H / 2), 0x204080u);
+}
+
+TEST_F(D3D7GlTest, LitDrawTakesTheMaterialColour) {
+    device->SetRenderState(D3DRENDERSTATE_LIGHTING, TRUE);
+    device->SetRenderState(D3DRENDERSTATE_COLORVERTEX, FALSE);
+    device->SetRenderState(D3DRENDERSTATE_AMBIENT, 0);
+    D3DMATERIAL7 material;
+    material.emissive = {0, 0.5f, 0, 1};
+    material.diffuse = {0, 0, 0, 1};
+    device->SetMaterial(&material);
+    Clear(0xFF000000);
+    Quad(-1, -1, 1, 1, 0.5f, 0xFFFF0000);
+    const uint32_t pixel = Pixel(W / 2, H / 2);
+    EXPECT_EQ(pixel >> 16, 0u);
+    EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xFF), 128, 2);
+}
+
+TEST_F(D3D7GlTest, DirectionalLightLightsSurfacesFacingIt) {
+    struct LitVertex {
+        float x, y, z;
+        float nx, ny, nz;
+        uint32_t color;
+    };
+    // Both halves face the viewer (normal toward -z); the light travels along +z or -z.
+    const LitVertex quad[4] = {{-1, -1, 0.5f, 0, 0, -1, 0xFFFFFFFF},
+                               {-1, 1, 0.5f, 0, 0, -1, 0xFFFFFFFF},
+                               {1, 1, 0.5f, 0, 0, -1, 0xFFFFFFFF},
+                               {1, -1, 0.5f, 0, 0, -1, 0xFFFFFFFF}};
+    WORD indices[6] = {0, 1, 2, 0, 2, 3};
+    device->SetRenderState(D3DRENDERSTATE_LIGHTING, TRUE);
+    device->SetRenderState(D3DRENDERSTATE_COLORVERTEX, FALSE);
+    device->SetRenderState(D3DRENDERSTATE_AMBIENT, 0);
+    D3DMATERIAL7 material;
+    material.diffuse = {1, 1, 1, 1};
+    device->SetMaterial(&material);
+    const struct {
+        float direction_z;
+        bool lit;
+    } cases[] = {{1.0f, true}, {-1.0f, false}};
+    for (const auto& c : cases) {
+        D3DLIGHT7 light;
+        light.dltType = D3DLIGHT_DIRECTIONAL;
+        light.dcvDiffuse = {1, 0, 0, 1};
+        light.dvDirection = {0, 0, c.direction_z};
+        ASSERT_EQ(device->SetLight(3, &light), D3D_OK);
+        device->LightEnable(3, TRUE);
+        Clear(0xFF000000);
+        device->BeginScene();
+        device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE,
+                                     const_cast<LitVertex*>(quad), 4, indices, 6, 0);
+        device->EndScene();
+        EXPECT_EQ(Pixel(W / 2, H / 2), c.lit ? 0xFF0000u : 0u) << c.direction_z;
+    }
+}
+
+TEST_F(D3D7GlTest, StatesChangedBetweenDrawsReachEachDraw) {
+    IDirectDrawSurface7* red = SolidTexture(0xFFFF0000);
+    Clear(0xFF000000);
+    // Textured, untextured, textured again with blending, all in one frame.
+    device->SetTexture(0, red);
+    ASSERT_EQ(TexturedQuad(-1, -0.5f), D3D_OK);
+    device->SetTexture(0, nullptr);
+    ASSERT_EQ(TexturedQuad(-0.5f, 0), D3D_OK);
+    device->SetTexture(0, red);
+    device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ZERO);
+    device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
+    ASSERT_EQ(TexturedQuad(0, 0.5f), D3D_OK); // leaves the target as it was
+    device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, FALSE);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    ASSERT_EQ(TexturedQuad(0.5f, 1), D3D_OK); // the vertex colour only
+    EXPECT_EQ(Pixel(4, H / 2), 0xFF0000u);
+    EXPECT_EQ(Pixel(20, H / 2), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(36, H / 2), 0u);
+    EXPECT_EQ(Pixel(60, H / 2), 0xFFFFFFu);
+    device->SetTexture(0, nullptr);
+    red->Release();
+}
+
+TEST_F(D3D7GlTest, TextureMadeAfterADeletedOneDrawsItsOwnTexels) {
+    // GL may hand the name of a deleted texture to the next one; the old binding must not stand for it.
+    for (const uint32_t color : {0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u}) {
+        IDirectDrawSurface7* texture = SolidTexture(color);
+        device->SetTexture(0, texture);
+        Clear(0xFF000000);
+        ASSERT_EQ(TexturedQuad(-1, 1), D3D_OK);
+        EXPECT_EQ(Pixel(W / 2, H / 2), color & 0xFFFFFF);
+        device->SetTexture(0, nullptr);
+        EXPECT_EQ(texture->Release(), 0u);
+    }
+}
+
+TEST_F(D3D7GlTest, FailedTextureUploadFailsTheDrawInsteadOfDrawingUntextured) {
+    IDirectDrawSurface7* red = SolidTexture(0xFFFF0000);
+    device->SetTexture(0, red);
+    D3D7GetControl().fail_texture_uploads = true;
+    Clear(0xFF000000);
+    EXPECT_EQ(TexturedQuad(-1, 1), DDERR_OUTOFVIDEOMEMORY);
+    EXPECT_EQ(Pixel(W / 2, H / 2), 0u); // nothing drawn, not a white quad
+    // The upload is tried again once it can succeed.
+    D3D7GetControl().fail_texture_uploads = false;
+    EXPECT_EQ(TexturedQuad(-1, 1), D3D_OK);
+    EXPECT_EQ(Pixel(W / 2, H / 2), 0xFF0000u);
+    device->SetTexture(0, nullptr);
+    red->Release();
+}
+
+TEST_F(D3D7GlTest, SixteenBitScreenSurfaceLocksAsSixteenBitRows) {
+    DDSURFACEDESC2 desc;
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE;
+    desc.dwWidth = W;
+    desc.dwHeight = H;
+    desc.ddpfPixelFormat.dwFlags = DDPF_RGB;
+    desc.ddpfPixelFormat.dwRGBBitCount = 16;
+    desc.ddpfPixelFormat.dwRBitMask = 0xF800;
+    desc.ddpfPixelFormat.dwGBitMask = 0x07E0;
+    desc.ddpfPixelFormat.dwBBitMask = 0x001F;
+    IDirectDrawSurface7* target = nullptr;
+    ASSERT_EQ(dd->CreateSurface(&desc, &target, nullptr), DD_OK);
+    IDirect3DDevice7* device16 = nullptr;
+    ASSERT_EQ(d3d->CreateDevice(IID_IDirect3DTnLHalDevice, target, &device16), D3D_OK);
+    ASSERT_EQ(device16->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699, 1.0f, 0), D3D_OK);
+    DDSURFACEDESC2 locked;
+    ASSERT_EQ(target->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(locked.lPitch, static_cast<LONG>(W * 2));
+    const auto* rows = static_cast<const uint8_t*>(locked.lpSurface);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{static_cast<int>(W) - 1, static_cast<int>(H) - 1}}) {
+        uint16_t pixel = 0;
+        std::memcpy(&pixel, rows + y * locked.lPitch + x * 2, 2);
+        EXPECT_EQ(pixel, 0x3333u) << x << "," << y; // 0x33, 0x66, 0x99 as 5, 6 and 5 bits
+    }
+    target->Unlock(nullptr);
+    EXPECT_EQ(device16->Release(), 0u);
+    target->Release();
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+#include "platform/window/keys.h"
+#include "platform/window/window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+LRESULT IgnoreMessages(HWND, UINT, WPARAM, LPARAM) {
+    return 0;
+}
+
+class SdlMessageSourceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(RegisterWindowClass("source test", &IgnoreMessages, nullptr));
+        m_window = CreatePlatformWindow(0, "source test", "source test", WS_POPUP, nullptr);
+        ASSERT_NE(m_window, nullptr);
+        MSG drained;
+        while (m_source.Poll(drained)) {
+        }
+    }
+    void TearDown() override { DestroyPlatformWindow(m_window); }
+
+    std::vector<MSG> Drain() {
+        std::vector<MSG> messages;
+        MSG message;
+        while (m_source.Poll(message))
+            messages.push_back(message);
+        return messages;
+    }
+
+    void PushKey(SDL_Keycode key, SDL_Scancode scancode, Uint16 mod) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.mod = mod;
+        SDL_PushEvent(&event);
+    }
+    void PushWindowEvent(Uint8 kind, int data1 = 0, int data2 = 0) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = kind;
+        event.window.data1 = data1;
+        event.window.data2 = data2;
+        SDL_PushEvent(&event);
+    }
+
+    cSdlMessageSource m_source;
+    HWND m_window = nullptr;
+};
+
+TEST_F(SdlMessageSourceTest, CloseRequestsBecomeTheCloseCommand) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    const auto messages = Drain();
+    ASSERT_EQ(messages.size(), 2u);
+    for (const MSG& message : messages) {
+        EXPECT_EQ(message.message, WM_SYSCOMMAND);
+        EXPECT_EQ(message.wParam, SC_CLOSE);
+    }
+}
+
+TEST_F(SdlMessageSourceTest, KeysCarryVirtualKeysAndAlt) {
+    PushKey(SDLK_F4, SDL_SCANCODE_F4, KMOD_LALT);
+    PushKey(SDLK_a, SDL_SCANCODE_A, KMOD_NONE);
+    PushKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_NONE);
+    const auto messages = Drain();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0].message, WM_SYSKEYDOWN);
+    EXPECT_EQ(messages[0].wParam, VK_F4);
+    EXPECT_TRUE(messages[0].lParam & KF_ALT_DOWN);
+    EXPECT_EQ(messages[1].message, WM_KEYDOWN);
+    EXPECT_EQ(messages[1].wParam, 'A');
+    EXPECT_EQ((messages[1].lParam >> 16) & 0xFF, 0x1E); // the keyboard scan code of A
+    EXPECT_FALSE(messages[1].lParam & KF_ALT_DOWN);
+    EXPECT_EQ(messages[2].wParam, VK_BACK);
+}
+
+TEST_F(SdlMessageSourceTest, TypedTextBecomesOneCharPerUtf16Unit) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "a\xD0\xB6\xF0\x9F\x98\x80"); // a, Cyrillic zhe, an emoji
+    SDL_PushEvent(&text);
+    const auto messages = Drain();
+    std::vector<WPARAM> units;
+    for (const MSG& message : messages) {
+        EXPECT_EQ(message.message, WM_CHAR);
+        units.push_back(message.wParam);
+    }
+    EXPECT_EQ(units, (std::vector<WPARAM>{'a', 0x0436, 0xD83D, 0xDE00}));
+}
+
+TEST_F(SdlMessageSourceTest, FocusAndSizeChangesBecomeWindowMessages) {
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600);
+    PushWindowEvent(SDL_WINDOWEVENT_ENTER);
+    const auto messages = Drain();
+    ASSERT_EQ(messages.size(), 5u);
+    EXPECT_EQ(messages[0].message, WM_ACTIVATEAPP);
+    EXPECT_EQ(messages[0].wParam, FALSE);
+    EXPECT_EQ(messages[1].wParam, FALSE);
+    EXPECT_EQ(messages[2].wParam, TRUE);
+    EXPECT_EQ(messages[3].message, WM_WINDOWPOSCHANGING);
+    EXPECT_EQ(messages[4].message, WM_SETCURSOR);
+}
+
+TEST(VirtualKeys, MapsTheKeysTheGuiReads) {
+    struct Case {
+        SDL_Keycode sdl;
+        SDL_Scancode scancode;
+        uint16_t vk;
+    } cases[] = {{SDLK_RETURN, SDL_SCANCODE_RETURN, VK_RETURN},
+                 {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, VK_RETURN},
+                 {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, VK_ESCAPE},
+                 {SDLK_LEFT, SDL_SCANCODE_LEFT, VK_LEFT},
+                 {SDLK_DELETE, SDL_SCANCODE_DELETE, VK_DELETE},
+                 {SDLK_HOME, SDL_SCANCODE_HOME, VK_HOME},
+                 {SDLK_z, SDL_SCANCODE_Z, 'Z'},
+                 {SDLK_7, SDL_SCANCODE_7, '7'},
+                 {SDLK_F12, SDL_SCANCODE_F12, VK_F12},
+                 {SDLK_KP_5, SDL_SCANCODE_KP_5, VK_NUMPAD0 + 5},
+                 {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, VK_SHIFT},
+                 {SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(VirtualKeyFromSdl(c.sdl, c.scancode), c.vk) << c.sdl;
+}
+
+// Every physical key gives its key-down, whatever the layout types on it.
+TEST(VirtualKeys, LetterDigitAndFunctionKeysFollowTheirPosition) {
+    struct Case {
+        const char* name;
+        SDL_Keycode sdl;
+        SDL_Scancode scancode;
+        uint16_t vk;
+    } cases[] = {
+        {"cyrillic ef on A", 0x0444, SDL_SCANCODE_A, 'A'},
+        {"cyrillic ya on Z", 0x044F, SDL_SCANCODE_Z, 'Z'},
+        {"azerty a on Q", SDLK_a, SDL_SCANCODE_Q, 'Q'},
+        {"azerty ampersand on 1", SDLK_AMPERSAND, SDL_SCANCODE_1, '1'},
+        {"azerty a grave on 0", 0x00E0, SDL_SCANCODE_0, '0'},
+        {"cyrillic zhe on semicolon", 0x0436, SDL_SCANCODE_SEMICOLON, VK_OEM_1},
+        {"102nd key", SDLK_LESS, SDL_SCANCODE_NONUSBACKSLASH, VK_OEM_102},
+        {"f13", SDLK_F13, SDL_SCANCODE_F13, VK_F13},
+        {"f24", SDLK_F24, SDL_SCANCODE_F24, VK_F24},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VirtualKeyFromSdl(c.sdl, c.scancode), c.vk) << c.name;
+}
+
+TEST_F(SdlMessageSourceTest, KeyOfAnotherScriptGivesItsKeyDown) {
+    PushKey(0x0444, SDL_SCANCODE_A, KMOD_NONE);
+    PushKey(SDLK_LESS, SDL_SCANCODE_NONUSBACKSLASH, KMOD_NONE);
+    const auto messages = Drain();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].message, WM_KEYDOWN);
+    EXPECT_EQ(messages[0].wParam, 'A');
+    EXPECT_EQ(messages[1].wParam, VK_OEM_102);
+    EXPECT_EQ((messages[1].lParam >> 16) & 0xFF, 0x56);
+}
+
+} // namespace
