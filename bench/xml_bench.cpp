@@ -39,9 +39,9 @@ std::string TextHeavy(size_t bytes) {
 std::string DeepTree(int branches) {
     std::string text = "<tree>";
     for (int b = 0; b < branches; ++b) {
-        for (int i = 1; i < XML_MAX_DEPTH; ++i)
+        for (int i = 1; i <= XML_MAX_DEPTH; ++i)
             text += "<node level=\"" + std::to_string(i) + "\">";
-        for (int i = 1; i < XML_MAX_DEPTH; ++i)
+        for (int i = 1; i <= XML_MAX_DEPTH; ++i)
             text += "</node>";
     }
     return text + "</tree>";

@@ -434,7 +434,7 @@ bool Xml::Parse(cXmlNode& root) {
                 continue;
             }
             if (HasClass(data[p], CLASS_DELIMITER) || data[p] == '?' || data[p] == '!' ||
-                last_child.size() >= size_t(XML_MAX_DEPTH))
+                last_child.size() > size_t(XML_MAX_DEPTH))
                 break;
             const uint32_t name_stop = name_end(p);
             if (name_stop >= limit)
@@ -580,7 +580,7 @@ bool Xml::Parse(cXmlNode& root) {
             XmlPrintf("line %u: Xml::Element name expected but found %s\n", line(), TokenText(c.view).c_str());
             return fail();
         }
-        if (current && last_child.size() >= size_t(XML_MAX_DEPTH)) {
+        if (current && last_child.size() > size_t(XML_MAX_DEPTH)) {
             XmlPrintf("line %u: Xml::Element %s is nested deeper than %d levels\n", line(), TokenText(c.view).c_str(),
                       XML_MAX_DEPTH);
             return fail();

@@ -12,7 +12,7 @@
 class cStream;
 class cXmlNode;
 
-// The deepest nesting of elements that is read or written; the top element is at depth 1.
+// The deepest level below the top element (level 0) at which an element is read or written.
 constexpr int XML_MAX_DEPTH = 256;
 
 // Where a reader stands in its input. A parse keeps a copy in locals, so that it lives in registers.

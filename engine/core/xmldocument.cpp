@@ -73,10 +73,10 @@ bool WriteStart(const cXmlNode& node, const std::string& indent, std::string& ou
     return false;
 }
 
-// True when no element below top (top itself at depth 1) lies deeper than the reader reads; walks the
+// True when no element below top (at level 0) lies deeper than the reader reads; walks the
 // tree along its links, without recursion.
 bool WithinDepthLimit(const cXmlNode& top) {
-    int depth = 1;
+    int depth = 0;
     const cXmlNode* node = &top;
     for (;;) {
         if (node->m_first_child) {

@@ -176,12 +176,12 @@ TEST(XmlReader, NestingPastTheLimitFails) {
             text += "</a>";
         return text + " ";
     };
-    const ParseResult limit = ParseText(nested(XML_MAX_DEPTH));
+    const ParseResult limit = ParseText(nested(XML_MAX_DEPTH + 1)); // the top element and 256 levels below
     EXPECT_TRUE(limit.ok) << limit.printed;
-    const ParseResult deeper = ParseText(nested(XML_MAX_DEPTH + 1));
+    const ParseResult deeper = ParseText(nested(XML_MAX_DEPTH + 2));
     EXPECT_FALSE(deeper.ok);
     EXPECT_EQ(deeper.tree, "old");
-    EXPECT_EQ(deeper.printed, "line 257: Xml::Element a is nested deeper than 256 levels\n");
+    EXPECT_EQ(deeper.printed, "line 258: Xml::Element a is nested deeper than 256 levels\n");
     EXPECT_FALSE(ParseText(nested(200000)).ok);
 }
 
@@ -250,7 +250,7 @@ std::string g_deep_output;
 
 // A tree as deep as the reader reads is written in the usual layout.
 TEST(XmlWriter, TreeAtTheDepthLimitIsWritten) {
-    constexpr int LEVELS = XML_MAX_DEPTH - 1; // below the root
+    constexpr int LEVELS = XML_MAX_DEPTH; // below the root
     cXmlDocument document("r");
     cXmlNode* node = &document.GetRoot();
     for (int i = 0; i < LEVELS; ++i)
