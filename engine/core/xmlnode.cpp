@@ -98,6 +98,8 @@ void cXmlNode::Clear() {
             // Attributes that hold nothing (all that the reader makes) go at once, without rotation.
             cXmlNode* attribute = node->m_first_attribute;
             while (attribute && !attribute->m_first_attribute && !attribute->m_first_child) {
+                __builtin_prefetch(reinterpret_cast<const char*>(attribute) + PREFETCH_AHEAD);
+                __builtin_prefetch(reinterpret_cast<const char*>(attribute) + PREFETCH_AHEAD + 64);
                 cXmlNode* next = attribute->m_next;
                 Delete(attribute);
                 attribute = next;
