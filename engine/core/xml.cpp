@@ -341,6 +341,7 @@ bool Xml::Parse(cXmlNode& root) {
     cXmlNode* current = nullptr;
     // The last child of every open element and the last attribute of the current one, for appending.
     std::vector<cXmlNode*> last_child{nullptr};
+    last_child.reserve(XML_MAX_DEPTH + 2);
     cXmlNode* last_attribute = nullptr;
     // The tails of the result's lists, kept while it is closed: a further top-level element appends there
     // without walking the lists again.
@@ -396,6 +397,8 @@ bool Xml::Parse(cXmlNode& root) {
         if (c.size < 2 || q >= c.size - 2 || !current)
             return;
         const char* const data = c.data;
+        // The innermost open element in a local, so that it stays in a register across the stores below.
+        cXmlNode* open_element = current;
         const uint32_t limit = c.size - 2; // every scan stops before this index, and q stays at or before it
         auto skip_whitespace = [&](uint32_t p) __attribute__((always_inline)) {
             while (p < limit && HasClass(data[p], CLASS_WHITESPACE))
@@ -413,7 +416,7 @@ bool Xml::Parse(cXmlNode& root) {
                 ++p;
             return p;
         };
-        while (current) {
+        while (open_element) {
             q = skip_whitespace(q);
             if (q >= limit || data[q] != '<')
                 break;
@@ -424,12 +427,14 @@ bool Xml::Parse(cXmlNode& root) {
                 const uint32_t name = skip_whitespace(p + 1);
                 const uint32_t end = name_end(name);
                 if (end >= limit || end == name ||
-                    !SameBytes(std::string_view(data + name, end - name), current->m_name))
+                    !SameBytes(std::string_view(data + name, end - name), open_element->m_name))
                     break;
                 const uint32_t close = skip_whitespace(end);
                 if (close >= limit || data[close] != '>')
                     break;
+                current = open_element;
                 close_current();
+                open_element = current;
                 q = close + 1;
                 continue;
             }
@@ -442,7 +447,7 @@ bool Xml::Parse(cXmlNode& root) {
             cXmlNode*& tail = last_child.back();
             cXmlNode* const previous = tail;
             cXmlNode* const node = ::new (TakeXmlNode(nodes)) cXmlNode(data + p, name_stop - p);
-            AppendAfter(node, current, current->m_first_child, tail);
+            AppendAfter(node, open_element, open_element->m_first_child, tail);
             cXmlNode* attribute_tail = nullptr;
             p = name_stop;
             int finished = 0; // 1: the element is closed, 2: it is open
@@ -498,17 +503,18 @@ bool Xml::Parse(cXmlNode& root) {
                 if (previous)
                     previous->m_next = nullptr;
                 else
-                    current->m_first_child = nullptr;
+                    open_element->m_first_child = nullptr;
                 tail = previous;
                 delete node;
                 break;
             }
             if (finished == 2) {
-                current = node;
+                open_element = node;
                 last_child.push_back(nullptr);
                 last_attribute = attribute_tail;
             }
         }
+        current = open_element;
         c.current = data[q];
         c.position = q + 1;
     };
