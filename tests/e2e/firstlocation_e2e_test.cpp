@@ -21,6 +21,9 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
+// The logo lies over the first location, taking every click, until its animation has played.
+constexpr milliseconds LOGO_TIME(5000);
+
 // Window pixels (y down) of the six things to find, as the study's picture places them.
 struct Find {
     const char* name;
@@ -124,7 +127,7 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     const pid_t pid = StartProgram(launch);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30))) << Log();
-    std::this_thread::sleep_for(milliseconds(1500));
+    std::this_thread::sleep_for(LOGO_TIME);
 
     const fs::path before = TestHome() / "before.png";
     x.Tool("import -window root '" + before.string() + "'");
@@ -183,7 +186,7 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     const pid_t again = StartProgram(launch);
     ASSERT_GT(again, 0);
     ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30)));
-    std::this_thread::sleep_for(milliseconds(1500));
+    std::this_thread::sleep_for(LOGO_TIME);
     const fs::path restored = TestHome() / "restored.png";
     x.Tool("import -window root '" + restored.string() + "'");
     EXPECT_NE(Pixel(restored, 370, 578), key_before) << "the key is back";

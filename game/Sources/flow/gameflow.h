@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class cWindowState;
 class PlayState;
@@ -30,6 +31,12 @@ public:
     void StartGameLogic(uintptr_t unused);
     // Saves the running game when a profile is current and a game was started.
     void SaveGame();
+    // Deletes the dialogs left under "user" (the logo among them) once the message loop has ended: the
+    // GUI's list of live dialogs is a static that the process destroys before the singletons at exit.
+    void DeleteDialogs();
+
+    // The logo form for the presence of the folder "splash" and of the textures "splash1" and "splash2".
+    static std::string ChooseLogoForm(bool splash_folder, bool splash1, bool splash2);
 
     std::unique_ptr<cWindowState> m_menu_state;
     std::unique_ptr<PlayState> m_game_logic;
@@ -38,4 +45,6 @@ private:
     void CreateBaseWindows();
     // Until the profile windows exist, a profile is made current for the player when none is.
     void EnsureProfile();
+    // Shows the logo or splash window over the first screen.
+    void ShowLogo();
 };

@@ -10,6 +10,8 @@
 #include "game/Sources/location/locationresource.h"
 #include "game/Sources/profile/locationstate.h"
 #include "game/Sources/profile/playerprofile.h"
+#include "game/minigames/minigame.h"
+#include "game/minigames/minigamefactory.h"
 #include "gui/include/guicursor.h"
 #include "gui/include/guistatic.h"
 #include "gui/include/guisystem.h"
@@ -90,7 +92,8 @@ Location::~Location() {
     m_object_map.clear();
     m_objects.clear();
     m_children.clear();
-    delete m_window; // with the tooltip and every remaining child window
+    m_games.clear();
+    delete m_window; // with the tooltip, the mini-games and every remaining child window
     m_window = nullptr;
     ReleaseResourceRef(m_click_sound);
     ReleaseResourceRef(m_scene);
@@ -123,6 +126,9 @@ void Location::Load() {
     m_position = m_root;
     m_value.clear();
 
+    if (m_script)
+        for (const std::string& name : m_script->GetGameNames())
+            m_games[name] = CreateMiniGame(name, m_window);
     LoadHintDialogs();
     if (m_script) {
         const std::set<std::string>& names = m_script->GetObjectNames();
@@ -298,6 +304,11 @@ Location* Location::FindChild(const std::string& name) const {
 HintDialog* Location::FindHintDialog(const std::string& name) const {
     const auto found = m_hint_dialogs.find(name);
     return found != m_hint_dialogs.end() ? found->second.get() : nullptr;
+}
+
+MiniGame* Location::FindGame(const std::string& name) const {
+    const auto found = m_games.find(name);
+    return found != m_games.end() ? found->second : nullptr;
 }
 
 ScriptNode* Location::FindNodeByIndex(ScriptNode* node, uint32_t index) {

@@ -16,6 +16,7 @@ class GUIWindow;
 class HintDialog;
 class LocationObject;
 class LocationResource;
+class MiniGame;
 class SceneResource;
 struct LocationState;
 class ModelInstance;
@@ -65,6 +66,7 @@ public:
     std::string CmdClick(ScriptNode* node);
     std::string CmdShowLocation(ScriptNode* node, bool show, bool modal);
     std::string CmdHint(ScriptNode* node);
+    std::string CmdGame(ScriptNode* node);
     std::string CmdOnLoad(ScriptNode* node);
     std::string CmdEndLocation();
     // Shows a hint dialog of this location without waiting for it; an unknown name does nothing.
@@ -84,6 +86,7 @@ public:
     LocationObject* FindObject(const std::string& name) const;
     Location* FindChild(const std::string& name) const;
     HintDialog* FindHintDialog(const std::string& name) const;
+    MiniGame* FindGame(const std::string& name) const;
     bool IsActive() const { return m_active; }
     const std::string& GetName() const { return m_name; }
     const std::string& GetFolder() const { return m_folder; }
@@ -91,6 +94,7 @@ public:
     bool m_first_visit = false;
     HintDialog* m_wait_hint = nullptr; // owned by m_hint_dialogs of some location
     Location* m_wait_child = nullptr;  // owned by m_children
+    MiniGame* m_wait_game = nullptr;   // owned through the window tree
     bool m_input_open = false;
     GUIWindow* m_window = nullptr; // owned through the window tree
     GUIStatic* m_tooltip = nullptr;
@@ -109,6 +113,7 @@ public:
     std::map<std::string, LocationObject*> m_object_map;
     std::map<std::string, std::unique_ptr<HintDialog>> m_hint_dialogs;
     std::map<std::string, std::unique_ptr<Location>> m_children;
+    std::map<std::string, MiniGame*> m_games; // windows under m_window
     ScriptNode* m_root = nullptr;
     ScriptNode* m_position = nullptr;
     std::string m_value;

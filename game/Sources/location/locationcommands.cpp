@@ -10,6 +10,7 @@
 #include "game/Sources/location/locationresource.h"
 #include "game/Sources/profile/locationstate.h"
 #include "game/Sources/profile/playerprofile.h"
+#include "game/minigames/minigame.h"
 #include "gui/include/guisystem.h"
 
 #include <algorithm>
@@ -84,6 +85,23 @@ std::string Location::CmdHint(ScriptNode* node) {
     HintWindow::Instance()->SetDialog(dialog);
     m_wait_hint = dialog;
     m_input_open = false;
+    return "wait";
+}
+
+std::string Location::CmdGame(ScriptNode* node) {
+    std::string name;
+    Location* location = FindObjectByPath(node->GetParamText(0), name);
+    MiniGame* game = location ? location->FindGame(name) : nullptr;
+    if (!game) {
+        QV_LOG_ERROR("%sgame not found", LocationResource::FormatNode(*node).c_str());
+        return "";
+    }
+    if (PlayerProfile* profile = GetCurrentPlayerProfile())
+        if (LocationState* state = profile->FindLocationState())
+            state->m_mini_game = name;
+    m_input_open = false;
+    game->Show();
+    m_wait_game = game;
     return "wait";
 }
 
