@@ -264,26 +264,24 @@ bool MiniGameMusicBox::IsWorkingDone(float dt) {
         }
         break;
     case 4:
+    case 5:
         m_timer += frame_time;
-        if (m_stage >= m_stages.size()) {
+        if (m_phase == 4 && m_stage >= m_stages.size()) {
             cSoundPlayer* player = cSoundPlayer::Instance();
             if (!player || !player->IsPlaying(m_victory_sound))
                 Finish(MINI_GAME_WIN);
             break;
         }
-        [[fallthrough]];
-    case 5:
-        if (m_phase == 5)
-            m_timer += frame_time;
         m_stages[m_stage].result->SetColor(1, 1, 1, std::min(m_timer, 1.0f));
         if (1.0f - 2.0f * m_timer > 0.0f)
             FadeLamps(1.0f - 2.0f * m_timer);
-        if (m_timer >= MUSIC_BOX_RESULT_TIME) {
-            if (m_phase == 4)
-                ++m_stage;
-            if (m_stage < m_stages.size())
-                StartStage();
-        }
+        if (m_timer < MUSIC_BOX_RESULT_TIME)
+            break;
+        // A won stage leads to the next one; a lost one is played again.
+        if (m_phase == 4)
+            ++m_stage;
+        if (m_stage < m_stages.size())
+            StartStage();
         break;
     default:
         break;

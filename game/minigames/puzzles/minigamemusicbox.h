@@ -10,6 +10,7 @@
 
 #include <array>
 #include <deque>
+#include <string>
 #include <vector>
 
 class cSoundResource;
