@@ -103,6 +103,8 @@ struct Point {
     int x;
     int y;
 };
+// The logo lies over the first screen this long.
+constexpr milliseconds LOGO_TIME(5000);
 constexpr Point FINDS[] = {{360, 577}, {285, 315}, {412, 417}, {885, 277}, {607, 578}, {787, 385}};
 constexpr Point FIRST_SLOT{182, 718};
 constexpr Point DRAWER{520, 473};
@@ -128,7 +130,7 @@ TEST(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
     const pid_t pid = StartProgram(launch);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30))) << Log();
-    std::this_thread::sleep_for(milliseconds(1500));
+    std::this_thread::sleep_for(LOGO_TIME);
 
     auto click = [&](Point point) {
         x.Tool("xdotool mousemove " + std::to_string(point.x) + " " + std::to_string(point.y));
@@ -190,7 +192,7 @@ TEST(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
     ASSERT_GT(again, 0);
     ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_2\\location_2"); }, seconds(30))) << Log();
     EXPECT_FALSE(LogHas("Location loaded: location_1\\location_1"));
-    std::this_thread::sleep_for(milliseconds(1000));
+    std::this_thread::sleep_for(LOGO_TIME);
     const fs::path restored = TestHome() / "restored.png";
     x.Tool("import -window root '" + restored.string() + "'");
     EXPECT_EQ(Pixel(restored, FIRST_SLOT.x, FIRST_SLOT.y), key) << "the inventory is restored";
