@@ -58,7 +58,10 @@ GamePanel::GamePanel() : cSingletonBase(true) {
     if (!g_panel)
         g_panel = this;
     GUIWindowManager* windows = GUIWindowManager::Instance();
+    // Without the game's "game_panel" window the panel stands under "user", so the tree still owns it.
     GUIWindow* holder = windows->GetWindow("game_panel");
+    if (!holder)
+        holder = windows->GetWindow("user");
     m_form = new GUIFormWindow("game_panel_form", holder);
     if (cGUIFormResource* form = cResourceManager::Instance()->GetForm(FORM)) {
         m_form->AttachForm(form);
