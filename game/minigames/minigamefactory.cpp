@@ -1,5 +1,6 @@
 #include "game/minigames/minigamefactory.h"
 
+#include "game/minigames/puzzles/minigamephone.h"
 #include "game/minigames/puzzles/minigamesafe.h"
 
 namespace {
@@ -27,7 +28,7 @@ const FactoryRow FACTORY[] = {
     {"musicbox", nullptr, nullptr, nullptr},
     {"safe", &New<MiniGameSafe>, nullptr, nullptr},
     {"cashregister", nullptr, nullptr, nullptr},
-    {"phone", nullptr, nullptr, nullptr},
+    {"phone", &New<MiniGamePhone>, nullptr, nullptr},
     {"letter", nullptr, "minigames\\location_2\\letter\\letter", "lawyer_letter"},
     {"notebook_chief", nullptr, nullptr, nullptr},
     {"document_smuggler", nullptr, "minigames\\location_12\\document_smuggler\\document_smuggler", "document_smuggler"},
