@@ -1,5 +1,6 @@
 #include "game/minigames/minigamefactory.h"
 
+#include "game/minigames/puzzles/minigamecashregister.h"
 #include "game/minigames/puzzles/minigamephone.h"
 #include "game/minigames/puzzles/minigamesafe.h"
 
@@ -27,7 +28,7 @@ const FactoryRow FACTORY[] = {
     {"lock", nullptr, nullptr, nullptr},
     {"musicbox", nullptr, nullptr, nullptr},
     {"safe", &New<MiniGameSafe>, nullptr, nullptr},
-    {"cashregister", nullptr, nullptr, nullptr},
+    {"cashregister", &New<MiniGameCashRegister>, nullptr, nullptr},
     {"phone", &New<MiniGamePhone>, nullptr, nullptr},
     {"letter", nullptr, "minigames\\location_2\\letter\\letter", "lawyer_letter"},
     {"notebook_chief", nullptr, nullptr, nullptr},
