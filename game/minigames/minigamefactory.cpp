@@ -1,6 +1,7 @@
 #include "game/minigames/minigamefactory.h"
 
 #include "game/minigames/puzzles/minigamecashregister.h"
+#include "game/minigames/puzzles/minigamenotebookchief.h"
 #include "game/minigames/puzzles/minigamephone.h"
 #include "game/minigames/puzzles/minigamesafe.h"
 
@@ -31,7 +32,7 @@ const FactoryRow FACTORY[] = {
     {"cashregister", &New<MiniGameCashRegister>, nullptr, nullptr},
     {"phone", &New<MiniGamePhone>, nullptr, nullptr},
     {"letter", nullptr, "minigames\\location_2\\letter\\letter", "lawyer_letter"},
-    {"notebook_chief", nullptr, nullptr, nullptr},
+    {"notebook_chief", &New<MiniGameNotebookChief>, nullptr, nullptr},
     {"document_smuggler", nullptr, "minigames\\location_12\\document_smuggler\\document_smuggler", "document_smuggler"},
     {"journal", nullptr, "minigames\\location_12\\journal\\journal", "journal"},
     {"papers", nullptr, "minigames\\location_12\\papers\\papers", "papers_chief"},
