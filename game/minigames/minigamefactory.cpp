@@ -4,6 +4,7 @@
 #include "game/minigames/puzzles/minigamenotebookchief.h"
 #include "game/minigames/puzzles/minigamephone.h"
 #include "game/minigames/puzzles/minigamesafe.h"
+#include "game/minigames/puzzles/minigameswitches.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ const FactoryRow FACTORY[] = {
     {"evidence", nullptr, "minigames\\location_13\\evidence\\evidence", "evidence"},
     {"smuggler_file", nullptr, "minigames\\location_13\\smuggler_file\\smuggler_file", "smuggler_file"},
     {"papers_chief", nullptr, "minigames\\location_12\\papers\\papers", "lawyer_chief_letter"},
-    {"switches", nullptr, nullptr, nullptr},
+    {"switches", &New<MiniGameSwitches>, nullptr, nullptr},
 };
 
 } // namespace
