@@ -1,6 +1,7 @@
 #include "game/minigames/minigamefactory.h"
 
 #include "game/minigames/puzzles/minigamecashregister.h"
+#include "game/minigames/puzzles/minigameclock.h"
 #include "game/minigames/puzzles/minigamenotebookchief.h"
 #include "game/minigames/puzzles/minigamephone.h"
 #include "game/minigames/puzzles/minigamesafe.h"
@@ -25,7 +26,7 @@ template <class T> MiniGame* New(GUIWindow* parent) {
 
 // In the order the names are compared; the first match wins.
 const FactoryRow FACTORY[] = {
-    {"clock", nullptr, nullptr, nullptr},
+    {"clock", &New<MiniGameClock>, nullptr, nullptr},
     {"foodmachine", nullptr, nullptr, nullptr},
     {"lock", nullptr, nullptr, nullptr},
     {"musicbox", nullptr, nullptr, nullptr},
