@@ -1,6 +1,7 @@
 #include "game/minigames/minigamefactory.h"
 
 #include "game/minigames/puzzles/minigamecashregister.h"
+#include "game/minigames/puzzles/minigamecircles.h"
 #include "game/minigames/puzzles/minigameclock.h"
 #include "game/minigames/puzzles/minigamenotebookchief.h"
 #include "game/minigames/puzzles/minigamephone.h"
@@ -40,7 +41,7 @@ const FactoryRow FACTORY[] = {
     {"papers", nullptr, "minigames\\location_12\\papers\\papers", "papers_chief"},
     {"gridlock", nullptr, nullptr, nullptr},
     {"break_window", nullptr, nullptr, nullptr},
-    {"circles", nullptr, nullptr, nullptr},
+    {"circles", &New<MiniGameCircles>, nullptr, nullptr},
     {"collect_details", nullptr, nullptr, nullptr},
     {"get_through_rays", nullptr, nullptr, nullptr},
     {"remember_pictures", nullptr, nullptr, nullptr},
