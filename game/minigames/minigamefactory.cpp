@@ -3,6 +3,7 @@
 #include "game/minigames/puzzles/minigamecashregister.h"
 #include "game/minigames/puzzles/minigamecircles.h"
 #include "game/minigames/puzzles/minigameclock.h"
+#include "game/minigames/puzzles/minigamefoodmachine.h"
 #include "game/minigames/puzzles/minigamenotebookchief.h"
 #include "game/minigames/puzzles/minigamephone.h"
 #include "game/minigames/puzzles/minigamesafe.h"
@@ -14,7 +15,8 @@ using Creator = MiniGame* (*)(GUIWindow* parent);
 
 struct FactoryRow {
     const char* key;
-    // A puzzle: its constructor takes only the parent. Null for a document or a puzzle not in this build.
+    // A puzzle: its constructor takes only the parent. Null for a document or a
+    // puzzle not in this build.
     Creator create;
     // A document: its form and the text id of its "text_0".
     const char* form;
@@ -28,7 +30,7 @@ template <class T> MiniGame* New(GUIWindow* parent) {
 // In the order the names are compared; the first match wins.
 const FactoryRow FACTORY[] = {
     {"clock", &New<MiniGameClock>, nullptr, nullptr},
-    {"foodmachine", nullptr, nullptr, nullptr},
+    {"foodmachine", &New<MiniGameFoodMachine>, nullptr, nullptr},
     {"lock", nullptr, nullptr, nullptr},
     {"musicbox", nullptr, nullptr, nullptr},
     {"safe", &New<MiniGameSafe>, nullptr, nullptr},
