@@ -10,6 +10,7 @@
 #include "engine/texture/texture2d_d3d7.h"
 #include "engine/texture/tgacodec.h"
 #include "platform/video/d3d7_control.h"
+#include "platform/video/d3d7_recording.h"
 #include "tests/engine/texture/jpeg_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -136,6 +137,7 @@ BENCHMARK(BM_TgaPlainSwap)->Unit(benchmark::kMillisecond);
 struct RecordingDevice {
     RecordingDevice() {
         D3D7ResetControl();
+        D3D7RegisterRecordingBackend();
         D3D7GetControl().backend = D3D7Backend::Recording;
         g_video_settings.fullscreen = false;
         system.reset(RenderSystem_D3D7::Create());

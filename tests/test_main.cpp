@@ -1,5 +1,6 @@
 // Test entry: every test process gets its own home and XDG folders, so no test touches the real user
 // folder and parallel tests do not share a single-instance lock or a configuration file.
+#include "platform/video/d3d7_recording.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ void KeepSystemLibrariesLoaded() {
 } // namespace
 
 int main(int argc, char** argv) {
+    D3D7RegisterRecordingBackend();
     const std::string home = MakeTestHome();
     if (!home.empty()) {
         for (const char* sub : {"data", "config", "run", "cache"})

@@ -1,11 +1,6 @@
 #include "engine/core/dataresource.h"
 
-cResourceMap& cDataResource::Registry() {
-    static cResourceMap* registry = new cResourceMap();
-    return *registry;
-}
-
-cDataResource::cDataResource(const std::string& name, const cResourceSource& source) : cResource(name, source) {}
+cDataResource::cDataResource(const std::string& name, const cResourceSource& source) : cTypedResource(name, source) {}
 
 bool cDataResource::Load() {
     m_data.SetSize(0);
@@ -17,15 +12,4 @@ bool cDataResource::Load() {
 bool cDataResource::Unload() {
     m_data.SetSize(0);
     return true;
-}
-
-void cDataResource::Register() {
-    RegisterResourceIn(this, Registry());
-}
-void cDataResource::Unregister() {
-    UnregisterResourceFrom(this, Registry());
-}
-
-cResource* CreateDataResource(const std::string& name, const cResourceSource& source) {
-    return new cDataResource(name, source);
 }

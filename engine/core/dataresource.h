@@ -3,13 +3,11 @@
 #pragma once
 
 #include "engine/core/memorystream.h"
-#include "engine/core/resource.h"
+#include "engine/core/typedresource.h"
 
-class cDataResource : public cResource {
+class cDataResource : public cTypedResource<cDataResource> {
 public:
     static constexpr const char* TYPE_NAME = "data";
-    // The registered "data" resources by name.
-    static cResourceMap& Registry();
 
     cDataResource(const std::string& name, const cResourceSource& source);
 
@@ -17,11 +15,6 @@ public:
     bool Load() override;
     // Frees the bytes.
     bool Unload() override;
-    void Register() override;
-    void Unregister() override;
-    const char* GetTypeName() const override { return TYPE_NAME; }
 
     cMemoryStream m_data;
 };
-
-cResource* CreateDataResource(const std::string& name, const cResourceSource& source);

@@ -20,7 +20,7 @@ cResourceManager* cResourceManager::CreateInstance() {
 }
 
 cResourceManager::cResourceManager() {
-    RegisterType(cXmlResource::TYPE_NAME, CreateXmlResource);
+    RegisterType(cXmlResource::TYPE_NAME, &cXmlResource::Create);
     RegisterExtension("xml", cXmlResource::TYPE_NAME);
     RegisterXmlHandler(m_handlers, "resource",
                        cDelegatePtr(new cMethodDelegate<cResourceManager>(this, &cResourceManager::OnResourceNode)));
@@ -54,7 +54,7 @@ cResource* cResourceManager::CreateResource(const std::string& name, const cReso
     if (!type_name.empty() && found != m_creators.end() && found->second)
         resource = found->second(name, source);
     if (!resource)
-        resource = CreateDataResource(name, source);
+        resource = cDataResource::Create(name, source);
     return KeepResource(resource);
 }
 

@@ -3,9 +3,9 @@
 // files, see cResourceGroup), the handlers of XML resource lists and the lock that guards loading.
 //
 // Typed lookups return a resource with one reference taken (loading it on its first reference) or null;
-// the caller drops the reference with ReleaseResource. Each resource class T provides
-// `static cResourceMap& T::Registry()`, which Get<T> searches. The named lookups of the types defined in
-// higher layers are declared here and defined beside their classes, each as `return Get<T>(name);`.
+// the caller drops the reference with ReleaseResource. Each resource class T derives from
+// cTypedResource<T>, whose registry Get<T> searches. The named lookups of the types defined in higher
+// layers are declared here and defined beside their classes, each as `return Get<T>(name);`.
 #pragma once
 
 #include "engine/core/delegate.h"
@@ -72,17 +72,29 @@ public:
     template <class T> T* Get(const std::string& name) { return static_cast<T*>(Lookup(T::Registry(), name)); }
 
     cXmlResource* GetXml(const std::string& name);
+    // Defined in textureresource.cpp.
     TextureResource* GetTexture(const std::string& name);
+    // Defined in modelresource.cpp.
     ModelResource* GetModel(const std::string& name);
+    // Defined in particleresource.cpp.
     ParticleResource* GetParticle(const std::string& name);
+    // Defined in particleresource.cpp.
     ParticlesResource* GetParticles(const std::string& name);
+    // Defined in shaderresource.cpp.
     ShaderResource* GetShader(const std::string& name);
+    // Defined in sceneresource.cpp.
     SceneResource* GetScene(const std::string& name);
+    // Defined in soundresource.cpp.
     cSoundResource* GetSound(const std::string& name);
+    // Defined in guiformresource.cpp.
     cGUIFormResource* GetForm(const std::string& name);
+    // Defined in guitextresource.cpp.
     cGUITextResource* GetText(const std::string& name);
+    // Defined in guifontresource.cpp.
     cGUIFontResource* GetFont(const std::string& name);
+    // Defined in guifontdataresource.cpp.
     cGUIFontDataResource* GetFontFile(const std::string& name);
+    // Defined in locationresource.cpp.
     LocationResource* GetLocation(const std::string& name);
 
     cResourceGroup* FindGroup(const std::string& name) const;

@@ -2,14 +2,12 @@
 // source again.
 #pragma once
 
-#include "engine/core/resource.h"
+#include "engine/core/typedresource.h"
 #include "engine/core/xmldocument.h"
 
-class cXmlResource : public cResource {
+class cXmlResource : public cTypedResource<cXmlResource> {
 public:
     static constexpr const char* TYPE_NAME = "xml";
-    // The registered "xml" resources by name.
-    static cResourceMap& Registry();
 
     cXmlResource(const std::string& name, const cResourceSource& source);
 
@@ -17,11 +15,6 @@ public:
     // parse leaves the root empty and still counts as loaded.
     bool Load() override;
     bool Unload() override { return true; }
-    void Register() override;
-    void Unregister() override;
-    const char* GetTypeName() const override { return TYPE_NAME; }
 
     cXmlDocument m_document;
 };
-
-cResource* CreateXmlResource(const std::string& name, const cResourceSource& source);

@@ -5,9 +5,11 @@
 #include "engine/model/model.h"
 #include "engine/model/modelinstance.h"
 #include "platform/video/d3d7_control.h"
+#include "platform/video/d3d7_recording.h"
 
 int FuzzModelListReader(const uint8_t* data, size_t size) {
     // Instances bind shaders as frame listeners of the graphics system: keep it off any real device.
+    D3D7RegisterRecordingBackend();
     D3D7GetControl().backend = D3D7Backend::Recording;
     cMemoryStream stream;
     FillFuzzStream(stream, data, size);

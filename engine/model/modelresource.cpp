@@ -4,17 +4,11 @@
 #include "engine/core/resourcemanager.h"
 #include "engine/model/model.h"
 
-cResourceMap& ModelResource::Registry() {
-    // Never destroyed: groups unregister their resources during the teardown.
-    static cResourceMap* registry = new cResourceMap();
-    return *registry;
-}
-
 void ModelResource::RegisterType() {
     cResourceManager* manager = cResourceManager::Instance();
     if (!manager)
         return;
-    manager->RegisterType(TYPE_NAME, &CreateModelResource);
+    manager->RegisterType(TYPE_NAME, &ModelResource::Create);
     manager->RegisterExtension("mlf", TYPE_NAME);
 }
 
@@ -22,7 +16,7 @@ Model* ModelResource::ModelOf(cResource* resource) {
     return resource ? static_cast<ModelResource*>(resource)->m_model : nullptr;
 }
 
-ModelResource::ModelResource(const std::string& name, const cResourceSource& source) : cResource(name, source) {}
+ModelResource::ModelResource(const std::string& name, const cResourceSource& source) : cTypedResource(name, source) {}
 
 bool ModelResource::Load() {
     cMemoryStream data;
@@ -39,19 +33,8 @@ bool ModelResource::Unload() {
     return true;
 }
 
-void ModelResource::Register() {
-    RegisterResourceIn(this, Registry());
-}
-void ModelResource::Unregister() {
-    UnregisterResourceFrom(this, Registry());
-}
-
 ModelResource::~ModelResource() {
     delete m_model;
-}
-
-cResource* CreateModelResource(const std::string& name, const cResourceSource& source) {
-    return new ModelResource(name, source);
 }
 
 ModelHandle MakeModelHandle(ModelResource* resource) {

@@ -16,21 +16,16 @@ void SetParticleCameraSource(ParticleCameraSource source) {
     g_camera_source = source;
 }
 
-cResourceMap& ParticleResource::Registry() {
-    // Never destroyed: groups unregister their resources during the teardown.
-    static cResourceMap* registry = new cResourceMap();
-    return *registry;
-}
-
 void ParticleResource::RegisterType() {
     cResourceManager* manager = cResourceManager::Instance();
     if (!manager)
         return;
-    manager->RegisterType(TYPE_NAME, &CreateParticleResource);
+    manager->RegisterType(TYPE_NAME, &ParticleResource::Create);
     manager->RegisterExtension("psf", TYPE_NAME);
 }
 
-ParticleResource::ParticleResource(const std::string& name, const cResourceSource& source) : cResource(name, source) {}
+ParticleResource::ParticleResource(const std::string& name, const cResourceSource& source)
+    : cTypedResource(name, source) {}
 
 bool ParticleResource::Load() {
     cMemoryStream data;
@@ -52,31 +47,19 @@ bool ParticleResource::Unload() {
     return true;
 }
 
-void ParticleResource::Register() {
-    RegisterResourceIn(this, Registry());
-}
-void ParticleResource::Unregister() {
-    UnregisterResourceFrom(this, Registry());
-}
-
 void ParticleResource::LoadDescription(const cXmlNode&) {}
 
 ParticleResource::~ParticleResource() {
     delete m_template;
 }
 
-cResourceMap& ParticlesResource::Registry() {
-    static cResourceMap* registry = new cResourceMap();
-    return *registry;
-}
-
 void ParticlesResource::RegisterType() {
     if (cResourceManager* manager = cResourceManager::Instance())
-        manager->RegisterType(TYPE_NAME, &CreateParticlesResource);
+        manager->RegisterType(TYPE_NAME, &ParticlesResource::Create);
 }
 
 ParticlesResource::ParticlesResource(const std::string& name, const cResourceSource& source)
-    : cResource(name, source) {}
+    : cTypedResource(name, source) {}
 
 bool ParticlesResource::Load() {
     cResourceManager* manager = cResourceManager::Instance();
@@ -96,25 +79,10 @@ bool ParticlesResource::Unload() {
     return true;
 }
 
-void ParticlesResource::Register() {
-    RegisterResourceIn(this, Registry());
-}
-void ParticlesResource::Unregister() {
-    UnregisterResourceFrom(this, Registry());
-}
-
 void ParticlesResource::LoadDescription(const cXmlNode&) {}
 
 ParticlesResource::~ParticlesResource() {
     ReleaseResourceRef(m_particle);
-}
-
-cResource* CreateParticleResource(const std::string& name, const cResourceSource& source) {
-    return new ParticleResource(name, source);
-}
-
-cResource* CreateParticlesResource(const std::string& name, const cResourceSource& source) {
-    return new ParticlesResource(name, source);
 }
 
 void AssignParticleCStr(ParticleResource*& pointer, const char* name) {

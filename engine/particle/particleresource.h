@@ -3,7 +3,7 @@
 // drawn with the shader of its name.
 #pragma once
 
-#include "engine/core/resource.h"
+#include "engine/core/typedresource.h"
 
 class CameraHandle;
 class ParticleSystem;
@@ -13,11 +13,9 @@ class ParticleSystem;
 using ParticleCameraSource = CameraHandle* (*)();
 void SetParticleCameraSource(ParticleCameraSource source);
 
-class ParticleResource : public cResource {
+class ParticleResource : public cTypedResource<ParticleResource> {
 public:
     static constexpr const char* TYPE_NAME = "particle";
-    // The registered "particle" resources by name.
-    static cResourceMap& Registry();
     static void RegisterType();
 
     ParticleResource(const std::string& name, const cResourceSource& source);
@@ -25,19 +23,15 @@ public:
     // Reads the template (shader "particle") and hides its batch; false, holding nothing, without data.
     bool Load() override;
     bool Unload() override;
-    void Register() override;
-    void Unregister() override;
     void LoadDescription(const cXmlNode& element) override;
-    const char* GetTypeName() const override { return TYPE_NAME; }
     ~ParticleResource() override;
 
     ParticleSystem* m_template = nullptr;
 };
 
-class ParticlesResource : public cResource {
+class ParticlesResource : public cTypedResource<ParticlesResource> {
 public:
     static constexpr const char* TYPE_NAME = "particles";
-    static cResourceMap& Registry();
     static void RegisterType();
 
     ParticlesResource(const std::string& name, const cResourceSource& source);
@@ -47,17 +41,11 @@ public:
     bool Load() override;
     // Releases the "particle" resource.
     bool Unload() override;
-    void Register() override;
-    void Unregister() override;
     void LoadDescription(const cXmlNode& element) override;
-    const char* GetTypeName() const override { return TYPE_NAME; }
     ~ParticlesResource() override;
 
     ParticleResource* m_particle = nullptr; // counted
 };
-
-cResource* CreateParticleResource(const std::string& name, const cResourceSource& source);
-cResource* CreateParticlesResource(const std::string& name, const cResourceSource& source);
 
 // Reassigns pointer to the named template with one reference of its own; a missing name leaves it empty.
 void AssignParticleCStr(ParticleResource*& pointer, const char* name);

@@ -9,6 +9,7 @@
 #include "engine/texture/jpegcodec.h"
 #include "engine/texture/tgacodec.h"
 #include "platform/video/d3d7_control.h"
+#include "platform/video/d3d7_recording.h"
 
 int FuzzTgaReader(const uint8_t* data, size_t size) {
     cMemoryStream stream;
@@ -42,6 +43,7 @@ int FuzzShaderReader(const uint8_t* data, size_t size) {
 
 int FuzzParticleReader(const uint8_t* data, size_t size) {
     // The system's sprite batch needs the graphics system: keep it off any real device.
+    D3D7RegisterRecordingBackend();
     D3D7GetControl().backend = D3D7Backend::Recording;
     cMemoryStream stream;
     FillFuzzStream(stream, data, size);

@@ -6,12 +6,6 @@
 #include "engine/shaders/shader.h"
 #include "engine/shaders/shaderdescriptor.h"
 
-cResourceMap& ShaderResource::Registry() {
-    // Never destroyed: groups unregister their resources during the teardown.
-    static cResourceMap* registry = new cResourceMap();
-    return *registry;
-}
-
 namespace {
 
 // Particle templates take the shader of a name; the handle keeps its own reference.
@@ -27,11 +21,11 @@ ShaderHandle ParticleShader(const std::string& name) {
 
 void ShaderResource::RegisterType() {
     if (cResourceManager* manager = cResourceManager::Instance())
-        manager->RegisterType(TYPE_NAME, &CreateShaderResource);
+        manager->RegisterType(TYPE_NAME, &ShaderResource::Create);
     SetParticleShaderLookup(&ParticleShader);
 }
 
-ShaderResource::ShaderResource(const std::string& name, const cResourceSource& source) : cResource(name, source) {}
+ShaderResource::ShaderResource(const std::string& name, const cResourceSource& source) : cTypedResource(name, source) {}
 
 bool ShaderResource::Load() {
     cMemoryStream data;
@@ -60,13 +54,6 @@ bool ShaderResource::Unload() {
     return true;
 }
 
-void ShaderResource::Register() {
-    RegisterResourceIn(this, Registry());
-}
-void ShaderResource::Unregister() {
-    UnregisterResourceFrom(this, Registry());
-}
-
 void ShaderResource::WriteData(cStream& out) {
     if (!m_described_in_xml || !m_descriptor) {
         cResource::WriteData(out);
@@ -88,10 +75,6 @@ void ShaderResource::LoadDescription(const cXmlNode& element) {
 ShaderResource::~ShaderResource() {
     delete m_shader;
     delete m_descriptor;
-}
-
-cResource* CreateShaderResource(const std::string& name, const cResourceSource& source) {
-    return new ShaderResource(name, source);
 }
 
 ShaderHandle MakeShaderHandle(ShaderResource* resource) {

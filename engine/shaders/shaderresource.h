@@ -3,17 +3,15 @@
 // description; a description from a resource list survives unloading.
 #pragma once
 
-#include "engine/core/resource.h"
+#include "engine/core/typedresource.h"
 #include "engine/shaders/shaderhandle.h"
 
 class Shader;
 class ShaderDescriptor;
 
-class ShaderResource : public cResource {
+class ShaderResource : public cTypedResource<ShaderResource> {
 public:
     static constexpr const char* TYPE_NAME = "shader";
-    // The registered "shader" resources by name.
-    static cResourceMap& Registry();
     static void RegisterType();
 
     ShaderResource(const std::string& name, const cResourceSource& source);
@@ -23,20 +21,15 @@ public:
     bool Load() override;
     // Deletes the shader, and the description unless it came from a resource list.
     bool Unload() override;
-    void Register() override;
-    void Unregister() override;
     // A description from a resource list is written as a QVSRF file; otherwise the raw bytes.
     void WriteData(cStream& out) override;
     void LoadDescription(const cXmlNode& element) override;
-    const char* GetTypeName() const override { return TYPE_NAME; }
     ~ShaderResource() override;
 
     Shader* m_shader = nullptr;
     ShaderDescriptor* m_descriptor = nullptr;
     bool m_described_in_xml = false;
 };
-
-cResource* CreateShaderResource(const std::string& name, const cResourceSource& source);
 
 // A handle holding its own reference on the resource (loading it on the first) and its shader.
 ShaderHandle MakeShaderHandle(ShaderResource* resource);

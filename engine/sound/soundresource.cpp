@@ -2,22 +2,16 @@
 
 #include "engine/core/resourcemanager.h"
 
-cResourceMap& cSoundResource::Registry() {
-    // Never destroyed: groups unregister their resources during the teardown.
-    static cResourceMap* registry = new cResourceMap();
-    return *registry;
-}
-
 void cSoundResource::RegisterType() {
     cResourceManager* manager = cResourceManager::Instance();
     if (!manager)
         return;
-    manager->RegisterType(TYPE_NAME, &CreateSoundResource);
+    manager->RegisterType(TYPE_NAME, &cSoundResource::Create);
     manager->RegisterExtension("wav", TYPE_NAME);
     manager->RegisterExtension("ogg", TYPE_NAME);
 }
 
-cSoundResource::cSoundResource(const std::string& name, const cResourceSource& source) : cResource(name, source) {}
+cSoundResource::cSoundResource(const std::string& name, const cResourceSource& source) : cTypedResource(name, source) {}
 
 bool cSoundResource::Load() {
     if (!m_source.m_method.empty()) {
@@ -37,13 +31,6 @@ bool cSoundResource::Unload() {
     return true;
 }
 
-void cSoundResource::Register() {
-    RegisterResourceIn(this, Registry());
-}
-void cSoundResource::Unregister() {
-    UnregisterResourceFrom(this, Registry());
-}
-
 bool cSoundResource::IsCompressible() {
     return m_source.GetSize() < SOUND_CACHE_LIMIT;
 }
@@ -52,10 +39,6 @@ cStream* cSoundResource::GetStream() {
     if (m_data.GetSize() > 0)
         return &m_data;
     return m_source.GetStream();
-}
-
-cResource* CreateSoundResource(const std::string& name, const cResourceSource& source) {
-    return new cSoundResource(name, source);
 }
 
 cSoundResource* cResourceManager::GetSound(const std::string& name) {

@@ -4,18 +4,16 @@
 #pragma once
 
 #include "engine/core/memorystream.h"
-#include "engine/core/resource.h"
+#include "engine/core/typedresource.h"
 
 #include <cstdint>
 
 // Sounds below this size are compressed by the pack writer.
 constexpr uint32_t SOUND_CACHE_LIMIT = 500000;
 
-class cSoundResource : public cResource {
+class cSoundResource : public cTypedResource<cSoundResource> {
 public:
     static constexpr const char* TYPE_NAME = "sound";
-    // The registered "sound" resources by name.
-    static cResourceMap& Registry();
     // Registers the type with the resource manager and maps "wav" and "ogg" to it.
     static void RegisterType();
 
@@ -23,15 +21,10 @@ public:
 
     bool Load() override;
     bool Unload() override;
-    void Register() override;
-    void Unregister() override;
     bool IsCompressible() override;
-    const char* GetTypeName() const override { return TYPE_NAME; }
 
     // The bytes in memory when they are held, otherwise the source's stream; null without either.
     cStream* GetStream();
 
     cMemoryStream m_data;
 };
-
-cResource* CreateSoundResource(const std::string& name, const cResourceSource& source);

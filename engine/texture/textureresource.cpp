@@ -20,24 +20,19 @@ const Image* ImageOfTextureResource(const cResource* resource) {
 
 } // namespace
 
-cResourceMap& TextureResource::Registry() {
-    // Never destroyed: groups unregister their resources during the teardown.
-    static cResourceMap* registry = new cResourceMap();
-    return *registry;
-}
-
 void TextureResource::RegisterType() {
     cResourceManager* manager = cResourceManager::Instance();
     if (!manager)
         return;
-    manager->RegisterType(TYPE_NAME, &CreateTextureResource);
+    manager->RegisterType(TYPE_NAME, &TextureResource::Create);
     manager->RegisterExtension("tga", TYPE_NAME);
     manager->RegisterExtension("jpg", TYPE_NAME);
     TextureImages().acquire = &AcquireTextureResource;
     TextureImages().image = &ImageOfTextureResource;
 }
 
-TextureResource::TextureResource(const std::string& name, const cResourceSource& source) : cResource(name, source) {}
+TextureResource::TextureResource(const std::string& name, const cResourceSource& source)
+    : cTypedResource(name, source) {}
 
 bool TextureResource::Load() {
     cMemoryStream data;
@@ -62,19 +57,8 @@ bool TextureResource::Unload() {
     return true;
 }
 
-void TextureResource::Register() {
-    RegisterResourceIn(this, Registry());
-}
-void TextureResource::Unregister() {
-    UnregisterResourceFrom(this, Registry());
-}
-
 TextureResource::~TextureResource() {
     Unload();
-}
-
-cResource* CreateTextureResource(const std::string& name, const cResourceSource& source) {
-    return new TextureResource(name, source);
 }
 
 TextureResource* cResourceManager::GetTexture(const std::string& name) {

@@ -2,16 +2,14 @@
 // texture entry; the decoded picture stays, so textures built from two resources can merge them.
 #pragma once
 
-#include "engine/core/resource.h"
+#include "engine/core/typedresource.h"
 
 class Image;
 class TextureEntry;
 
-class TextureResource : public cResource {
+class TextureResource : public cTypedResource<TextureResource> {
 public:
     static constexpr const char* TYPE_NAME = "texture";
-    // The registered "texture" resources by name.
-    static cResourceMap& Registry();
     // Enters the type with its extensions and installs it as the textures' image source.
     static void RegisterType();
 
@@ -20,13 +18,8 @@ public:
     // Decodes the data and builds the entry; mip maps follow "render_show_mip_maps".
     bool Load() override;
     bool Unload() override;
-    void Register() override;
-    void Unregister() override;
-    const char* GetTypeName() const override { return TYPE_NAME; }
     ~TextureResource() override;
 
     Image* m_image = nullptr;
     TextureEntry* m_entry = nullptr;
 };
-
-cResource* CreateTextureResource(const std::string& name, const cResourceSource& source);

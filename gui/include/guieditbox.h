@@ -1,5 +1,5 @@
-// GUIEditBox ("editbox"): a one-line text field. It takes the key the application window recorded in the
-// frame (there is no focus: every enabled box offered the input takes it), inserts or overwrites typed
+// GUIEditBox ("editbox"): a one-line text field. It takes the keys the application window recorded in the
+// frame (there is no focus: every enabled box offered the input takes them), inserts or overwrites typed
 // characters, moves and blinks a cursor, scrolls the text horizontally to the cursor, plays a print
 // sound for every edit and raises "on_change" when the text changes. Two child statics show the text
 // ("static") and the cursor ("cursor").
@@ -34,7 +34,7 @@ public:
     ~GUIEditBox() override;
 
     std::string GetTypeName() const override { return "editbox"; }
-    // Takes the frame's key, if any.
+    // Takes the frame's keys, in order, if any.
     bool ProcessInput(const cVector3& point, bool button) override;
     // Places and colours the statics and blinks the cursor.
     bool UpdatePlacement() override;

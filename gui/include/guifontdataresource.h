@@ -6,7 +6,7 @@
 //   u32 glyph count n, then n records of 22 bytes: u16 code, f32 u, f32 v, f32 du, f32 dv, f32 advance.
 #pragma once
 
-#include "engine/core/resource.h"
+#include "engine/core/typedresource.h"
 
 #include <cstdint>
 #include <map>
@@ -36,22 +36,15 @@ constexpr uint32_t GLYPH_RECORD_SIZE = 22;
 // inserted; false then.
 bool ReadGlyphFile(cStream& in, const std::string& name, GUIGlyphMap& glyphs);
 
-class cGUIFontDataResource : public cResource {
+class cGUIFontDataResource : public cTypedResource<cGUIFontDataResource> {
 public:
     static constexpr const char* TYPE_NAME = "font_file";
-    // The registered "font_file" resources by name.
-    static cResourceMap& Registry();
 
     cGUIFontDataResource(const std::string& name, const cResourceSource& source);
 
     // Reads the glyph file into the glyph map; a damaged file is logged and adds nothing.
     bool Load() override;
     bool Unload() override { return true; }
-    void Register() override;
-    void Unregister() override;
-    const char* GetTypeName() const override { return TYPE_NAME; }
 
     GUIGlyphMap m_glyphs;
 };
-
-cResource* CreateGUIFontDataResource(const std::string& name, const cResourceSource& source);

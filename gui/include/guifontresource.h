@@ -5,19 +5,17 @@
 //   (one byte).
 #pragma once
 
-#include "engine/core/resource.h"
 #include "engine/core/sharedptr.h"
+#include "engine/core/typedresource.h"
 #include "gui/include/guifontdataresource.h"
 
 #include <string>
 
 class Shader;
 
-class cGUIFontResource : public cResource {
+class cGUIFontResource : public cTypedResource<cGUIFontResource> {
 public:
     static constexpr const char* TYPE_NAME = "font";
-    // The registered "font" resources by name.
-    static cResourceMap& Registry();
 
     cGUIFontResource(const std::string& name, const cResourceSource& source);
     // Out of line: the shader is complete only in the source.
@@ -28,13 +26,10 @@ public:
     bool Load() override;
     // Releases the shader; the glyph map and the settings stay.
     bool Unload() override;
-    void Register() override;
-    void Unregister() override;
     // The compiled form.
     void WriteData(cStream& out) override;
     // The attributes "fnt", "diffuse", "opacity", "size", "space", "shift" and "upper_case".
     void LoadDescription(const cXmlNode& element) override;
-    const char* GetTypeName() const override { return TYPE_NAME; }
 
     // Copied from the glyph file at load.
     GUIGlyphMap m_glyphs;
@@ -60,8 +55,6 @@ private:
     bool ReadSource();
     bool m_source_read = false;
 };
-
-cResource* CreateGUIFontResource(const std::string& name, const cResourceSource& source);
 
 // Registers "font" and "font_file" with the resource manager and maps the extension "fnt" to "font_file".
 void RegisterFontResourceTypes();

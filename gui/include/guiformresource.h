@@ -4,6 +4,7 @@
 // them.
 #pragma once
 
+#include "engine/core/typedresource.h"
 #include "gui/include/sceneresource.h"
 
 #include <map>
@@ -28,25 +29,20 @@ constexpr int FORM_MAX_DEPTH = 64;
 // level below their elements, and the deepest list it reads must be empty.
 constexpr int FORM_MAX_XML_DEPTH = FORM_MAX_DEPTH - 1;
 
-class cGUIFormResource : public SceneResource {
+class cGUIFormResource : public cTypedResource<cGUIFormResource, SceneResource> {
 public:
     static constexpr const char* TYPE_NAME = "form";
-    // The registered forms by name, where cResourceManager::GetForm looks.
-    static cResourceMap& Registry();
     static void RegisterType();
 
     cGUIFormResource(const std::string& name, const cResourceSource& source);
 
     // The scene's load; with data the descriptors follow the compiled scene. The scene stays hidden.
     bool Load() override;
-    void Register() override;
-    void Unregister() override;
     // The compiled scene, then the root descriptor.
     void WriteData(cStream& out) override;
     // The scene's "models" and "shaders", then every "form" child's elements; none of them when they nest
     // deeper than FORM_MAX_XML_DEPTH (with an error entry).
     void LoadDescription(const cXmlNode& element) override;
-    const char* GetTypeName() const override { return TYPE_NAME; }
     ~cGUIFormResource() override;
 
     // One descriptor per child element of element, appended to list, with their subtrees; the children
@@ -59,8 +55,6 @@ public:
 
     FormElementDescriptor m_root;
 };
-
-cResource* CreateGUIFormResource(const std::string& name, const cResourceSource& source);
 
 void WriteFormDescriptor(const FormElementDescriptor& descriptor, cStream& out);
 void WriteFormDescriptorList(const FormElementDescriptorList& list, cStream& out);

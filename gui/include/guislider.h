@@ -76,6 +76,8 @@ public:
     float m_toddler_width = 32.0f;
     float m_toddler_height = 32.0f;
     bool m_dragging = false;
+    // The way a held press on the track pages (1 up, -1 down, 0 none yet); cleared on release.
+    int m_page_direction = 0;
     GUIButton* m_toddler = nullptr; // a child
     // A child took this frame's input.
     bool m_child_took_input = false;

@@ -4,7 +4,7 @@
 // lower case; both maps order their keys byte-wise. Unload keeps the texts.
 #pragma once
 
-#include "engine/core/resource.h"
+#include "engine/core/typedresource.h"
 
 #include <map>
 #include <string>
@@ -12,11 +12,9 @@
 using cTextMap = std::map<std::string, std::u16string>;
 using cTextSectionMap = std::map<std::string, cTextMap>;
 
-class cGUITextResource : public cResource {
+class cGUITextResource : public cTypedResource<cGUITextResource> {
 public:
     static constexpr const char* TYPE_NAME = "text";
-    // The registered "text" resources by name.
-    static cResourceMap& Registry();
     // Registers the type with the resource manager (the type has no file extension).
     static void RegisterType();
 
@@ -27,13 +25,10 @@ public:
     // stay as the description built them. False, with both maps empty, for a damaged compiled form.
     bool Load() override;
     bool Unload() override { return true; }
-    void Register() override;
-    void Unregister() override;
     // The compiled form of both maps.
     void WriteData(cStream& out) override;
     // Adds the "text" entries of the element's "section" children.
     void LoadDescription(const cXmlNode& element) override;
-    const char* GetTypeName() const override { return TYPE_NAME; }
 
     // Every text under its id; an id in two sections keeps the text read last.
     cTextMap m_texts;
@@ -44,8 +39,6 @@ private:
     bool ReadSource();
     bool m_source_read = false;
 };
-
-cResource* CreateGUITextResource(const std::string& name, const cResourceSource& source);
 
 // The compiled form: the map of all texts, then the sections, each map as a u32 count and its entries in
 // key order (u32 byte length and the id, u32 unit count and the UTF-16LE text). The reader checks every

@@ -33,6 +33,26 @@ constexpr uint32_t GUI_ALIGN_BOTTOM = 0x30;
 // Element nesting that GUIWindow::Load follows; deeper elements are skipped with an error entry.
 constexpr int GUI_MAX_LOAD_DEPTH = 64;
 
+class GUIWindow;
+
+// Watches a window for the length of a scope: Alive() turns false once the window is destroyed. The
+// passes hold one on their window, so that a handler, a delegate or an update that destroys the window,
+// its parent or a sibling never leaves a pass reading freed memory.
+class GUIWindowGuard {
+public:
+    explicit GUIWindowGuard(GUIWindow* window);
+    ~GUIWindowGuard();
+    GUIWindowGuard(const GUIWindowGuard&) = delete;
+    GUIWindowGuard& operator=(const GUIWindowGuard&) = delete;
+
+    bool Alive() const { return m_window != nullptr; }
+
+private:
+    friend class GUIWindow;
+    GUIWindow* m_window;
+    GUIWindowGuard* m_next = nullptr;
+};
+
 class GUIWindow {
 public:
     // Attached to the parent (which may be null), then the window's properties are registered.
@@ -50,6 +70,11 @@ public:
     virtual std::string GetTypeName() const { return "window"; }
     // Leaves the parent, then destroys every child.
     virtual ~GUIWindow();
+    // A window may be destroyed by anything its passes call (a handler, a delegate, its own or a child's
+    // update). Each pass then returns at once and says so: ProcessInput with true (the input was used),
+    // Update and UpdatePlacement with false, so that an override that stops on that result never touches
+    // a destroyed window. A walk over the children stops after a child that changed the child list.
+
     // The alpha curve, then every effectively visible child (or one updated while hidden), in list
     // order; stops after a child whose update changed the child list.
     virtual bool Update();
@@ -132,6 +157,8 @@ public:
     bool m_child_list_changed = false;
 
 private:
+    friend class GUIWindowGuard;
+
     void RegisterProperties();
     // Loads one child element: its window, then its own children.
     void LoadChild(cXmlNode* child);
@@ -150,4 +177,7 @@ private:
     void SetEnableProperty(uintptr_t value);
     void SetAlignmentProperty(uintptr_t value);
     void SetAlphaProperty(uintptr_t value);
+
+    // The guards watching this window, newest first.
+    GUIWindowGuard* m_guards = nullptr;
 };

@@ -26,6 +26,10 @@ public:
     // Destroys a registered window with its subtree and erases its entry; entries of windows in the
     // destroyed subtree are erased too. An unregistered name does nothing.
     void DestroyWindow(const std::string& name);
+    // Erases every entry of a window that is being destroyed, however it was destroyed.
+    void ForgetWindow(const GUIWindow* window);
+    // The registry while it lives; never creates it.
+    static GUIWindowManager* Existing();
 
     std::map<std::string, GUIWindow*> m_windows; // not owned, except "root"
 };

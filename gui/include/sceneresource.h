@@ -9,7 +9,7 @@
 #pragma once
 
 #include "engine/core/memorystream.h"
-#include "engine/core/resource.h"
+#include "engine/core/typedresource.h"
 
 #include <cstdint>
 #include <map>
@@ -60,11 +60,9 @@ struct SceneShader {
     std::shared_ptr<ShaderDescriptor> description;
 };
 
-class SceneResource : public cResource {
+class SceneResource : public cTypedResource<SceneResource> {
 public:
     static constexpr const char* TYPE_NAME = "scene";
-    // The registered "scene" resources by name.
-    static cResourceMap& Registry();
     static void RegisterType();
 
     SceneResource(const std::string& name, const cResourceSource& source);
@@ -73,13 +71,10 @@ public:
     bool Load() override;
     // Unregisters and deletes the instances and empties the shader map; the records stay.
     bool Unload() override;
-    void Register() override;
-    void Unregister() override;
     // The compiled form.
     void WriteData(cStream& out) override;
     // The "models" and "shaders" children of the element.
     void LoadDescription(const cXmlNode& element) override;
-    const char* GetTypeName() const override { return TYPE_NAME; }
     ~SceneResource() override;
 
     // Every created instance becomes invisible (its hidden byte stays).
@@ -108,5 +103,3 @@ private:
     // Every record takes the description of the shader of its name, or none.
     void BindDescriptions();
 };
-
-cResource* CreateSceneResource(const std::string& name, const cResourceSource& source);

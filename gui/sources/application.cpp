@@ -39,6 +39,19 @@ void cApplication::SetFramePasses(UpdatePass update, RenderPass render) {
     m_render_pass = render;
 }
 
+void cApplication::RecordKey(bool is_char, uint16_t code) {
+    m_key_pressed = true;
+    m_key_is_char = is_char;
+    m_key_char = code;
+    if (m_keys.size() < APPLICATION_MAX_FRAME_KEYS)
+        m_keys.push_back(cKeyEvent{is_char, code});
+}
+
+void cApplication::ClearKeys() {
+    m_key_pressed = false;
+    m_keys.clear();
+}
+
 bool cApplication::TakeInstanceMutex(const char* class_name) {
     if (m_mutex == INVALID_HANDLE_VALUE)
         m_mutex = CreateNamedMutex(std::string(class_name) + APPLICATION_MUTEX_SUFFIX, &m_other_instance);
@@ -56,7 +69,7 @@ bool cApplication::Init(const char* class_name, const char* title, const cApplic
         return false;
 
     m_icon = LoadProgramIcon();
-    m_key_pressed = false;
+    ClearKeys();
     if (!RegisterWindowClass(class_name, &cApplication::StaticWindowProc, m_icon)) {
         QV_LOG_ERROR("Class registering failed. HR: %x", GetLastError());
         return false;
@@ -107,7 +120,7 @@ int cApplication::Run() {
                 m_quit = true;
             if (m_render_pass)
                 m_render_pass();
-            m_key_pressed = false;
+            ClearKeys();
         } else {
             WaitMessage();
             if (m_render_pass)
@@ -152,26 +165,19 @@ LRESULT cApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         return 0;
     }
     case WM_KEYDOWN:
-        m_key_pressed = true;
-        m_key_is_char = false;
-        m_key_char = static_cast<uint16_t>(wParam & 0xFFFF);
+        RecordKey(false, static_cast<uint16_t>(wParam & 0xFFFF));
         return 0;
     case WM_CHAR:
         // The layer delivers the typed character itself, already through the keyboard layout.
-        if (wParam >= 32) {
-            m_key_is_char = true;
-            m_key_pressed = true;
-            m_key_char = static_cast<uint16_t>(wParam & 0xFFFF);
-        }
+        if (wParam >= 32)
+            RecordKey(true, static_cast<uint16_t>(wParam & 0xFFFF));
         return 0;
     case WM_SYSKEYDOWN:
         if ((lParam & KF_ALT_DOWN) && wParam == VK_F4) {
             InvokeCloseHandler();
             return 0;
         }
-        m_key_pressed = true;
-        m_key_is_char = false;
-        m_key_char = static_cast<uint16_t>(wParam & 0xFFFF);
+        RecordKey(false, static_cast<uint16_t>(wParam & 0xFFFF));
         return DefWindowProc(window, message, wParam, lParam);
     case WM_SYSCOMMAND:
         if (wParam == SC_CLOSE) {

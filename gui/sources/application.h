@@ -9,6 +9,16 @@
 #include "platform/window/win32.h"
 
 #include <cstdint>
+#include <vector>
+
+// A key message: a typed character, or a key-down's virtual-key code.
+struct cKeyEvent {
+    bool is_char = false;
+    uint16_t code = 0;
+};
+
+// Keys a frame keeps at most; a flood beyond it is dropped.
+constexpr size_t APPLICATION_MAX_FRAME_KEYS = 256;
 
 struct cApplicationParams {
     HINSTANCE instance = nullptr;
@@ -44,6 +54,11 @@ public:
     using RenderPass = void (*)();
     void SetFramePasses(UpdatePass update, RenderPass render);
 
+    // A key message: the last key's fields, and the frame's queue.
+    void RecordKey(bool is_char, uint16_t code);
+    // The end of a frame: no key pressed, the queue empty.
+    void ClearKeys();
+
     bool m_quit = false;
     bool m_active = false;
     HWND m_hwnd = nullptr;
@@ -56,6 +71,8 @@ public:
     bool m_key_is_char = false;
     bool m_key_pressed = false;
     uint16_t m_key_char = 0;
+    // Every key recorded since the end of the last frame, in order, so that fast typing loses nothing.
+    std::vector<cKeyEvent> m_keys;
     bool m_fullscreen = false;
     RECT m_window_rect{};
     cDelegatePtr m_focus_handler;

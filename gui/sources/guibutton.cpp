@@ -92,8 +92,9 @@ bool GUIButton::ProcessInput(const cVector3& point, bool button) {
             m_input_taken = true;
             m_pressed = false;
             m_previous_hover = m_hover;
+            const GUIWindowGuard self(this);
             RaiseEvent(*m_on_click);
-            return false;
+            return !self.Alive();
         }
     } else {
         m_state = GUI_BUTTON_NORMAL;

@@ -8,8 +8,11 @@ GUICheckBox::GUICheckBox(const std::string& name, GUIWindow* parent) : GUIButton
 
 bool GUICheckBox::ProcessInput(const cVector3& point, bool button) {
     // Inverted first, so that the "on_click" handler reads the new value.
+    const GUIWindowGuard self(this);
     m_checked = !m_checked;
     const bool result = GUIButton::ProcessInput(point, button);
+    if (!self.Alive())
+        return true;
     if (!m_input_taken)
         m_checked = !m_checked;
     return result;

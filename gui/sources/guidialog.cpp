@@ -1,6 +1,51 @@
 #include "gui/include/guidialog.h"
 
-GUIDialog::GUIDialog(const std::string& name) : GUIFormWindow(name, nullptr), m_previous_capture(this) {}
+#include "engine/core/timermanager.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The live dialogs (main thread only), so that a destroyed one can be taken out of the others' memory.
+std::vector<GUIDialog*>& LiveDialogs() {
+    static std::vector<GUIDialog*> dialogs;
+    return dialogs;
+}
+
+// The value moved toward the goal by at most step.
+float Approach(float value, float goal, float step) {
+    return value < goal ? std::min(value + step, goal) : std::max(value - step, goal);
+}
+
+} // namespace
+
+GUIDialog::GUIDialog(const std::string& name) : GUIFormWindow(name, nullptr), m_previous_capture(this) {
+    LiveDialogs().push_back(this);
+}
+
+GUIDialog::~GUIDialog() {
+    std::vector<GUIDialog*>& dialogs = LiveDialogs();
+    std::erase(dialogs, this);
+    // What this dialog would have given back is what the dialogs shown over it give back now.
+    GUIWindow* replacement = m_previous_capture == this ? nullptr : m_previous_capture;
+    for (GUIDialog* dialog : dialogs)
+        if (dialog->m_previous_capture == this)
+            dialog->m_previous_capture = replacement;
+}
+
+bool GUIDialog::Update() {
+    const GUIWindow* capture = m_parent ? m_parent->m_capture : nullptr;
+    const float goal = capture && capture != this ? GUI_DIALOG_DIMMED : 1.0f;
+    const cTimerManager* timers = cTimerManager::Instance();
+    const float step = GUI_DIALOG_DIM_RATE * (timers ? timers->m_frame_time : 0.0f);
+    const float level = Approach(m_color.r, goal, step);
+    if (level != m_color.r) {
+        m_color = cColor(level, level, level, m_color.a);
+        SetColor(level, level, level, m_visual.GetColor().a);
+    }
+    return GUIFormWindow::Update();
+}
 
 void GUIDialog::Show() {
     // Shown twice, the dialog would record itself as the capture to give back and lock the GUI.
@@ -11,6 +56,7 @@ void GUIDialog::Show() {
     SetState(FORM_STATE_APPEAR);
     m_previous_capture = m_parent ? m_parent->m_capture : nullptr;
     SetCapture(this, this);
+    m_color = cColor(1.0f, 1.0f, 1.0f, 1.0f);
     SetColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 

@@ -202,9 +202,12 @@ bool GUIEditBox::ProcessInput(const cVector3& point, bool button) {
     const cApplication* application = cApplication::Instance();
     if (!m_enabled || !application || !application->m_key_pressed)
         return false;
+    // Every key of the frame, in order: typing faster than the frame rate loses nothing.
     const std::u16string before = m_text;
-    const bool edited =
-        application->m_key_is_char ? TypeCharacter(application->m_key_char) : PressKey(application->m_key_char);
+    bool edited = false;
+    for (const cKeyEvent& key : application->m_keys)
+        if (key.is_char ? TypeCharacter(key.code) : PressKey(key.code))
+            edited = true;
     UpdateDisplay();
     // The handler may destroy the box: the sound comes first.
     if (edited)

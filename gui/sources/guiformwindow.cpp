@@ -185,6 +185,8 @@ bool GUIFormWindow::Update() {
                 model->Update(true);
     const cTimerManager* timers = cTimerManager::Instance();
     const float dt = timers ? timers->m_frame_time : 0.0f;
+    // The hooks and the state changes may destroy the window.
+    const GUIWindowGuard self(this);
     if (!m_state_just_set) {
         switch (m_state) {
         case FORM_STATE_APPEAR:
@@ -198,13 +200,15 @@ bool GUIFormWindow::Update() {
         case FORM_STATE_DISAPPEAR:
             if (IsDisappearDone(dt)) {
                 SetState(FORM_STATE_HIDDEN);
-                return true;
+                return self.Alive();
             }
             break;
         default:
             return true;
         }
     }
+    if (!self.Alive())
+        return false;
     m_state_just_set = false;
     return true;
 }

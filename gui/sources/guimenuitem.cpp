@@ -70,7 +70,10 @@ bool GUIMenuItem::Update() {
 }
 
 bool GUIMenuItem::UpdatePlacement() {
+    const GUIWindowGuard self(this);
     GUIWindow::UpdatePlacement();
+    if (!self.Alive())
+        return false;
     ModelInstance* text = m_text_model->m_instance;
     const ModelInstance* selection = m_selection.m_main;
     if (selection && m_visual.m_main && m_visual.m_apply_placement) {

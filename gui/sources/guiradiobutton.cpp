@@ -8,7 +8,10 @@ GUIRadioButton::GUIRadioButton(const std::string& name, GUIWindow* parent) : GUI
 }
 
 bool GUIRadioButton::ProcessInput(const cVector3& point, bool button) {
+    const GUIWindowGuard self(this);
     const bool result = GUIButton::ProcessInput(point, button);
+    if (!self.Alive())
+        return true;
     if (m_input_taken && !m_checked && m_parent)
         SetRadio(true);
     return result;

@@ -30,18 +30,24 @@ bool GUIScroll::ProcessInput(const cVector3& point, bool button) {
     // A frame in which the arrows are not offered the input must not count an old click again.
     m_inc->m_clicked = false;
     m_dec->m_clicked = false;
+    const GUIWindowGuard self(this);
     bool result = GUISlider::ProcessInput(point, button);
+    if (!self.Alive())
+        return true;
     result = result || m_child_took_input;
     const cTimerManager* timers = cTimerManager::Instance();
     m_repeat_timer -= timers ? timers->m_frame_time : 0.0f;
     if (m_repeat_timer < 0.0f) {
+        // The timer is set first: the "on_change" handler may destroy the scroll.
         if (m_inc->m_clicked && m_inc->m_hover) {
+            m_repeat_timer = GUI_SCROLL_REPEAT;
             SetCur(m_cur - 1.0f);
-            m_repeat_timer = GUI_SCROLL_REPEAT;
         } else if (m_dec->m_clicked && m_dec->m_hover) {
-            SetCur(m_cur + 1.0f);
             m_repeat_timer = GUI_SCROLL_REPEAT;
+            SetCur(m_cur + 1.0f);
         }
+        if (!self.Alive())
+            return true;
     }
     return result;
 }

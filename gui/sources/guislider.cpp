@@ -133,8 +133,14 @@ bool GUISlider::ProcessInput(const cVector3& point, bool button) {
     m_child_took_input = false;
     if (m_state == GUI_SLIDER_DISABLED)
         return false;
+    // The "on_change" handler may destroy the slider.
+    const GUIWindowGuard self(this);
     m_child_took_input = GUIWindow::ProcessInput(point, button);
+    if (!self.Alive())
+        return true;
     m_state = m_hover ? GUI_SLIDER_HOVER : GUI_SLIDER_NORMAL;
+    if (!button)
+        m_page_direction = 0;
     if (!m_hover && !m_dragging)
         return false;
     if (!m_dragging) {
@@ -151,6 +157,8 @@ bool GUISlider::ProcessInput(const cVector3& point, bool button) {
     } else {
         Drag(point);
     }
+    if (!self.Alive())
+        return true;
     return m_hover || m_dragging;
 }
 
@@ -159,33 +167,43 @@ void GUISlider::PageToward(const cVector3& point) {
     if (!toddler)
         return;
     const BoundingBox& box = toddler->m_bounds;
+    int direction = 0;
     if (m_orientation == GUI_ORIENTATION_HORIZONTAL) {
-        SetCur(point.x > box.m_world_min.x && point.y > box.m_world_min.y ? m_cur + m_page : m_cur - m_page);
-        return;
+        // A cursor across the toddler's width has been reached.
+        if (point.x < box.m_world_min.x || point.x > box.m_world_max.x)
+            direction = point.x > box.m_world_min.x && point.y > box.m_world_min.y ? 1 : -1;
+    } else if (point.y < box.m_world_min.y) {
+        // The value grows downward: a press below the toddler pages up, one above it pages down.
+        direction = 1;
+    } else if (point.y > box.m_world_max.y) {
+        direction = -1;
     }
-    // The value grows downward: a press below the toddler pages up, one above it pages down.
-    if (point.y < box.m_world_min.y)
-        SetCur(m_cur + m_page);
-    else if (point.y > box.m_world_max.y)
-        SetCur(m_cur - m_page);
+    // A hold pages one way only: a page that carried the toddler past the cursor ends it, so that the
+    // value never swings back and forth under a held button.
+    if (direction == 0 || (m_page_direction != 0 && direction != m_page_direction))
+        return;
+    m_page_direction = direction;
+    SetCur(m_cur + static_cast<float>(direction) * m_page);
 }
 
 void GUISlider::Drag(const cVector3& point) {
+    // Kept first: the "on_change" handler may destroy the slider.
+    const cVector3 last = m_last_drag;
+    m_last_drag = point;
     const ModelInstance* track = m_visual.m_main;
     if (track && m_max > m_min) {
         const cVector3 size = track->m_bounds.m_world_max - track->m_bounds.m_world_min;
         const float range = m_max - m_min;
         if (m_orientation == GUI_ORIENTATION_HORIZONTAL) {
-            const float dx = point.x - m_last_drag.x;
+            const float dx = point.x - last.x;
             if (dx != 0.0f && size.x > 0.0f)
                 SetCur(m_cur + dx * range / size.x);
         } else {
-            const float dy = point.y - m_last_drag.y;
+            const float dy = point.y - last.y;
             if (dy != 0.0f && size.y > 0.0f)
-                SetCur(m_cur + (m_last_drag.y - point.y) * range / size.y);
+                SetCur(m_cur + (last.y - point.y) * range / size.y);
         }
     }
-    m_last_drag = point;
 }
 
 bool GUISlider::Update() {

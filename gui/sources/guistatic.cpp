@@ -183,7 +183,10 @@ void GUIStatic::PlayAnimation(const std::string& name) {
 }
 
 bool GUIStatic::Update() {
+    const GUIWindowGuard self(this);
     const bool result = GUIWindow::Update();
+    if (!self.Alive())
+        return false;
     if (m_helper) {
         if (m_alpha_curve)
             m_alpha_curve->Evaluate(static_cast<float>(m_helper->m_player.m_first) + m_helper->m_player.m_time);
@@ -223,7 +226,10 @@ bool GUIStatic::Update() {
 }
 
 bool GUIStatic::UpdatePlacement() {
+    const GUIWindowGuard self(this);
     GUIWindow::UpdatePlacement();
+    if (!self.Alive())
+        return false;
     const bool shown = m_placed && m_visible && !m_text.empty();
     m_visual.m_visible = shown;
     ModelInstance* instance = m_text_model->m_instance;

@@ -61,7 +61,10 @@ void GUIText::ApplyVisibility(bool flag) {
 }
 
 bool GUIText::UpdatePlacement() {
+    const GUIWindowGuard self(this);
     GUIWindow::UpdatePlacement();
+    if (!self.Alive())
+        return false;
     HideLayoutModel();
     ModelInstance* text = m_text_model->m_instance;
     text->m_colour = m_visual.GetColor();
@@ -285,7 +288,10 @@ void GUIText::FitToLayoutModel() {
 }
 
 bool GUIText::Update() {
+    const GUIWindowGuard self(this);
     const bool result = GUIWindow::Update();
+    if (!self.Alive())
+        return false;
     if (m_text_dirty) {
         const cSharedPtr<GUIFont> font = FindGUIFont(m_font_id);
         if (!font)

@@ -6,6 +6,7 @@
 #include "engine/model/modelinstance.h"
 #include "gui/include/guielementfactory.h"
 #include "gui/include/guivaluecurve.h"
+#include "gui/include/guiwindowmanager.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -49,6 +50,23 @@ uint32_t VerticalOffsetBits(char letter) {
 
 } // namespace
 
+GUIWindowGuard::GUIWindowGuard(GUIWindow* window) : m_window(window) {
+    if (!window)
+        return;
+    m_next = window->m_guards;
+    window->m_guards = this;
+}
+
+GUIWindowGuard::~GUIWindowGuard() {
+    if (!m_window)
+        return;
+    for (GUIWindowGuard** link = &m_window->m_guards; *link; link = &(*link)->m_next)
+        if (*link == this) {
+            *link = m_next;
+            return;
+        }
+}
+
 GUIWindow::GUIWindow(const std::string& name, GUIWindow* parent)
     : m_draw_group(name), m_visual(m_properties, &m_draw_group), m_name(name) {
     SetParent(parent);
@@ -56,6 +74,12 @@ GUIWindow::GUIWindow(const std::string& name, GUIWindow* parent)
 }
 
 GUIWindow::~GUIWindow() {
+    for (GUIWindowGuard* guard = m_guards; guard; guard = guard->m_next)
+        guard->m_window = nullptr;
+    m_guards = nullptr;
+    // A window deleted by its own code must not stay behind in the registry.
+    if (GUIWindowManager* windows = GUIWindowManager::Existing())
+        windows->ForgetWindow(this);
     if (m_parent) {
         m_parent->RemoveChild(this);
         m_parent = nullptr;
@@ -238,10 +262,21 @@ bool GUIWindow::UpdatePlacement() {
     }
     if (m_visual.m_main && m_visual.m_apply_placement)
         PlaceModelInstance(m_visual.m_main, placed);
+    const GUIWindowGuard self(this);
+    m_child_list_changed = false;
     bool result = true;
-    for (GUIWindow* child : m_children)
-        if (child->m_effective_visible && !child->UpdatePlacement())
-            result = false;
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        GUIWindow* child = m_children[i];
+        if (child->m_effective_visible) {
+            const GUIWindowGuard watched(child);
+            if (!child->UpdatePlacement() && watched.Alive())
+                result = false;
+        }
+        if (!self.Alive())
+            return false;
+        if (m_child_list_changed)
+            break;
+    }
     return result;
 }
 
@@ -309,9 +344,12 @@ bool GUIWindow::ProcessInput(const cVector3& point, bool button) {
         m_hover = box.m_world_min.x < point.x && point.x < box.m_world_max.x && box.m_world_min.y < point.y &&
                   point.y < box.m_world_max.y;
     }
+    const GUIWindowGuard self(this);
     for (size_t i = 0; i < m_children.size(); ++i) {
         GUIWindow* child = m_children[i];
         if (child->m_enabled && child->m_effective_visible && child->ProcessInput(point, button))
+            return true;
+        if (!self.Alive())
             return true;
         if (m_child_list_changed)
             break;
@@ -345,12 +383,19 @@ bool GUIWindow::Update() {
         const AnimationPlayer& player = m_visual.m_main->m_player;
         m_alpha_curve->Evaluate(static_cast<float>(player.m_first) + player.m_time);
     }
+    const GUIWindowGuard self(this);
     m_child_list_changed = false;
     bool result = true;
     for (size_t i = 0; i < m_children.size(); ++i) {
         GUIWindow* child = m_children[i];
-        if ((child->m_effective_visible || child->m_update_while_hidden) && !child->Update())
-            result = false;
+        if (child->m_effective_visible || child->m_update_while_hidden) {
+            // A child that destroyed itself does not fail its parent's update.
+            const GUIWindowGuard watched(child);
+            if (!child->Update() && watched.Alive())
+                result = false;
+        }
+        if (!self.Alive())
+            return false;
         if (m_child_list_changed)
             break;
     }

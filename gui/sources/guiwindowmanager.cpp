@@ -29,6 +29,14 @@ bool GUIWindowManager::IsAlive() {
     return g_window_manager_alive;
 }
 
+GUIWindowManager* GUIWindowManager::Existing() {
+    return g_window_manager_alive ? g_window_manager : nullptr;
+}
+
+void GUIWindowManager::ForgetWindow(const GUIWindow* window) {
+    std::erase_if(m_windows, [window](const auto& entry) { return entry.second == window; });
+}
+
 GUIWindowManager::GUIWindowManager() {
     g_window_manager_alive = true;
     m_windows["root"] = new GUIWindow("root", nullptr);

@@ -469,23 +469,19 @@ private:
     std::unique_ptr<cDsBackend> m_backend;
 };
 
+DsBackendOpener g_backend_opener = nullptr;
+
 } // namespace
+
+void DsSetBackendOpener(DsBackendOpener opener) {
+    g_backend_opener = opener;
+}
 
 HRESULT DirectSoundCreate(const GUID*, IDirectSound** direct_sound, void*) {
     if (!direct_sound)
         return DSERR_INVALIDPARAM;
     *direct_sound = nullptr;
-    std::unique_ptr<cDsBackend> backend;
-    switch (DsManualMode()) {
-    case eDsManualMode::ON:
-        backend = DsOpenManualBackend();
-        break;
-    case eDsManualMode::NO_DEVICE:
-        return DSERR_NODRIVER;
-    case eDsManualMode::OFF:
-        backend = DsOpenSdlBackend();
-        break;
-    }
+    std::unique_ptr<cDsBackend> backend = g_backend_opener ? g_backend_opener() : DsOpenSdlBackend();
     if (!backend)
         return DSERR_NODRIVER;
     *direct_sound = new cDsDevice(std::move(backend));

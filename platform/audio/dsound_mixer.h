@@ -106,7 +106,7 @@ protected:
 // The SDL backend: the default output near 44100 Hz, 16-bit stereo; null when it cannot be opened.
 std::unique_ptr<cDsBackend> DsOpenSdlBackend();
 
-enum class eDsManualMode { OFF, ON, NO_DEVICE };
-// What the test selected (dsound_script.h); OFF outside tests.
-eDsManualMode DsManualMode();
-std::unique_ptr<cDsBackend> DsOpenManualBackend();
+// Opens the backend a test selected in place of the SDL output (dsound_script.h); null: no device.
+using DsBackendOpener = std::unique_ptr<cDsBackend> (*)();
+// Installs the test's opener, or none (the SDL output); the program never installs one.
+void DsSetBackendOpener(DsBackendOpener opener);

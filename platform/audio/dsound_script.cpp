@@ -7,6 +7,8 @@ namespace {
 
 class cDsManualBackend;
 
+enum class eDsManualMode { OFF, ON, NO_DEVICE };
+
 // What the test selected, and the device open on the manual backend.
 struct ScriptState {
     eDsManualMode mode = eDsManualMode::OFF;
@@ -40,23 +42,23 @@ public:
     std::vector<int16_t> m_output;
 };
 
-} // namespace
-
-eDsManualMode DsManualMode() {
-    return g_script.mode;
-}
-
-std::unique_ptr<cDsBackend> DsOpenManualBackend() {
+std::unique_ptr<cDsBackend> OpenManualBackend() {
+    if (g_script.mode != eDsManualMode::ON)
+        return nullptr;
     return std::make_unique<cDsManualBackend>(g_script.rate);
 }
+
+} // namespace
 
 void DirectSoundScriptSelect(bool device_present, uint32_t rate) {
     g_script.mode = device_present ? eDsManualMode::ON : eDsManualMode::NO_DEVICE;
     g_script.rate = rate;
+    DsSetBackendOpener(&OpenManualBackend);
 }
 
 void DirectSoundScriptRelease() {
     g_script.mode = eDsManualMode::OFF;
+    DsSetBackendOpener(nullptr);
 }
 
 bool DirectSoundScriptIsOpen() {

@@ -107,15 +107,23 @@ public:
             return DIERR_INVALIDPARAM;
         if (!m_acquired)
             return DIERR_NOTACQUIRED;
+        const bool keyboard = m_kind == DeviceKind::Keyboard;
+        cInputLatch* latch = keyboard ? m_backend->KeyboardLatch() : m_backend->MouseLatch();
         bool read = !m_foreground_only || m_backend->IsForeground(m_window);
-        if (read && m_kind == DeviceKind::Keyboard)
+        if (read && keyboard)
             read = m_backend->ReadKeyboard(static_cast<BYTE*>(data));
         else if (read)
             read = m_backend->ReadMouse(static_cast<DIMOUSESTATE*>(data));
         if (!read) {
+            if (latch)
+                latch->Forget();
             m_acquired = false;
             return DIERR_INPUTLOST;
         }
+        if (latch && keyboard)
+            latch->Read(static_cast<BYTE*>(data), static_cast<BYTE*>(data), 256);
+        else if (latch)
+            latch->Read(static_cast<DIMOUSESTATE*>(data)->rgbButtons, static_cast<DIMOUSESTATE*>(data)->rgbButtons, 4);
         return DI_OK;
     }
     HRESULT Poll() override { return m_acquired ? DI_NOEFFECT : DIERR_NOTACQUIRED; }
@@ -157,6 +165,38 @@ private:
 };
 
 } // namespace
+
+void cInputLatch::Record(int index, bool down) {
+    if (index < 0 || index >= SIZE)
+        return;
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    const BYTE state = down ? 1 : 0;
+    if (m_recorded[index] == state)
+        return;
+    m_recorded[index] = state;
+    // Dropping a pair keeps the order of downs and ups.
+    m_pending[index] = static_cast<BYTE>(m_pending[index] < MAX_PENDING ? m_pending[index] + 1 : m_pending[index] - 1);
+}
+
+void cInputLatch::Read(const BYTE* now, BYTE* reported, int count) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    for (int i = 0; i < count && i < SIZE; ++i) {
+        if (m_pending[i] > 0) {
+            m_reported[i] ^= 1;
+            --m_pending[i];
+        } else {
+            m_reported[i] = now[i] ? 1 : 0;
+            m_recorded[i] = m_reported[i];
+        }
+        reported[i] = m_reported[i] ? 0x80 : 0;
+    }
+}
+
+void cInputLatch::Forget() {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    for (int i = 0; i < SIZE; ++i)
+        m_pending[i] = 0;
+}
 
 HRESULT DirectInputCreateA(HINSTANCE, DWORD version, IDirectInputA** created, IUnknown* outer) {
     if (!created || outer)

@@ -8,6 +8,7 @@
 #include "platform/window/win32.h"
 
 #include <cstdint>
+#include <mutex>
 
 class cEvent;
 
@@ -212,6 +213,30 @@ enum : uint8_t {
 // The DIK code of an SDL scancode; 0 for keys without one.
 uint8_t DikFromSdlScancode(int scancode);
 
+// The presses and releases of keys or buttons between two reads of a device, so that a tap shorter than
+// a frame is still seen: a read reports at most one change of each key or button, and the changes left
+// over come in the next reads (a press and release within one frame read as down, then up). A key without
+// changes left reads as the device has it now. Recorded from the thread that pumps the events.
+class cInputLatch {
+public:
+    // Changes kept per key beyond the one a read reports; older pairs of a faster drumming are dropped.
+    static constexpr int MAX_PENDING = 8;
+
+    // The key or button went down (true) or up; the state it already has changes nothing.
+    void Record(int index, bool down);
+    // The states to report, 0x80 or 0, for the first count indices; now is the device's state.
+    void Read(const BYTE* now, BYTE* reported, int count);
+    // Drops the changes not yet reported (the device lost its input).
+    void Forget();
+
+private:
+    static constexpr int SIZE = 256;
+    std::mutex m_mutex;
+    BYTE m_recorded[SIZE] = {}; // the last recorded state, 0 or 1
+    BYTE m_reported[SIZE] = {}; // the state of the last read, 0 or 1
+    BYTE m_pending[SIZE] = {};  // changes recorded and not yet reported
+};
+
 // Where device states come from. Reads return false when the device lost its input.
 class cInputBackend {
 public:
@@ -226,6 +251,10 @@ public:
     virtual void SetMouseNotification(cEvent* event) = 0;
     virtual bool IsCapsLockOn() { return false; }
     virtual bool IsNumLockOn() { return false; }
+    // The key and button changes between two device state reads, which the devices report in order;
+    // the reads above give the state of this moment. Null: the backend latches nothing.
+    virtual cInputLatch* KeyboardLatch() { return nullptr; }
+    virtual cInputLatch* MouseLatch() { return nullptr; }
 };
 
 // Selects the backend of devices created from now on (null restores SDL's).

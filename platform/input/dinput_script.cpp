@@ -2,10 +2,21 @@
 
 #include "platform/system/sync.h"
 
+void cScriptedInput::PressKey(uint8_t dik) {
+    m_keys[dik] = 0x80;
+    m_key_latch.Record(dik, true);
+}
+
+void cScriptedInput::ReleaseKey(uint8_t dik) {
+    m_keys[dik] = 0;
+    m_key_latch.Record(dik, false);
+}
+
 void cScriptedInput::PressButton(int button) {
     if (button < 0 || button >= 4)
         return;
     m_buttons[button] = 0x80;
+    m_button_latch.Record(button, true);
     Notify();
 }
 
@@ -13,6 +24,7 @@ void cScriptedInput::ReleaseButton(int button) {
     if (button < 0 || button >= 4)
         return;
     m_buttons[button] = 0;
+    m_button_latch.Record(button, false);
     Notify();
 }
 

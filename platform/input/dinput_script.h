@@ -1,13 +1,14 @@
 // A scripted input backend for tests: keys, buttons, movement and the cursor are set by the test;
-// reads can be made to fail as when the window is not in the foreground.
+// reads can be made to fail as when the window is not in the foreground. Presses and releases between two
+// reads are latched as the real devices latch them.
 #pragma once
 
 #include "platform/input/dinput.h"
 
 class cScriptedInput : public cInputBackend {
 public:
-    void PressKey(uint8_t dik) { m_keys[dik] = 0x80; }
-    void ReleaseKey(uint8_t dik) { m_keys[dik] = 0; }
+    void PressKey(uint8_t dik);
+    void ReleaseKey(uint8_t dik);
     // Buttons 0 left, 1 right, 2 middle, 3 fourth; changes set the mouse notification.
     void PressButton(int button);
     void ReleaseButton(int button);
@@ -26,9 +27,13 @@ public:
     void SetMouseNotification(cEvent* event) override { m_notification = event; }
     bool IsCapsLockOn() override { return m_caps_lock; }
     bool IsNumLockOn() override { return m_num_lock; }
+    cInputLatch* KeyboardLatch() override { return &m_key_latch; }
+    cInputLatch* MouseLatch() override { return &m_button_latch; }
 
 private:
     void Notify();
+    cInputLatch m_key_latch;
+    cInputLatch m_button_latch;
     BYTE m_keys[256] = {};
     BYTE m_buttons[4] = {};
     LONG m_motion[3] = {};

@@ -1,5 +1,6 @@
 // The SDL backend of the input devices: SDL's keyboard state by scancode, its mouse buttons, and the
-// relative movement and wheel collected from the mouse events as SDL queues them.
+// relative movement and wheel collected from the mouse events as SDL queues them. Key and button events
+// are latched between two reads, so that a tap inside one frame is not lost.
 #include "platform/input/dinput.h"
 
 #include "platform/system/sync.h"
@@ -144,6 +145,22 @@ constexpr DikTable DIK_TABLE;
 // DirectInput reports one wheel notch as 120 units.
 constexpr LONG WHEEL_UNITS = 120;
 
+// The DirectInput button of an SDL mouse button (left, right, middle, fourth); -1 for the others.
+int DirectInputButton(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    case SDL_BUTTON_X1:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
 class cSdlInput final : public cInputBackend {
 public:
     bool IsForeground(HWND window) override {
@@ -157,6 +174,7 @@ public:
     }
 
     bool ReadKeyboard(BYTE keys[256]) override {
+        EnsureWatch();
         for (int i = 0; i < 256; ++i)
             keys[i] = 0;
         int count = 0;
@@ -207,12 +225,23 @@ public:
 
     bool IsCapsLockOn() override { return (SDL_GetModState() & KMOD_CAPS) != 0; }
     bool IsNumLockOn() override { return (SDL_GetModState() & KMOD_NUM) != 0; }
+    cInputLatch* KeyboardLatch() override {
+        EnsureWatch();
+        return &m_key_latch;
+    }
+    cInputLatch* MouseLatch() override {
+        EnsureWatch();
+        return &m_button_latch;
+    }
 
 private:
+    // Quitting SDL's events drops every watch, and a watch added before they start is not kept: the watch
+    // is entered again, once, whenever the events run.
     void EnsureWatch() {
-        bool expected = false;
-        if (m_watching.compare_exchange_strong(expected, true))
-            SDL_AddEventWatch(&cSdlInput::Watch, this);
+        if (!SDL_WasInit(SDL_INIT_EVENTS))
+            return;
+        SDL_DelEventWatch(&cSdlInput::Watch, this);
+        SDL_AddEventWatch(&cSdlInput::Watch, this);
     }
 
     // Runs for every event SDL queues, on the thread that pumps the events.
@@ -233,7 +262,13 @@ private:
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            self->m_button_latch.Record(DirectInputButton(event->button.button), event->type == SDL_MOUSEBUTTONDOWN);
             changed = true;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (const uint8_t dik = DikFromSdlScancode(event->key.keysym.scancode); dik && !event->key.repeat)
+                self->m_key_latch.Record(dik, event->type == SDL_KEYDOWN);
             break;
         default:
             break;
@@ -244,7 +279,8 @@ private:
         return 1;
     }
 
-    std::atomic<bool> m_watching{false};
+    cInputLatch m_key_latch;
+    cInputLatch m_button_latch;
     std::atomic<LONG> m_dx{0}, m_dy{0}, m_dz{0};
     std::atomic<cEvent*> m_notification{nullptr};
 };

@@ -1,13 +1,12 @@
 // The tick clock: milliseconds since an arbitrary start, wrapping at 2^32 like the system's.
-// Tests switch it to a manual clock that only moves when told.
+// Tests switch it to a manual clock that only moves when told (manualclock.h).
 #pragma once
 
 #include <cstdint>
 
 uint32_t GetTickCount();
-// Switches to the manual clock (starting at the given value) or back to the real one.
-void UseManualTickClock(bool manual, uint32_t start = 0);
-void SetManualTickCount(uint32_t tick);
-void AdvanceManualTickCount(uint32_t milliseconds);
+// Where GetTickCount reads while set; null: the monotonic clock. Only a test clock sets one.
+using TickSource = uint32_t (*)();
+void SetTickSource(TickSource source);
 // Sleeps the calling thread.
 void SleepMilliseconds(uint32_t milliseconds);

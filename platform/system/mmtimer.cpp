@@ -8,10 +8,9 @@ namespace {
 constexpr uint32_t PERIOD_MIN = 1;
 constexpr uint32_t PERIOD_MAX = 1000000;
 
-// The manual clock for tests, and what the timer queries report.
+// The test clock, when one is set, and what the timer queries report.
 struct TimerState {
-    std::atomic<bool> manual{false};
-    std::atomic<uint64_t> manual_ns{0};
+    std::atomic<NanosecondSource> source{nullptr};
     std::atomic<bool> caps_available{true};
     std::atomic<int> raised_periods{0};
 };
@@ -19,8 +18,8 @@ struct TimerState {
 TimerState g_timer;
 
 uint64_t NowNanoseconds() {
-    if (g_timer.manual.load())
-        return g_timer.manual_ns.load();
+    if (const NanosecondSource source = g_timer.source.load())
+        return source();
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
@@ -68,13 +67,8 @@ bool QueryPerformanceFrequency(int64_t* frequency) {
     return true;
 }
 
-void UseManualMultimediaClock(bool manual, uint64_t start_ns) {
-    g_timer.manual_ns.store(start_ns);
-    g_timer.manual.store(manual);
-}
-
-void AdvanceManualMultimediaClock(uint64_t nanoseconds) {
-    g_timer.manual_ns.fetch_add(nanoseconds);
+void SetNanosecondSource(NanosecondSource source) {
+    g_timer.source.store(source);
 }
 
 void SetTimerCapsAvailable(bool available) {

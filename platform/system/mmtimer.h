@@ -1,6 +1,7 @@
 // The multimedia timer and the performance counter: timer capabilities and resolution requests, a
 // millisecond clock and a nanosecond counter, all over clock_gettime(CLOCK_MONOTONIC).
-// Tests switch to a manual clock that only moves when told, and can make the capability query fail.
+// Tests switch to a manual clock that only moves when told (manualclock.h), and can make the capability
+// query fail.
 #pragma once
 
 #include <cstdint>
@@ -27,10 +28,11 @@ uint32_t timeGetTime();
 bool QueryPerformanceCounter(int64_t* count);
 bool QueryPerformanceFrequency(int64_t* frequency);
 
+// Where both clocks read nanoseconds while set; null: the monotonic clock. Only a test clock sets one.
+using NanosecondSource = uint64_t (*)();
+void SetNanosecondSource(NanosecondSource source);
+
 // Test controls.
-// Switches both clocks to a manual clock starting at start_ns, or back to the real one.
-void UseManualMultimediaClock(bool manual, uint64_t start_ns = 0);
-void AdvanceManualMultimediaClock(uint64_t nanoseconds);
 // Makes timeGetDevCaps fail (or succeed again).
 void SetTimerCapsAvailable(bool available);
 // timeBeginPeriod calls not yet matched by timeEndPeriod.

@@ -65,12 +65,12 @@ public:
                                          DWORD index_count) = 0;
 };
 
-// The two backends; both live as long as the process.
+// The OpenGL backend; it lives as long as the process.
 cD3D7Backend& GlBackend();
-cD3D7Backend& RecordingBackend();
+// The recording backend stands in the test library, which registers it (d3d7_recording.h); the program
+// has none, and there the OpenGL backend serves every selection.
+void RegisterRecordingBackend(cD3D7Backend* backend);
 // The one the control selects now.
 cD3D7Backend& SelectedBackend();
-// The recording backend's log.
-std::vector<D3D7Call>& RecordedCalls();
 
 } // namespace d3d7

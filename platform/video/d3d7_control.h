@@ -4,8 +4,9 @@
 // The OpenGL backend draws into the window's GL context (SDL2), reports SDL's display modes and two
 // devices, a hardware TnL device and a software RGB device, both on the same context. The recording
 // backend keeps everything in memory, reports the drivers, devices and modes a test describes and
-// records every device call, for unit tests of the code above the layer. Faults (a hardware device that
-// cannot be created, a lost device) can be forced on either backend.
+// records every device call, for unit tests of the code above the layer; only tests link it
+// (d3d7_recording.h). Faults (a hardware device that cannot be created, a lost device) can be forced on
+// either backend.
 #pragma once
 
 #include "platform/video/d3d7.h"

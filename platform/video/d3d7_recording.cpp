@@ -1,6 +1,8 @@
 // Recording backend of the Direct3D layer: no GPU and no window. It reports the drivers, modes and
 // desktop the control describes and logs each call the object model hands on, with up to three of its
 // arguments, for unit tests of the code above the layer. Screen surfaces read back as black.
+#include "platform/video/d3d7_recording.h"
+
 #include "platform/video/d3d7_internal.h"
 
 namespace d3d7 {
@@ -59,22 +61,18 @@ public:
         return D3D_OK;
     }
 
-    std::vector<D3D7Call> m_calls;
-
 private:
-    void Record(const char* op, DWORD a = 0, DWORD b = 0, DWORD c = 0) { m_calls.push_back(D3D7Call{op, a, b, c}); }
+    void Record(const char* op, DWORD a = 0, DWORD b = 0, DWORD c = 0) {
+        D3D7CallLog().push_back(D3D7Call{op, a, b, c});
+    }
 };
 
 cD3D7RecordingBackend g_recording;
 
 } // namespace
 
-cD3D7Backend& RecordingBackend() {
-    return g_recording;
-}
-
-std::vector<D3D7Call>& RecordedCalls() {
-    return g_recording.m_calls;
-}
-
 } // namespace d3d7
+
+void D3D7RegisterRecordingBackend() {
+    d3d7::RegisterRecordingBackend(&d3d7::g_recording);
+}

@@ -13,6 +13,9 @@ struct LayerState {
     int live_objects = 0;
     // The full-screen mode set through SetDisplayMode (width 0: the desktop mode).
     D3D7ModeSpec display_mode;
+    // What the recording backend logs, and the backend itself when a test library registered it.
+    std::vector<D3D7Call> calls;
+    cD3D7Backend* recording = nullptr;
 };
 LayerState g_layer;
 
@@ -45,7 +48,13 @@ DWORD BytesPerPixel(const DDPIXELFORMAT& format) {
 } // namespace
 
 cD3D7Backend& SelectedBackend() {
-    return g_layer.control.backend == D3D7Backend::Recording ? RecordingBackend() : GlBackend();
+    if (g_layer.control.backend == D3D7Backend::Recording && g_layer.recording)
+        return *g_layer.recording;
+    return GlBackend();
+}
+
+void RegisterRecordingBackend(cD3D7Backend* backend) {
+    g_layer.recording = backend;
 }
 
 void ObjectCreated() {
@@ -465,11 +474,11 @@ D3D7Control& D3D7GetControl() {
 
 void D3D7ResetControl() {
     g_layer.control = D3D7Control{};
-    RecordedCalls().clear();
+    g_layer.calls.clear();
 }
 
 std::vector<D3D7Call>& D3D7CallLog() {
-    return RecordedCalls();
+    return g_layer.calls;
 }
 
 int D3D7LiveObjects() {

@@ -1,6 +1,6 @@
 #include "platform/window/window_script.h"
 
-#include "platform/system/clock.h"
+#include "platform/system/manualclock.h"
 #include "platform/window/window.h"
 
 void cScriptedMessageSource::PushMessage(UINT message, WPARAM wParam, LPARAM lParam) {

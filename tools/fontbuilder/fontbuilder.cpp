@@ -157,9 +157,9 @@ std::u16string Utf8ToUnits(const std::string& text) {
 std::string GlyphFileBytes(const std::vector<Glyph>& glyphs) {
     const uint32_t count = static_cast<uint32_t>(glyphs.size());
     std::string bytes;
-    PutU32(bytes, 17 + 22 * count);
-    bytes += "QVFNT";
-    PutU32(bytes, 201);
+    PutU32(bytes, GLYPH_FILE_HEADER_SIZE + GLYPH_RECORD_SIZE * count);
+    bytes += GLYPH_FILE_MAGIC;
+    PutU32(bytes, GLYPH_FILE_VERSION);
     PutU32(bytes, count);
     for (const Glyph& glyph : glyphs) {
         PutU16(bytes, glyph.code);

@@ -7,21 +7,16 @@
 // glyph's (u, v) is the bottom-left corner of its cell, the corner at the pen.
 #pragma once
 
+#include "gui/include/guifontdataresource.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace fontbuilder {
 
-struct Glyph {
-    uint16_t code = 0;
-    float u = 0.0f;
-    float v = 0.0f;
-    float du = 0.0f;
-    float dv = 0.0f;
-    // Width of the cell as a fraction of the line height.
-    float advance = 0.0f;
-};
+// A glyph file's record, as the reader takes it; the advance is the cell's width over the line height.
+using Glyph = GUIGlyph;
 
 // A rendered font: the texture (BGRA, top row first) and the glyph of every character the font has.
 struct Atlas {

@@ -29,21 +29,16 @@ const std::string& ScriptNode::GetParamText(size_t i) const {
     return i < m_params.size() ? m_params[i].m_text : empty;
 }
 
-cResourceMap& LocationResource::Registry() {
-    // Never destroyed: groups unregister their resources during the teardown.
-    static cResourceMap* registry = new cResourceMap();
-    return *registry;
-}
-
 void LocationResource::RegisterType() {
     cResourceManager* manager = cResourceManager::Instance();
     if (!manager)
         return;
-    manager->RegisterType(TYPE_NAME, &CreateLocationResource);
+    manager->RegisterType(TYPE_NAME, &LocationResource::Create);
     manager->RegisterExtension("cnf", TYPE_NAME);
 }
 
-LocationResource::LocationResource(const std::string& name, const cResourceSource& source) : cResource(name, source) {}
+LocationResource::LocationResource(const std::string& name, const cResourceSource& source)
+    : cTypedResource(name, source) {}
 
 LocationResource::~LocationResource() {
     DeleteCommandTree(m_root);
@@ -61,13 +56,6 @@ bool LocationResource::Load() {
 bool LocationResource::Unload() {
     Clear();
     return true;
-}
-
-void LocationResource::Register() {
-    RegisterResourceIn(this, Registry());
-}
-void LocationResource::Unregister() {
-    UnregisterResourceFrom(this, Registry());
 }
 
 void LocationResource::Clear() {
@@ -165,10 +153,6 @@ void LocationResource::DeleteCommandTree(ScriptNode* node) {
     for (ScriptNode* child : node->m_children)
         DeleteCommandTree(child);
     delete node;
-}
-
-cResource* CreateLocationResource(const std::string& name, const cResourceSource& source) {
-    return new LocationResource(name, source);
 }
 
 LocationResource* cResourceManager::GetLocation(const std::string& name) {

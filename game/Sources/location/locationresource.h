@@ -4,7 +4,7 @@
 // loader needs: hint dialogs, mini-games, child locations and scene objects.
 #pragma once
 
-#include "engine/core/resource.h"
+#include "engine/core/typedresource.h"
 
 #include <cstdint>
 #include <set>
@@ -33,14 +33,12 @@ struct ScriptNode {
     const std::string& GetParamText(size_t i) const;
 };
 
-class LocationResource : public cResource {
+class LocationResource : public cTypedResource<LocationResource> {
 public:
     static constexpr const char* TYPE_NAME = "cnf";
     // Scripts nest at most this deep; a deeper file is refused.
     static constexpr int MAX_DEPTH = 256;
 
-    // The registered scripts by name.
-    static cResourceMap& Registry();
     // Enters the type "cnf" and the extension "cnf" into the resource manager.
     static void RegisterType();
 
@@ -52,11 +50,8 @@ public:
     bool Load() override;
     // Deletes the tree.
     bool Unload() override;
-    void Register() override;
-    void Unregister() override;
     void LoadDescription(const cXmlNode&) override {}
     bool IsCompressible() override { return true; }
-    const char* GetTypeName() const override { return TYPE_NAME; }
 
     // Reads a tree from the stream into this resource, as Load does with the resource's bytes.
     bool ReadTree(cStream& in);
@@ -85,5 +80,3 @@ private:
     std::set<std::string> m_location_names;
     std::set<std::string> m_object_names;
 };
-
-cResource* CreateLocationResource(const std::string& name, const cResourceSource& source);

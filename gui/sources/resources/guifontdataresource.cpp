@@ -43,14 +43,8 @@ bool ReadGlyphFile(cStream& in, const std::string& name, GUIGlyphMap& glyphs) {
     return true;
 }
 
-cResourceMap& cGUIFontDataResource::Registry() {
-    // Never destroyed: groups unregister their resources during the teardown.
-    static cResourceMap* registry = new cResourceMap();
-    return *registry;
-}
-
 cGUIFontDataResource::cGUIFontDataResource(const std::string& name, const cResourceSource& source)
-    : cResource(name, source) {}
+    : cTypedResource(name, source) {}
 
 bool cGUIFontDataResource::Load() {
     cMemoryStream data;
@@ -58,17 +52,6 @@ bool cGUIFontDataResource::Load() {
         return true;
     ReadGlyphFile(data, m_name, m_glyphs);
     return true;
-}
-
-void cGUIFontDataResource::Register() {
-    RegisterResourceIn(this, Registry());
-}
-void cGUIFontDataResource::Unregister() {
-    UnregisterResourceFrom(this, Registry());
-}
-
-cResource* CreateGUIFontDataResource(const std::string& name, const cResourceSource& source) {
-    return new cGUIFontDataResource(name, source);
 }
 
 cGUIFontDataResource* cResourceManager::GetFontFile(const std::string& name) {

@@ -8,22 +8,17 @@
 #include "engine/core/xmldocument.h"
 #include "engine/shaders/shader.h"
 
-cResourceMap& cGUIFontResource::Registry() {
-    // Never destroyed: groups unregister their resources during the teardown.
-    static cResourceMap* registry = new cResourceMap();
-    return *registry;
-}
-
 void RegisterFontResourceTypes() {
     cResourceManager* manager = cResourceManager::Instance();
     if (!manager)
         return;
-    manager->RegisterType(cGUIFontResource::TYPE_NAME, &CreateGUIFontResource);
-    manager->RegisterType(cGUIFontDataResource::TYPE_NAME, &CreateGUIFontDataResource);
+    manager->RegisterType(cGUIFontResource::TYPE_NAME, &cGUIFontResource::Create);
+    manager->RegisterType(cGUIFontDataResource::TYPE_NAME, &cGUIFontDataResource::Create);
     manager->RegisterExtension("fnt", cGUIFontDataResource::TYPE_NAME);
 }
 
-cGUIFontResource::cGUIFontResource(const std::string& name, const cResourceSource& source) : cResource(name, source) {}
+cGUIFontResource::cGUIFontResource(const std::string& name, const cResourceSource& source)
+    : cTypedResource(name, source) {}
 
 cGUIFontResource::~cGUIFontResource() = default;
 
@@ -68,13 +63,6 @@ bool cGUIFontResource::Unload() {
     return true;
 }
 
-void cGUIFontResource::Register() {
-    RegisterResourceIn(this, Registry());
-}
-void cGUIFontResource::Unregister() {
-    UnregisterResourceFrom(this, Registry());
-}
-
 void cGUIFontResource::WriteData(cStream& out) {
     // A font from a pack that was never referenced has not read its settings yet.
     if (m_source.GetSize() > 0 && !m_source_read)
@@ -96,10 +84,6 @@ void cGUIFontResource::LoadDescription(const cXmlNode& element) {
     m_space = GetXmlAttributeFloat(&element, "space", 1.0f);
     m_shift = GetXmlAttributeFloat(&element, "shift", 1.0f);
     m_upper_case = StringToBool(GetXmlAttribute(&element, "upper_case", "false"));
-}
-
-cResource* CreateGUIFontResource(const std::string& name, const cResourceSource& source) {
-    return new cGUIFontResource(name, source);
 }
 
 cGUIFontResource* cResourceManager::GetFont(const std::string& name) {

@@ -53,19 +53,13 @@ bool ReadFormDescriptorList(FormElementDescriptorList& list, cStream& in, int de
     return true;
 }
 
-cResourceMap& cGUIFormResource::Registry() {
-    // Never destroyed: groups unregister their resources during the teardown.
-    static cResourceMap* registry = new cResourceMap();
-    return *registry;
-}
-
 void cGUIFormResource::RegisterType() {
     if (cResourceManager* manager = cResourceManager::Instance())
-        manager->RegisterType(TYPE_NAME, &CreateGUIFormResource);
+        manager->RegisterType(TYPE_NAME, &cGUIFormResource::Create);
 }
 
 cGUIFormResource::cGUIFormResource(const std::string& name, const cResourceSource& source)
-    : SceneResource(name, source) {}
+    : cTypedResource(name, source) {}
 
 bool cGUIFormResource::Load() {
     m_data.SetSize(0);
@@ -79,13 +73,6 @@ bool cGUIFormResource::Load() {
     }
     CreateInstances();
     return true;
-}
-
-void cGUIFormResource::Register() {
-    RegisterResourceIn(this, Registry());
-}
-void cGUIFormResource::Unregister() {
-    UnregisterResourceFrom(this, Registry());
 }
 
 void cGUIFormResource::WriteData(cStream& out) {
@@ -150,10 +137,6 @@ void cGUIFormResource::BuildWindow(GUIWindow* parent) const {
 
 cGUIFormResource::~cGUIFormResource() {
     Unload();
-}
-
-cResource* CreateGUIFormResource(const std::string& name, const cResourceSource& source) {
-    return new cGUIFormResource(name, source);
 }
 
 cGUIFormResource* cResourceManager::GetForm(const std::string& name) {

@@ -61,18 +61,13 @@ bool ReadCompiledTexts(cStream& in, cTextMap& texts, cTextSectionMap& sections) 
     return ok;
 }
 
-cResourceMap& cGUITextResource::Registry() {
-    // Never destroyed: groups unregister their resources during the teardown.
-    static cResourceMap* registry = new cResourceMap();
-    return *registry;
-}
-
 void cGUITextResource::RegisterType() {
     if (cResourceManager* manager = cResourceManager::Instance())
-        manager->RegisterType(TYPE_NAME, &CreateGUITextResource);
+        manager->RegisterType(TYPE_NAME, &cGUITextResource::Create);
 }
 
-cGUITextResource::cGUITextResource(const std::string& name, const cResourceSource& source) : cResource(name, source) {}
+cGUITextResource::cGUITextResource(const std::string& name, const cResourceSource& source)
+    : cTypedResource(name, source) {}
 
 cGUITextResource::~cGUITextResource() {
     m_texts.clear();
@@ -97,13 +92,6 @@ bool cGUITextResource::ReadSource() {
     return true;
 }
 
-void cGUITextResource::Register() {
-    RegisterResourceIn(this, Registry());
-}
-void cGUITextResource::Unregister() {
-    UnregisterResourceFrom(this, Registry());
-}
-
 void cGUITextResource::WriteData(cStream& out) {
     // A table from a pack that was never referenced has not read its texts yet.
     if (!m_source.IsEmpty() && !m_source_read)
@@ -125,10 +113,6 @@ void cGUITextResource::LoadDescription(const cXmlNode& element) {
             texts[id] = text;
         }
     }
-}
-
-cResource* CreateGUITextResource(const std::string& name, const cResourceSource& source) {
-    return new cGUITextResource(name, source);
 }
 
 cGUITextResource* cResourceManager::GetText(const std::string& name) {

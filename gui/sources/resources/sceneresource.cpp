@@ -5,6 +5,7 @@
 #include "engine/core/serialize.h"
 #include "engine/core/stringutil.h"
 #include "engine/core/xmldocument.h"
+#include "engine/model/model.h"
 #include "engine/model/modelinstance.h"
 #include "engine/model/modelresource.h"
 #include "engine/shaders/shader.h"
@@ -15,8 +16,34 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 namespace {
+
+bool IsEmptyBox(const BoundingBox& box) {
+    return !(box.m_local_min.x <= box.m_local_max.x && box.m_local_min.y <= box.m_local_max.y &&
+             box.m_local_min.z <= box.m_local_max.z);
+}
+
+// Only tracks give an instance its box: a static mesh takes the box of its vertices, or else the one its
+// file stores. Without either, every window showing it would be hit everywhere and place its text
+// nowhere; such a model is named once.
+void GiveStaticBox(ModelInstance& instance, const std::string& name) {
+    if (!IsEmptyBox(instance.m_bounds) || !instance.m_model || (instance.m_model->m_flags & MODEL_TRANSFORM))
+        return;
+    BoundingBox box;
+    instance.ComputeLocalBounds(box);
+    if (IsEmptyBox(box))
+        box = instance.m_model->m_bounds;
+    if (IsEmptyBox(box)) {
+        static std::set<std::string> warned;
+        if (warned.insert(name).second)
+            QV_LOG_WARNING("Scene: model %s has no box; windows showing it cannot be hit or placed", name.c_str());
+        return;
+    }
+    instance.m_bounds.SetBounds(box.m_local_min, box.m_local_max);
+    instance.m_bounds.SetTransform(instance.m_world);
+}
 
 // Smallest compiled sizes: a record (name, state count, speed, order, suffix, prefix, description
 // size), a state (name, first, last, loop, speed) and a shader entry (key, name, description size).
@@ -112,18 +139,12 @@ void SceneModel::SetModel(ModelResource* resource) {
     m_model = resource;
 }
 
-cResourceMap& SceneResource::Registry() {
-    // Never destroyed: groups unregister their resources during the teardown.
-    static cResourceMap* registry = new cResourceMap();
-    return *registry;
-}
-
 void SceneResource::RegisterType() {
     if (cResourceManager* manager = cResourceManager::Instance())
-        manager->RegisterType(TYPE_NAME, &CreateSceneResource);
+        manager->RegisterType(TYPE_NAME, &SceneResource::Create);
 }
 
-SceneResource::SceneResource(const std::string& name, const cResourceSource& source) : cResource(name, source) {}
+SceneResource::SceneResource(const std::string& name, const cResourceSource& source) : cTypedResource(name, source) {}
 
 bool SceneResource::Load() {
     m_data.SetSize(0);
@@ -145,6 +166,7 @@ void SceneResource::CreateInstances() {
         // A missing model gives an instance that draws nothing.
         auto* instance = new ModelInstance(MakeModelHandle(record->m_model), GUISystem::GetCamera(), 0);
         instance->m_name = record->m_name;
+        GiveStaticBox(*instance, instance_name);
         if (record->m_description) {
             cSharedPtr<Shader> shader(new Shader(new ShaderDescriptor(*record->m_description)));
             instance->SetShader(ShaderHandle(shader));
@@ -174,13 +196,6 @@ bool SceneResource::Unload() {
     }
     m_instances.clear();
     return true;
-}
-
-void SceneResource::Register() {
-    RegisterResourceIn(this, Registry());
-}
-void SceneResource::Unregister() {
-    UnregisterResourceFrom(this, Registry());
 }
 
 void SceneResource::WriteData(cStream& out) {
@@ -337,10 +352,6 @@ void SceneResource::AddToWindow(GUIWindow* window) {
 
 SceneResource::~SceneResource() {
     Unload();
-}
-
-cResource* CreateSceneResource(const std::string& name, const cResourceSource& source) {
-    return new SceneResource(name, source);
 }
 
 SceneResource* cResourceManager::GetScene(const std::string& name) {

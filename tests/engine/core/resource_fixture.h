@@ -6,6 +6,7 @@
 #include "engine/core/fileutil.h"
 #include "engine/core/resourcemanager.h"
 #include "engine/core/singleton.h"
+#include "engine/core/typedresource.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +15,10 @@
 #include <string>
 
 // Type "counted": a data resource that counts its loads and unloads.
-class CountedResource : public cDataResource {
+class CountedResource : public cTypedResource<CountedResource, cDataResource> {
 public:
     static constexpr const char* TYPE_NAME = "counted";
-    static cResourceMap& Registry() {
-        static cResourceMap* registry = new cResourceMap();
-        return *registry;
-    }
-    static cResource* Create(const std::string& name, const cResourceSource& source) {
-        return new CountedResource(name, source);
-    }
-    using cDataResource::cDataResource;
+    using cTypedResource::cTypedResource;
 
     bool Load() override {
         ++m_loads;
@@ -35,9 +29,6 @@ public:
         ++m_unloads;
         return cDataResource::Unload();
     }
-    void Register() override { RegisterResourceIn(this, Registry()); }
-    void Unregister() override { UnregisterResourceFrom(this, Registry()); }
-    const char* GetTypeName() const override { return TYPE_NAME; }
     // Stored raw in packs when false.
     bool IsCompressible() override { return m_compressible; }
     void LoadDescription(const cXmlNode& element) override { m_description = GetXmlAttribute(&element, "note", ""); }
@@ -50,38 +41,18 @@ public:
 };
 
 // Type "stored": like "counted" but never compressed (large streamed sounds behave so).
-class StoredResource : public CountedResource {
+class StoredResource : public cTypedResource<StoredResource, CountedResource> {
 public:
     static constexpr const char* TYPE_NAME = "stored";
-    static cResourceMap& Registry() {
-        static cResourceMap* registry = new cResourceMap();
-        return *registry;
-    }
-    static cResource* Create(const std::string& name, const cResourceSource& source) {
-        return new StoredResource(name, source);
-    }
-    using CountedResource::CountedResource;
-    void Register() override { RegisterResourceIn(this, Registry()); }
-    void Unregister() override { UnregisterResourceFrom(this, Registry()); }
-    const char* GetTypeName() const override { return TYPE_NAME; }
+    using cTypedResource::cTypedResource;
     bool IsCompressible() override { return false; }
 };
 
 // Type "sound", as the sound layer registers it.
-class SoundLikeResource : public CountedResource {
+class SoundLikeResource : public cTypedResource<SoundLikeResource, CountedResource> {
 public:
     static constexpr const char* TYPE_NAME = "sound";
-    static cResourceMap& Registry() {
-        static cResourceMap* registry = new cResourceMap();
-        return *registry;
-    }
-    static cResource* Create(const std::string& name, const cResourceSource& source) {
-        return new SoundLikeResource(name, source);
-    }
-    using CountedResource::CountedResource;
-    void Register() override { RegisterResourceIn(this, Registry()); }
-    void Unregister() override { UnregisterResourceFrom(this, Registry()); }
-    const char* GetTypeName() const override { return TYPE_NAME; }
+    using cTypedResource::cTypedResource;
 };
 
 class ResourceTest : public testing::Test {

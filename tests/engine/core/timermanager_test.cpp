@@ -1,6 +1,7 @@
 #include "engine/core/timermanager.h"
 
 #include "engine/core/timer.h"
+#include "platform/system/manualclock.h"
 #include "platform/system/mmtimer.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "gui/sources/application.h"
 
 #include "engine/core/singleton.h"
-#include "platform/system/clock.h"
+#include "platform/system/manualclock.h"
 #include "platform/system/namedmutex.h"
 #include "platform/window/window.h"
 #include "platform/window/window_script.h"
@@ -87,6 +87,35 @@ TEST_F(ApplicationTest, WaitingMessagesComeBeforeAnyFrame) {
     EXPECT_EQ(g_passes, (std::vector<std::string>{"U0", "R"}));
     EXPECT_EQ(m_app->m_key_char, 'B');
     EXPECT_FALSE(m_app->m_key_pressed); // cleared after the frame
+}
+
+TEST_F(ApplicationTest, EveryKeyOfAFrameIsQueuedInOrder) {
+    static std::vector<cKeyEvent> seen;
+    static cApplication* app = nullptr;
+    seen.clear();
+    app = m_app;
+    m_app->SetFramePasses(
+        [](float dt) {
+            seen.insert(seen.end(), app->m_keys.begin(), app->m_keys.end());
+            return RecordUpdate(dt);
+        },
+        &RecordRender);
+    m_script.PushMessage(WM_KEYDOWN, 'F');
+    for (WPARAM c : {WPARAM{'f'}, WPARAM{'a'}, WPARAM{'s'}, WPARAM{'t'}})
+        m_script.PushMessage(WM_CHAR, c);
+    m_script.PushMessage(WM_KEYDOWN, VK_BACK);
+    m_script.PushMessage(WM_CHAR, 8); // below a space: no character
+    m_script.PushIdle(2);
+    m_app->Run();
+    const std::vector<std::pair<bool, uint16_t>> expected = {{false, 'F'}, {true, 'f'}, {true, 'a'},
+                                                             {true, 's'},  {true, 't'}, {false, VK_BACK}};
+    ASSERT_EQ(seen.size(), expected.size()) << "the second frame has no keys";
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(seen[i].is_char, expected[i].first) << i;
+        EXPECT_EQ(seen[i].code, expected[i].second) << i;
+    }
+    EXPECT_TRUE(m_app->m_keys.empty());
+    EXPECT_EQ(m_app->m_key_char, VK_BACK) << "the last key as before";
 }
 
 TEST_F(ApplicationTest, InactiveWindowRendersWithoutUpdating) {

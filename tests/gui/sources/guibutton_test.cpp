@@ -4,6 +4,8 @@
 #include "gui/include/guiradiobutton.h"
 #include "widget_fixture.h"
 
+#include <utility>
+
 namespace {
 
 using testing::internal::CaptureStderr;
@@ -225,6 +227,71 @@ TEST_F(ButtonTest, RadioGroupIsExclusive) {
     EXPECT_TRUE(a->m_checked);
 }
 
+// Destroys a window from an event handler.
+struct Destroy {
+    GUIWindow* victim = nullptr;
+    void OnEvent(uintptr_t) { delete std::exchange(victim, nullptr); }
+    cDelegatePtr Handler() { return cDelegatePtr(new cMethodDelegate<Destroy>(this, &Destroy::OnEvent)); }
+};
+
+TEST_F(ButtonTest, ClickHandlerMayDestroyTheButtonItsFormOrASibling) {
+    const char* const kinds[] = {"button", "checkbox", "radiobutton"};
+    const char* const victims[] = {"itself", "form", "sibling"};
+    for (const char* kind : kinds)
+        for (const char* victim : victims) {
+            SCOPED_TRACE(std::string(kind) + " destroying " + victim);
+            auto* form = new GUIWindow("form", user);
+            auto* sibling = Make<GUIButton>("sibling", form, 500);
+            GUIButton* button = std::string(kind) == "button" ? Make<GUIButton>("b", form)
+                                : std::string(kind) == "checkbox"
+                                    ? static_cast<GUIButton*>(Make<GUICheckBox>("b", form))
+                                    : Make<GUIRadioButton>("b", form);
+            auto* after = Make<GUIButton>("after", form, 700);
+            Destroy destroy;
+            destroy.victim = std::string(victim) == "itself" ? static_cast<GUIWindow*>(button)
+                             : std::string(victim) == "form" ? form
+                                                             : sibling;
+            button->SetEventHandler("on_click", destroy.Handler());
+            Place();
+            FrameAt(150, 125, false);
+            FrameAt(150, 125, true);
+            FrameAt(150, 125, false);
+            EXPECT_EQ(destroy.victim, nullptr) << "the handler ran";
+            if (std::string(victim) == "form") {
+                EXPECT_EQ(user->FindChild("form"), nullptr);
+                continue;
+            }
+            EXPECT_EQ(form->FindChild(std::string(victim) == "itself" ? "b" : "sibling"), nullptr);
+            EXPECT_EQ(form->FindChild("after"), after);
+            FrameAt(150, 125, false);
+            delete form;
+        }
+}
+
+TEST_F(ButtonTest, ClicksShorterThanAFrameAreAllCounted) {
+    auto* button = Make<GUIButton>("b", user);
+    EventLog log;
+    button->SetEventHandler("on_click", log.Handler());
+    Place();
+    FrameAt(150, 125, false);
+    // Each tap is pressed and released between two polls; the frames that follow see it in order.
+    auto poll = [&] {
+        cInputSystem::Instance()->Update();
+        gui->m_cursor->MapMousePosition();
+        gui->Update();
+        Place();
+    };
+    for (int tap = 0; tap < 10; ++tap) {
+        mouse.PressButton(MOUSE_LEFT);
+        mouse.ReleaseButton(MOUSE_LEFT);
+        poll();
+        EXPECT_TRUE(cInputSystem::Instance()->IsDown(INPUT_MOUSE, MOUSE_LEFT)) << "the press in its own frame";
+        poll();
+    }
+    EXPECT_EQ(log.raised.size(), 10u);
+    EXPECT_EQ(Plays("audio\\game\\button03"), 10);
+}
+
 } // namespace
 
 namespace {
@@ -244,12 +311,11 @@ TEST_F(ButtonTest, OutOfRangeAttributesAreReportedByName) {
         EXPECT_NE(log.find(entry), std::string::npos) << entry << "\n" << log;
     ASSERT_EQ(form->m_children.size(), 4u);
     for (int frame = 0; frame < 3; ++frame) {
-        cApplication::Instance()->m_key_pressed = true;
-        cApplication::Instance()->m_key_is_char = true;
-        cApplication::Instance()->m_key_char = u'A';
+        cApplication::Instance()->ClearKeys();
+        cApplication::Instance()->RecordKey(true, u'A');
         FrameAt(150, 125, frame == 1);
     }
-    cApplication::Instance()->m_key_pressed = false;
+    cApplication::Instance()->ClearKeys();
 }
 
 TEST_F(ButtonTest, WidgetsBuildFromXmlThroughTheFactory) {

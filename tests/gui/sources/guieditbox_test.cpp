@@ -29,11 +29,9 @@ protected:
     // One frame with the key recorded by the application window.
     void Key(char16_t code, bool is_char) {
         cApplication* application = cApplication::Instance();
-        application->m_key_pressed = true;
-        application->m_key_is_char = is_char;
-        application->m_key_char = code;
+        application->RecordKey(is_char, code);
         FrameAt(700, 700, false);
-        application->m_key_pressed = false;
+        application->ClearKeys();
     }
     // "ab<left><bs>": characters are typed, <names> are keys.
     void Script(const std::string& keys) {
@@ -96,6 +94,25 @@ TEST_F(EditBoxTest, EditingTable) {
     }
 }
 
+TEST_F(EditBoxTest, EveryKeyOfAFrameIsTakenInOrder) {
+    GUIEditBox* box = Make();
+    EventLog log;
+    box->SetEventHandler("on_change", log.Handler());
+    cApplication* application = cApplication::Instance();
+    // Typed faster than the frame rate: five characters and a backspace between two frames.
+    for (char16_t c : std::u16string(u"fastt"))
+        application->RecordKey(true, c);
+    application->RecordKey(false, GUI_KEY_BACKSPACE);
+    application->RecordKey(true, u'!');
+    FrameAt(700, 700, false);
+    application->ClearKeys();
+    EXPECT_EQ(WideToUtf8(box->m_text), "fast!");
+    EXPECT_EQ(box->m_cursor, 5);
+    EXPECT_EQ(log.raised.size(), 1u);
+    FrameAt(700, 700, false);
+    EXPECT_EQ(WideToUtf8(box->m_text), "fast!") << "a frame without keys types nothing";
+}
+
 TEST_F(EditBoxTest, SoundsEventsAndTheFullField) {
     GUIEditBox* box = Make();
     EventLog log;
@@ -110,11 +127,9 @@ TEST_F(EditBoxTest, SoundsEventsAndTheFullField) {
     EXPECT_EQ(log.raised.size(), 3u);
 
     // Every key is taken, edited or not.
-    cApplication::Instance()->m_key_pressed = true;
-    cApplication::Instance()->m_key_is_char = true;
-    cApplication::Instance()->m_key_char = 0x4E00; // no glyph
+    cApplication::Instance()->RecordKey(true, 0x4E00); // no glyph
     EXPECT_TRUE(box->ProcessInput(cVector3(), false));
-    cApplication::Instance()->m_key_pressed = false;
+    cApplication::Instance()->ClearKeys();
     EXPECT_FALSE(box->ProcessInput(cVector3(), false)) << "no key, nothing taken";
     EXPECT_EQ(WideToUtf8(box->m_text), "abc");
 

@@ -6,6 +6,7 @@
 #include "widget_fixture.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -95,6 +96,56 @@ TEST_F(SliderTest, TrackPagesTowardTheCursorThenDrags) {
         EXPECT_FLOAT_EQ(slider->GetCur(), before - 5.0f);
         FrameAt(700, 700, false);
         delete slider;
+        DropLastFormModel();
+    }
+}
+
+TEST_F(SliderTest, PagingStopsOnceTheToddlerReachedOrPassedTheCursor) {
+    for (int orientation : {GUI_ORIENTATION_HORIZONTAL, GUI_ORIENTATION_VERTICAL}) {
+        SCOPED_TRACE(orientation);
+        auto* slider = Make<GUISlider>(orientation);
+        const bool horizontal = orientation == GUI_ORIENTATION_HORIZONTAL;
+        // One page carries the toddler 100 units, three times its own length, past the cursor.
+        slider->SetProperty("page", "60");
+        EventLog log;
+        slider->SetEventHandler("on_change", log.Handler());
+        const float x = horizontal ? 180 : 110, y = horizontal ? 110 : 220;
+        for (int frame = 0; frame < 60; ++frame)
+            FrameAt(x, y, true);
+        EXPECT_EQ(log.raised.size(), 1u) << "one page, then the value holds still";
+        EXPECT_FLOAT_EQ(slider->GetCur(), 60.0f);
+        EXPECT_FALSE(slider->m_dragging);
+
+        // A new hold pages back toward the cursor, once.
+        FrameAt(x, y, false);
+        for (int frame = 0; frame < 60; ++frame)
+            FrameAt(x, y, true);
+        EXPECT_EQ(log.raised.size(), 2u);
+        EXPECT_FLOAT_EQ(slider->GetCur(), 0.0f);
+        FrameAt(700, 700, false);
+        delete slider;
+        DropLastFormModel();
+    }
+}
+
+TEST_F(SliderTest, ChangeHandlerMayDestroyTheSlider) {
+    struct Destroy {
+        GUIWindow* victim = nullptr;
+        void OnEvent(uintptr_t) { delete std::exchange(victim, nullptr); }
+    };
+    for (const bool drag : {false, true}) {
+        SCOPED_TRACE(drag ? "while dragging" : "while paging");
+        auto* slider = Make<GUISlider>(GUI_ORIENTATION_HORIZONTAL);
+        Destroy destroy{slider};
+        if (drag) {
+            FrameAt(110, 110, true); // on the toddler: the drag starts
+            ASSERT_TRUE(slider->m_dragging);
+        }
+        slider->SetEventHandler("on_change", cDelegatePtr(new cMethodDelegate<Destroy>(&destroy, &Destroy::OnEvent)));
+        FrameAt(250, 110, true);
+        EXPECT_EQ(destroy.victim, nullptr);
+        EXPECT_EQ(user->FindChild("slider"), nullptr);
+        FrameAt(250, 110, false);
         DropLastFormModel();
     }
 }

@@ -1,9 +1,11 @@
 #include "gui/include/guiwindow.h"
 
+#include "engine/model/modelmanager.h"
 #include "gui/include/guivaluecurve.h"
 #include "gui_fixture.h"
 
 #include <algorithm>
+#include <utility>
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
@@ -46,6 +48,34 @@ std::vector<std::string> Names(const GUIWindow* window) {
         names.push_back(child->m_name);
     return names;
 }
+
+// The passes of a frame in which a window may be destroyed.
+enum class Pass { Input, Update, Placement, Render };
+
+// Destroys its victim (itself, its parent or a sibling) when its pass reaches it, as a game window that
+// closes itself or its screen does; after destroying itself or its parent it touches nothing of its own.
+class Destroyer : public GUIWindow {
+public:
+    Destroyer(const std::string& name, GUIWindow* parent, Pass pass) : GUIWindow(name, parent), m_pass(pass) {}
+    bool ProcessInput(const cVector3& point, bool button) override {
+        return Strike(m_pass == Pass::Input) || GUIWindow::ProcessInput(point, button);
+    }
+    bool Update() override { return !Strike(m_pass == Pass::Update) && GUIWindow::Update(); }
+    bool UpdatePlacement() override {
+        return !Strike(m_pass == Pass::Placement || m_pass == Pass::Render) && GUIWindow::UpdatePlacement();
+    }
+    // True when the window itself went.
+    bool Strike(bool now) {
+        if (!now || !m_victim)
+            return false;
+        GUIWindow* victim = std::exchange(m_victim, nullptr);
+        const bool gone = victim == this || victim == m_parent;
+        delete victim;
+        return gone;
+    }
+    Pass m_pass;
+    GUIWindow* m_victim = nullptr;
+};
 
 using GUIWindowTest = GUITest;
 
@@ -442,6 +472,62 @@ TEST_F(GUIWindowTest, LoadStopsAtTheNestingLimit) {
         ++levels;
     EXPECT_EQ(levels, GUI_MAX_LOAD_DEPTH);
     EXPECT_NE(log.find("nested deeper than"), std::string::npos) << log;
+}
+
+TEST_F(GUIWindowTest, AWindowMayDestroyItselfItsParentOrASiblingInEveryPass) {
+    struct Case {
+        const char* victim;
+        std::vector<std::string> parent_after; // empty: the parent went too
+    };
+    const Case cases[] = {
+        {"itself", {"before", "after"}},
+        {"parent", {}},
+        {"before", {"destroyer", "after"}},
+        {"after", {"before", "destroyer"}},
+    };
+    const std::pair<Pass, const char*> passes[] = {
+        {Pass::Input, "input"}, {Pass::Update, "update"}, {Pass::Placement, "placement"}, {Pass::Render, "render"}};
+    for (const auto& [pass, pass_name] : passes)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(pass_name) + " pass, destroying " + c.victim);
+            auto* grand = Quad("grand", user, 0, 0, 400, 400);
+            auto* parent = Quad("parent", grand, 10, 10, 300, 300);
+            auto* before = Quad("before", parent, 20, 20, 50, 50);
+            auto* destroyer = new Destroyer("destroyer", parent, pass);
+            destroyer->SetSize(cVector3(50, 50, 1));
+            destroyer->m_visual.SetShader(PlainShader());
+            auto* after = Quad("after", parent, 200, 20, 50, 50);
+            const std::string victim = c.victim;
+            destroyer->m_victim = victim == "itself"   ? static_cast<GUIWindow*>(destroyer)
+                                  : victim == "parent" ? parent
+                                  : victim == "before" ? before
+                                                       : after;
+            Place();
+            for (int frame = 0; frame < 2; ++frame) {
+                switch (pass) {
+                case Pass::Input:
+                case Pass::Update:
+                    gui->Update();
+                    break;
+                case Pass::Placement:
+                    root->UpdatePlacement();
+                    break;
+                case Pass::Render:
+                    Place();
+                    graphics->m_model_manager->Render();
+                    break;
+                }
+            }
+            if (c.parent_after.empty())
+                EXPECT_TRUE(grand->m_children.empty());
+            else
+                EXPECT_EQ(Names(grand->FindChild("parent")), c.parent_after);
+            // Every later pass runs over what is left.
+            gui->Update();
+            Place();
+            graphics->m_model_manager->Render();
+            delete grand;
+        }
 }
 
 } // namespace

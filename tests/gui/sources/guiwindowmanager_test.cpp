@@ -41,4 +41,18 @@ TEST_F(GUIWindowManagerTest, DestroyWindowTakesTheSubtreeAndItsEntries) {
     EXPECT_EQ(user->m_children, (std::vector<GUIWindow*>{other}));
 }
 
+TEST_F(GUIWindowManagerTest, AWindowDeletedByItsOwnCodeLeavesTheRegistry) {
+    GUIWindowManager* windows = GUIWindowManager::Instance();
+    auto* panel = new GUIWindow("panel", user);
+    windows->RegisterWindow("panel", panel);
+    windows->RegisterWindow("inner", new GUIWindow("inner", panel));
+    delete panel;
+    EXPECT_EQ(windows->m_windows.count("panel"), 0u);
+    EXPECT_EQ(windows->m_windows.count("inner"), 0u);
+    CaptureStderr();
+    EXPECT_EQ(windows->GetWindow("panel"), nullptr);
+    GetCapturedStderr();
+    EXPECT_EQ(windows->GetWindow("user"), user);
+}
+
 } // namespace

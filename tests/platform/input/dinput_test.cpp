@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(DinputKeyMapTest, ScancodesOfTheKeysTheProgramReads) {
@@ -132,6 +134,121 @@ TEST(DinputSdlTest, MouseEventsBecomeMovementAndNotifications) {
     EXPECT_EQ(state.lY, -3);
     EXPECT_EQ(state.lZ, -240);
     sdl->SetMouseNotification(nullptr);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+TEST(InputLatchTest, EveryChangeBetweenTwoReadsIsReportedInOrder) {
+    struct Case {
+        const char* name;
+        bool held_before; // the key was down at the read before
+        std::vector<bool> changes;
+        std::vector<bool> reads;
+    };
+    const Case cases[] = {
+        {"a tap inside one frame", false, {true, false}, {true, false, false}},
+        {"a press", false, {true}, {true, true}},
+        {"a release and a press inside one frame", true, {false, true}, {false, true, true}},
+        {"a double tap inside one frame", false, {true, false, true, false}, {true, false, true, false, false}},
+        {"a repeated state", false, {true, true}, {true, true}},
+        {"nothing", true, {}, {true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cInputLatch latch;
+        BYTE now[1] = {static_cast<BYTE>(c.held_before ? 0x80 : 0)};
+        BYTE reported[1] = {};
+        latch.Read(now, reported, 1);
+        for (bool down : c.changes) {
+            latch.Record(0, down);
+            now[0] = down ? 0x80 : 0;
+        }
+        for (size_t i = 0; i < c.reads.size(); ++i) {
+            latch.Read(now, reported, 1);
+            EXPECT_EQ(reported[0], c.reads[i] ? 0x80 : 0) << "read " << i;
+        }
+    }
+
+    // A flood keeps a bounded backlog and still ends in the state the key has.
+    cInputLatch latch;
+    const BYTE up[1] = {0};
+    BYTE reported[1] = {};
+    for (int tap = 0; tap < 100; ++tap) {
+        latch.Record(0, true);
+        latch.Record(0, false);
+    }
+    int reads = 0;
+    for (; reads < 100; ++reads) {
+        latch.Read(up, reported, 1);
+        if (reported[0] == 0 && reads % 2 == 1)
+            break;
+    }
+    EXPECT_LE(reads, cInputLatch::MAX_PENDING);
+    latch.Forget();
+    latch.Record(0, true);
+    latch.Forget();
+    latch.Read(up, reported, 1);
+    EXPECT_EQ(reported[0], 0) << "a lost device drops what it had latched";
+}
+
+TEST_F(DinputDeviceTest, TapsBetweenTwoReadsReachTheDeviceState) {
+    IDirectInputDevice7A* mouse = Create(GUID_SysMouse);
+    IDirectInputDevice7A* keyboard = Create(GUID_SysKeyboard);
+    ASSERT_TRUE(mouse && keyboard);
+    ASSERT_EQ(mouse->SetDataFormat(&c_dfDIMouse), DI_OK);
+    ASSERT_EQ(keyboard->SetDataFormat(&c_dfDIKeyboard), DI_OK);
+    for (IDirectInputDevice7A* device : {mouse, keyboard}) {
+        ASSERT_EQ(device->SetCooperativeLevel(nullptr, DISCL_FOREGROUND | DISCL_NONEXCLUSIVE), DI_OK);
+        ASSERT_EQ(device->Acquire(), DI_OK);
+    }
+    m_script.PressButton(0);
+    m_script.ReleaseButton(0);
+    m_script.PressKey(DIK_A);
+    m_script.ReleaseKey(DIK_A);
+    m_script.MoveMouse(0, 0, 120);
+    m_script.MoveMouse(0, 0, 120);
+    DIMOUSESTATE state;
+    BYTE keys[256];
+    ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+    ASSERT_EQ(keyboard->GetDeviceState(sizeof keys, keys), DI_OK);
+    EXPECT_EQ(state.rgbButtons[0], 0x80);
+    EXPECT_EQ(keys[DIK_A], 0x80);
+    EXPECT_EQ(state.lZ, 240) << "both wheel notches";
+    ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+    ASSERT_EQ(keyboard->GetDeviceState(sizeof keys, keys), DI_OK);
+    EXPECT_EQ(state.rgbButtons[0], 0);
+    EXPECT_EQ(keys[DIK_A], 0);
+    mouse->Release();
+    keyboard->Release();
+}
+
+TEST(DinputSdlTest, ButtonAndKeyEventsInsideOneFrameAreLatched) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    cInputBackend* sdl = SdlInputBackend();
+    cInputLatch* buttons = sdl->MouseLatch();
+    cInputLatch* keys = sdl->KeyboardLatch();
+    ASSERT_TRUE(buttons && keys);
+    buttons->Forget();
+    keys->Forget();
+    auto push = [](Uint32 type, auto fill) {
+        SDL_Event event{};
+        event.type = type;
+        fill(event);
+        SDL_PushEvent(&event);
+    };
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+        push(type, [](SDL_Event& event) { event.button.button = SDL_BUTTON_RIGHT; });
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP})
+        push(type, [](SDL_Event& event) { event.key.keysym.scancode = SDL_SCANCODE_Q; });
+    // The events never reached SDL's own state: only the latch knows of them.
+    const BYTE none[256] = {};
+    BYTE reported[256] = {};
+    for (bool down : {true, false}) {
+        buttons->Read(none, reported, 4);
+        EXPECT_EQ(reported[1], down ? 0x80 : 0);
+        keys->Read(none, reported, 256);
+        EXPECT_EQ(reported[DIK_Q], down ? 0x80 : 0);
+    }
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }

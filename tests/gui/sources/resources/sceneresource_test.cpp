@@ -3,11 +3,17 @@
 #include "engine/model/modelresource.h"
 #include "engine/shaders/shaderdescriptor.h"
 #include "engine/shaders/shaderhandle.h"
+#include "gui/include/guieditbox.h"
+#include "gui/include/guimenuitem.h"
+#include "gui/include/guistatic.h"
 #include "gui/sources/resources/scene_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
 
 const char* const ROOM_LIST = R"(<list>
   <resource name="levels\room" type="scene">
@@ -201,6 +207,59 @@ TEST_F(SceneResourceTest, MissingModelGivesAnInstanceThatDrawsNothing) {
     EXPECT_EQ(scene->m_models[0]->m_model, nullptr);
     scene->m_instances[0]->Update(true);
     ReleaseResource(scene);
+}
+
+// A form model without an animation track is a static mesh: its instance takes the box of its vertices,
+// so that windows showing it are hit inside it only and place their text on it.
+TEST_F(SceneResourceTest, StaticModelsGiveTheirInstancesTheBoxOfTheirVertices) {
+    WriteRoom();
+    m_manager->AddGroup("data");
+    SceneResource* scene = m_manager->GetScene("levels\\room");
+    ASSERT_NE(scene, nullptr);
+    const BoundingBox& box = scene->m_instances[0]->m_bounds; // "lamp", the static square
+    EXPECT_EQ(box.m_local_min, cVector3(0, 0, 0));
+    EXPECT_EQ(box.m_local_max, cVector3(1, 1, 0));
+
+    auto* edit = new GUIEditBox("edit", user);
+    auto* item = new GUIMenuItem("item", user);
+    edit->SetProperty("model", "levels\\room\\lamp");
+    item->SetProperty("model", "levels\\room\\a_b_c");
+    for (GUIWindow* window : {static_cast<GUIWindow*>(edit), static_cast<GUIWindow*>(item)})
+        window->SetSize(cVector3(200, 100, 1));
+    edit->m_local = cMatrix4::Translation(cVector3(100, 100, 0));
+    Place();
+    root->ProcessInput(cVector3(150, 150, 0), false);
+    EXPECT_TRUE(edit->m_hover);
+    root->ProcessInput(cVector3(50, 50, 0), false);
+    EXPECT_FALSE(edit->m_hover) << "hit inside its box only";
+    const cMatrix4& text = edit->m_text_static->m_local;
+    EXPECT_FLOAT_EQ(text.At(3, 0), 101.0f) << "the text sits on the box, one unit in";
+    EXPECT_FLOAT_EQ(text.At(3, 1), 101.0f);
+    const cMatrix4& item_text = item->m_text_model->m_instance->m_world;
+    EXPECT_FLOAT_EQ(item_text.At(3, 0), 0.0f) << "the item's text starts at its box";
+    EXPECT_FLOAT_EQ(item_text.At(3, 1), 0.0f);
+    delete edit;
+    delete item;
+    ReleaseResource(scene);
+}
+
+TEST_F(SceneResourceTest, AModelWithoutAnyBoxIsNamedOnce) {
+    WriteFile(
+        "data/levels/broken.resource",
+        R"(<list><resource name="levels\broken" type="scene"><models><model name="flat"/></models></resource></list>)");
+    WriteFile("data/levels/broken/flat.mlf", "not a model list");
+    m_manager->AddGroup("data");
+    CaptureStderr();
+    for (int load = 0; load < 2; ++load) {
+        SceneResource* scene = m_manager->GetScene("levels\\broken");
+        ASSERT_NE(scene, nullptr);
+        ReleaseResource(scene);
+    }
+    const std::string log = GetCapturedStderr();
+    const std::string entry = "model levels\\broken\\flat has no box";
+    const size_t first = log.find(entry);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(entry, first + 1), std::string::npos) << "named once";
 }
 
 // The fuzzers' seed is a whole scene: two records, one shader bound to its record.
