@@ -5,16 +5,17 @@
     <models>
       <model name="body" order="0"/>
       <model name="field" order="1"/>
-      <model name="key_0" order="2"/>
-      <model name="key_1" order="3"/>
-      <model name="key_2" order="4"/>
-      <model name="key_3" order="5"/>
-      <model name="key_4" order="6"/>
-      <model name="key_5" order="7"/>
-      <model name="key_6" order="8"/>
-      <model name="key_7" order="9"/>
-      <model name="key_8" order="10"/>
-      <model name="key_9" order="11"/>
+      <model name="field_text" order="2"/>
+      <model name="key_0" order="3"/>
+      <model name="key_1" order="4"/>
+      <model name="key_2" order="5"/>
+      <model name="key_3" order="6"/>
+      <model name="key_4" order="7"/>
+      <model name="key_5" order="8"/>
+      <model name="key_6" order="9"/>
+      <model name="key_7" order="10"/>
+      <model name="key_8" order="11"/>
+      <model name="key_9" order="12"/>
     </models>
     <shaders>
       <shader name="body" diffuse="minigames\location_2\pictures\phone_body" opacity="minigames\location_2\pictures\phone_body_opacity" clamp="1"/>
@@ -32,7 +33,8 @@
     </shaders>
     <form>
       <window name="body" model="body"/>
-      <static name="input_field" model="field" font_id="2"/>
+      <window name="field" model="field"/>
+      <static name="input_field" model="field_text" font_id="2"/>
       <button name="0" model="key_0"/>
       <button name="1" model="key_1"/>
       <button name="2" model="key_2"/>
