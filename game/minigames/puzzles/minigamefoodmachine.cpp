@@ -102,6 +102,8 @@ MiniGameFoodMachine::MiniGameFoodMachine(GUIWindow* parent) : MiniGame("foodmach
     m_hole = RequireChild("hole");
 
     if ((m_helper = RequireChild("helper"))) {
+        // Hidden as a window too, so that showing the form does not show its model again.
+        ShowElement(m_helper, false);
         if (ModelInstance* model = ElementModel(m_helper)) {
             SelectAnimation(model, "main");
             model->SetVisible(false);
