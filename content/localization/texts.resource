@@ -22,6 +22,9 @@
       <text id="abort04" text="That makes no sense."/>
       <text id="abort05" text="Let me try something else."/>
     </section>
+    <section name="minigames">
+      <text id="notebook_chief" text="Tuesday. The key stays with the miller until dawn."/>
+    </section>
   </resource>
   <resource name="ru" type="text">
     <section name="main">
@@ -43,6 +46,9 @@
       <text id="abort03" text="Не думаю."/>
       <text id="abort04" text="В этом нет смысла."/>
       <text id="abort05" text="Попробую что-нибудь другое."/>
+    </section>
+    <section name="minigames">
+      <text id="notebook_chief" text="Вторник. Ключ у мельника до рассвета."/>
     </section>
   </resource>
 </resources>

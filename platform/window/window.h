@@ -54,6 +54,13 @@ void GetClientSize(HWND window, int* width, int* height);
 bool IsFullscreen(HWND window);
 void SetFocus(HWND window);
 void SetCursor(HCURSOR cursor);
+// The cursor position in screen pixels: its place in the main window's client area plus the window's
+// place on the desktop (none without a real window). False when the position cannot be read.
+bool GetCursorPos(POINT* point);
+// Shows or hides the system cursor over the window. The last call holds (no display counter), so shows
+// and hides need not pair up; a cursor set while hidden stays hidden.
+void ShowCursor(bool show);
+bool IsCursorShown();
 
 // The last platform error code (errno-style), for log entries.
 uint32_t GetLastError();

@@ -360,13 +360,42 @@ void SetFocus(HWND window) {
         SDL_RaiseWindow(window->sdl_window);
 }
 
+namespace {
+bool g_cursor_shown = true;
+} // namespace
+
 // A null cursor hides the system cursor over the window.
 void SetCursor(HCURSOR cursor) {
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return;
     if (cursor)
         SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
-    SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
+    SDL_ShowCursor(cursor && g_cursor_shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool GetCursorPos(POINT* point) {
+    if (!point)
+        return false;
+    HWND window = MainPlatformWindow();
+    if (!GetCursorClientPos(window, point))
+        return false;
+    if (SDL_Window* sdl = PlatformWindowSdl(window)) {
+        int left = 0, top = 0;
+        SDL_GetWindowPosition(sdl, &left, &top);
+        point->x += left;
+        point->y += top;
+    }
+    return true;
+}
+
+void ShowCursor(bool show) {
+    g_cursor_shown = show;
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool IsCursorShown() {
+    return g_cursor_shown;
 }
 
 LRESULT DispatchOutsideResize(HWND window, LPARAM packed_size) {
