@@ -1,5 +1,6 @@
 #include "game/minigames/minigamefactory.h"
 
+#include "game/minigames/puzzles/minigamegridlock.h"
 #include "game/minigames/puzzles/minigamesafe.h"
 
 namespace {
@@ -33,7 +34,7 @@ const FactoryRow FACTORY[] = {
     {"document_smuggler", nullptr, "minigames\\location_12\\document_smuggler\\document_smuggler", "document_smuggler"},
     {"journal", nullptr, "minigames\\location_12\\journal\\journal", "journal"},
     {"papers", nullptr, "minigames\\location_12\\papers\\papers", "papers_chief"},
-    {"gridlock", nullptr, nullptr, nullptr},
+    {"gridlock", &New<MiniGameGridlock>, nullptr, nullptr},
     {"break_window", nullptr, nullptr, nullptr},
     {"circles", nullptr, nullptr, nullptr},
     {"collect_details", nullptr, nullptr, nullptr},
