@@ -2,6 +2,7 @@
 
 #include "game/minigames/puzzles/minigamegridlock.h"
 #include "game/minigames/puzzles/minigamesafe.h"
+#include "game/minigames/puzzles/minigamesignalling.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ const FactoryRow FACTORY[] = {
     {"get_through_rays", nullptr, nullptr, nullptr},
     {"remember_pictures", nullptr, nullptr, nullptr},
     {"round_puzzle", nullptr, nullptr, nullptr},
-    {"signalling", nullptr, nullptr, nullptr},
+    {"signalling", &New<MiniGameSignalling>, nullptr, nullptr},
     {"slingshot", nullptr, nullptr, nullptr},
     {"evidence", nullptr, "minigames\\location_13\\evidence\\evidence", "evidence"},
     {"smuggler_file", nullptr, "minigames\\location_13\\smuggler_file\\smuggler_file", "smuggler_file"},
