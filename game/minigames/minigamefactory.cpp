@@ -1,6 +1,7 @@
 #include "game/minigames/minigamefactory.h"
 
 #include "game/minigames/puzzles/minigamegridlock.h"
+#include "game/minigames/puzzles/minigamerememberpictures.h"
 #include "game/minigames/puzzles/minigamesafe.h"
 #include "game/minigames/puzzles/minigamesignalling.h"
 
@@ -40,7 +41,7 @@ const FactoryRow FACTORY[] = {
     {"circles", nullptr, nullptr, nullptr},
     {"collect_details", nullptr, nullptr, nullptr},
     {"get_through_rays", nullptr, nullptr, nullptr},
-    {"remember_pictures", nullptr, nullptr, nullptr},
+    {"remember_pictures", &New<MiniGameRememberPictures>, nullptr, nullptr},
     {"round_puzzle", nullptr, nullptr, nullptr},
     {"signalling", &New<MiniGameSignalling>, nullptr, nullptr},
     {"slingshot", nullptr, nullptr, nullptr},
