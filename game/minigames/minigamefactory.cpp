@@ -1,5 +1,6 @@
 #include "game/minigames/minigamefactory.h"
 
+#include "game/minigames/puzzles/minigamecollectdetails.h"
 #include "game/minigames/puzzles/minigamegridlock.h"
 #include "game/minigames/puzzles/minigamerememberpictures.h"
 #include "game/minigames/puzzles/minigamesafe.h"
@@ -39,7 +40,7 @@ const FactoryRow FACTORY[] = {
     {"gridlock", &New<MiniGameGridlock>, nullptr, nullptr},
     {"break_window", nullptr, nullptr, nullptr},
     {"circles", nullptr, nullptr, nullptr},
-    {"collect_details", nullptr, nullptr, nullptr},
+    {"collect_details", &New<MiniGameCollectDetails>, nullptr, nullptr},
     {"get_through_rays", nullptr, nullptr, nullptr},
     {"remember_pictures", &New<MiniGameRememberPictures>, nullptr, nullptr},
     {"round_puzzle", nullptr, nullptr, nullptr},
