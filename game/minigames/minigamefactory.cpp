@@ -5,6 +5,7 @@
 #include "game/minigames/puzzles/minigamerememberpictures.h"
 #include "game/minigames/puzzles/minigamesafe.h"
 #include "game/minigames/puzzles/minigamesignalling.h"
+#include "game/minigames/puzzles/minigameslingshot.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ const FactoryRow FACTORY[] = {
     {"remember_pictures", &New<MiniGameRememberPictures>, nullptr, nullptr},
     {"round_puzzle", nullptr, nullptr, nullptr},
     {"signalling", &New<MiniGameSignalling>, nullptr, nullptr},
-    {"slingshot", nullptr, nullptr, nullptr},
+    {"slingshot", &New<MiniGameSlingshot>, nullptr, nullptr},
     {"evidence", nullptr, "minigames\\location_13\\evidence\\evidence", "evidence"},
     {"smuggler_file", nullptr, "minigames\\location_13\\smuggler_file\\smuggler_file", "smuggler_file"},
     {"papers_chief", nullptr, "minigames\\location_12\\papers\\papers", "lawyer_chief_letter"},
