@@ -7,7 +7,6 @@
 #include "engine/core/delegate.h"
 #include "engine/core/fileutil.h"
 #include "engine/core/inputsystem.h"
-#include "engine/core/languagemanager.h"
 #include "engine/core/logger.h"
 #include "engine/core/resourcemanager.h"
 #include "engine/core/singleton.h"
@@ -21,6 +20,7 @@
 #include "engine/render/videosettings.h"
 #include "engine/sound/soundplayer.h"
 #include "engine/sound/soundsystem.h"
+#include "game/Sources/flow/gameflow.h"
 #include "game/Sources/location/locationresource.h"
 #include "gui/include/guicursor.h"
 #include "gui/include/guisystem.h"
@@ -68,13 +68,13 @@ int ExitSteps(int result) {
 } // namespace
 
 bool EngineUpdate(float dt) {
-    (void)dt;
     cTimerManager::Instance()->Update();
     cInputSystem::Instance()->Update();
     cSoundSystem::Instance()->Update();
     cSoundPlayer::Instance()->Update();
     GUISystem::Instance()->Update();
-    // game: update
+    if (GameFlow* game = GameFlow::Instance())
+        game->Update(dt);
     return true;
 }
 
@@ -150,15 +150,13 @@ int main(int argc, char** argv) {
                                    {"empty", CURSOR_EMPTY}})
         gui->m_cursor->LoadCursor(name, id);
     gui->m_cursor->SetCursor("cursor");
-    // game: create; until the game object exists, the language and the GUI screen are set as its
-    // initialisation sets them
-    cLanguageManager* languages = cLanguageManager::Instance();
-    if (!languages->m_current)
-        languages->SetDefaultLanguage();
-    gui->SetScreenSize(1024, 768);
+    GameFlow::CreateInstance();
 
     application->Run();
 
-    // game: save on exit
+    if (GameFlow* game = GameFlow::Instance()) {
+        game->SaveGame();
+        game->DeleteDialogs();
+    }
     return ExitSteps(0);
 }

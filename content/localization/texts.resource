@@ -1,0 +1,48 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The text tables of the windows, one "text" resource per language code, ids in lower case. -->
+<resources>
+  <resource name="en" type="text">
+    <section name="main">
+      <text id="application_name" text="The Quiet Study"/>
+      <text id="exit_title" text="Leave the game?"/>
+      <text id="exit_text_0" text="The study will wait."/>
+      <text id="exit_text_1" text="Your progress is saved"/>
+      <text id="exit_text_2" text="when you leave."/>
+      <text id="loading" text="Loading..."/>
+    </section>
+    <section name="hero">
+      <text id="all_done" text="There is nothing more to find here."/>
+      <text id="ispy3" text="Look closely: one of these is hiding nearby."/>
+      <text id="ispy5" text="Almost there, keep looking."/>
+      <text id="ispy_begin" text="Find the things shown below to earn a hint."/>
+      <text id="journal_begin" text="My journal keeps everything I have learned."/>
+      <text id="abort01" text="That does not work."/>
+      <text id="abort02" text="No, not there."/>
+      <text id="abort03" text="I don't think so."/>
+      <text id="abort04" text="That makes no sense."/>
+      <text id="abort05" text="Let me try something else."/>
+    </section>
+  </resource>
+  <resource name="ru" type="text">
+    <section name="main">
+      <text id="application_name" text="Тихий кабинет"/>
+      <text id="exit_title" text="Выйти из игры?"/>
+      <text id="exit_text_0" text="Кабинет подождёт."/>
+      <text id="exit_text_1" text="Ваши успехи сохраняются"/>
+      <text id="exit_text_2" text="при выходе."/>
+      <text id="loading" text="Загрузка..."/>
+    </section>
+    <section name="hero">
+      <text id="all_done" text="Здесь больше нечего искать."/>
+      <text id="ispy3" text="Присмотрись: одна из этих вещей прячется рядом."/>
+      <text id="ispy5" text="Почти получилось, ищи дальше."/>
+      <text id="ispy_begin" text="Найди вещи, показанные внизу, и получишь подсказку."/>
+      <text id="journal_begin" text="В моём дневнике записано всё, что я узнал."/>
+      <text id="abort01" text="Так не получится."/>
+      <text id="abort02" text="Нет, не туда."/>
+      <text id="abort03" text="Не думаю."/>
+      <text id="abort04" text="В этом нет смысла."/>
+      <text id="abort05" text="Попробую что-нибудь другое."/>
+    </section>
+  </resource>
+</resources>

@@ -1,0 +1,166 @@
+#include "game/Sources/flow/gameflow.h"
+
+#include "engine/core/config.h"
+#include "engine/core/directorylisting.h"
+#include "engine/core/logger.h"
+#include "engine/core/resourcemanager.h"
+#include "engine/texture/textureresource.h"
+#include "game/Sources/flow/playstate.h"
+#include "game/Sources/hints/hintwindow.h"
+#include "game/Sources/profile/playerprofile.h"
+#include "game/Sources/profile/profileformat.h"
+#include "game/Sources/profile/profilelist.h"
+#include "game/Sources/profile/profilesystem.h"
+#include "game/Sources/screen/windowstate.h"
+#include "game/Sources/texts/characterdatabase.h"
+#include "game/Sources/texts/locationtexts.h"
+#include "game/menus/logowindow.h"
+
+#include "gui/include/guicursor.h"
+#include "gui/include/guidialog.h"
+#include "gui/include/guisystem.h"
+#include "gui/include/guitexttable.h"
+#include "gui/include/guiwindowmanager.h"
+#include <vector>
+
+namespace {
+
+GameFlow* g_game_flow = nullptr;
+
+// The profile made current until the profile windows let the player choose one.
+constexpr const char16_t* STAND_IN_PROFILE = u"Player";
+
+} // namespace
+
+GameFlow* GameFlow::Instance() {
+    return g_game_flow;
+}
+
+GameFlow* GameFlow::CreateInstance() {
+    if (g_game_flow)
+        return g_game_flow;
+    g_game_flow = new (std::nothrow) GameFlow();
+    if (g_game_flow)
+        RegisterSingleton(g_game_flow);
+    return g_game_flow;
+}
+
+GameFlow::GameFlow() : cSingletonBase(false) {
+    Init(nullptr);
+}
+
+GameFlow::~GameFlow() {
+    if (m_state == m_game_logic.get())
+        m_state = nullptr;
+    m_game_logic.reset();
+    m_menu_state.reset();
+    if (g_game_flow == this)
+        g_game_flow = nullptr;
+}
+
+void GameFlow::Init(void*) {
+    cGameBase::Init(nullptr);
+
+    if (!ProfileSystem::Instance())
+        ProfileSystem::CreateInstance();
+    ProfileSystem::Instance()->Init(new GameProfileFormat(cConfig::Instance()->Get("engine_directory")));
+
+    CreateBaseWindows();
+    if (!CharacterDatabase::Instance() || CharacterDatabase::Instance()->m_characters.empty())
+        CharacterDatabase::CreateInstance();
+    GUISystem* gui = GUISystem::Instance();
+    if (gui->m_text_table)
+        LocationTexts::CreateInstance(*gui->m_text_table);
+    else
+        LocationTexts::Instance();
+    HintWindow::Instance();
+
+    m_menu_state = std::make_unique<cWindowState>(nullptr, cGameStateOwner(this));
+    // The main menu is not built yet: its state stays without a window and a new game starts at once, as if
+    // the menu had raised "on_new_game" and its fade had completed.
+    SetState(m_menu_state.get());
+    EnsureProfile();
+    OnNewGame(0);
+    ShowLogo();
+}
+
+std::string GameFlow::ChooseLogoForm(bool splash_folder, bool splash1, bool splash2) {
+    static const char* const FORMS[2][2][2] = {
+        {{"logo_window", "logo_window_main_2"}, {"logo_window_main_1", "logo_window_main"}},
+        {{"logo_window_splash", "logo_window_portal_2"}, {"logo_window_portal_1", "logo_window_portal"}}};
+    return std::string("gui\\windows\\logo_window\\") + FORMS[splash_folder][splash1][splash2];
+}
+
+void GameFlow::ShowLogo() {
+    cResourceManager* resources = cResourceManager::Instance();
+    const bool splash_folder = !cDirectoryListing("splash").m_directories.empty();
+    if (splash_folder)
+        resources->AddGroup("splash");
+    auto present = [resources](const char* name) {
+        TextureResource* texture = resources->GetTexture(name);
+        if (!texture)
+            return false;
+        ReleaseResource(texture);
+        return true;
+    };
+    const bool splash1 = present("splash1");
+    const bool splash2 = present("splash2");
+    // The window lies over the screen until its animation has played; the window tree owns it.
+    auto* logo = new LogoWindow("logo_window", ChooseLogoForm(splash_folder, splash1, splash2));
+    logo->Show();
+}
+
+void GameFlow::DeleteDialogs() {
+    if (!GUIWindowManager::IsAlive())
+        return;
+    GUIWindow* user = GUIWindowManager::Instance()->GetWindow("user");
+    if (!user)
+        return;
+    std::vector<GUIWindow*> dialogs;
+    for (GUIWindow* child : user->m_children)
+        if (dynamic_cast<GUIDialog*>(child))
+            dialogs.push_back(child);
+    for (GUIWindow* dialog : dialogs)
+        delete dialog;
+}
+
+void GameFlow::CreateBaseWindows() {
+    GUIWindowManager* windows = GUIWindowManager::Instance();
+    GUIWindow* user = windows->GetWindow("user");
+    if (user)
+        user->SetVisible(true);
+    for (const char* name : {"game_logic", "game_panel", "hint_window"}) {
+        auto* window = new GUIWindow(name, user);
+        windows->RegisterWindow(name, window);
+    }
+}
+
+void GameFlow::EnsureProfile() {
+    if (GetCurrentPlayerProfile())
+        return;
+    ProfileList* profiles = ProfileSystem::Instance()->GetProfileList();
+    if (!profiles)
+        return;
+    if (!profiles->FindProfile(STAND_IN_PROFILE) && !profiles->AddProfile(STAND_IN_PROFILE))
+        return;
+    profiles->SetCurrentProfile(STAND_IN_PROFILE);
+    profiles->Save();
+}
+
+void GameFlow::OnNewGame(uintptr_t) {
+    if (GUISystem* gui = GUISystem::Existing())
+        if (gui->m_cursor)
+            gui->m_cursor->SetCursor("clock");
+    StartGameLogic(0);
+}
+
+void GameFlow::StartGameLogic(uintptr_t) {
+    if (!m_game_logic)
+        m_game_logic = std::make_unique<PlayState>(cGameStateOwner(this), m_menu_state.get());
+    SetState(m_game_logic.get());
+}
+
+void GameFlow::SaveGame() {
+    if (GetCurrentPlayerProfile() && m_game_logic)
+        m_game_logic->SaveGame();
+}

@@ -1,0 +1,50 @@
+// GameFlow: the game object the engine drives. It builds what the game needs before the first frame (the
+// base windows, the profile system, the text, character and hint databases), holds the menu state and the
+// state that plays the levels, switches between them, and saves the running game at exit.
+#pragma once
+#include "engine/core/singleton.h"
+#include "game/Sources/screen/gamebase.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class cWindowState;
+class PlayState;
+
+class GameFlow : public cGameBase, public cSingletonBase {
+public:
+    // The singleton; CreateInstance builds and initialises it, then enters it in the singleton list, so
+    // the services its initialisation creates outlive it.
+    static GameFlow* Instance();
+    static GameFlow* CreateInstance();
+
+    GameFlow();
+    // The game state, then the menu state, go first.
+    ~GameFlow() override;
+
+    // The base's start-up, the profile system, the base windows and databases, then the menu state.
+    void Init(void* argument) override;
+    // The main menu's "on_new_game".
+    void OnNewGame(uintptr_t sender);
+    // Makes the game state current, creating it on the first game.
+    void StartGameLogic(uintptr_t unused);
+    // Saves the running game when a profile is current and a game was started.
+    void SaveGame();
+    // Deletes the dialogs left under "user" (the logo among them) once the message loop has ended: the
+    // GUI's list of live dialogs is a static that the process destroys before the singletons at exit.
+    void DeleteDialogs();
+
+    // The logo form for the presence of the folder "splash" and of the textures "splash1" and "splash2".
+    static std::string ChooseLogoForm(bool splash_folder, bool splash1, bool splash2);
+
+    std::unique_ptr<cWindowState> m_menu_state;
+    std::unique_ptr<PlayState> m_game_logic;
+
+private:
+    void CreateBaseWindows();
+    // Until the profile windows exist, a profile is made current for the player when none is.
+    void EnsureProfile();
+    // Shows the logo or splash window over the first screen.
+    void ShowLogo();
+};

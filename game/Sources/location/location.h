@@ -1,0 +1,143 @@
+// Location: one scene of the game, a top-level location that the game shows as a level or a child
+// location nested in another one (a close-up, a drawer). It owns the scene's objects, its compiled script
+// with the interpreter's state, its hint dialogs, its child locations and a GUI window that holds them; it
+// saves and restores its state in the current player profile.
+#pragma once
+#include "game/Sources/texts/locationtexts.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class cSoundResource;
+class GUIStatic;
+class GUIWindow;
+class HintDialog;
+class LocationObject;
+class LocationResource;
+class MiniGame;
+class SceneResource;
+struct LocationState;
+class ModelInstance;
+struct ScriptNode;
+
+class Location {
+public:
+    // Constructs and loads the location, then restores it from the current profile when a state of it is
+    // saved there. parent is null for a top-level location.
+    Location(const std::string& folder, const std::string& name, Location* parent);
+    // Drops its running hint dialog from the hint window, then deletes dialogs, objects, children and the
+    // window, and releases the click sound, the scene and the script.
+    virtual ~Location();
+    Location(const Location&) = delete;
+    Location& operator=(const Location&) = delete;
+
+    // Shows or hides the location and its objects; the result is "wait" while active.
+    void SetActive(bool active, bool modal);
+    // Writes the state of this location and of its children into the current profile.
+    void SaveStates();
+    void RestoreState(const LocationState& state);
+    // Fills a saved state from this location.
+    void Capture(LocationState& state) const;
+    std::string GetResult() const { return m_result; }
+
+    // Interpreter.
+    // Runs the children of node keyed by value; true when this frame's walk has stopped.
+    bool Execute(ScriptNode* node, std::string value);
+    // The current result of the command of node, the last to answer "wait".
+    std::string CheckWait(ScriptNode* node);
+    // The "onload" blocks of a location seen for the first time, with the restricted command set.
+    void RunOnLoad();
+    // The location's frame.
+    void Update(float dt);
+
+    // Object commands.
+    std::string CmdShow(ScriptNode* node, const std::string& answer);
+    std::string CmdHide(ScriptNode* node, const std::string& answer);
+    std::string CmdFlashShow(ScriptNode* node);
+    std::string CmdFlashHide(ScriptNode* node);
+    std::string CmdEnable(ScriptNode* node);
+    std::string CmdDisable(ScriptNode* node);
+    std::string CmdIsVisible(ScriptNode* node);
+    std::string CmdIsEnable(ScriptNode* node);
+
+    // The other commands the interpreter dispatches.
+    std::string CmdClick(ScriptNode* node);
+    std::string CmdShowLocation(ScriptNode* node, bool show, bool modal);
+    std::string CmdHint(ScriptNode* node);
+    std::string CmdGame(ScriptNode* node);
+    std::string CmdOnLoad(ScriptNode* node);
+    std::string CmdEndLocation();
+    // Shows a hint dialog of this location without waiting for it; an unknown name does nothing.
+    void ShowHintDialog(const std::string& name);
+
+    // Lookups.
+    // The location a path's steps ("parent", child names) reach, and the object name after them; null
+    // location when a step cannot be taken.
+    Location* FindObjectByPath(const std::string& path, std::string& name);
+    // The object of that name in the location the path names, or null with the error entry.
+    LocationObject* FindPathObject(const ScriptNode& node, const std::string& path);
+    static ScriptNode* FindNodeByIndex(ScriptNode* node, uint32_t index);
+    ScriptNode* GetRoot() const { return m_root; }
+    // The model of the named object in the innermost waited location, or null.
+    ModelInstance* FindObjectModel(const std::string& name);
+    void ShowObjectNow(const std::string& name);
+    LocationObject* FindObject(const std::string& name) const;
+    Location* FindChild(const std::string& name) const;
+    HintDialog* FindHintDialog(const std::string& name) const;
+    MiniGame* FindGame(const std::string& name) const;
+    bool IsActive() const { return m_active; }
+    const std::string& GetName() const { return m_name; }
+    const std::string& GetFolder() const { return m_folder; }
+
+    bool m_first_visit = false;
+    HintDialog* m_wait_hint = nullptr; // owned by m_hint_dialogs of some location
+    Location* m_wait_child = nullptr;  // owned by m_children
+    MiniGame* m_wait_game = nullptr;   // owned through the window tree
+    bool m_input_open = false;
+    GUIWindow* m_window = nullptr; // owned through the window tree
+    GUIStatic* m_tooltip = nullptr;
+    bool m_ready = false;
+    bool m_onload_mode = false;
+    LocationResource* m_script = nullptr; // one reference held
+    SceneResource* m_scene = nullptr;     // one reference held
+    cSoundResource* m_click_sound = nullptr;
+    Location* m_parent = nullptr;
+    std::string m_folder;
+    std::string m_name;
+    LocationTextTable m_texts;
+    std::vector<LocationObject*> m_script_objects;
+    std::map<std::string, LocationObject*> m_script_object_map;
+    std::vector<std::unique_ptr<LocationObject>> m_objects; // scene order
+    std::map<std::string, LocationObject*> m_object_map;
+    std::map<std::string, std::unique_ptr<HintDialog>> m_hint_dialogs;
+    std::map<std::string, std::unique_ptr<Location>> m_children;
+    std::map<std::string, MiniGame*> m_games; // windows under m_window
+    ScriptNode* m_root = nullptr;
+    ScriptNode* m_position = nullptr;
+    std::string m_value;
+    bool m_onload_ran = false;
+    bool m_active = false;
+    bool m_modal = false;
+    std::string m_next_location;
+    std::string m_result;
+    std::string m_last_click;
+
+private:
+    void Load();
+    void LoadObjects();
+    void LoadHintDialogs();
+    void LoadChildren();
+    // Every hint dialog of this location and its children that the hint window runs is dropped from it.
+    void DropHintDialogs();
+    // The command of a node by its type; false when the type is not known (or not allowed now).
+    bool Dispatch(ScriptNode* node, std::string& result);
+    // The object commands' walk over a node's parameters.
+    template <typename Apply> void ForEachObject(ScriptNode* node, Apply apply);
+    template <typename Test> std::string TestObjects(ScriptNode* node, Test test);
+    bool IsCursorOutsideFrame() const;
+    // An empty script root when the script cannot be loaded.
+    std::unique_ptr<ScriptNode> m_empty_root;
+    mutable bool m_frame_warned = false;
+};

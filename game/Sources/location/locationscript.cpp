@@ -1,0 +1,298 @@
+// The script interpreter of a location: the walk from the node where the script stands, the resumption of
+// a waiting node, the "onload" blocks and the location's frame.
+#include "engine/core/inputsystem.h"
+#include "engine/core/logger.h"
+#include "engine/core/matrix4.h"
+#include "engine/core/random.h"
+#include "engine/model/modelinstance.h"
+#include "engine/sound/soundplayer.h"
+#include "game/Sources/hints/hintdialog.h"
+#include "game/Sources/hints/hintwindow.h"
+#include "game/Sources/location/location.h"
+#include "game/Sources/location/locationobject.h"
+#include "game/Sources/location/locationpanel.h"
+#include "game/Sources/location/locationresource.h"
+#include "game/Sources/profile/playerprofile.h"
+#include "game/minigames/minigame.h"
+#include "gui/include/guicursor.h"
+#include "gui/include/guistatic.h"
+#include "gui/include/guisystem.h"
+#include "gui/include/sceneresource.h"
+#include "platform/input/dinput.h"
+
+#include <cstring>
+
+namespace {
+
+bool LeftButtonWentDown() {
+    return cInputSystem::Instance()->WentDown(INPUT_MOUSE, MOUSE_LEFT);
+}
+
+bool InputCaptured() {
+    GUISystem* gui = GUISystem::Existing();
+    return gui && gui->IsInputCaptured();
+}
+
+// Commands that do not run while the "onload" blocks run at the parent's load.
+bool IsSkippedInOnLoad(const std::string& type) {
+    static const char* const SKIPPED[] = {"click",        "showhelp", "hidehelp", "showlocation", "showmodallocation",
+                                          "hidelocation", "game",     "hint",     "addinventory", "dropinventory",
+                                          "addcard",      "sound"};
+    for (const char* skipped : SKIPPED)
+        if (type == skipped)
+            return true;
+    return false;
+}
+
+// Commands of the inventory, journal, help, mini-games and sounds, which this build does not offer yet:
+// each answers as if it had nothing to do.
+bool IsUnavailableCommand(const std::string& type) {
+    static const char* const UNAVAILABLE[] = {"showhelp",      "hidehelp",      "game",
+                                              "addinventory",  "dropinventory", "addcard",
+                                              "isininventory", "isinjournal",   "sound"};
+    for (const char* name : UNAVAILABLE)
+        if (type == name)
+            return true;
+    return false;
+}
+
+void SetCursor(const char* name) {
+    if (GUISystem* gui = GUISystem::Existing())
+        if (gui->m_cursor)
+            gui->m_cursor->SetCursor(name);
+}
+
+} // namespace
+
+bool Location::Dispatch(ScriptNode* node, std::string& result) {
+    const std::string& type = node->m_type;
+    result.clear();
+    if (m_onload_mode && IsSkippedInOnLoad(type))
+        return false;
+    if (type == "click")
+        result = CmdClick(node);
+    else if (type == "enable")
+        result = CmdEnable(node);
+    else if (type == "disable")
+        result = CmdDisable(node);
+    else if (type == "show")
+        result = CmdShow(node, "wait");
+    else if (type == "hide")
+        result = CmdHide(node, "wait");
+    else if (type == "flashhide")
+        result = CmdFlashHide(node);
+    else if (type == "flashshow")
+        result = CmdFlashShow(node);
+    else if (type == "showlocation")
+        result = CmdShowLocation(node, true, false);
+    else if (type == "showmodallocation")
+        result = CmdShowLocation(node, true, true);
+    else if (type == "hidelocation")
+        result = CmdShowLocation(node, false, false);
+    else if (type == "hint")
+        result = CmdHint(node);
+    else if (type == "game")
+        result = CmdGame(node);
+    else if (type == "isvisible")
+        result = CmdIsVisible(node);
+    else if (type == "isenable")
+        result = CmdIsEnable(node);
+    else if (type == "onload")
+        result = CmdOnLoad(node);
+    else if (type == "endlocation") {
+        if (GetLocationPanel()->HasFlyingItems()) {
+            result = "wait";
+        } else {
+            CmdEndLocation();
+        }
+    } else if (IsUnavailableCommand(type)) {
+        QV_LOG_WARNING("%scommand not available", LocationResource::FormatNode(*node).c_str());
+        if (type == "isininventory" || type == "isinjournal")
+            result = "false";
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool Location::Execute(ScriptNode* node, std::string value) {
+    if (value == "wait")
+        value = CheckWait(node);
+    if (node->m_children.empty() && value.empty()) {
+        m_position = m_root;
+        m_value.clear();
+        return true;
+    }
+    bool matched = false;
+    bool pressed = false;
+    bool used = false;
+    for (ScriptNode* child : node->m_children) {
+        if (child->m_done || child->m_key != value)
+            continue;
+        if (child->m_type == "onload" && !m_first_visit)
+            continue;
+        matched = true;
+        std::string result;
+        // The hand is sampled before the click, which empties it when it takes the item; a press counts
+        // only when the click itself would take it (not over the panel, not into another window).
+        const bool is_click = child->m_type == "click" && !m_onload_mode;
+        const bool held = is_click && !GetLocationPanel()->GetHandItem().empty();
+        if (held && LeftButtonWentDown() && !InputCaptured() && !GetLocationPanel()->IsCursorOverPanel())
+            pressed = true;
+        if (!Dispatch(child, result))
+            QV_LOG_MESSAGE("inncorrect node type: %s", child->m_type.c_str());
+        if (held && !result.empty())
+            used = true;
+        if (result == "wait") {
+            m_position = child;
+            m_value = "wait";
+            return true;
+        }
+        if (Execute(child, result))
+            return true;
+    }
+    if (pressed && !used) {
+        static const char* const WRONG_USE[] = {"wrong_use1", "wrong_use2", "wrong_use3", "wrong_use4", "wrong_use5"};
+        ShowHintDialog(WRONG_USE[Random() % 5]);
+    }
+    if (!matched && value != "wait") {
+        m_position = m_root;
+        m_value.clear();
+    }
+    return false;
+}
+
+std::string Location::CheckWait(ScriptNode* node) {
+    const std::string& type = node->m_type;
+    const std::string trace = LocationResource::FormatNode(*node);
+    if (type == "showlocation" || type == "showmodallocation") {
+        if (Location* child = FindChild(node->GetParamText(0)))
+            return child->GetResult();
+        QV_LOG_ERROR("%slocation not found", trace.c_str());
+        return "wait";
+    }
+    if (type == "show" || type == "hide") {
+        if (node->m_params.empty())
+            return "wait";
+        std::string name;
+        Location* location = FindObjectByPath(node->GetParamText(0), name);
+        if (LocationObject* object = location ? location->FindObject(name) : nullptr)
+            return object->m_result;
+        QV_LOG_ERROR("%sitem %s not found", trace.c_str(), name.c_str());
+        return "wait";
+    }
+    if (type == "hint") {
+        if (HintDialog* dialog = FindHintDialog(node->GetParamText(0)))
+            return dialog->m_result;
+        QV_LOG_ERROR("%shint not found", trace.c_str());
+        return "wait";
+    }
+    if (type == "endlocation") {
+        if (GetLocationPanel()->HasFlyingItems())
+            return "wait";
+        CmdEndLocation();
+        return "";
+    }
+    if (type == "game") {
+        if (MiniGame* game = FindGame(node->GetParamText(0)))
+            return game->GetResult();
+        QV_LOG_ERROR("%sgame not found", trace.c_str());
+        return "wait";
+    }
+    if (type == "showhelp")
+        return "";
+    return "wait";
+}
+
+void Location::RunOnLoad() {
+    if (!m_first_visit)
+        return;
+    m_onload_mode = true;
+    ScriptNode* position = m_position;
+    const std::string value = m_value;
+    for (ScriptNode* child : m_root->m_children)
+        if (child->m_type == "onload")
+            Execute(child, "");
+    m_position = position;
+    m_value = value;
+    m_onload_mode = false;
+    m_ready = true;
+}
+
+void Location::Update(float dt) {
+    if (!m_active || GetLocationPanel()->IsJournalOrMapVisible())
+        return;
+    cInputSystem* input = cInputSystem::Instance();
+    PlayerProfile* profile = GetCurrentPlayerProfile();
+    if (profile && profile->m_cheat_mode && input->WentDown(INPUT_KEYBOARD, DIK_NEXT)) {
+        CmdEndLocation();
+        return;
+    }
+    m_input_open = true;
+    const bool free = !m_wait_hint && !m_wait_child && !m_wait_game;
+
+    LocationObject* tooltip_object = nullptr;
+    for (const std::unique_ptr<LocationObject>& object : m_objects) {
+        object->Update(dt);
+        if (free && object->m_hovered)
+            tooltip_object = object.get();
+    }
+    if (m_wait_child) {
+        m_wait_child->Update(dt);
+        m_input_open = m_wait_child->m_input_open;
+        if (m_wait_child->GetResult().empty()) {
+            m_input_open = false;
+            m_wait_child = nullptr;
+        }
+    }
+    if (m_wait_hint && m_wait_hint->m_result.empty()) {
+        m_input_open = false;
+        m_wait_hint = nullptr;
+    }
+    if (m_wait_game) {
+        m_wait_game->UpdateHintPause();
+        if (m_wait_game->GetResult() != "wait") {
+            m_input_open = false;
+            m_wait_game = nullptr;
+        }
+    }
+    m_tooltip->SetVisible(false);
+    if (!m_wait_child && !m_wait_game) {
+        if (tooltip_object) {
+            const cVector3 cursor = GUISystem::Instance()->GetCursorPosition();
+            m_tooltip->SetMatrix(cMatrix4::Translation(cVector3(cursor.x, cursor.y + 10.0f, 0.0f)));
+            m_tooltip->SetText(tooltip_object->GetTooltip());
+            m_tooltip->SetVisible(true);
+        }
+        HintWindow* hints = HintWindow::Current();
+        SetCursor(hints && hints->m_dialog ? "dialog" : "cursor");
+        Execute(m_position, m_value);
+        m_onload_ran = false;
+    }
+    // A press outside a close-up shown as a popup closes it.
+    if (!m_modal && free && m_parent && m_active && LeftButtonWentDown() && m_position == m_root && !m_wait_game &&
+        m_input_open) {
+        if (!cSoundPlayer::Instance()->IsPlaying(m_click_sound))
+            cSoundPlayer::Instance()->Play(m_click_sound, false);
+        if (IsCursorOutsideFrame() && !GetLocationPanel()->IsCursorOverPanel()) {
+            LocationObject* the_end = FindObject("theend");
+            if (!the_end || the_end->m_enabled)
+                CmdEndLocation();
+        }
+    }
+}
+
+// The frame of a close-up is the box of its scene's first model; without one every press lies inside.
+bool Location::IsCursorOutsideFrame() const {
+    if (!m_scene || m_scene->m_instances.empty() || !m_scene->m_instances.front()) {
+        if (!m_frame_warned)
+            QV_LOG_WARNING("location %s has no frame model", m_name.c_str());
+        m_frame_warned = true;
+        return false;
+    }
+    EnsureBounds(*m_scene->m_instances.front());
+    const BoundingBox& box = m_scene->m_instances.front()->m_bounds;
+    const cVector3 cursor = GUISystem::Instance()->GetCursorPosition();
+    return cursor.x < box.m_world_min.x || cursor.x > box.m_world_max.x || cursor.y < box.m_world_min.y ||
+           cursor.y > box.m_world_max.y;
+}

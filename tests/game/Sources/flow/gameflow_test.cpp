@@ -1,0 +1,89 @@
+#include "game/Sources/flow/gameflow.h"
+
+#include "engine/core/config.h"
+#include "game/Sources/flow/playstate.h"
+#include "game/Sources/location/location.h"
+#include "game/Sources/location/locationresource.h"
+#include "game/Sources/profile/playerprofile.h"
+#include "game/Sources/profile/profilelist.h"
+#include "game/Sources/profile/profilesystem.h"
+#include "game/Sources/screen/windowstate.h"
+#include "gui/sources/resources/scene_fixture.h"
+#include "tools/scriptc/scriptcompiler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class GameFlowTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        LocationResource::RegisterType();
+        cConfig::Instance()->Set("engine_directory", ProgramPath(m_scratch.System("user")));
+    }
+    void WriteFirstLevel() {
+        WriteFile("data/levels/stage.xml", "<stage><location name=\"hall\"/></stage>");
+        std::string cnf;
+        std::string listing;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(scriptc::CompileScript("onload\n    enable door\n", cnf, listing, errors));
+        WriteFile("data/levels/hall/hall.cnf", cnf);
+    }
+};
+
+TEST_F(GameFlowTest, StartsIntoTheFirstLevelWithItsWindowsAndAPlayer) {
+    WriteFirstLevel();
+    m_manager->AddGroup("data");
+    GameFlow* game = GameFlow::CreateInstance();
+    ASSERT_NE(game, nullptr);
+    GUIWindowManager* windows = GUIWindowManager::Instance();
+    for (const char* name : {"game_logic", "game_panel", "hint_window"}) {
+        GUIWindow* window = windows->GetWindow(name);
+        ASSERT_NE(window, nullptr) << name;
+        EXPECT_EQ(window->m_parent, windows->GetWindow("user")) << name;
+    }
+    ASSERT_NE(game->m_game_logic, nullptr);
+    EXPECT_EQ(game->m_state, game->m_game_logic.get());
+    ASSERT_NE(game->m_game_logic->m_location, nullptr);
+    EXPECT_EQ(game->m_game_logic->m_location->GetName(), "hall");
+    EXPECT_TRUE(game->m_game_logic->m_location->IsActive());
+    ASSERT_NE(GetCurrentPlayerProfile(), nullptr);
+    EXPECT_EQ(GetCurrentPlayerProfile()->m_current_location, "hall");
+
+    // Back to the menu and into the game again: the same play state serves.
+    PlayState* play = game->m_game_logic.get();
+    game->SetState(game->m_menu_state.get());
+    EXPECT_EQ(play->m_location, nullptr);
+    game->StartGameLogic(0);
+    EXPECT_EQ(game->m_game_logic.get(), play);
+    EXPECT_EQ(game->m_state, play);
+    EXPECT_NE(play->m_location, nullptr);
+
+    game->SaveGame();
+    ASSERT_NE(GetCurrentPlayerProfile()->m_locations.size(), 0u);
+    EXPECT_EQ(GetCurrentPlayerProfile()->m_locations.front().m_name, "hall");
+}
+
+TEST_F(GameFlowTest, WithoutLevelsTheGameStaysEmptyAndSavingWithoutAProfileDoesNothing) {
+    m_manager->AddGroup("data");
+    GameFlow* game = GameFlow::CreateInstance();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->m_game_logic->m_location, nullptr);
+    SetCurrentPlayerProfile(nullptr);
+    game->SaveGame();
+}
+
+TEST(GameFlowLogo, TheFormFollowsTheSplashFolderAndTextures) {
+    const struct {
+        bool folder, splash1, splash2;
+        const char* form;
+    } cases[] = {{false, false, false, "logo_window"},        {false, true, false, "logo_window_main_1"},
+                 {false, false, true, "logo_window_main_2"},  {false, true, true, "logo_window_main"},
+                 {true, false, false, "logo_window_splash"},  {true, true, false, "logo_window_portal_1"},
+                 {true, false, true, "logo_window_portal_2"}, {true, true, true, "logo_window_portal"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GameFlow::ChooseLogoForm(c.folder, c.splash1, c.splash2),
+                  std::string("gui\\windows\\logo_window\\") + c.form);
+}

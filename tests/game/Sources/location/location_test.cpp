@@ -1,0 +1,167 @@
+#include "game/Sources/location/location.h"
+
+#include "engine/core/memorystream.h"
+#include "game/Sources/hints/hintdialog.h"
+#include "game/Sources/location/location_fixture.h"
+#include "game/Sources/profile/locationstate.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The room's script opens the close-up on a click on a; each reaches an object of the other by a path.
+const char* const ROOM_SCRIPT = "onload\n"
+                                "    flashhide closeup.y\n"
+                                "        enable a\n"
+                                "click\n"
+                                "    [a] showlocation closeup\n"
+                                "        enable c\n";
+const char* const CLOSEUP_SCRIPT = "onload\n"
+                                   "    flashhide parent.b\n"
+                                   "        enable y\n";
+
+// The profile as its writer stores it in the player's file.
+std::string SavedBytes(PlayerProfile& profile) {
+    cMemoryStream out;
+    profile.Write(out);
+    return std::string(out.GetData(), out.GetData() + out.GetSize());
+}
+
+} // namespace
+
+class LocationLoad : public LocationTest {
+protected:
+    void WriteRoomAndCloseup() {
+        WriteLocation("f", "room", {"i_a", "i_b", "i_c", "i_a_a"}, ROOM_SCRIPT);
+        WriteLocation("f", "closeup", {"f_frame", "i_y"}, CLOSEUP_SCRIPT);
+    }
+};
+
+TEST_F(LocationLoad, ObjectsTakeKindsOverlaysAndScriptNames) {
+    WriteLocation("f", "room", {"i_key", "b_door", "f_photo", "x_odd", "i_key_a"},
+                  "onload\n    enable key door\nclick\n    [key] showlocation _hall\n");
+    Location* room = Open("f", "room");
+    ASSERT_EQ(room->m_objects.size(), 4u);
+    EXPECT_EQ(room->FindObject("key")->m_kind, LocationObject::KIND_ITEM);
+    EXPECT_EQ(room->FindObject("door")->m_kind, LocationObject::KIND_ZONE);
+    EXPECT_EQ(room->FindObject("photo")->m_kind, LocationObject::KIND_PICTURE);
+    EXPECT_EQ(room->FindObject("odd")->m_kind, LocationObject::KIND_ITEM);
+    ASSERT_NE(room->FindObject("key")->m_overlay, nullptr);
+    EXPECT_EQ(room->FindObject("key")->m_overlay->m_colour.a, 0.0f);
+    EXPECT_EQ(room->m_script_objects.size(), 2u);
+    EXPECT_TRUE(room->m_children.empty()); // "_hall" names a top-level location
+    for (const char* dialog : {"service_no_hint", "wrong_use1", "wrong_use5", "ispy_hint", "diary_hint"})
+        EXPECT_NE(room->FindHintDialog(dialog), nullptr) << dialog;
+    EXPECT_TRUE(room->m_first_visit);
+    EXPECT_EQ(room->GetResult(), "");
+    room->SetActive(true, false);
+    EXPECT_EQ(room->GetResult(), "wait");
+    EXPECT_TRUE(room->FindObject("key")->m_model->IsVisible());
+    room->SetActive(false, false);
+    EXPECT_EQ(room->GetResult(), "");
+    EXPECT_FALSE(room->FindObject("key")->m_model->IsVisible());
+}
+
+// The close-up's onload runs in the restricted pass at the room's load and again in full at its first
+// update; paths reach objects of the parent and of the child.
+TEST_F(LocationLoad, PathsReachParentAndChildAndACloseupEndsOnAClickOutside) {
+    WriteRoomAndCloseup();
+    Location* room = Open("f", "room");
+    Location* closeup = room->FindChild("closeup");
+    ASSERT_NE(closeup, nullptr);
+    EXPECT_EQ(room->FindObject("b")->m_state, LocationObject::STATE_HIDDEN);
+    EXPECT_TRUE(closeup->FindObject("y")->m_enabled);
+    ScriptNode* closeup_onload = closeup->GetRoot()->m_children.at(0);
+    EXPECT_FALSE(closeup_onload->m_done); // the restricted pass runs the block's children only
+    Place(*room);
+    Place(*closeup);
+    room->SetActive(true, true);
+
+    Move(1000, CLIENT_Y);
+    Step(*room, 1000, CLIENT_Y, false);
+    EXPECT_EQ(closeup->FindObject("y")->m_state, LocationObject::STATE_HIDDEN);
+    EXPECT_TRUE(room->FindObject("a")->m_enabled);
+
+    Click(*room, 0);
+    EXPECT_EQ(room->m_wait_child, closeup);
+    EXPECT_TRUE(closeup->IsActive());
+    EXPECT_TRUE(closeup_onload->m_done); // its full onload ran in its first update
+
+    // A press on the close-up's frame keeps it; a press outside it ends it, and the room resumes.
+    Click(*room, 0);
+    EXPECT_TRUE(closeup->IsActive());
+    Click(*room, -1);
+    EXPECT_FALSE(closeup->IsActive());
+    Step(*room, 1000, CLIENT_Y, false);
+    EXPECT_EQ(room->m_wait_child, nullptr);
+    EXPECT_TRUE(room->FindObject("c")->m_enabled);
+    EXPECT_EQ(room->m_position, room->GetRoot());
+}
+
+TEST_F(LocationLoad, SaveAndRestoreRoundTripByteExactWithChildren) {
+    WriteRoomAndCloseup();
+    Location* room = Open("f", "room");
+    Place(*room);
+    room->SetActive(true, true);
+    Move(1000, CLIENT_Y);
+    Step(*room, 1000, CLIENT_Y, false);
+    room->FindObject("c")->StartShow();
+    room->FindObject("a")->m_enabled = false;
+    room->SaveStates();
+    ASSERT_EQ(m_profile.m_locations.size(), 2u);
+    const std::string saved = SavedBytes(m_profile);
+
+    m_locations.clear();
+    Location* again = Open("f", "room");
+    EXPECT_FALSE(again->m_first_visit);
+    EXPECT_FALSE(again->FindChild("closeup")->m_first_visit);
+    EXPECT_EQ(again->FindObject("c")->m_state, LocationObject::STATE_SHOWING);
+    EXPECT_EQ(again->FindChild("closeup")->FindObject("y")->m_state, LocationObject::STATE_HIDDEN);
+    EXPECT_TRUE(again->IsActive());
+    again->SaveStates();
+    EXPECT_EQ(SavedBytes(m_profile), saved);
+
+    // No onload runs in a restored location.
+    Step(*again, 1000, CLIENT_Y, false);
+    EXPECT_FALSE(again->FindObject("a")->m_enabled);
+}
+
+TEST_F(LocationLoad, RestoreIgnoresUnknownObjectsAndAStrayNodeIndex) {
+    WriteLocation("f", "room", {"i_a"}, "onload\n    enable a\n");
+    LocationState state;
+    state.m_name = "room";
+    state.m_folder = "f";
+    state.m_script_node = 999;
+    state.m_objects = {ObjectState{"ghost", true, true, 1.0f, 2}, ObjectState{"a", true, true, 0.0f, 0}};
+    state.m_active = true;
+    m_profile.m_locations.push_back(state);
+    Location* room = Open("f", "room");
+    EXPECT_EQ(room->m_position, room->GetRoot());
+    EXPECT_EQ(room->FindObject("a")->m_state, LocationObject::STATE_HIDDEN);
+    EXPECT_EQ(room->FindObject("ghost"), nullptr);
+    EXPECT_EQ(room->GetResult(), "wait");
+}
+
+TEST_F(LocationLoad, DeletingALocationDropsItsRunningDialog) {
+    LocationTexts::Instance()->m_root_table.m_children["room"].m_phrases["no_hint_text"] = {Phrase{"hero", u"Hm."}};
+    WriteLocation("f", "room", {"i_a"}, "onload\n    enable a\n");
+    Location* room = Open("f", "room");
+    room->ShowHintDialog("service_no_hint");
+    EXPECT_EQ(HintWindow::Instance()->m_dialog, room->FindHintDialog("service_no_hint"));
+    m_locations.clear();
+    EXPECT_EQ(HintWindow::Instance()->m_dialog, nullptr);
+}
+
+TEST_F(LocationLoad, ObjectCommandsOnMissingNamesAreLoggedAndTheLocationGoesOn) {
+    WriteLocation("f", "room", {"i_a"}, "onload\n    flashhide ghost nowhere.a\n        enable a\n");
+    Location* room = Open("f", "room");
+    room->SetActive(true, true);
+    testing::internal::CaptureStderr();
+    Step(*room, 1000, CLIENT_Y, false);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("item ghost not found"), std::string::npos) << log;
+    EXPECT_NE(log.find("nowhere location not found"), std::string::npos) << log;
+    EXPECT_TRUE(room->FindObject("a")->m_enabled);
+}
