@@ -1,0 +1,88 @@
+// The sample game's mini-games as the content target built them: each puzzle is made by the factory from
+// its form in the built data and played to its win with scripted mouse input.
+#include "engine/core/fileutil.h"
+#include "engine/core/random.h"
+#include "engine/core/resourcemanager.h"
+#include "engine/core/timermanager.h"
+#include "engine/model/modelmanager.h"
+#include "engine/sound/soundresource.h"
+#include "game/minigames/minigamefactory.h"
+#include "game/minigames/puzzles/minigamegridlock.h"
+#include "gui/sources/gui_fixture.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+class MiniGameContentTest : public GUITest {
+protected:
+    void SetUp() override {
+        GUITest::SetUp();
+        PushCurrentDir(ProgramPath(QV_BIN_DIR));
+        cSoundResource::RegisterType();
+        for (const char* group : {"data", "localization", "fsdata"})
+            cResourceManager::Instance()->AddGroup(group);
+        SetRandomSeed(0);
+        cTimerManager::Instance()->m_frame_time = 0.05f;
+    }
+    void TearDown() override {
+        PopCurrentDir();
+        GUITest::TearDown();
+    }
+
+    void Render() {
+        Place();
+        if (ModelManager* models = ModelManager::Existing())
+            models->Render();
+    }
+    void At(float x, float y, bool button) {
+        Frame(int(x), int(768 - y), button);
+        Render();
+    }
+    // Made by the factory and run into its working state, past the input guard.
+    MiniGame* Start(const char* key) {
+        MiniGame* game = CreateMiniGame(key, user); // owned by "user"
+        EXPECT_FALSE(game->m_incomplete) << key;
+        Render();
+        game->Show();
+        for (int i = 0; i < 40 && (game->m_state != FORM_STATE_WORKING || game->m_input_guard > 0); ++i)
+            At(0, 0, false);
+        EXPECT_EQ(game->m_state, FORM_STATE_WORKING) << key;
+        return game;
+    }
+    cVector3 CentreOf(MiniGame* game, const std::string& name) {
+        GUIWindow* element = game->FindChild(name);
+        EXPECT_NE(element, nullptr) << name;
+        return element && element->m_visual.m_main ? element->m_visual.m_main->m_bounds.m_center : cVector3();
+    }
+};
+
+TEST_F(MiniGameContentTest, TheGridlockIsSolvedByFourMoves) {
+    MiniGame* game = Start("gridlock");
+    auto* gridlock = static_cast<MiniGameGridlock*>(game);
+    ASSERT_EQ(gridlock->m_boards.size(), 4u);
+    // Board, steps along its track (negative: back towards its start).
+    const struct {
+        const char* board;
+        int steps;
+        bool vertical;
+    } moves[] = {{"board_3", -2, false}, {"board_2", -1, true}, {"board_1", 2, true}, {"board_0", 4, false}};
+    for (const auto& move : moves) {
+        const cVector3 from = CentreOf(game, move.board);
+        // 40 units a frame is more than a step of any track; a vertical board's time grows downward.
+        const float sign = move.steps < 0 ? -1.0f : 1.0f;
+        const float dx = move.vertical ? 0.0f : 40.0f * sign;
+        const float dy = move.vertical ? -40.0f * sign : 0.0f;
+        At(from.x, from.y, false);
+        At(from.x, from.y, true);
+        // The GUI maps the cursor a frame late: one frame more than the steps.
+        const int frames = std::abs(move.steps) + 1;
+        for (int i = 1; i <= frames; ++i)
+            At(from.x + dx * float(i), from.y + dy * float(i), true);
+        At(from.x + dx * float(frames), from.y + dy * float(frames), false);
+        ASSERT_EQ(game->m_result, MINI_GAME_WAIT) << move.board;
+    }
+    EXPECT_TRUE(gridlock->m_solved);
+    for (int i = 0; i < 60 && game->m_result == MINI_GAME_WAIT; ++i)
+        At(0, 0, false);
+    EXPECT_EQ(game->m_result, MINI_GAME_WIN);
+}
