@@ -8,6 +8,7 @@
 #include "engine/sound/soundresource.h"
 #include "game/minigames/minigamefactory.h"
 #include "game/minigames/puzzles/minigamegridlock.h"
+#include "game/minigames/puzzles/minigamerememberpictures.h"
 #include "gui/sources/gui_fixture.h"
 #include "test_support.h"
 
@@ -83,6 +84,27 @@ TEST_F(MiniGameContentTest, TheGridlockIsSolvedByFourMoves) {
     }
     EXPECT_TRUE(gridlock->m_solved);
     for (int i = 0; i < 60 && game->m_result == MINI_GAME_WAIT; ++i)
+        At(0, 0, false);
+    EXPECT_EQ(game->m_result, MINI_GAME_WIN);
+}
+
+TEST_F(MiniGameContentTest, RememberPicturesIsWonByFiveGoodDeals) {
+    MiniGame* game = Start("remember_pictures");
+    auto* remember = static_cast<MiniGameRememberPictures*>(game);
+    ASSERT_EQ(remember->m_icons.size(), 16u);
+    for (int deal = 0; deal < 5; ++deal) {
+        for (int i = 0; i < 200 && remember->m_phase != 4; ++i)
+            At(0, 0, false);
+        ASSERT_EQ(remember->m_phase, 4) << deal;
+        for (int number : std::vector<int>(remember->m_shown)) {
+            const cVector3 icon = CentreOf(game, "icon_" + std::to_string(number) + "_off");
+            At(icon.x, icon.y, false);
+            At(icon.x, icon.y, true);
+            At(icon.x, icon.y, false);
+        }
+        ASSERT_EQ(game->m_result, MINI_GAME_WAIT) << deal;
+    }
+    for (int i = 0; i < 100 && game->m_result == MINI_GAME_WAIT; ++i)
         At(0, 0, false);
     EXPECT_EQ(game->m_result, MINI_GAME_WIN);
 }
