@@ -9,10 +9,15 @@
 #include "game/minigames/minigamefactory.h"
 #include "game/minigames/puzzles/minigamegridlock.h"
 #include "game/minigames/puzzles/minigamerememberpictures.h"
+#include "game/minigames/puzzles/minigamesignalling.h"
 #include "gui/sources/gui_fixture.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
 
 class MiniGameContentTest : public GUITest {
 protected:
@@ -106,5 +111,32 @@ TEST_F(MiniGameContentTest, RememberPicturesIsWonByFiveGoodDeals) {
     }
     for (int i = 0; i < 100 && game->m_result == MINI_GAME_WAIT; ++i)
         At(0, 0, false);
+    EXPECT_EQ(game->m_result, MINI_GAME_WIN);
+}
+
+TEST_F(MiniGameContentTest, SignallingIsWonByCatchingTheBallsInTheirZones) {
+    MiniGame* game = Start("signalling");
+    auto* signalling = static_cast<MiniGameSignalling*>(game);
+    ASSERT_EQ(signalling->m_balls.size(), 7u);
+    const cVector3 red = CentreOf(game, "bg_red");
+    const cVector3 blue = CentreOf(game, "bg_blue");
+    for (int frame = 0; frame < 3000 && game->m_result == MINI_GAME_WAIT; ++frame) {
+        // A plain ball anywhere, a coloured one once it runs over the middle of its zone.
+        bool clicked = false;
+        for (int index : std::vector<int>(signalling->m_running)) {
+            const MiniGameSignalling::Ball& ball = signalling->m_balls[index];
+            const cVector3 at = CentreOf(game, "ball_" + std::to_string(index) + "_glow");
+            const float zone = ball.kind == SIGNALLING_RED ? red.x : blue.x;
+            if (ball.kind != SIGNALLING_PLAIN && std::fabs(at.x - zone) > 30.0f)
+                continue;
+            At(at.x, at.y, false);
+            At(at.x, at.y, true);
+            At(at.x, at.y, false);
+            clicked = true;
+            break;
+        }
+        if (!clicked)
+            At(900, 700, false);
+    }
     EXPECT_EQ(game->m_result, MINI_GAME_WIN);
 }
