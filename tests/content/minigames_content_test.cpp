@@ -7,6 +7,7 @@
 #include "engine/model/modelmanager.h"
 #include "engine/sound/soundresource.h"
 #include "game/minigames/minigamefactory.h"
+#include "game/minigames/puzzles/minigamecollectdetails.h"
 #include "game/minigames/puzzles/minigamegridlock.h"
 #include "game/minigames/puzzles/minigamerememberpictures.h"
 #include "game/minigames/puzzles/minigamesignalling.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -138,5 +140,31 @@ TEST_F(MiniGameContentTest, SignallingIsWonByCatchingTheBallsInTheirZones) {
         if (!clicked)
             At(900, 700, false);
     }
+    EXPECT_EQ(game->m_result, MINI_GAME_WIN);
+}
+
+TEST_F(MiniGameContentTest, CollectDetailsIsWonByPuttingThePictureTogether) {
+    MiniGame* game = Start("collect_details");
+    auto* collect = static_cast<MiniGameCollectDetails*>(game);
+    // Outward from the centre, so that every piece is dropped next to a placed one.
+    std::vector<int> order;
+    for (int i = 0; i < COLLECT_PIECES; ++i)
+        if (i != COLLECT_CENTRE)
+            order.push_back(i);
+    auto ring = [](int i) { return std::max(std::abs(i / COLLECT_GRID - 3), std::abs(i % COLLECT_GRID - 3)); };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ring(a) < ring(b); });
+    for (int i : order) {
+        const std::string cell = std::to_string(i / COLLECT_GRID + 1) + "_" + std::to_string(i % COLLECT_GRID + 1);
+        const cVector3 from = CentreOf(game, "picture" + cell);
+        const cVector3 to = CentreOf(game, "empty" + cell);
+        At(from.x, from.y, false);
+        At(from.x, from.y, true);
+        At(to.x, to.y, true);
+        At(to.x, to.y, true); // the GUI maps the cursor a frame late
+        At(to.x, to.y, false);
+        ASSERT_TRUE(collect->m_placed[i]) << cell;
+    }
+    for (int i = 0; i < 100 && game->m_result == MINI_GAME_WAIT; ++i)
+        At(0, 0, false);
     EXPECT_EQ(game->m_result, MINI_GAME_WIN);
 }
