@@ -11,6 +11,7 @@
 #include "game/minigames/puzzles/minigamegridlock.h"
 #include "game/minigames/puzzles/minigamerememberpictures.h"
 #include "game/minigames/puzzles/minigamesignalling.h"
+#include "game/minigames/puzzles/minigameslingshot.h"
 #include "gui/sources/gui_fixture.h"
 #include "test_support.h"
 
@@ -166,5 +167,25 @@ TEST_F(MiniGameContentTest, CollectDetailsIsWonByPuttingThePictureTogether) {
     }
     for (int i = 0; i < 100 && game->m_result == MINI_GAME_WAIT; ++i)
         At(0, 0, false);
+    EXPECT_EQ(game->m_result, MINI_GAME_WIN);
+}
+
+TEST_F(MiniGameContentTest, TheSlingshotIsWonByHittingEveryTarget) {
+    MiniGame* game = Start("slingshot");
+    auto* sling = static_cast<MiniGameSlingshot*>(game);
+    ASSERT_EQ(sling->m_targets.size(), 3u);
+    EXPECT_FLOAT_EQ(sling->m_target_depth, 300.0f);
+    // Straight ahead: every target swings through the aim point now and then.
+    for (int shot = 0; shot < 300 && sling->m_hits < 3; ++shot) {
+        At(500, 400, false);
+        At(500, 400, true);
+        At(500, 400, false);
+        for (int i = 0; i < 40 && sling->m_in_flight; ++i)
+            At(500, 400, false);
+        ASSERT_FALSE(sling->m_in_flight);
+    }
+    EXPECT_EQ(sling->m_hits, 3);
+    for (int i = 0; i < 40 && game->m_result == MINI_GAME_WAIT; ++i)
+        At(500, 400, false);
     EXPECT_EQ(game->m_result, MINI_GAME_WIN);
 }
