@@ -112,3 +112,16 @@ TEST_F(GridlockTest, ShowPutsBoardsBackAtTheirStartStep) {
     EXPECT_EQ(TimeOf(1), 0.0f);
     EXPECT_FALSE(gridlock->m_solved);
 }
+
+TEST_F(GridlockTest, WithoutBoardsTheGameCanOnlyBeClosed) {
+    BeginForm(FORM);
+    Element("frame", MovingRectangle(300, 300, 700, 700));
+    Create("gridlock");
+    gridlock = static_cast<MiniGameGridlock*>(game);
+    Start();
+    for (int i = 0; i < 60; ++i)
+        At(500, 500, false);
+    EXPECT_EQ(gridlock->m_result, MINI_GAME_WAIT);
+    Click(100, 100);
+    EXPECT_EQ(gridlock->m_result, MINI_GAME_CLOSE);
+}
