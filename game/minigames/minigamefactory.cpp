@@ -4,14 +4,19 @@
 #include "game/minigames/puzzles/minigamecashregister.h"
 #include "game/minigames/puzzles/minigamecircles.h"
 #include "game/minigames/puzzles/minigameclock.h"
+#include "game/minigames/puzzles/minigamecollectdetails.h"
 #include "game/minigames/puzzles/minigamefoodmachine.h"
 #include "game/minigames/puzzles/minigamegetthroughrays.h"
+#include "game/minigames/puzzles/minigamegridlock.h"
 #include "game/minigames/puzzles/minigamelock.h"
 #include "game/minigames/puzzles/minigamemusicbox.h"
 #include "game/minigames/puzzles/minigamenotebookchief.h"
 #include "game/minigames/puzzles/minigamephone.h"
+#include "game/minigames/puzzles/minigamerememberpictures.h"
 #include "game/minigames/puzzles/minigameroundpuzzle.h"
 #include "game/minigames/puzzles/minigamesafe.h"
+#include "game/minigames/puzzles/minigamesignalling.h"
+#include "game/minigames/puzzles/minigameslingshot.h"
 #include "game/minigames/puzzles/minigameswitches.h"
 
 namespace {
@@ -46,15 +51,15 @@ const FactoryRow FACTORY[] = {
     {"document_smuggler", nullptr, "minigames\\location_12\\document_smuggler\\document_smuggler", "document_smuggler"},
     {"journal", nullptr, "minigames\\location_12\\journal\\journal", "journal"},
     {"papers", nullptr, "minigames\\location_12\\papers\\papers", "papers_chief"},
-    {"gridlock", nullptr, nullptr, nullptr},
+    {"gridlock", &New<MiniGameGridlock>, nullptr, nullptr},
     {"break_window", &New<MiniGameBreakWindow>, nullptr, nullptr},
     {"circles", &New<MiniGameCircles>, nullptr, nullptr},
-    {"collect_details", nullptr, nullptr, nullptr},
+    {"collect_details", &New<MiniGameCollectDetails>, nullptr, nullptr},
     {"get_through_rays", &New<MiniGameGetThroughRays>, nullptr, nullptr},
-    {"remember_pictures", nullptr, nullptr, nullptr},
+    {"remember_pictures", &New<MiniGameRememberPictures>, nullptr, nullptr},
     {"round_puzzle", &New<MiniGameRoundPuzzle>, nullptr, nullptr},
-    {"signalling", nullptr, nullptr, nullptr},
-    {"slingshot", nullptr, nullptr, nullptr},
+    {"signalling", &New<MiniGameSignalling>, nullptr, nullptr},
+    {"slingshot", &New<MiniGameSlingshot>, nullptr, nullptr},
     {"evidence", nullptr, "minigames\\location_13\\evidence\\evidence", "evidence"},
     {"smuggler_file", nullptr, "minigames\\location_13\\smuggler_file\\smuggler_file", "smuggler_file"},
     {"papers_chief", nullptr, "minigames\\location_12\\papers\\papers", "lawyer_chief_letter"},
