@@ -170,3 +170,20 @@ TEST_F(DiaryWindowTest, PetitionAndSchemeCardsShowTheirTabsByStage) {
     EXPECT_FALSE(m_diary->m_scheme_tab->m_visible);
     EXPECT_EQ(m_host.news, 5);
 }
+
+TEST_F(DiaryWindowTest, APressOnTheBackgroundKeepsTheJournalAndAnyOtherClosesIt) {
+    // While it appears the children take no input, so the background's hover stays as set here.
+    m_diary->Show();
+    ASSERT_EQ(m_diary->m_state, FORM_STATE_APPEAR);
+    ASSERT_EQ(user->m_capture, m_diary);
+    mouse.PressButton(MOUSE_LEFT);
+    cInputSystem::Instance()->Update();
+    GUIWindow* back = m_diary->FindChild("history_back");
+    back->m_hover = true;
+    EXPECT_TRUE(m_diary->ProcessInput(cVector3(), true));
+    EXPECT_TRUE(m_diary->m_shown);
+    back->m_hover = false;
+    EXPECT_TRUE(m_diary->ProcessInput(cVector3(), true));
+    EXPECT_FALSE(m_diary->m_shown);
+    EXPECT_NE(user->m_capture, m_diary);
+}
