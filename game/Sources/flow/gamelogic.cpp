@@ -234,6 +234,7 @@ void GameLogic::UpdateEnter() {
         Update(0.0f);
         SaveGame();
     }
+    QV_LOG_MESSAGE("Level entered: %s", m_levels[m_level].m_name.c_str());
 }
 
 void GameLogic::UpdatePlay(float dt) {
