@@ -90,10 +90,15 @@ bool MiniGame::ProcessInput(const cVector3& point, bool button) {
         return false;
     }
     bool taken = true;
-    if (!m_effective_visible || m_state == FORM_STATE_HIDDEN)
+    if (!m_effective_visible || m_state == FORM_STATE_HIDDEN) {
         taken = false;
-    else if (m_state == FORM_STATE_WORKING)
+    } else if (m_state == FORM_STATE_WORKING) {
+        // An element's handler may end the game and its location with it.
+        const GUIWindowGuard alive(this);
         taken = GUIWindow::ProcessInput(point, button);
+        if (!alive.Alive())
+            return true;
+    }
     const bool panel = GetMiniGameHost()->HitTestExitButton(point, button);
     // Once the game has ended (won during its disappear animation, say) a click cannot change the result.
     if (m_result == MINI_GAME_WAIT && LeftButtonWentDown() && !ChildUnderCursor() && !panel)

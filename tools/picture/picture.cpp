@@ -2,12 +2,11 @@
 
 #include "engine/core/memorystream.h"
 #include "engine/texture/tgacodec.h"
+#include "tools/toolio/toolio.h"
 
 #include <csetjmp>
-#include <cstdlib>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <jpeglib.h>
 #include <memory>
 #include <png.h>
@@ -28,28 +27,6 @@ struct JpegFailure {
 
 void OnJpegError(j_common_ptr info) {
     std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1);
-}
-
-bool WriteThroughTemporary(const std::string& path, const std::string& bytes, std::string& error) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            error = path + ": cannot write";
-            return false;
-        }
-    }
-    std::error_code failed;
-    std::filesystem::rename(temporary, path, failed);
-    if (failed) {
-        std::filesystem::remove(temporary, failed);
-        error = path + ": cannot write";
-        return false;
-    }
-    return true;
 }
 
 bool EndsWith(const std::string& text, const char* ending) {
@@ -166,7 +143,7 @@ bool WritePicture(const Image& image, const std::string& path, int quality, std:
             return false;
         }
     }
-    return WriteThroughTemporary(path, bytes, error);
+    return toolio::WriteOutputFile(path, bytes, error);
 }
 
 } // namespace picture

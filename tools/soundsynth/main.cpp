@@ -1,26 +1,23 @@
 // soundsynth: renders a sound description into a WAV or Ogg Vorbis file (by the output's extension).
 //   soundsynth <description.txt> <output.wav|output.ogg>
 #include "tools/soundsynth/soundsynth.h"
+#include "tools/toolio/toolio.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s <description> <output.wav|output.ogg>\n", argv[0]);
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot open %s\n", argv[0], argv[1]);
+    std::string text;
+    std::string error;
+    if (!toolio::ReadSourceFile(argv[1], text, error)) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
         return 1;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     soundsynth::SoundDescription sound;
-    std::string error;
-    if (!soundsynth::ParseSoundText(text.str(), sound, error)) {
+    if (!soundsynth::ParseSoundText(text, sound, error)) {
         std::fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], error.c_str());
         return 1;
     }

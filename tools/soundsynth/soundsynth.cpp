@@ -1,10 +1,10 @@
 #include "tools/soundsynth/soundsynth.h"
 
+#include "tools/toolio/toolio.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <sstream>
 #include <vorbis/vorbisenc.h>
@@ -59,6 +59,16 @@ double Envelope(const Note& note, double t) {
     return gain;
 }
 
+// A note of the current wave and envelope; the caller sets its time and pitch.
+Note NoteOf(Wave wave, double attack, double release, double amplitude) {
+    Note note;
+    note.wave = wave;
+    note.attack = attack;
+    note.release = release;
+    note.amplitude = amplitude;
+    return note;
+}
+
 bool Finite(double value) {
     return std::isfinite(value);
 }
@@ -75,28 +85,6 @@ bool CheckNote(const Note& note, std::string& message) {
     }
     if (!Finite(note.amplitude) || note.amplitude < 0.0 || note.amplitude > 1.0) {
         message = "amplitude must lie within 0 to 1";
-        return false;
-    }
-    return true;
-}
-
-bool WriteThroughTemporary(const std::string& path, const std::string& bytes, std::string& error) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            error = path + ": cannot write";
-            return false;
-        }
-    }
-    std::error_code failed;
-    std::filesystem::rename(temporary, path, failed);
-    if (failed) {
-        std::filesystem::remove(temporary, failed);
-        error = path + ": cannot write";
         return false;
     }
     return true;
@@ -170,7 +158,7 @@ bool ParseSoundText(const std::string& text, SoundDescription& sound, std::strin
                 !(release >= 0.0 && release <= 10.0))
                 return fail("envelope takes an attack and a release within 0 to 10 seconds");
         } else if (keyword == "tone") {
-            Note note{wave, 0.0, 0.0, 0.0, 0.0, 0.5, attack, release};
+            Note note = NoteOf(wave, attack, release, 0.5);
             if (!(words >> note.start >> note.duration >> note.frequency))
                 return fail("tone takes a start, a duration and a frequency");
             note.end_frequency = note.frequency;
@@ -197,8 +185,9 @@ bool ParseSoundText(const std::string& text, SoundDescription& sound, std::strin
                     return fail("a melody note is <name>:<beats>, not \"" + item + "\"");
                 const std::string name = item.substr(0, colon);
                 if (name != "-") {
-                    Note note{wave, beat * seconds_per_beat, beats * seconds_per_beat, 0.0, 0.0, amplitude, attack,
-                              release};
+                    Note note = NoteOf(wave, attack, release, amplitude);
+                    note.start = beat * seconds_per_beat;
+                    note.duration = beats * seconds_per_beat;
                     if (!NoteFrequency(name, note.frequency))
                         return fail("unknown note \"" + name + "\"");
                     note.end_frequency = note.frequency;
@@ -343,7 +332,7 @@ bool WriteSoundFile(const SoundDescription& sound, const std::string& path, std:
         error = "the Vorbis encoder refuses rate " + std::to_string(sound.rate);
         return false;
     }
-    return WriteThroughTemporary(path, bytes, error);
+    return toolio::WriteOutputFile(path, bytes, error);
 }
 
 } // namespace soundsynth

@@ -147,13 +147,22 @@ void SceneResource::RegisterType() {
 SceneResource::SceneResource(const std::string& name, const cResourceSource& source) : cTypedResource(name, source) {}
 
 bool SceneResource::Load() {
+    ReadSource();
+    CreateInstances();
+    return true;
+}
+
+void SceneResource::ReadSource() {
+    m_source_read = true;
     m_data.SetSize(0);
     if (m_source.ReadAll(m_data) && m_data.GetSize() > 0) {
         m_data.Seek(0, SEEK_ORIGIN_BEGIN);
-        ReadCompiled(m_data);
+        ReadContent(m_data);
     }
-    CreateInstances();
-    return true;
+}
+
+bool SceneResource::ReadContent(cStream& in) {
+    return ReadCompiled(in);
 }
 
 void SceneResource::CreateInstances() {
@@ -199,6 +208,9 @@ bool SceneResource::Unload() {
 }
 
 void SceneResource::WriteData(cStream& out) {
+    // Records from a pack are read by a load; a scene never loaded reads them now.
+    if (!m_source.IsEmpty() && !m_source_read)
+        ReadSource();
     WriteCompiled(out);
 }
 

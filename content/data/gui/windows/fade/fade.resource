@@ -12,5 +12,8 @@
     <shaders>
       <shader name="cover" diffuse="gui\windows\fade\pictures\black" clamp="1"/>
     </shaders>
+    <form>
+      <window name="cover" model="cover"/>
+    </form>
   </resource>
 </resources>

@@ -14,6 +14,7 @@
     </shaders>
     <form>
       <window name="white_background" model="white_background"/>
+      <window name="logo" model="logo"/>
     </form>
   </resource>
 </resources>

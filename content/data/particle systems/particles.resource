@@ -1,0 +1,7 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The particle systems of the game: each "particles" resource draws the particle system of its name with
+     the shader of its name. -->
+<resources>
+  <resource name="particle systems\hint_effect" type="particles"/>
+  <resource name="particle systems\hint_effect" type="shader" diffuse="particle systems\pictures\spark" opacity="particle systems\pictures\spark_opacity" clamp="1"/>
+</resources>
