@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -278,14 +279,16 @@ void SceneResource::LoadDescription(const cXmlNode& element) {
 }
 
 void SceneResource::ReadModels(const cXmlNode& models) {
+    // The first record of a name wins, among those read before as well.
+    std::unordered_set<std::string> known;
+    known.reserve(m_models.size());
+    for (const std::unique_ptr<SceneModel>& record : m_models)
+        known.insert(record->m_name);
     for (const cXmlNode* child = models.GetFirstChild(); child; child = child->GetNext()) {
         if (child->m_name != "model")
             continue;
         const std::string name = GetXmlAttribute(child, "name", "");
-        const bool known =
-            std::any_of(m_models.begin(), m_models.end(),
-                        [&](const std::unique_ptr<SceneModel>& record) { return record->m_name == name; });
-        if (known)
+        if (!known.insert(name).second)
             continue;
         auto record = std::make_unique<SceneModel>();
         record->SetName(name);
