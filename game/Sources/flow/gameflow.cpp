@@ -115,20 +115,6 @@ void GameFlow::ShowLogo() {
     logo->MoveToFront(false);
 }
 
-void GameFlow::DeleteDialogs() {
-    if (!GUIWindowManager::IsAlive())
-        return;
-    GUIWindow* user = GUIWindowManager::Instance()->GetWindow("user");
-    if (!user)
-        return;
-    std::vector<GUIWindow*> dialogs;
-    for (GUIWindow* child : user->m_children)
-        if (dynamic_cast<GUIDialog*>(child))
-            dialogs.push_back(child);
-    for (GUIWindow* dialog : dialogs)
-        delete dialog;
-}
-
 void GameFlow::CreateBaseWindows() {
     GUIWindowManager* windows = GUIWindowManager::Instance();
     GUIWindow* user = windows->GetWindow("user");

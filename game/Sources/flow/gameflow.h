@@ -32,9 +32,6 @@ public:
     void StartGameLogic(uintptr_t unused);
     // Saves the running game when a profile is current and a game was started.
     void SaveGame();
-    // Deletes the dialogs left under "user" (the logo among them) once the message loop has ended: the
-    // GUI's list of live dialogs is a static that the process destroys before the singletons at exit.
-    void DeleteDialogs();
 
     // The logo form for the presence of the folder "splash" and of the textures "splash1" and "splash2".
     static std::string ChooseLogoForm(bool splash_folder, bool splash1, bool splash2);

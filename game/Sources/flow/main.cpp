@@ -158,9 +158,7 @@ int main(int argc, char** argv) {
 
     application->Run();
 
-    if (GameFlow* game = GameFlow::Instance()) {
+    if (GameFlow* game = GameFlow::Instance())
         game->SaveGame();
-        game->DeleteDialogs();
-    }
     return ExitSteps(0);
 }
