@@ -172,9 +172,7 @@ TEST_F(MainMenuTest, CreditsOpenAfterThreePassesInOrder) {
         {"leaving between steps", {1, 0, 2, 0, 3, 0, 1, 2, 0, 3, 1, 0, 2, 3}, 13},
         {"staying on one counts once", {1, 1, 2, 2, 3, 3, 1, 2, 3, 1, 2, 3}, 11},
         {"exit first counts nothing", {3, 1, 2, 3, 1, 2, 3, 1, 2}, -1},
-        {"back from options resets, then the same element starts again",
-         {1, 2, 1, 1, 2, 3, 1, 2, 3, 1, 2, 3},
-         11},
+        {"back from options resets, then the same element starts again", {1, 2, 1, 1, 2, 3, 1, 2, 3, 1, 2, 3}, 11},
         {"back from options, then away and back", {1, 2, 1, 0, 1, 2, 3, 1, 2, 3, 1, 2, 3}, 12},
     };
     for (const auto& c : cases) {
