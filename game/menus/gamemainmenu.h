@@ -25,6 +25,8 @@ public:
     void ResetSequence();
     // The 1-based index of the first sequence element under the cursor, 0 for none.
     int HoveredPosition() const;
+    // The credits comics over the menu, kept until they have closed.
+    void OpenCredits();
 
     float m_eyes_timer = 0.0f;
     GUIWindow* m_eyes = nullptr;
@@ -37,5 +39,4 @@ public:
 
 private:
     void UpdateEyes();
-    void OpenCredits();
 };

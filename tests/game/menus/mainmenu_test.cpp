@@ -2,6 +2,7 @@
 
 #include "engine/core/config.h"
 #include "engine/core/timermanager.h"
+#include "game/Sources/journal/comicswindow.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "game/Sources/profile/profileformat.h"
 #include "game/Sources/profile/profilelist.h"
@@ -183,6 +184,20 @@ TEST_F(MainMenuTest, CreditsOpenAfterThreePassesInOrder) {
                 opened = static_cast<int>(i);
         EXPECT_EQ(opened, c.opens) << c.name;
     }
+}
+
+TEST_F(MainMenuTest, ClosedCreditsAreDeletedByTheMenu) {
+    owner->OnEnter();
+    menu->OpenCredits();
+    ASSERT_NE(menu->m_credits, nullptr);
+    EXPECT_EQ(menu->m_credits->m_parent, menu);
+    EXPECT_TRUE(menu->m_credits->m_shown);
+    Updates(2);
+    ASSERT_NE(menu->m_credits, nullptr);
+    menu->m_credits->Hide();
+    Updates(1);
+    EXPECT_EQ(menu->m_credits, nullptr);
+    EXPECT_EQ(menu->FindChild("comics"), nullptr);
 }
 
 TEST_F(MainMenuTest, EyesShowForAThirdOfASecondAndHideForFiveToNine) {
