@@ -18,8 +18,11 @@ const ModelInstance* ElementModel(const GUIFormWindow& form, const GUIWindow* el
         return nullptr;
     if (element->m_visual.m_main)
         return element->m_visual.m_main;
-    if (const auto* label = dynamic_cast<const GUIStatic*>(element); label && label->m_helper)
+    if (const auto* label = dynamic_cast<const GUIStatic*>(element); label && label->m_helper) {
+        // A static's helper box stays out of the render queue, so no frame refreshes its box.
+        label->m_helper->UpdateBoundingBox();
         return label->m_helper;
+    }
     return form.FindModel(element->m_name);
 }
 
@@ -45,7 +48,11 @@ bool GameMainMenu::Update() {
         // A second pass while the credits are shown opens nothing more.
         if (StepSequence(HoveredPosition()) && !m_credits)
             OpenCredits();
-        if (m_credits && !m_credits->m_shown) {
+        // Closed by a click before the prompt (its Hide), or back in the hidden state after the prompt,
+        // where it went without its Hide and still holds the menu's input.
+        if (m_credits && (!m_credits->m_shown || m_credits->m_state == FORM_STATE_HIDDEN)) {
+            if (m_capture == m_credits)
+                SetCapture(this, m_credits->m_previous_capture);
             delete m_credits;
             m_credits = nullptr;
         }

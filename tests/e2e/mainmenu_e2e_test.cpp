@@ -1,5 +1,6 @@
 // The real program on the sample game under Xvfb: it starts on the logo, reaches the main menu, which asks
-// for a first name and creates that profile, starts the game through the loading cover, and asks before
+// for a first name and creates that profile, shows the credits by the hidden way, starts the game through
+// the loading cover, and asks before
 // it closes: Alt+F4 in the menu and in the game shows the yes/no box, "no" plays on, "yes" exits with the
 // configuration and the profile saved.
 #include "e2e_support.h"
@@ -40,6 +41,23 @@ TEST(MainMenu, LogoMenuFirstNameGameAndTheExitQuestion) {
     EXPECT_TRUE(WaitUntil([&] { return fs::exists(profile); }, seconds(5)));
     std::this_thread::sleep_for(milliseconds(500));
     EXPECT_FALSE(ShowsDialog(Shot(x, "menu")));
+
+    // The hidden way to the credits: the labels "New game", "Options" and "Leave" in turn, three times.
+    const std::string wall = Pixel(Shot(x, "before_credits"), 40, 40);
+    for (int pass = 0; pass < 3; ++pass)
+        for (const int y : {269, 409, 619}) {
+            x.Tool("xdotool mousemove 440 " + std::to_string(y)); // the labels' boxes fit their texts
+            std::this_thread::sleep_for(milliseconds(200));
+        }
+    std::this_thread::sleep_for(milliseconds(1000));
+    const std::string night = Pixel(Shot(x, "credits"), 40, 40);
+    EXPECT_NE(night, wall);
+    EXPECT_LT(Channel(night, 2), 40) << night;       // the credits' starry night is darker than the menu's wall
+    std::this_thread::sleep_for(milliseconds(6500)); // the lines, then the prompt
+    x.Tool("xdotool mousemove 900 700");
+    Click(x, 900, 700);
+    std::this_thread::sleep_for(milliseconds(800));
+    EXPECT_EQ(Pixel(Shot(x, "after_credits"), 40, 40), wall);
 
     // Alt+F4 in the menu asks; "no" keeps the program running.
     x.Tool("xdotool key alt+F4");

@@ -198,6 +198,16 @@ TEST_F(MainMenuTest, ClosedCreditsAreDeletedByTheMenu) {
     Updates(1);
     EXPECT_EQ(menu->m_credits, nullptr);
     EXPECT_EQ(menu->FindChild("comics"), nullptr);
+
+    // Closed through the prompt, the form runs to its hidden state without Hide: deleted all the same,
+    // and the menu has its input back.
+    GUIWindow* const held = menu->m_capture;
+    menu->OpenCredits();
+    EXPECT_EQ(menu->m_capture, menu->m_credits);
+    menu->m_credits->SetState(FORM_STATE_HIDDEN);
+    Updates(1);
+    EXPECT_EQ(menu->m_credits, nullptr);
+    EXPECT_EQ(menu->m_capture, held);
 }
 
 TEST_F(MainMenuTest, EyesShowForAThirdOfASecondAndHideForFiveToNine) {
