@@ -18,12 +18,6 @@
       <text id="menu_exit" text="Leave"/>
       <text id="profile_welcome" text="Welcome,"/>
       <text id="profile_welcome_1" text="!"/>
-      <text id="new_profile_title" text="A new player"/>
-      <text id="enter_your_name" text="Please type your name."/>
-      <text id="profile_name_conflict_title" text="That name is taken"/>
-      <text id="profile_name_conflict_text_0" text="Another player's name"/>
-      <text id="profile_name_conflict_text_1" text="is kept under the same file."/>
-      <text id="profile_name_conflict_text_2" text="Please choose another name."/>
       <text id="save_failed_title" text="The game was not saved"/>
       <text id="save_failed_text" text="The disk is full or cannot be written. You can go on playing."/>
       <text id="button_ok" text="OK"/>
@@ -37,6 +31,19 @@
       <text id="credits_4" text="Thanks to every curious visitor"/>
       <text id="credits_5" text="and to the owl at the window."/>
       <text id="hit_mouse_button_to_continue" text="Click to continue"/>
+      <text id="new_profile_title" text="New player"/>
+      <text id="rename_profile_title" text="Rename player"/>
+      <text id="enter_your_name" text="Please enter your name:"/>
+      <text id="profile_name_conflict_title" text="Name taken"/>
+      <text id="profile_name_conflict_text_0" text="A player of this name"/>
+      <text id="profile_name_conflict_text_1" text="is already here."/>
+      <text id="profile_name_conflict_text_2" text="Please choose another name."/>
+      <text id="delete_profile_title" text="Delete player"/>
+      <text id="delete_profile_text_0" text="Do you really want"/>
+      <text id="delete_profile_text_1" text="to delete the player"/>
+      <text id="delete_profile_text_3" text="?"/>
+      <text id="profile_error_title" text="Cannot save"/>
+      <text id="profile_error_text" text="The players could not be saved. Nothing was changed."/>
     </section>
     <section name="hero">
       <text id="all_done" text="There is nothing more to find here."/>
@@ -49,6 +56,9 @@
       <text id="abort03" text="I don't think so."/>
       <text id="abort04" text="That makes no sense."/>
       <text id="abort05" text="Let me try something else."/>
+    </section>
+    <section name="minigames">
+      <text id="notebook_chief" text="Tuesday. The key stays with the miller until dawn."/>
     </section>
   </resource>
   <resource name="ru" type="text">
@@ -68,12 +78,6 @@
       <text id="menu_exit" text="Выход"/>
       <text id="profile_welcome" text="Здравствуйте,"/>
       <text id="profile_welcome_1" text="!"/>
-      <text id="new_profile_title" text="Новый игрок"/>
-      <text id="enter_your_name" text="Пожалуйста, введите своё имя."/>
-      <text id="profile_name_conflict_title" text="Это имя занято"/>
-      <text id="profile_name_conflict_text_0" text="Имя другого игрока"/>
-      <text id="profile_name_conflict_text_1" text="хранится в том же файле."/>
-      <text id="profile_name_conflict_text_2" text="Пожалуйста, выберите другое имя."/>
       <text id="save_failed_title" text="Игра не сохранена"/>
       <text id="save_failed_text" text="Диск заполнен или недоступен для записи. Можно играть дальше."/>
       <text id="button_ok" text="ОК"/>
@@ -87,6 +91,19 @@
       <text id="credits_4" text="Спасибо каждому любопытному гостю"/>
       <text id="credits_5" text="и сове за окном."/>
       <text id="hit_mouse_button_to_continue" text="Щёлкните, чтобы продолжить"/>
+      <text id="new_profile_title" text="Новый игрок"/>
+      <text id="rename_profile_title" text="Переименовать игрока"/>
+      <text id="enter_your_name" text="Введите ваше имя:"/>
+      <text id="profile_name_conflict_title" text="Имя занято"/>
+      <text id="profile_name_conflict_text_0" text="Игрок с таким именем"/>
+      <text id="profile_name_conflict_text_1" text="уже есть."/>
+      <text id="profile_name_conflict_text_2" text="Выберите другое имя."/>
+      <text id="delete_profile_title" text="Удалить игрока"/>
+      <text id="delete_profile_text_0" text="Вы действительно хотите"/>
+      <text id="delete_profile_text_1" text="удалить игрока"/>
+      <text id="delete_profile_text_3" text="?"/>
+      <text id="profile_error_title" text="Не удалось сохранить"/>
+      <text id="profile_error_text" text="Игроков не удалось сохранить. Ничего не изменилось."/>
     </section>
     <section name="hero">
       <text id="all_done" text="Здесь больше нечего искать."/>
@@ -99,6 +116,9 @@
       <text id="abort03" text="Не думаю."/>
       <text id="abort04" text="В этом нет смысла."/>
       <text id="abort05" text="Попробую что-нибудь другое."/>
+    </section>
+    <section name="minigames">
+      <text id="notebook_chief" text="Вторник. Ключ у мельника до рассвета."/>
     </section>
   </resource>
 </resources>
