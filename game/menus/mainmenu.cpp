@@ -15,6 +15,9 @@
 #include "game/Sources/screen/windowstate.h"
 #include "game/menus/dialogtexts.h"
 #include "game/menus/gameentername.h"
+#include "game/menus/gameoptions.h"
+#include "game/menus/gameprofile.h"
+#include "game/menus/gamerecords.h"
 #include "game/menus/messagebox.h"
 #include "gui/include/guieditbox.h"
 #include "gui/include/guiformresource.h"
@@ -91,12 +94,13 @@ MainMenu::MainMenu(cGameState* owner_state) : GUIDialog("MainMenu"), m_owner_sta
         m_logo_na = nullptr;
     }
 
-    // The sub-screen windows are not built yet: their holders open nothing.
+    // The sub-screens belong to the window tree; each holder shows and hides its window as a child state
+    // of the owner state.
     const cGameStateOwner parent(owner_state);
-    m_profile_holder = std::make_unique<cWindowState>(nullptr, parent);
-    m_options_holder = std::make_unique<cWindowState>(nullptr, parent);
-    m_records_holder = std::make_unique<cWindowState>(nullptr, parent);
-    m_help_holder = std::make_unique<cWindowState>(nullptr, parent);
+    m_profile_holder = std::make_unique<cWindowState>(new GameProfile(owner_state), parent);
+    m_options_holder = std::make_unique<cWindowState>(new GameOptions(OPTIONS_FORM, owner_state), parent);
+    m_records_holder = std::make_unique<cWindowState>(new GameRecords(owner_state), parent);
+    m_help_holder = std::make_unique<cWindowState>(new GameHelp(owner_state), parent);
 
     BindChildEvent(this, "start_game_btn", "on_click", this, &MainMenu::OnStartGame);
     BindChildEvent(this, "profile_btn", "on_click", this, &MainMenu::OnProfile);
@@ -198,7 +202,8 @@ void MainMenu::OnStartGame(uintptr_t) {
 }
 
 void MainMenu::OpenSubScreen(cWindowState* holder) {
-    if (holder && holder->m_window && m_owner_state)
+    // A sub-screen without its form would hold the input with no way back.
+    if (holder && holder->m_window && holder->m_window->m_form && m_owner_state)
         m_owner_state->SetChild(holder);
 }
 

@@ -20,6 +20,7 @@ class MainMenu : public GUIDialog {
 public:
     static constexpr const char* FORM = "gui\\windows\\main_menu";
     static constexpr const char* MUSIC = "audio\\music\\menu";
+    static constexpr const char* OPTIONS_FORM = "gui\\windows\\options";
 
     explicit MainMenu(cGameState* owner_state);
     ~MainMenu() override;
@@ -54,7 +55,7 @@ public:
     const PlayerProfile* m_welcome_profile = nullptr; // not owned
     GUIWindow* m_logo_a = nullptr;
     GUIWindow* m_logo_na = nullptr;
-    // The sub-screens: profile, options, records and help. A holder without a window opens nothing.
+    // The sub-screens: profile, options, records and help.
     std::unique_ptr<cWindowState> m_profile_holder;
     std::unique_ptr<cWindowState> m_options_holder;
     std::unique_ptr<cWindowState> m_records_holder;
