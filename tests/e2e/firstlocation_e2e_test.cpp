@@ -1,43 +1,49 @@
-// The real program on the sample game under Xvfb: it starts into the first location, the player clicks
+// The real program on the sample game under Xvfb: from the menu, a new player starts the first location, clicks
 // through the opening dialog and takes the six things lying in the study, and the game saves the room's
 // state into the player's profile at exit. A screenshot shows the scene.
-#include "xsession.h"
+#include "e2e_support.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
-namespace fs = std::filesystem;
-using std::chrono::milliseconds;
-using std::chrono::seconds;
-using namespace xsession;
+using namespace e2e;
 
 } // namespace
 
 TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
-    if (!HaveXTools())
+    if (!Have("Xvfb") || !Have("xdotool") || !Have("convert"))
         GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
     ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "levels")) << "the sample data is not built";
     XServer x;
     ASSERT_TRUE(x.m_ready);
-    x.UseForPrograms();
+    setenv("DISPLAY", x.m_display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
 
     ProgramLaunch launch;
     launch.working_dir = TestHome();
     launch.error_file = TestHome() / "stderr.log";
     const pid_t pid = StartProgram(launch);
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30))) << Log();
     std::this_thread::sleep_for(LOGO_TIME);
+    EnterFirstName(x, "Player");
+    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y);
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30))) << Log();
+    std::this_thread::sleep_for(milliseconds(1500)); // the loading cover fades out
 
     const fs::path before = TestHome() / "before.png";
-    x.Shoot(before);
+    x.Tool("import -window root '" + before.string() + "'");
     // The wall above the desk and the floor in the front are the study's background.
     const std::string wall = Pixel(before, 600, 250);
     const std::string floor = Pixel(before, 60, 720);
@@ -47,7 +53,7 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     EXPECT_GT(Channel(key_before, 0), 200) << key_before; // the brass key
 
     // Two clicks read the opening dialog, then every find is clicked once.
-    const auto click = [&](int px, int py) { x.Click(px, py); };
+    auto click = [&](int px, int py) { Click(x, px, py); };
     click(900, 650);
     click(900, 650);
     // A find fades out for a second, and the script takes no other click until it has gone.
@@ -62,7 +68,7 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     std::this_thread::sleep_for(milliseconds(1500)); // the last fade out
 
     const fs::path after = TestHome() / "after.png";
-    x.Shoot(after);
+    x.Tool("import -window root '" + after.string() + "'");
     EXPECT_NE(Pixel(after, 370, 578), key_before) << "the key is still drawn";
     EXPECT_EQ(Pixel(after, 600, 250), wall);
 
@@ -96,10 +102,12 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     fs::remove(UserFolder() / "qvlmar.html");
     const pid_t again = StartProgram(launch);
     ASSERT_GT(again, 0);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30)));
     std::this_thread::sleep_for(LOGO_TIME);
+    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y); // the player is current already
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30)));
+    std::this_thread::sleep_for(milliseconds(1500));
     const fs::path restored = TestHome() / "restored.png";
-    x.Shoot(restored);
+    x.Tool("import -window root '" + restored.string() + "'");
     EXPECT_NE(Pixel(restored, 370, 578), key_before) << "the key is back";
     EXPECT_EQ(Pixel(restored, 600, 250), wall);
     kill(again, SIGTERM);

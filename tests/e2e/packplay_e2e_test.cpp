@@ -1,7 +1,7 @@
 // The sample game played from packs under Xvfb: "-pack" writes "data" and "localization" as packs in a
-// scratch program folder, the packs take the folders' places, and the program starts into the first
-// location from them: the opening dialog, a few finds, no error entry, and the finds saved in the profile.
-#include "xsession.h"
+// scratch program folder, the packs take the folders' places, and a new player starts the first location
+// from them: the opening dialog, a few finds, no error entry, and the finds saved in the profile.
+#include "e2e_support.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +13,12 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using std::chrono::milliseconds;
-using std::chrono::seconds;
-using namespace xsession;
+using namespace e2e;
 
 } // namespace
 
 TEST(PackPlay, FirstLocationPlaysFromPacks) {
-    if (!HaveXTools())
+    if (!Have("Xvfb") || !Have("xdotool") || !Have("convert"))
         GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
     const fs::path built(QV_BIN_DIR);
     ASSERT_TRUE(fs::exists(built / "data" / "levels")) << "the sample data is not built";
@@ -54,33 +51,35 @@ TEST(PackPlay, FirstLocationPlaysFromPacks) {
 
     XServer x;
     ASSERT_TRUE(x.m_ready);
-    x.UseForPrograms();
+    setenv("DISPLAY", x.m_display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
     launch.arguments.clear();
     const pid_t pid = StartProgram(launch);
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30))) << Log();
     std::this_thread::sleep_for(LOGO_TIME);
+    EnterFirstName(x, "Player");
+    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y);
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30))) << Log();
+    std::this_thread::sleep_for(milliseconds(1500)); // the loading cover fades out
 
-    const fs::path before = TestHome() / "packs_before.png";
-    x.Shoot(before);
+    const fs::path before = Shot(x, "packs_before");
     const std::string wall = Pixel(before, 600, 250);
     EXPECT_GT(Channel(wall, 2), Channel(wall, 1)) << wall; // the study's violet wall
     const std::string key_before = Pixel(before, 370, 578);
     EXPECT_GT(Channel(key_before, 0), 200) << key_before; // the brass key
 
-    x.Click(900, 650);
-    x.Click(900, 650);
+    Click(x, 900, 650);
+    Click(x, 900, 650);
     const Find finds[] = {FINDS[0], FINDS[1], FINDS[2]};
     for (const Find& find : finds) {
-        x.Click(find.x, find.y);
+        Click(x, find.x, find.y);
         EXPECT_TRUE(WaitUntil([&] { return LogHas(std::string("Click: ") + find.name); }, seconds(10)))
             << find.name << "\n"
             << Log();
         std::this_thread::sleep_for(milliseconds(1000)); // the find fades out
     }
     std::this_thread::sleep_for(milliseconds(500));
-    const fs::path after = TestHome() / "packs_after.png";
-    x.Shoot(after);
+    const fs::path after = Shot(x, "packs_after");
     EXPECT_NE(Pixel(after, 370, 578), key_before) << "the key is still drawn";
 
     kill(pid, SIGTERM);
