@@ -1,322 +1,351 @@
-// One frame of a location of 100 objects (each picked by the cursor's ray every frame), the game panel and
-// a full inventory (input and update pass, the location's and the panel's frame, render queue, present)
-// on SDL's offscreen GL device, against a bare OpenGL loop drawing the same quads with the same states
-// and a plain ray-triangle loop over the same objects, in the same context, in turns.
+// One frame of the sample game's study, its busiest location, from the data built beside the program: the
+// window tree's update and placement, the render queue and the render system (clear, a draw per object,
+// present), beside a bare SDL + OpenGL loop drawing the same quads with the same states in its own window
+// and context: each object's vertices, indices, world and camera matrices, texels, blending, depth test
+// and depth writes as the engine's frame left them, in the engine's drawing order (the two pictures are
+// the same).
+// The study is shown as a level starts it (the overlays, the light and the note hidden). Runs headless
+// through SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise (x11 under Xvfb).
+#include "bench_pair.h"
 #include "engine/camera/cameramanager.h"
-#include "engine/core/inputsystem.h"
-#include "engine/core/matrix4.h"
+#include "engine/core/fileutil.h"
+#include "engine/core/logger.h"
 #include "engine/core/resourcemanager.h"
+#include "engine/core/singleton.h"
+#include "engine/core/timermanager.h"
+#include "engine/light/lightmanager.h"
 #include "engine/model/modelinstance.h"
 #include "engine/model/modelmanager.h"
+#include "engine/model/spritemanager.h"
+#include "engine/particle/particlemanager.h"
 #include "engine/render/graphicssystem.h"
+#include "engine/render/indexbufferholder.h"
+#include "engine/render/rendersystem_d3d7.h"
+#include "engine/render/vertexbufferholder.h"
 #include "engine/shaders/shader.h"
-#include "game/Sources/location/location.h"
-#include "game/Sources/location/locationobject.h"
-#include "game/Sources/location/locationresource.h"
-#include "game/Sources/panel/gamepanel.h"
-#include "game/Sources/profile/playerprofile.h"
-#include "game/Sources/texts/locationtexts.h"
-#include "gui/include/guiformwindow.h"
+#include "engine/support/gl_test_state.h"
+#include "engine/texture/texture2d_d3d7.h"
+#include "engine/texture/textureentry.h"
 #include "gui/include/guisystem.h"
+#include "gui/include/guiwindow.h"
 #include "gui/include/guiwindowmanager.h"
 #include "gui/include/sceneresource.h"
-#include "tools/modellist/modellistwriter.h"
-#include "tools/scriptc/scriptcompiler.h"
+#include "gui/sources/application.h"
+#include "test_support.h"
 
-#include "bench_pair.h"
-#include "bench_services.h"
-
+#include <SDL2/SDL.h>
+#define GL_GLEXT_PROTOTYPES 1
+#include <SDL2/SDL_opengl.h>
 #include <benchmark/benchmark.h>
 
-#define GL_GLEXT_PROTOTYPES
-#include <GL/gl.h>
-#include <GL/glext.h>
-#include <SDL.h>
-
-#include <cmath>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int W = 640;
-constexpr int H = 480;
-constexpr int OBJECTS = 100;
-constexpr float SIDE = 40.0f;
+// The game's window.
+constexpr int W = 1024;
+constexpr int H = 768;
+constexpr const char* LOCATION = "levels\\location_1\\location_1";
+constexpr int FRAMES = 5; // frames of one side in a turn
 
-cVector3 PlaceOf(int i) {
-    return {static_cast<float>((i % 10) * 100 + 10), static_cast<float>((i / 10) * 60 + 150), 0.0f};
-}
-
-MorphVertex At(float x, float y, float u, float v) {
-    MorphVertex vertex;
-    vertex.position = {x, y, 0};
-    vertex.normal = {0, 0, -1};
-    vertex.u = u;
-    vertex.v = v;
-    return vertex;
-}
-
-// A unit square in the z = 0 plane, two triangles.
-ModelListDescription Square() {
-    ModelListDescription m;
-    m.flags = 0x1 | 0x8;
-    m.indices = {0, 1, 2, 0, 2, 3};
-    m.vertices = {At(0, 0, 0, 1), At(0, 1, 0, 0), At(1, 1, 1, 0), At(1, 0, 1, 1)};
-    m.boxes = {{{0, 0, 0}, {1, 1, 0}}};
-    return m;
-}
-
-void Write(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The content of the run: the room's scene and script, the panel's form and the inventory scene.
-void WriteContent(const std::filesystem::path& root) {
-    for (const char* folder : {"data/levels/f/room", "data/gui/game_panel/game_panel", "data/inventory/inventory"})
-        std::filesystem::create_directories(root / folder);
-    std::string list = "<list><resource name=\"levels\\f\\room\" type=\"scene\"><models>";
-    std::string names;
-    for (int i = 0; i < OBJECTS; ++i) {
-        const std::string model = "i_o" + std::to_string(i);
-        list += "<model name=\"" + model + "\"/>";
-        WriteModelListFile(Square(), (root / "data/levels/f/room" / (model + ".mlf")).string());
-        names += " o" + std::to_string(i);
+// Headless, and no benchmark run touches the user's folders.
+const bool g_environment = [] {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string home = (std::filesystem::temp_directory_path() / "qvbench.XXXXXX").string();
+    if (mkdtemp(home.data())) {
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+        setenv("XDG_CACHE_HOME", home.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
     }
-    std::string shaders;
-    for (int i = 0; i < OBJECTS; ++i)
-        shaders += "<shader name=\"i_o" + std::to_string(i) + "\" clamp=\"1\"/>";
-    Write(root / "data/levels/f/room.resource", list + "</models><shaders>" + shaders + "</shaders></resource></list>");
-    std::string cnf, listing;
-    std::vector<std::string> errors;
-    scriptc::CompileScript("onload\n    enable" + names + "\nclick\n    [o0] disable o0\n", cnf, listing, errors);
-    Write(root / "data/levels/f/room.cnf", cnf);
+    return true;
+}();
 
-    std::string form = "<list><resource name=\"gui\\game_panel\\game_panel\" type=\"form\"><models>"
-                       "<model name=\"game_panel\"/>";
-    for (int i = 0; i < GamePanel::SLOTS; ++i)
-        form += "<model name=\"inventory_" + std::to_string(i) + "\"/>";
-    form += "</models><form><window name=\"game_panel\" model=\"game_panel\"/>";
-    for (int i = 0; i < GamePanel::SLOTS; ++i)
-        form += "<window name=\"inventory_" + std::to_string(i) + "\" model=\"inventory_" + std::to_string(i) +
-                "\"/><static name=\"inventory_count_" + std::to_string(i) + "\"/>";
-    form += "<window name=\"inventory\"/></form></resource></list>";
-    Write(root / "data/gui/game_panel.resource", form);
-    ModelListDescription strip = Square();
-    for (MorphVertex& vertex : strip.vertices)
-        vertex.position = {vertex.position.x * 1024, vertex.position.y * 100, 0};
-    strip.boxes = {{{0, 0, 0}, {1024, 100, 0}}};
-    WriteModelListFile(strip, (root / "data/gui/game_panel/game_panel/game_panel.mlf").string());
-    for (int i = 0; i < GamePanel::SLOTS; ++i) {
-        ModelListDescription slot = Square();
-        const float x = 150.0f + i * 76.0f;
-        for (MorphVertex& vertex : slot.vertices)
-            vertex.position = {x + vertex.position.x * 64, 18 + vertex.position.y * 64, 0};
-        slot.boxes = {{{x, 18, 0}, {x + 64, 82, 0}}};
-        WriteModelListFile(
-            slot, (root / "data/gui/game_panel/game_panel" / ("inventory_" + std::to_string(i) + ".mlf")).string());
-    }
-    std::string items = "<list><resource name=\"inventory\\inventory\" type=\"scene\"><models>";
-    for (int i = 0; i < GamePanel::SLOTS; ++i) {
-        ModelListDescription item = Square();
-        for (MorphVertex& vertex : item.vertices)
-            vertex.position = {vertex.position.x * 52 - 26, vertex.position.y * 52 - 26, 0};
-        item.boxes = {{{-26, -26, 0}, {26, 26, 0}}};
-        items += "<model name=\"item" + std::to_string(i) + "\"/>";
-        WriteModelListFile(item, (root / "data/inventory/inventory" / ("item" + std::to_string(i) + ".mlf")).string());
-    }
-    std::string item_shaders;
-    for (int i = 0; i < GamePanel::SLOTS; ++i)
-        item_shaders += "<shader name=\"item" + std::to_string(i) + "\" clamp=\"1\"/>";
-    Write(root / "data/inventory/inventory.resource",
-          items + "</models><shaders>" + item_shaders + "</shaders></resource></list>");
-}
+// ---------------------------------------------------------------------------------------------
+// The engine
 
-// The program's services, the room, the panel and nine items, made once for the whole run.
-struct Scene {
-    Scene() {
-        graphics = StartBenchServices("qv_location_bench", "qvlocationbench", "location bench", W, H);
-        ok = graphics != nullptr;
-        if (!ok)
-            return;
-        cInputSystem::Instance()->Init();
-        gui = GUISystem::Instance();
-        gui->Init();
-        gui->SetScreenSize(1024, 768);
-        GUIWindowManager* windows = GUIWindowManager::Instance();
-        GUIWindow* user = windows->GetWindow("user");
-        for (const char* name : {"game_logic", "game_panel", "hint_window"})
-            windows->RegisterWindow(name, new GUIWindow(name, user));
-        const std::filesystem::path root = std::filesystem::temp_directory_path() / "qv_location_bench" / "content";
-        WriteContent(root);
-        std::filesystem::current_path(root);
-        LocationResource::RegisterType();
-        cResourceManager::Instance()->AddGroup("data");
-        LocationTexts::Instance();
-        SetCurrentPlayerProfile(&profile);
-        panel = GamePanel::CreateInstance();
-        panel->ShowPanel(true);
-        for (int i = 0; i < GamePanel::SLOTS; ++i)
-            panel->AddInventoryItem(ProgressEntry{"item" + std::to_string(i), 1, "", 10});
-        location = new Location("f", "room", nullptr);
-        for (int i = 0; i < static_cast<int>(location->m_objects.size()); ++i) {
-            ModelInstance* model = location->m_objects[i]->m_model;
-            model->m_world = cMatrix4::FromPositionScale(PlaceOf(i), cVector3(SIDE, SIDE, 1));
-            model->UpdateBoundingBox();
-        }
-        // Every quad is drawn with the same plain shader on both sides.
-        const ShaderHandle plain(cSharedPtr<Shader>(new Shader(new ShaderDescriptor())));
-        for (const auto& object : location->m_objects)
-            object->m_model->SetShader(plain);
-        for (GUIWindow* child : panel->m_form->m_children)
-            if (child->m_visual.m_main)
-                child->m_visual.m_main->SetShader(plain);
-        for (ModelInstance* item : panel->m_inventory_scene->m_instances)
-            item->SetShader(plain);
-        location->SetActive(true, true);
-        location->Update(0.0f);
-        panel->LayoutInventory();
-    }
-
-    bool ok = false;
+struct Engine {
     GraphicsSystem* graphics = nullptr;
     GUISystem* gui = nullptr;
-    GamePanel* panel = nullptr;
-    Location* location = nullptr; // lives for the run
-    PlayerProfile profile;
+    SceneResource* scene = nullptr;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
 };
 
-Scene& TheScene() {
-    static Scene scene;
-    return scene;
+// The application, the GUI and the study in a window of the GUI's user layer; null when the sample data
+// is not built.
+Engine* TheEngine() {
+    static Engine* engine = []() -> Engine* {
+        InitSingletonList();
+        PushCurrentDir(ProgramPath(QV_BIN_DIR));
+        cLogger::Instance();
+        ConfigureWindowedVideo(W, H);
+        cConfig::Instance()->Set("video_vsync", "false");
+        if (!cApplication::Instance()->Init("qvlocationbench", "location bench", cApplicationParams{}))
+            return nullptr;
+        auto* e = new Engine;
+        e->graphics = GraphicsSystem::Instance();
+        e->gui = GUISystem::Instance();
+        e->gui->Init();
+        e->gui->SetScreenSize(W, H);
+        for (const char* group : {"data", "localization", "fsdata"})
+            cResourceManager::Instance()->AddGroup(group);
+        e->scene = cResourceManager::Instance()->GetScene(LOCATION);
+        if (!e->scene) {
+            std::fprintf(stderr, "the sample data is not built: %s\n", LOCATION);
+            return nullptr;
+        }
+        auto* window = new GUIWindow("location", GUIWindowManager::Instance()->GetWindow("user"));
+        e->scene->AddToWindow(window);
+        for (size_t i = 0; i < e->scene->m_models.size() && i < e->scene->m_instances.size(); ++i) {
+            const std::string& model = e->scene->m_models[i]->m_name;
+            const bool overlay = model.size() > 2 && model.compare(model.size() - 2, 2, "_a") == 0;
+            e->scene->m_instances[i]->SetVisible(!overlay && model != "f_light" && model != "i_note");
+        }
+        e->window = SDL_GL_GetCurrentWindow();
+        e->context = SDL_GL_GetCurrentContext();
+        return e;
+    }();
+    if (engine)
+        SDL_GL_MakeCurrent(engine->window, engine->context);
+    return engine;
 }
 
-struct SavedGlState {
-    void Save() {
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-    }
-    void Restore() {
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopClientAttrib();
-        glPopAttrib();
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
-    }
-    GLint framebuffer = 0;
-};
+// The program's frame: the GUI's update, then the render passes in the program's order.
+void EngineFrame(Engine& e) {
+    cTimerManager::Instance()->m_frame_time = 0.02f;
+    e.gui->Update();
+    GraphicsSystem* graphics = e.graphics;
+    graphics->BeginRender();
+    graphics->m_camera_manager->UpdateViewport();
+    graphics->m_light_manager->Apply();
+    graphics->m_particle_manager->Update();
+    graphics->m_sprite_manager->Update();
+    e.gui->Render();
+    graphics->m_model_manager->Render();
+    graphics->m_render_system->Present();
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the engine drew, taken from its last frame
 
 struct Quad {
-    cVector3 at;
-    cVector3 size;
+    uint32_t first_vertex = 0;
+    uint32_t vertex_count = 0;
+    uint32_t first_index = 0;
+    uint32_t index_count = 0;
+    float modelview[16];
+    int texture = -1; // into Drawn::texels
+    bool blend = false;
+    GLenum source = GL_ONE, destination = GL_ZERO;
+    bool z_enable = false, z_write = false;
 };
 
-// The plain ray against one triangle (Moller-Trumbore), true on a hit in front of the origin.
-bool RayHits(const cVector3& o, const cVector3& d, const cVector3& a, const cVector3& b, const cVector3& c) {
-    const cVector3 e1 = b - a, e2 = c - a;
-    const cVector3 p = cVector3::Cross(d, e2);
-    const float det = cVector3::Dot(e1, p);
-    if (std::fabs(det) < 1e-8f)
-        return false;
-    const float inv = 1.0f / det;
-    const cVector3 s = o - a;
-    const float u = cVector3::Dot(s, p) * inv;
-    if (u < 0 || u > 1)
-        return false;
-    const cVector3 q = cVector3::Cross(s, e1);
-    const float w = cVector3::Dot(d, q) * inv;
-    return w >= 0 && u + w <= 1 && cVector3::Dot(e2, q) * inv > 0;
+struct Texels {
+    int width = 0, height = 0;
+    std::vector<uint32_t> bgra;
+};
+
+struct Drawn {
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices;
+    std::vector<Quad> quads;
+    std::vector<Texels> texels;
+    float projection[16];
+};
+
+// The GL factor of an engine blend code, through the device's own table.
+GLenum GlBlend(uint32_t code) {
+    switch (GetBlendD3D(code)) {
+    case D3DBLEND_ZERO:
+        return GL_ZERO;
+    case D3DBLEND_ONE:
+        return GL_ONE;
+    case D3DBLEND_SRCALPHA:
+        return GL_SRC_ALPHA;
+    case D3DBLEND_INVSRCALPHA:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    default:
+        return GL_ONE;
+    }
 }
 
-void BM_LocationFrame(benchmark::State& state) {
-    Scene& scene = TheScene();
-    if (!scene.ok) {
-        state.SkipWithError("no offscreen GL device");
+// The texels of a texture's surface, read back through a lock.
+int ReadTexels(Texture2D* texture, Drawn& drawn) {
+    auto* d3d = dynamic_cast<Texture2D_D3D7*>(texture);
+    if (!d3d || !d3d->m_pSurface)
+        return -1;
+    DDSURFACEDESC2 desc;
+    if (FAILED(d3d->m_pSurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr)))
+        return -1;
+    Texels texels;
+    texels.width = static_cast<int>(desc.dwWidth);
+    texels.height = static_cast<int>(desc.dwHeight);
+    texels.bgra.resize(static_cast<size_t>(texels.width) * texels.height);
+    for (int y = 0; y < texels.height; ++y)
+        std::memcpy(&texels.bgra[static_cast<size_t>(y) * texels.width],
+                    static_cast<const uint8_t*>(desc.lpSurface) + static_cast<size_t>(y) * desc.lPitch,
+                    static_cast<size_t>(texels.width) * 4);
+    d3d->m_pSurface->Unlock(nullptr);
+    drawn.texels.push_back(std::move(texels));
+    return static_cast<int>(drawn.texels.size()) - 1;
+}
+
+Drawn TakeDrawn(Engine& e) {
+    Drawn drawn;
+    const std::vector<ModelInstance*>& list = e.graphics->m_model_manager->m_draw_list;
+    Camera* camera = nullptr;
+    for (ModelInstance* instance : list) {
+        if (!instance->m_camera || !instance->m_vertex_buffer || !instance->m_index_buffer || !instance->m_model)
+            continue;
+        camera = instance->m_camera->Get();
+        Quad quad;
+        quad.first_vertex = static_cast<uint32_t>(drawn.vertices.size());
+        quad.vertex_count = instance->m_model->m_vertex_count;
+        const auto* vertices =
+            static_cast<const Vertex*>(instance->m_vertex_buffer->m_buffer->Lock(0, quad.vertex_count));
+        drawn.vertices.insert(drawn.vertices.end(), vertices, vertices + quad.vertex_count);
+        instance->m_vertex_buffer->m_buffer->Unlock();
+        quad.first_index = static_cast<uint32_t>(drawn.indices.size());
+        quad.index_count = instance->m_primitive_count * 3;
+        uint32_t count = quad.index_count;
+        const auto* indices = static_cast<const uint16_t*>(instance->m_index_buffer->m_buffer->Lock(0, count));
+        for (uint32_t i = 0; i < count; ++i)
+            drawn.indices.push_back(static_cast<uint16_t>(indices[i] + quad.first_vertex));
+        instance->m_index_buffer->m_buffer->Unlock();
+        cMatrix4 modelview;
+        cMatrix4::Multiply(modelview, instance->m_world, camera->m_view);
+        std::copy(modelview.m, modelview.m + 16, quad.modelview);
+        const ShaderDescriptor* description = instance->m_shader.m_descriptor.get();
+        if (description) {
+            quad.blend = (description->m_flags & SHADER_FLAG_ALPHA_BLEND) != 0;
+            quad.source = GlBlend(description->m_source_blend);
+            quad.destination = GlBlend(description->m_destination_blend);
+        }
+        if (Shader* shader = instance->m_shader.m_handle.m_shader)
+            if (TextureEntry* entry = shader->GetTexture(0, 0); entry && entry->m_texture)
+                quad.texture = ReadTexels(entry->m_texture.Get(), drawn);
+        quad.z_enable = (instance->m_flags & INSTANCE_Z_ENABLE) != 0;
+        quad.z_write = (instance->m_flags & INSTANCE_Z_WRITE) != 0;
+        drawn.quads.push_back(quad);
+    }
+    if (camera)
+        std::copy(camera->m_projection.m, camera->m_projection.m + 16, drawn.projection);
+    return drawn;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The bare loop
+
+struct Bare {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    Drawn drawn;
+    std::vector<GLuint> textures;
+};
+
+void BareFrame(const Bare& bare) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (const Quad& quad : bare.drawn.quads) {
+        glLoadMatrixf(quad.modelview);
+        if (quad.texture >= 0) {
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, bare.textures[quad.texture]);
+        } else {
+            glDisable(GL_TEXTURE_2D);
+        }
+        if (quad.blend) {
+            glEnable(GL_BLEND);
+            glBlendFunc(quad.source, quad.destination);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        if (quad.z_enable)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
+        glDepthMask(quad.z_write ? GL_TRUE : GL_FALSE);
+        glDrawRangeElements(GL_TRIANGLES, quad.first_vertex, quad.first_vertex + quad.vertex_count - 1,
+                            static_cast<GLsizei>(quad.index_count), GL_UNSIGNED_SHORT,
+                            bare.drawn.indices.data() + quad.first_index);
+    }
+    SDL_GL_SwapWindow(bare.window);
+}
+
+Bare* TheBare(Engine& engine) {
+    static Bare* bare = [&] {
+        for (int i = 0; i < 3; ++i)
+            EngineFrame(engine);
+        auto* b = new Bare;
+        b->drawn = TakeDrawn(engine);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        b->window = SDL_CreateWindow("bare", 0, 0, W, H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        b->context = SDL_GL_CreateContext(b->window);
+        SDL_GL_MakeCurrent(b->window, b->context);
+        SDL_GL_SetSwapInterval(0);
+        glViewport(0, 0, W, H);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_CULL_FACE);
+        glDepthFunc(GL_LEQUAL);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(b->drawn.projection);
+        glMatrixMode(GL_MODELVIEW);
+        const std::vector<Vertex>& vertices = b->drawn.vertices;
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &vertices[0].x);
+        glNormalPointer(GL_FLOAT, sizeof(Vertex), &vertices[0].nx);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].u);
+        for (const Texels& texels : b->drawn.texels) {
+            GLuint texture = 0;
+            glGenTextures(1, &texture);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texels.width, texels.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                         texels.bgra.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            b->textures.push_back(texture);
+        }
+        return b;
+    }();
+    SDL_GL_MakeCurrent(bare->window, bare->context);
+    return bare;
+}
+
+void StudyFrame(benchmark::State& state) {
+    Engine* engine = TheEngine();
+    if (!engine) {
+        state.SkipWithError("the sample game could not be loaded");
         return;
     }
-    SDL_Window* window = SDL_GL_GetCurrentWindow();
-    const float corners[4][3] = {{1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {0, 1, 0}};
-    // The bare side's quads: the objects, the strip, the slots and the items.
-    std::vector<Quad> quads;
-    for (int i = 0; i < OBJECTS; ++i)
-        quads.push_back({PlaceOf(i), {SIDE, SIDE, 1}});
-    quads.push_back({{0, 0, 0}, {1024, 100, 1}});
-    for (int i = 0; i < GamePanel::SLOTS; ++i) {
-        quads.push_back({{150.0f + i * 76.0f, 18, 0}, {64, 64, 1}});
-        quads.push_back({{150.0f + i * 76.0f + 6, 24, 0}, {52, 52, 1}});
-    }
-    SavedGlState saved;
-    const float dt = 1.0f / 60.0f;
-    auto ours = [&] {
-        cInputSystem::Instance()->Update();
-        scene.gui->Update();
-        scene.location->Update(dt);
-        scene.panel->Update(dt);
-        scene.graphics->BeginRender();
-        scene.graphics->m_camera_manager->UpdateViewport();
-        scene.gui->Render();
-        scene.graphics->m_model_manager->Render();
-        scene.graphics->m_render_system->Present();
-        glFinish();
-    };
-    auto bare = [&] {
-        // The cursor's ray against every object's and every item's two triangles.
-        const cVector3 origin = scene.gui->m_pick_origin, direction = scene.gui->m_pick_vector;
-        int hits = 0;
-        for (int i = 0; i < OBJECTS + 1 + 2 * GamePanel::SLOTS; ++i) {
-            const Quad& q = quads[i];
-            const cVector3 a = q.at, b = q.at + cVector3(0, q.size.y, 0), c = q.at + cVector3(q.size.x, q.size.y, 0),
-                           d = q.at + cVector3(q.size.x, 0, 0);
-            hits += RayHits(origin, direction, a, b, c) || RayHits(origin, direction, a, c, d);
-        }
-        benchmark::DoNotOptimize(hits);
-        glViewport(0, 0, W, H);
-        glClearColor(0, 0, 0, 1);
-        glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_TEXTURE_2D);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, 1024, 0, 768, -1000, 1000);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, corners);
-        for (const Quad& q : quads) {
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
-            glTranslatef(q.at.x, q.at.y, q.at.z);
-            glScalef(q.size.x, q.size.y, 1.0f);
-            glColor4f(1, 1, 1, 1);
-            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        }
-        glDisableClientState(GL_VERTEX_ARRAY);
-        if (window)
-            SDL_GL_SwapWindow(window);
-        glFinish();
-    };
+    Bare* bare = TheBare(*engine);
+    state.counters["quads"] = static_cast<double>(bare->drawn.quads.size());
     RunPaired(
-        state, ours, bare, 1, [&] { saved.Save(); }, [&] { saved.Restore(); });
-    state.counters["drawn"] = scene.graphics->m_model_manager->m_drawn_instance_count;
-    state.counters["visible"] = scene.graphics->m_model_manager->m_instance_count;
-    state.counters["objects"] = static_cast<double>(scene.location->m_objects.size());
-    state.counters["items"] = static_cast<double>(scene.panel->m_entries.size());
+        state,
+        [&] {
+            SDL_GL_MakeCurrent(engine->window, engine->context);
+            EngineFrame(*engine);
+        },
+        [&] {
+            SDL_GL_MakeCurrent(bare->window, bare->context);
+            BareFrame(*bare);
+        },
+        FRAMES);
 }
 
-BENCHMARK(BM_LocationFrame)->Unit(benchmark::kMicrosecond)->UseManualTime();
-
 } // namespace
+
+BENCHMARK(StudyFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);

@@ -1,8 +1,7 @@
-// The real program on the sample game under Xvfb: it starts into the first location, the player clicks
-// through the opening dialog, takes the six things lying in the study and plays the level to its end, and
-// the game saves the room's state into the player's profile when it goes on to the next level. A
-// screenshot shows the scene.
-#include "test_support.h"
+// The real program on the sample game under Xvfb: from the menu, a new player starts the first location, clicks
+// through the opening dialog and takes the six things lying in the study, and the game saves the room's
+// state into the player's profile when it goes on to the next level. A screenshot shows the scene.
+#include "e2e_support.h"
 
 #include <gtest/gtest.h>
 
@@ -18,97 +17,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using std::chrono::milliseconds;
-using std::chrono::seconds;
-
-// The logo lies over the first location, taking every click, until its animation has played.
-constexpr milliseconds LOGO_TIME(5000);
-
-// Window pixels (y down) of the six things to find, as the study's picture places them.
-struct Find {
-    const char* name;
-    int x;
-    int y;
-};
-constexpr Find FINDS[] = {{"key", 360, 577},   {"cup", 285, 315},     {"book", 412, 417},
-                          {"apple", 885, 277}, {"feather", 607, 578}, {"candle", 787, 385}};
-
-// Runs a command line of fixed words (no text from outside), returning its standard output.
-std::string Run(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    pclose(pipe);
-    return out;
-}
-
-bool Have(const char* tool) {
-    return Run(std::string("command -v ") + tool).find(tool) != std::string::npos;
-}
-
-// An X server of its own for the test process.
-class XServer {
-public:
-    XServer() {
-        m_display = ":" + std::to_string(200 + getpid() % 500);
-        ProgramLaunch launch;
-        launch.program = "/usr/bin/Xvfb";
-        launch.arguments = {m_display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
-        launch.error_file = TestHome() / "xvfb.log";
-        m_pid = StartProgram(launch);
-        const fs::path socket = "/tmp/.X11-unix/X" + m_display.substr(1);
-        m_ready = m_pid > 0 && WaitUntil([&] { return fs::exists(socket); }, seconds(10));
-    }
-    ~XServer() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            WaitForExit(m_pid, seconds(10));
-        }
-    }
-    std::string Tool(const std::string& command) const { return Run("DISPLAY=" + m_display + " " + command); }
-    std::string m_display;
-    pid_t m_pid = -1;
-    bool m_ready = false;
-};
-
-fs::path UserFolder() {
-    return TestHome() / "data" / "Larkmoth games" / "qvlmar";
-}
-
-std::string Log() {
-    return ReadWholeFile(UserFolder() / "qvlmar.html");
-}
-
-bool LogHas(const std::string& text) {
-    return Log().find(text) != std::string::npos;
-}
-
-// The colour of a screenshot pixel as "r,g,b".
-std::string Pixel(const fs::path& shot, int x, int y) {
-    std::string text = Run("convert '" + shot.string() + "' -format '%[fx:int(255*p{" + std::to_string(x) + "," +
-                           std::to_string(y) + "}.r)],%[fx:int(255*p{" + std::to_string(x) + "," + std::to_string(y) +
-                           "}.g)],%[fx:int(255*p{" + std::to_string(x) + "," + std::to_string(y) + "}.b)]' info:");
-    return text;
-}
-
-int Channel(const std::string& rgb, int index) {
-    size_t at = 0;
-    for (int i = 0; i < index; ++i)
-        at = rgb.find(',', at) + 1;
-    return std::atoi(rgb.c_str() + at);
-}
-
-std::string Le32(uint32_t value) {
-    std::string bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    return bytes;
-}
+using namespace e2e;
 
 } // namespace
 
@@ -127,8 +36,11 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     launch.error_file = TestHome() / "stderr.log";
     const pid_t pid = StartProgram(launch);
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30))) << Log();
     std::this_thread::sleep_for(LOGO_TIME);
+    EnterFirstName(x, "Player");
+    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y);
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30))) << Log();
+    std::this_thread::sleep_for(milliseconds(1500)); // the loading cover fades out
 
     const fs::path before = TestHome() / "before.png";
     x.Tool("import -window root '" + before.string() + "'");
@@ -141,15 +53,7 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     EXPECT_GT(Channel(key_before, 0), 200) << key_before; // the brass key
 
     // Two clicks read the opening dialog, then every find is clicked once.
-    auto click = [&](int px, int py) {
-        x.Tool("xdotool mousemove " + std::to_string(px) + " " + std::to_string(py));
-        std::this_thread::sleep_for(milliseconds(150));
-        // Held over a few frames, so that the frame's poll sees the press.
-        x.Tool("xdotool mousedown 1");
-        std::this_thread::sleep_for(milliseconds(120));
-        x.Tool("xdotool mouseup 1");
-        std::this_thread::sleep_for(milliseconds(300));
-    };
+    auto click = [&](int px, int py) { Click(x, px, py); };
     click(900, 650);
     click(900, 650);
     // A find fades out for a second, and the script takes no other click until it has gone.
@@ -202,6 +106,8 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     fs::remove(UserFolder() / "qvlmar.html");
     const pid_t again = StartProgram(launch);
     ASSERT_GT(again, 0);
+    std::this_thread::sleep_for(LOGO_TIME);
+    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y); // the player is current already
     ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_2\\location_2"); }, seconds(30)));
     EXPECT_FALSE(LogHas("Location loaded: location_1\\location_1"));
     kill(again, SIGTERM);

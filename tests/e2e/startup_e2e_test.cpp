@@ -44,11 +44,6 @@ bool WaitForMessageLoop(pid_t pid) {
     const fs::path program_folder = fs::canonical(QV_BIN_DIR);
     if (!WaitUntil([&] { return WorkingDirOf(pid) == program_folder; }, seconds(30)))
         return false;
-    // The game has entered its first level and saved it.
-    const fs::path log = TestHome() / "data" / "Larkmoth games" / "qvlmar" / "qvlmar.html";
-    if (!WaitUntil([&] { return ReadWholeFile(log).find("Level entered: location_1") != std::string::npos; },
-                   seconds(30)))
-        return false;
     // The user data must also have settled: unchanged over a few polls.
     std::vector<std::string> last = ListTree(TestHome() / "data");
     int steady = 0;
