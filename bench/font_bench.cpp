@@ -1,9 +1,11 @@
-// Measuring and building a 200-character text with a font, beside a plain loop that sums the same
-// advances from an array and writes the same quads into the same vertex layout.
+// Measuring and building a 200-character text with a font, against a plain loop that sums the same
+// advances from a flat table and one that writes the same quads into the same vertex layout, in turns.
 #include "gui/include/guifont.h"
 #include "gui/include/guitextmodel.h"
 
 #include "tests/gui/sources/text_model_fixture.h"
+
+#include "bench_pair.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,51 +43,42 @@ std::u16string TestText() {
     return text;
 }
 
-void BM_FontMeasure(benchmark::State& state) {
+// The width of the text through the font against the advances of the same characters summed from a flat
+// table, in turns; both give the same width.
+void BM_TextWidth(benchmark::State& state) {
     const GUIFont& font = TestFont();
     const std::u16string text = TestText();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(font.GetTextWidth(text));
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(text.size()));
-}
-BENCHMARK(BM_FontMeasure);
-
-// Baseline: the advances of the same characters from a flat array.
-void BM_PlainMeasure(benchmark::State& state) {
-    const std::u16string text = TestText();
     std::vector<float> advance(0x10000, 0.0f);
-    for (const auto& [code, glyph] : TestFont().m_glyphs)
+    for (const auto& [code, glyph] : font.m_glyphs)
         advance[code] = glyph.advance;
-    for (auto _ : state) {
+    auto plain = [&] {
         float width = 0.0f;
         for (const char16_t c : text)
             width += 24.0f * advance[c] * 1.1f;
-        benchmark::DoNotOptimize(width);
+        return width;
+    };
+    if (font.GetTextWidth(text) != plain()) {
+        state.SkipWithError("the two widths differ");
+        return;
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    RunPaired(
+        state, [&] { benchmark::DoNotOptimize(font.GetTextWidth(text)); }, [&] { benchmark::DoNotOptimize(plain()); },
+        200);
+    state.counters["characters"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_PlainMeasure);
+BENCHMARK(BM_TextWidth)->UseManualTime();
 
-void BM_FontBuild(benchmark::State& state) {
+// Building the text's quads through the font against a plain loop writing the same number of quads with
+// fixed texture coordinates into the same vertex layout, in turns.
+void BM_TextBuild(benchmark::State& state) {
     const GUIFont& font = TestFont();
     const std::u16string text = TestText();
     MemoryTextModel model;
-    for (auto _ : state) {
-        font.BuildText(model, text, cColor(1, 1, 1, 1));
-        benchmark::DoNotOptimize(model.m_vertices.data());
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(text.size()));
-}
-BENCHMARK(BM_FontBuild);
-
-// Baseline: the same number of quads written by a plain loop with fixed texture coordinates.
-void BM_PlainQuads(benchmark::State& state) {
-    const std::u16string text = TestText();
     size_t quads = 0;
     for (const char16_t c : text)
         quads += c != u' ';
     std::vector<uint8_t> vertices(size_t(TEXT_MODEL_VERTICES) * TEXT_VERTEX_SIZE);
-    for (auto _ : state) {
+    auto plain = [&] {
         float x = 0.0f;
         for (size_t q = 0; q < quads; ++q, x += 15.84f) {
             const float corners[4][5] = {{x, 24, 0, 0.1f, 0.2f},
@@ -99,9 +92,15 @@ void BM_PlainQuads(benchmark::State& state) {
             }
         }
         benchmark::DoNotOptimize(vertices.data());
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    };
+    RunPaired(
+        state,
+        [&] {
+            font.BuildText(model, text, cColor(1, 1, 1, 1));
+            benchmark::DoNotOptimize(model.m_vertices.data());
+        },
+        plain, 50);
 }
-BENCHMARK(BM_PlainQuads);
+BENCHMARK(BM_TextBuild)->UseManualTime();
 
 } // namespace

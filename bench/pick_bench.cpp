@@ -1,9 +1,14 @@
 // Ray picking of a model instance against a bare loop over the same triangles (Moller-Trumbore in
-// model space, nearest hit), on a grid mesh. The instance's box test rejects misses before any triangle.
+// model space, nearest hit), on a grid mesh, in turns. Both sides test the ray against the model's box
+// first, so a miss costs each side its box test.
 #include "engine/model/model.h"
 #include "engine/model/modelinstance.h"
 
+#include "bench_pair.h"
+
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <vector>
@@ -63,38 +68,68 @@ bool BarePick(const Vertex* v, const uint16_t* indices, uint32_t triangles, cons
     return hit;
 }
 
+// The baseline's box test: the segment against the model's box, with slabs, as a bare loop would.
+bool BareBoxTest(const BoundingBox& box, const cVector3& o, const cVector3& v) {
+    const cVector3 low = box.m_center - box.m_half, high = box.m_center + box.m_half;
+    float near = 0.0f, far = 1.0f;
+    const float origin[3] = {o.x, o.y, o.z}, vector[3] = {v.x, v.y, v.z};
+    const float lows[3] = {low.x, low.y, low.z}, highs[3] = {high.x, high.y, high.z};
+    for (int k = 0; k < 3; ++k) {
+        if (vector[k] == 0.0f) {
+            if (origin[k] < lows[k] || origin[k] > highs[k])
+                return false;
+            continue;
+        }
+        const float a = (lows[k] - origin[k]) / vector[k], b = (highs[k] - origin[k]) / vector[k];
+        near = std::max(near, std::min(a, b));
+        far = std::min(far, std::max(a, b));
+    }
+    return near <= far;
+}
+
 const Ray HIT{{10.3f, 20.6f, -5}, {0, 0, 10}};
 const Ray MISS{{-3, 20.6f, -5}, {0, 0, 10}};
+// A hit by a ray that moves along every axis, as a perspective camera's do.
+const Ray OBLIQUE{{5, 15, -5}, {10.6f, 11.2f, 10}};
 
-void BM_PickInstance(benchmark::State& state) {
+// Our pick of the instance against the bare loop (box test, then every triangle), in turns.
+void BM_Pick(benchmark::State& state) {
     const ModelHandle grid(Grid(static_cast<int>(state.range(0))));
     ModelInstance instance(grid, nullptr, 0);
     instance.SetBoundingBox(&grid->m_bounds);
-    const Ray& ray = state.range(1) ? HIT : MISS;
-    for (auto _ : state) {
-        float distance = 0.0f;
-        benchmark::DoNotOptimize(instance.Pick(ray, &distance));
-        benchmark::DoNotOptimize(distance);
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * instance.m_primitive_count);
-}
-BENCHMARK(BM_PickInstance)->Args({32, 1})->Args({32, 0});
-
-void BM_PickBareLoop(benchmark::State& state) {
-    const ModelHandle grid(Grid(static_cast<int>(state.range(0))));
+    const Ray& ray = state.range(1) == 2 ? OBLIQUE : state.range(1) ? HIT : MISS;
     const auto* v = static_cast<const Vertex*>(grid->m_vertex_buffer->m_buffer->Lock(0, 0));
     uint32_t count = 0;
     const auto* indices = static_cast<const uint16_t*>(grid->m_index_buffer->m_buffer->Lock(0, count));
-    const Ray& ray = state.range(1) ? HIT : MISS;
+    const uint32_t triangles = grid->m_index_count / 3;
     cVector3 d = ray.vector;
     d.Normalize();
-    for (auto _ : state) {
-        float best = 100000.0f;
-        benchmark::DoNotOptimize(BarePick(v, indices, grid->m_index_count / 3, ray.origin, d, best));
-        benchmark::DoNotOptimize(best);
+    // Both sides find the same hit at the same distance.
+    float ours_distance = 0.0f, bare_distance = 100000.0f;
+    const bool ours_hit = instance.Pick(ray, &ours_distance);
+    const bool bare_hit = BareBoxTest(grid->m_bounds, ray.origin, ray.vector) &&
+                          BarePick(v, indices, triangles, ray.origin, d, bare_distance);
+    if (ours_hit != bare_hit || (ours_hit && std::fabs(ours_distance - bare_distance) > 1e-4f)) {
+        state.SkipWithError("the two sides disagree");
+        return;
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * (grid->m_index_count / 3));
+    RunPaired(
+        state,
+        [&] {
+            float distance = 0.0f;
+            benchmark::DoNotOptimize(instance.Pick(ray, &distance));
+            benchmark::DoNotOptimize(distance);
+        },
+        [&] {
+            float best = 100000.0f;
+            benchmark::DoNotOptimize(BareBoxTest(grid->m_bounds, ray.origin, ray.vector) &&
+                                     BarePick(v, indices, triangles, ray.origin, d, best));
+            benchmark::DoNotOptimize(best);
+        },
+        state.range(1) ? 20 : 2000);
+    state.counters["triangles"] = triangles;
 }
-BENCHMARK(BM_PickBareLoop)->Args({32, 1})->Args({32, 0});
+// hit: 1 along z, 2 oblique, 0 a miss.
+BENCHMARK(BM_Pick)->ArgNames({"side", "hit"})->Args({32, 1})->Args({32, 2})->Args({32, 0})->UseManualTime();
 
 } // namespace

@@ -1,7 +1,9 @@
 // One frame of textured quads, each its own model instance, through the render queue (update, cull,
-// sort, draw through the Direct3D 7 layer on OpenGL) against a bare OpenGL loop drawing the same quads
-// with the same states; both on SDL's offscreen driver in the same context. And one update of a
-// particle system with 2000 live particles against a bare loop doing the same arithmetic.
+// sort, draw through the Direct3D 7 layer on OpenGL, present) against a bare OpenGL loop drawing the
+// same quads with the same states and swapping the window; both in the same context, on SDL's
+// offscreen driver unless SDL_VIDEODRIVER says otherwise. And one update of a particle system with 2000
+// live particles against a bare loop doing the same arithmetic, and the queue's add and remove against
+// a bare hash set. Both sides run in turns.
 #include "engine/camera/cameramanager.h"
 #include "engine/core/memorystream.h"
 #include "engine/model/modelinstance.h"
@@ -15,14 +17,19 @@
 #include "tests/engine/texture/texture_fixture.h"
 #include "tools/particles/particlewriter.h"
 
+#include "bench_pair.h"
 #include "bench_services.h"
 
 #include <benchmark/benchmark.h>
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL.h>
 
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -84,6 +91,34 @@ cVector3 PlaceOf(int i) {
     return {static_cast<float>((i * 7) % (W - 16)), static_cast<float>((i * 13) % (H - 16)), 0.0f};
 }
 
+// The bare side changes GL state behind the device's back: it is saved before each of its turns and
+// given back after, untimed. It draws into the window's own framebuffer, as the device does when the
+// window's surface has the back buffer's size.
+struct SavedGlState {
+    void Save() {
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+    }
+    void Restore() {
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glPopClientAttrib();
+        glPopAttrib();
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    }
+    GLint framebuffer = 0;
+};
+
+// One frame of count quads, vertex-coloured or textured: through the render queue and the device's present, against the
+// bare loop drawing the same quads with the same states and swapping the window, in turns.
 void BM_RenderQueueFrame(benchmark::State& state) {
     Scene& scene = TheScene();
     if (!scene.ok) {
@@ -91,6 +126,7 @@ void BM_RenderQueueFrame(benchmark::State& state) {
         return;
     }
     const int count = static_cast<int>(state.range(0));
+    const bool textured = state.range(1) != 0;
     std::vector<std::unique_ptr<ModelInstance>> quads;
     for (int i = 0; i < count; ++i) {
         auto* model = new Model(MODEL_STATIC | MODEL_TRIANGLE_LIST, "quad", 4, 6);
@@ -99,26 +135,15 @@ void BM_RenderQueueFrame(benchmark::State& state) {
         quads.push_back(std::make_unique<ModelInstance>(ModelHandle(model), scene.camera, INSTANCE_VISIBLE));
         quads.back()->m_coloured_draw = 0;
         quads.back()->m_world = cMatrix4::Translation(PlaceOf(i));
-        quads.back()->SetShader(scene.shader);
+        if (textured)
+            quads.back()->SetShader(scene.shader);
     }
     ModelManager& queue = *scene.graphics->m_model_manager;
-    for (auto _ : state) {
-        queue.Render();
-        glFinish();
-    }
-    state.counters["drawn"] = queue.m_drawn_instance_count;
-}
+    RenderSystem& device = *scene.graphics->m_render_system;
 
-void BM_BareGlFrame(benchmark::State& state) {
-    Scene& scene = TheScene();
-    if (!scene.ok) {
-        state.SkipWithError("no offscreen GL device");
-        return;
-    }
-    const int count = static_cast<int>(state.range(0));
     // The same vertices, one array per quad, and the same picture.
-    std::vector<std::vector<Vertex>> quads(count, std::vector<Vertex>(4));
-    for (auto& quad : quads)
+    std::vector<std::vector<Vertex>> bare_quads(count, std::vector<Vertex>(4));
+    for (auto& quad : bare_quads)
         WriteQuad(quad.data());
     const Image picture = Checker();
     GLuint texture = 0;
@@ -128,7 +153,30 @@ void BM_BareGlFrame(benchmark::State& state) {
                  picture.m_pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    for (auto _ : state) {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SavedGlState saved;
+
+    // The bare texture samples as the device's does: one frame through the queue, then its filters.
+    queue.Render();
+    device.Present();
+    if (textured) {
+        GLint bound = 0, minify = GL_LINEAR, magnify = GL_LINEAR;
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        if (bound) {
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minify);
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magnify);
+        }
+        saved.Save();
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
+        saved.Restore();
+        state.counters["linear"] = minify == GL_LINEAR ? 1 : 0;
+    }
+
+    auto bare = [&] {
         glViewport(0, 0, W, H);
         glClearColor(0, 0, 0, 1);
         glClearDepth(1.0);
@@ -138,36 +186,91 @@ void BM_BareGlFrame(benchmark::State& state) {
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         glActiveTexture(GL_TEXTURE0);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        if (textured) {
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        } else {
+            glDisable(GL_TEXTURE_2D);
+        }
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glOrtho(0, W, 0, H, -1000, 1000);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        if (textured)
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         for (int i = 0; i < count; ++i) {
             const cVector3 at = PlaceOf(i);
             glMatrixMode(GL_MODELVIEW);
             glLoadIdentity();
             glTranslatef(at.x, at.y, at.z);
-            const Vertex* v = quads[i].data();
+            const Vertex* v = bare_quads[i].data();
             glVertexPointer(3, GL_FLOAT, VERTEX_SIZE, &v->x);
             glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, VERTEX_SIZE, &v->diffuse);
-            glTexCoordPointer(2, GL_FLOAT, VERTEX_SIZE, &v->u);
+            if (textured)
+                glTexCoordPointer(2, GL_FLOAT, VERTEX_SIZE, &v->u);
             glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, QUAD_INDICES);
         }
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        if (window)
+            SDL_GL_SwapWindow(window);
         glFinish();
-    }
+    };
+    RunPaired(
+        state,
+        [&] {
+            queue.Render();
+            device.Present();
+            glFinish();
+        },
+        bare, 1, [&] { saved.Save(); }, [&] { saved.Restore(); });
+    state.counters["drawn"] = queue.m_drawn_instance_count;
+    state.counters["direct"] = D3D7PresentsDirectly() ? 1 : 0;
     glDeleteTextures(1, &texture);
 }
 
-BENCHMARK(BM_RenderQueueFrame)->Arg(0)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareGlFrame)->Arg(0)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderQueueFrame)
+    ->ArgNames({"quads", "textured"})
+    ->Args({0, 0})
+    ->Args({200, 0})
+    ->Args({200, 1})
+    ->Args({2000, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
+
+// Adding 20,000 instances to the queue and removing them in another order, against a bare hash set doing
+// the same, in turns. Only the pointers are listed, so stand-ins serve.
+void BM_QueueAddRemove(benchmark::State& state) {
+    const size_t count = static_cast<size_t>(state.range(0));
+    std::vector<ModelInstance*> instances(count);
+    for (size_t i = 0; i < count; ++i)
+        instances[i] = reinterpret_cast<ModelInstance*>((i + 1) * 64);
+    std::vector<ModelInstance*> removal = instances;
+    for (size_t i = 0; i < count; ++i)
+        std::swap(removal[i], removal[(i * 7919) % count]);
+    RunPaired(
+        state,
+        [&] {
+            ModelManager queue;
+            for (ModelInstance* instance : instances)
+                queue.Add(instance);
+            for (ModelInstance* instance : removal)
+                queue.Remove(instance);
+            benchmark::DoNotOptimize(queue.m_instances.size());
+        },
+        [&] {
+            std::unordered_set<const ModelInstance*> listed;
+            for (ModelInstance* instance : instances)
+                listed.insert(instance);
+            for (ModelInstance* instance : removal)
+                listed.erase(instance);
+            benchmark::DoNotOptimize(listed.size());
+        });
+}
+BENCHMARK(BM_QueueAddRemove)->Arg(20000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 constexpr uint32_t LIVE = 2000;
 
@@ -192,6 +295,8 @@ ParticleParameters Fountain() {
     return p;
 }
 
+// One update of the system against the same per-particle steps on a plain array, without the pool or
+// the sprite records, in turns.
 void BM_ParticleUpdate(benchmark::State& state) {
     Scene& scene = TheScene();
     if (!scene.ok) {
@@ -206,13 +311,7 @@ void BM_ParticleUpdate(benchmark::State& state) {
     system.SetVisible(true);
     system.m_emitting = 1;
     system.Update(0.016f);
-    for (auto _ : state)
-        system.Update(0.016f);
-    state.counters["live"] = system.m_live_count;
-}
 
-// The baseline: the same per-particle steps on a plain array, without the pool or the sprite records.
-void BM_BareParticleLoop(benchmark::State& state) {
     struct Bare {
         float age, lifetime;
         cVector3 keys[PARTICLE_KEYS];
@@ -231,7 +330,7 @@ void BM_BareParticleLoop(benchmark::State& state) {
             b.keys[k] = {0, 0, 1}, b.speed[k] = 1.0f, b.spin[k] = 0.01f;
     }
     const float dt = 0.016f;
-    for (auto _ : state) {
+    auto bare = [&] {
         for (Bare& b : particles) {
             b.age += dt;
             const float u = b.age / b.lifetime * 5.0f;
@@ -253,10 +352,12 @@ void BM_BareParticleLoop(benchmark::State& state) {
             b.size = p.size[k] * w + p.size[next] * f;
         }
         benchmark::DoNotOptimize(particles.data());
-    }
+    };
+    RunPaired(
+        state, [&] { system.Update(0.016f); }, bare);
+    state.counters["live"] = system.m_live_count;
 }
 
-BENCHMARK(BM_ParticleUpdate)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareParticleLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticleUpdate)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 } // namespace

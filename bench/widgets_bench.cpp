@@ -1,6 +1,6 @@
 // One full frame of a form of 100 widgets (input and update pass, placement, render queue, present) on
-// SDL's offscreen GL device, against a bare OpenGL loop drawing the same 100 quads with the same states
-// and presenting, in the same context.
+// SDL's offscreen GL device (or the driver SDL_VIDEODRIVER names), against a bare OpenGL loop drawing the
+// same 100 quads with the same states and presenting, in the same context, in turns.
 #include "engine/camera/cameramanager.h"
 #include "engine/core/inputsystem.h"
 #include "engine/model/modelmanager.h"
@@ -10,12 +10,16 @@
 #include "gui/include/guicheckbox.h"
 #include "gui/include/guisystem.h"
 #include "gui/include/guiwindowmanager.h"
+#include "platform/video/d3d7_control.h"
 
+#include "bench_pair.h"
 #include "bench_services.h"
 
 #include <benchmark/benchmark.h>
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <SDL.h>
 
 #include <string>
@@ -63,13 +67,43 @@ Scene& TheScene() {
     return scene;
 }
 
+// The bare side's GL state is saved before each of its turns and given back after, untimed; it draws
+// into the window's own framebuffer.
+struct SavedGlState {
+    void Save() {
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+    }
+    void Restore() {
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glPopClientAttrib();
+        glPopAttrib();
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    }
+    GLint framebuffer = 0;
+};
+
+// One frame of the form (input and update pass, placement, render queue, present) against the bare loop
+// drawing the same quads with the same states and swapping the window, in turns.
 void BM_WidgetFormFrame(benchmark::State& state) {
     Scene& scene = TheScene();
     if (!scene.ok) {
         state.SkipWithError("no offscreen GL device");
         return;
     }
-    for (auto _ : state) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    const float corners[4][3] = {{1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {0, 1, 0}};
+    SavedGlState saved;
+    auto ours = [&] {
         cInputSystem::Instance()->Update();
         scene.gui->Update();
         scene.graphics->BeginRender();
@@ -78,19 +112,8 @@ void BM_WidgetFormFrame(benchmark::State& state) {
         scene.graphics->m_model_manager->Render();
         scene.graphics->m_render_system->Present();
         glFinish();
-    }
-    state.counters["drawn"] = scene.graphics->m_model_manager->m_drawn_instance_count;
-}
-
-void BM_BareGlWidgetFrame(benchmark::State& state) {
-    Scene& scene = TheScene();
-    if (!scene.ok) {
-        state.SkipWithError("no offscreen GL device");
-        return;
-    }
-    SDL_Window* window = SDL_GL_GetCurrentWindow();
-    const float corners[4][3] = {{1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {0, 1, 0}};
-    for (auto _ : state) {
+    };
+    auto bare = [&] {
         glViewport(0, 0, W, H);
         glClearColor(0, 0, 0, 1);
         glClearDepth(1.0);
@@ -119,10 +142,13 @@ void BM_BareGlWidgetFrame(benchmark::State& state) {
         if (window)
             SDL_GL_SwapWindow(window);
         glFinish();
-    }
+    };
+    RunPaired(
+        state, ours, bare, 1, [&] { saved.Save(); }, [&] { saved.Restore(); });
+    state.counters["drawn"] = scene.graphics->m_model_manager->m_drawn_instance_count;
+    state.counters["direct"] = D3D7PresentsDirectly() ? 1 : 0;
 }
 
-BENCHMARK(BM_WidgetFormFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareGlWidgetFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WidgetFormFrame)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 } // namespace

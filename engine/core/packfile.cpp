@@ -49,6 +49,16 @@ bool ReadBoundedStrings(std::vector<std::string>& values, uint32_t max_count, cM
     return true;
 }
 
+// A zlib block whose size field claims more than ZLIB_MAX_UNPACKED_SIZE; a block too short for its size
+// field is left to fail when it is unpacked.
+bool DeclaresTooMuch(cStream& stream, const cPackEntry& entry) {
+    if (entry.m_size < 4)
+        return false;
+    uint32_t declared = 0;
+    stream.Seek(static_cast<int32_t>(entry.m_position), SEEK_ORIGIN_BEGIN);
+    return ReadU32(declared, stream) && declared > ZLIB_MAX_UNPACKED_SIZE;
+}
+
 } // namespace
 
 uint64_t PackHeaderLimit(uint32_t entry_count) {
@@ -100,6 +110,7 @@ bool ReadPackIndex(cStream& stream, const std::string& label, cPackIndex& index)
         return Refuse(label, "damaged header", index);
 
     index.m_entries.reserve(count);
+    const std::string zlib_method = cZlibArchiver().GetName();
     for (uint32_t i = 0; i < count; ++i) {
         const cPackEntry& entry = entries[i];
         // Blocks may share or overlap bytes: every read of one is bounded by the file.
@@ -112,6 +123,8 @@ bool ReadPackIndex(cStream& stream, const std::string& label, cPackIndex& index)
             fault = "name holds a NUL byte";
         else if (entry.m_position < data_start || end > file_size)
             fault = "block outside the file";
+        else if (index.m_methods[entry.m_method] == zlib_method && DeclaresTooMuch(stream, entry))
+            fault = "block declares more bytes than an entry may hold";
         if (fault) {
             QV_LOG_ERROR("Damaged pack file %s: entry %u skipped: %s", label.c_str(), i, fault);
             continue;

@@ -39,8 +39,9 @@ struct cPackIndex {
 // "Damaged pack file" error entry naming label, and an empty index. So is a pack whose header would unpack
 // to more than PackHeaderLimit of its entry count, or lists more types or names than it has entries (or
 // more methods than entries and PACK_SPARE_METHODS). A single entry whose indexes lie outside the vectors,
-// whose name or type holds a NUL byte, or whose block lies outside the file's data is left out with an
-// error entry; blocks may share bytes. No count is used for an allocation before it is checked.
+// whose name or type holds a NUL byte, whose block lies outside the file's data, or whose zlib block
+// declares more than ZLIB_MAX_UNPACKED_SIZE is left out with an error entry; blocks may share bytes. No count is used
+// for an allocation before it is checked.
 bool ReadPackIndex(cStream& stream, const std::string& label, cPackIndex& index);
 
 // The window of one pack entry. It shares ownership of the pack's file stream, so a resource that outlives

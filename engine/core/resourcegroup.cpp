@@ -8,6 +8,7 @@
 #include "engine/core/packfile.h"
 #include "engine/core/resourcemanager.h"
 #include "engine/core/substream.h"
+#include "engine/core/zlibarchiver.h"
 #include "platform/system/directory.h"
 #include "platform/system/file.h"
 
@@ -192,7 +193,9 @@ bool cResourceGroup::WritePack(cStream& out) {
         data.SetSize(0);
         packed.SetSize(0);
         resource->WriteData(data);
-        archiver->Pack(resource->IsCompressible() ? PACK_DEFAULT : PACK_STORE, data, packed, method);
+        // Data larger than a packed block may declare is stored raw.
+        const bool compress = resource->IsCompressible() && data.GetSize() <= ZLIB_MAX_UNPACKED_SIZE;
+        archiver->Pack(compress ? PACK_DEFAULT : PACK_STORE, data, packed, method);
         cPackEntry& entry = entries[i];
         entry.m_position = out.Tell();
         entry.m_size = packed.GetSize();

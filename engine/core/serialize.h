@@ -109,48 +109,22 @@ template <class T> bool ReadRecordVector(std::vector<T>& values, uint32_t min_si
     return true;
 }
 
-// Vector of progress entries {m_a: string, m_x: u32, m_b: string, m_y: u32}; one element is stored as
-// m_y, m_a, m_b, m_x.
+// Vector of progress entries, each read and written by the record's own T::Read / T::Write (the game's
+// ProgressEntry: i32 kind, name string, text string, i32 value; at least 16 bytes).
 template <class T> bool WriteProgressEntryVector(const std::vector<T>& values, cStream& out) {
     return WriteRecordVector(values, out);
 }
 template <class T> bool ReadProgressEntryVector(std::vector<T>& values, cStream& in) {
-    uint32_t count = 0;
-    if (!ReadCount(count, 12, in)) {
-        values.clear();
-        return false;
-    }
-    values.resize(count);
-    for (T& value : values) {
-        if (!ReadU32(value.m_y, in) || !ReadString(value.m_a, in) || !ReadString(value.m_b, in) ||
-            !ReadU32(value.m_x, in)) {
-            values.clear();
-            return false;
-        }
-    }
-    return true;
+    return ReadRecordVector(values, 16, in);
 }
 
-// Vector of object states {m_name, m_visible, m_enabled, m_alpha, m_state}: name string, 1 byte visible,
-// 1 byte enabled, f32 alpha, u32 state.
+// Vector of object states, each read and written by the record's own T::Read / T::Write (the game's
+// ObjectState: name string, 1 byte enabled, 1 byte visible, f32 fade, u32 state; at least 14 bytes).
 template <class T> bool WriteFlagEntryVector(const std::vector<T>& values, cStream& out) {
     return WriteRecordVector(values, out);
 }
 template <class T> bool ReadFlagEntryVector(std::vector<T>& values, cStream& in) {
-    uint32_t count = 0;
-    if (!ReadCount(count, 14, in)) {
-        values.clear();
-        return false;
-    }
-    values.resize(count);
-    for (T& value : values) {
-        if (!ReadString(value.m_name, in) || !ReadFlag(value.m_visible, in) || !ReadFlag(value.m_enabled, in) ||
-            !ReadF32(value.m_alpha, in) || !ReadU32(value.m_state, in)) {
-            values.clear();
-            return false;
-        }
-    }
-    return true;
+    return ReadRecordVector(values, 14, in);
 }
 
 // Map of name to a record with its own T::Write / T::Read (the saved location states).

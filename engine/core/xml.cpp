@@ -2,11 +2,16 @@
 
 #include "engine/core/memorystream.h"
 #include "engine/core/xmlnode.h"
+#include "engine/core/xmlnodearena.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -19,7 +24,8 @@ struct CharClasses {
     constexpr CharClasses() {
         for (unsigned char c : {'\0', '\t', '\n', '\r', ' '})
             of[c] |= CLASS_WHITESPACE;
-        for (unsigned char c : {'\t', ' ', '"', '/', '<', '=', '>'})
+        // Line ends end a token too, so that a name broken onto the next line stays a name.
+        for (unsigned char c : {'\t', '\n', '\r', ' ', '"', '/', '<', '=', '>'})
             of[c] |= CLASS_DELIMITER;
     }
 };
@@ -56,6 +62,43 @@ const void* Find(const char* data, uint32_t from, uint32_t to, char c) {
     return from < to ? std::memchr(data + from, c, to - from) : nullptr;
 }
 
+// The first c in data[from, to): the first 16 bytes (most values) compared at once, inline.
+XML_INLINE const void* FindShort(const char* data, uint32_t from, uint32_t to, char c) {
+#ifdef __SSE2__
+    if (to - from >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+        if (mask)
+            return data + from + __builtin_ctz(mask);
+        return Find(data, from + 16, to, c);
+    }
+#endif
+    return Find(data, from, to, c);
+}
+
+// The index of the first delimiter among the 16 bytes at data, or 16 when there is none.
+XML_INLINE uint32_t DelimiterIn16(const char* data) {
+#ifdef __SSE2__
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+    auto is = [&](char c) __attribute__((always_inline)) {
+        return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c));
+    };
+    // TAB and LF are 9 and 10; '<', '=' and '>' are 60 to 62: each pair or run is one unsigned range test.
+    const __m128i low = _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(9)), _mm_min_epu8(bytes, _mm_set1_epi8(10)));
+    const __m128i angle =
+        _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(60)), _mm_min_epu8(bytes, _mm_set1_epi8(62)));
+    const __m128i found = _mm_or_si128(_mm_or_si128(_mm_or_si128(low, angle), _mm_or_si128(is('\r'), is(' '))),
+                                       _mm_or_si128(is('"'), is('/')));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(found));
+    return mask ? static_cast<uint32_t>(__builtin_ctz(mask)) : 16;
+#else
+    uint32_t i = 0;
+    while (i < 16 && !HasClass(data[i], CLASS_DELIMITER))
+        ++i;
+    return i;
+#endif
+}
+
 // Byte-exact equality, inline for the short names of close tags.
 XML_INLINE bool SameBytes(std::string_view token, const std::string& name) {
     if (token.size() != name.size())
@@ -69,6 +112,21 @@ XML_INLINE bool SameBytes(std::string_view token, const std::string& name) {
 // A token as a string, for messages.
 std::string TokenText(std::string_view token) {
     return std::string(token);
+}
+
+// The line, counted from 1, on which the byte at index offset stands.
+uint32_t LineAt(const char* data, uint32_t offset) {
+    uint32_t line = 1;
+    for (const char* at = data; (at = static_cast<const char*>(Find(data, uint32_t(at - data), offset, '\n'))); ++at)
+        ++line;
+    return line;
+}
+
+// The first occurrence of pattern in data[from, size), as an index; size when there is none.
+uint32_t Search(const char* data, uint32_t from, uint32_t size, std::string_view pattern) {
+    const std::string_view rest = from < size ? std::string_view(data + from, size - from) : std::string_view();
+    const size_t found = rest.find(pattern);
+    return found == std::string_view::npos ? size : from + static_cast<uint32_t>(found);
 }
 
 // A token the reader ends with when nothing but white space is left.
@@ -157,28 +215,24 @@ XML_INLINE bool ReadTokenAt(cXmlCursor& c, std::string& storage) {
     return c.position != c.size;
 }
 
-// Reads a double-quoted value.
-XML_INLINE void ReadQuotedAt(cXmlCursor& c, std::string& value) {
+// Reads a value in double or single quotes. False when something other than a quote stands where the
+// value should begin; the input ending there is not an error (the value is then empty).
+XML_INLINE bool ReadQuotedAt(cXmlCursor& c, std::string& value) {
     SkipAt(c);
     value.clear();
-    bool open = true;
-    if (c.current != '"') {
-        const void* quote = Find(c.data, c.position, c.size, '"');
-        if (quote) {
-            c.position = static_cast<uint32_t>(static_cast<const char*>(quote) - c.data) + 1;
-            c.current = '"';
-        } else {
-            c.position = c.size;
-            open = false;
-        }
+    const char quote = c.current;
+    if (quote != '"' && quote != '\'') {
+        c.current = 0;
+        if (!AtEnd(c) || !HasClass(quote, CLASS_WHITESPACE | CLASS_DELIMITER))
+            return false;
+        return true;
     }
-    if (open) {
-        const void* quote = Find(c.data, c.position, c.size, '"');
-        const uint32_t end = quote ? static_cast<uint32_t>(static_cast<const char*>(quote) - c.data) : c.size;
-        value.assign(c.data + c.position, c.data + end);
-        c.position = quote ? end + 1 : c.size;
-    }
+    const void* end_quote = Find(c.data, c.position, c.size, quote);
+    const uint32_t end = end_quote ? static_cast<uint32_t>(static_cast<const char*>(end_quote) - c.data) : c.size;
+    value.assign(c.data + c.position, c.data + end);
+    c.position = end_quote ? end + 1 : c.size;
     c.current = 0;
+    return true;
 }
 
 // Reads text up to the next '<', trimmed.
@@ -281,11 +335,13 @@ cXmlNode* Xml::Parse() {
 
 bool Xml::Parse(cXmlNode& root) {
     const cXmlNodeArenaScope arena;
+    cXmlNodeArena& nodes = *CurrentXmlNodeArena();
     cXmlNode* const result = &root;
     cXmlCursor c = m_cursor;
     cXmlNode* current = nullptr;
     // The last child of every open element and the last attribute of the current one, for appending.
     std::vector<cXmlNode*> last_child{nullptr};
+    last_child.reserve(XML_MAX_DEPTH + 2);
     cXmlNode* last_attribute = nullptr;
     // The tails of the result's lists, kept while it is closed: a further top-level element appends there
     // without walking the lists again.
@@ -304,11 +360,18 @@ bool Xml::Parse(cXmlNode& root) {
         SyncStream();
         return false;
     };
-    // Skips tokens up to target; false when the input ends first.
-    auto skip_to = [&](std::string_view target) __attribute__((always_inline)) {
-        while (c.view != target)
-            if (!ReadTokenAt(c, m_storage))
-                return false;
+    // The line of the last token, for messages.
+    auto line = [&]() {
+        const bool in_input = c.view.data() >= c.data && c.view.data() <= c.data + c.size;
+        return LineAt(c.data, in_input ? static_cast<uint32_t>(c.view.data() - c.data) : c.position);
+    };
+    // Moves past the first pattern from index from; false when the input ends first.
+    auto skip_past = [&](uint32_t from, std::string_view pattern) {
+        const uint32_t found = Search(c.data, from, c.size, pattern);
+        if (found == c.size)
+            return false;
+        c.position = found + static_cast<uint32_t>(pattern.size());
+        c.current = 0;
         return true;
     };
     auto close_current = [&]() __attribute__((always_inline)) {
@@ -319,15 +382,153 @@ bool Xml::Parse(cXmlNode& root) {
         last_attribute = nullptr;
     };
 
+    // Reads the common constructs (start tags below the top element with quoted values, their text, close
+    // tags) straight from the input, as the token steps below would read them, while they lie wholly
+    // before the last bytes of the input, where the rules for its end apply. Anything else is left to the
+    // token steps, which read it from where it starts; a start tag left half read is taken back first.
+    auto read_directly = [&]() {
+        uint32_t q; // the next byte to look at
+        if (c.position > 0 && c.data[c.position - 1] == c.current)
+            q = c.position - 1;
+        else if (c.current == 0)
+            q = c.position;
+        else
+            return;
+        if (c.size < 2 || q >= c.size - 2 || !current)
+            return;
+        const char* const data = c.data;
+        // The innermost open element in a local, so that it stays in a register across the stores below.
+        cXmlNode* open_element = current;
+        const uint32_t limit = c.size - 2; // every scan stops before this index, and q stays at or before it
+        auto skip_whitespace = [&](uint32_t p) __attribute__((always_inline)) {
+            while (p < limit && HasClass(data[p], CLASS_WHITESPACE))
+                ++p;
+            return p;
+        };
+        auto name_end = [&](uint32_t p) __attribute__((always_inline)) {
+            if (p + 16 <= limit) {
+                const uint32_t end = DelimiterIn16(data + p);
+                if (end < 16)
+                    return p + end;
+                p += 16;
+            }
+            while (p < limit && !HasClass(data[p], CLASS_DELIMITER))
+                ++p;
+            return p;
+        };
+        while (open_element) {
+            q = skip_whitespace(q);
+            if (q >= limit || data[q] != '<')
+                break;
+            uint32_t p = skip_whitespace(q + 1);
+            if (p >= limit)
+                break;
+            if (data[p] == '/') {
+                const uint32_t name = skip_whitespace(p + 1);
+                const uint32_t end = name_end(name);
+                if (end >= limit || end == name ||
+                    !SameBytes(std::string_view(data + name, end - name), open_element->m_name))
+                    break;
+                const uint32_t close = skip_whitespace(end);
+                if (close >= limit || data[close] != '>')
+                    break;
+                current = open_element;
+                close_current();
+                open_element = current;
+                q = close + 1;
+                continue;
+            }
+            if (HasClass(data[p], CLASS_DELIMITER) || data[p] == '?' || data[p] == '!' ||
+                last_child.size() > size_t(XML_MAX_DEPTH))
+                break;
+            const uint32_t name_stop = name_end(p);
+            if (name_stop >= limit)
+                break;
+            cXmlNode*& tail = last_child.back();
+            cXmlNode* const previous = tail;
+            cXmlNode* const node = ::new (TakeXmlNode(nodes)) cXmlNode(data + p, name_stop - p);
+            AppendAfter(node, open_element, open_element->m_first_child, tail);
+            cXmlNode* attribute_tail = nullptr;
+            p = name_stop;
+            int finished = 0; // 1: the element is closed, 2: it is open
+            for (;;) {
+                p = skip_whitespace(p);
+                if (p >= limit)
+                    break;
+                const char ch = data[p];
+                if (ch == '/') {
+                    p = skip_whitespace(p + 1);
+                    if (p < limit && data[p] == '>') {
+                        q = p + 1;
+                        finished = 1;
+                    }
+                    break;
+                }
+                if (ch == '>') {
+                    const uint32_t text = skip_whitespace(p + 1);
+                    if (text >= limit)
+                        break;
+                    uint32_t open = text;
+                    if (data[text] != '<') {
+                        const void* found = Find(data, text, limit, '<');
+                        if (!found)
+                            break;
+                        open = static_cast<uint32_t>(static_cast<const char*>(found) - data);
+                        AssignTrimmed(data + text, data + open, node->m_value);
+                    }
+                    q = open;
+                    finished = 2;
+                    break;
+                }
+                if (HasClass(ch, CLASS_DELIMITER))
+                    break;
+                const uint32_t attribute_end = name_end(p);
+                const uint32_t equals = skip_whitespace(attribute_end);
+                if (equals >= limit || data[equals] != '=')
+                    break;
+                const uint32_t quote = skip_whitespace(equals + 1);
+                if (quote >= limit || (data[quote] != '"' && data[quote] != '\''))
+                    break;
+                const void* found = FindShort(data, quote + 1, limit, data[quote]);
+                if (!found)
+                    break;
+                const uint32_t value_end = static_cast<uint32_t>(static_cast<const char*>(found) - data);
+                cXmlNode* const attribute = ::new (TakeXmlNode(nodes))
+                    cXmlNode(data + p, attribute_end - p, data + quote + 1, value_end - quote - 1);
+                AppendAfter(attribute, node, node->m_first_attribute, attribute_tail);
+                p = value_end + 1;
+            }
+            if (!finished) {
+                // Taken back: the token steps read this tag again from its "<".
+                if (previous)
+                    previous->m_next = nullptr;
+                else
+                    open_element->m_first_child = nullptr;
+                tail = previous;
+                delete node;
+                break;
+            }
+            if (finished == 2) {
+                open_element = node;
+                last_child.push_back(nullptr);
+                last_attribute = attribute_tail;
+            }
+        }
+        current = open_element;
+        c.current = data[q];
+        c.position = q + 1;
+    };
+
     // Each step reads the next token and acts on it; the input ending before a step ends the parse.
     for (;;) {
+        read_directly();
         // Outside a tag: an open tag, or the bytes of a BOM.
         if (!ReadTokenAt(c, m_storage))
             return done();
         if (!TokenIs(c, '<')) {
             if (c.view.substr(0, 3) == "\xEF\xBB\xBF")
                 continue;
-            XmlPrintf("XmlError::Open tag waiting, but found :%s\n", TokenText(c.view).c_str());
+            XmlPrintf("line %u: XmlError::Open tag waiting, but found :%s\n", line(), TokenText(c.view).c_str());
             return fail();
         }
         // After "<".
@@ -338,32 +539,56 @@ bool Xml::Parse(cXmlNode& root) {
             if (!ReadTokenAt(c, m_storage))
                 return done();
             if (!current) {
-                XmlPrintf("Xml::Close tag %s without an open element\n", TokenText(c.view).c_str());
+                XmlPrintf("line %u: Xml::Close tag %s without an open element\n", line(), TokenText(c.view).c_str());
                 return fail();
             }
             if (!SameBytes(c.view, current->m_name)) {
-                XmlPrintf("Xml::Close tag mismatch: expected %s but found %s\n", current->m_name.c_str(),
+                XmlPrintf("line %u: Xml::Close tag mismatch: expected %s but found %s\n", line(),
+                          current->m_name.c_str(), TokenText(c.view).c_str());
+                return fail();
+            }
+            const bool more = ReadTokenAt(c, m_storage);
+            if (!TokenIs(c, '>') && more) {
+                XmlPrintf("line %u: Xml::Close tag %s: '>' expected but found %s\n", line(), current->m_name.c_str(),
                           TokenText(c.view).c_str());
                 return fail();
             }
-            if (!skip_to(">"))
+            if (!more)
                 return done();
             close_current();
             continue;
         }
-        if (c.view[0] == '?' && c.view == "?xml") {
-            if (!skip_to(">"))
+        if (c.view[0] == '?') {
+            // The declaration or another processing instruction, up to "?>".
+            if (!skip_past(static_cast<uint32_t>(c.view.data() - c.data), "?>"))
                 return done();
             continue;
         }
-        if (c.view[0] == '!' && c.view == "!--") {
-            if (!skip_to("--") || !skip_to(">"))
+        if (c.view[0] == '!') {
+            if (c.view.substr(0, 3) != "!--") {
+                XmlPrintf("line %u: Xml::Unsupported markup <%s\n", line(), TokenText(c.view).c_str());
+                return fail();
+            }
+            // A comment runs to the first "-->"; "--" inside one is not XML.
+            const uint32_t start = static_cast<uint32_t>(c.view.data() - c.data) + 3;
+            const uint32_t dashes = Search(c.data, start, c.size, "--");
+            if (dashes + 2 < c.size && c.data[dashes + 2] != '>') {
+                c.view = std::string_view(c.data + dashes, 2);
+                XmlPrintf("line %u: Xml::'--' inside a comment\n", line());
+                return fail();
+            }
+            if (!skip_past(start, "-->"))
                 return done();
             continue;
         }
         if (c.view.size() == 1 && IsDelimiter(c.view[0])) {
             // "<>" or "<=": no element can be named by a delimiter (it could not be written back).
-            XmlPrintf("Xml::Element name expected but found %s\n", TokenText(c.view).c_str());
+            XmlPrintf("line %u: Xml::Element name expected but found %s\n", line(), TokenText(c.view).c_str());
+            return fail();
+        }
+        if (current && last_child.size() > size_t(XML_MAX_DEPTH)) {
+            XmlPrintf("line %u: Xml::Element %s is nested deeper than %d levels\n", line(), TokenText(c.view).c_str(),
+                      XML_MAX_DEPTH);
             return fail();
         }
         if (!current) {
@@ -387,7 +612,7 @@ bool Xml::Parse(cXmlNode& root) {
                 if (!ReadTokenAt(c, m_storage) && OnlyWhitespace(c.view))
                     return done();
                 if (!TokenIs(c, '>')) {
-                    XmlPrintf("Xml::Missed close branch in node %s\n", current->m_name.c_str());
+                    XmlPrintf("line %u: Xml::Missed close branch in node %s\n", line(), current->m_name.c_str());
                     return fail();
                 }
                 close_current();
@@ -404,10 +629,15 @@ bool Xml::Parse(cXmlNode& root) {
             if (!ReadTokenAt(c, m_storage) && OnlyWhitespace(c.view))
                 return done();
             if (!TokenIs(c, '=')) {
-                XmlPrintf("Xml::Expected '=' but found %s\n", TokenText(c.view).c_str());
+                XmlPrintf("line %u: Xml::Expected '=' but found %s\n", line(), TokenText(c.view).c_str());
                 return fail();
             }
-            ReadQuotedAt(c, attribute->m_value);
+            if (!ReadQuotedAt(c, attribute->m_value)) {
+                c.view = std::string_view(c.data + c.position - 1, 1);
+                XmlPrintf("line %u: Xml::Quoted value expected for %s but found %c\n", line(),
+                          attribute->m_name.c_str(), c.data[c.position - 1]);
+                return fail();
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
-// Xml: the reader of the program's XML subset: elements, attributes in double quotes, one text run
-// right after a start tag, the declaration, comments and a leading UTF-8 BOM. No entity is decoded.
-// Syntax errors are printed on standard output. Input that simply ends gives the elements read so far.
+// Xml: the reader of the program's XML subset: elements, attributes in double or single quotes, one text
+// run right after a start tag, the declaration, comments and a leading UTF-8 BOM. No entity is decoded.
+// Syntax errors are printed on standard output with the line they stand on. Input that simply ends gives
+// the elements read so far.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,9 @@
 
 class cStream;
 class cXmlNode;
+
+// The deepest level below the top element (level 0) at which an element is read or written.
+constexpr int XML_MAX_DEPTH = 256;
 
 // Where a reader stands in its input. A parse keeps a copy in locals, so that it lives in registers.
 struct cXmlCursor {
@@ -35,7 +39,7 @@ public:
     void SkipWhitespace();
     // Reads one token; true while the stream is not at its end after it.
     bool ReadToken();
-    // Reads a double-quoted value.
+    // Reads a value in double or single quotes (empty when no quote follows).
     std::string ReadQuoted();
     // Reads text up to the next '<', trimmed.
     std::string ReadText();

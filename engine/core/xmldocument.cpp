@@ -49,11 +49,15 @@ bool WriteStart(const cXmlNode& node, const std::string& indent, std::string& ou
     out += '<';
     out += node.m_name;
     for (const cXmlNode* attribute = node.m_first_attribute; attribute; attribute = attribute->m_next) {
+        // A value that holds a double quote goes between single quotes, so that it reads back.
+        const std::string& value = attribute->m_value;
+        const char quote = value.find('"') != std::string::npos && value.find('\'') == std::string::npos ? '\'' : '"';
         out += ' ';
         out += attribute->m_name;
-        out += "=\"";
-        out += attribute->m_value;
-        out += '"';
+        out += '=';
+        out += quote;
+        out += value;
+        out += quote;
     }
     if (!node.m_first_child && node.m_value.empty()) {
         out += "/>";
@@ -66,6 +70,37 @@ bool WriteStart(const cXmlNode& node, const std::string& indent, std::string& ou
     out += "</";
     out += node.m_name;
     out += '>';
+    return false;
+}
+
+// True when no element below top (at level 0) lies deeper than the reader reads; walks the
+// tree along its links, without recursion.
+bool WithinDepthLimit(const cXmlNode& top) {
+    int depth = 0;
+    const cXmlNode* node = &top;
+    for (;;) {
+        if (node->m_first_child) {
+            if (++depth > XML_MAX_DEPTH)
+                return false;
+            node = node->m_first_child;
+            continue;
+        }
+        while (node != &top && !node->m_next) {
+            node = node->m_parent;
+            --depth;
+        }
+        if (node == &top)
+            return true;
+        node = node->m_next;
+    }
+}
+
+// Refuses a tree the reader would refuse, before anything is written.
+bool CheckDepth(const cXmlNode& top) {
+    if (WithinDepthLimit(top))
+        return true;
+    XmlPrintf("Xml::Element %s holds elements nested deeper than %d levels; it is not written\n", top.m_name.c_str(),
+              XML_MAX_DEPTH);
     return false;
 }
 
@@ -136,6 +171,8 @@ bool cXmlDocument::Parse(cMemoryStream& stream) {
 }
 
 bool cXmlDocument::Save(cStream& stream) const {
+    if (!CheckDepth(m_root))
+        return false;
     stream.SetSize(0);
     stream.Seek(0, SEEK_ORIGIN_BEGIN);
     cXmlOutput output(stream);
@@ -145,6 +182,8 @@ bool cXmlDocument::Save(cStream& stream) const {
 }
 
 bool cXmlDocument::WriteNode(const cXmlNode& node, const std::string& indent, cStream& stream) {
+    if (!CheckDepth(node))
+        return false;
     cXmlOutput output(stream);
     WriteTree(node, indent, output);
     return output.Finish();

@@ -28,9 +28,10 @@ public:
     // Replaces the tree; false on a syntax error, with the root emptied (its name kept).
     bool Parse(cMemoryStream& stream);
     // Truncates the stream, then writes the declaration and the root element; false when a write fell
-    // short (a full disk), so that a writer can keep the old file.
+    // short (a full disk), so that a writer can keep the old file. A tree nested deeper than the reader
+    // reads (XML_MAX_DEPTH) is refused with a message before the stream is touched.
     bool Save(cStream& stream) const;
-    // Writes one element and everything below it; false when a write fell short.
+    // Writes one element and everything below it; false when a write fell short or the tree is too deep.
     static bool WriteNode(const cXmlNode& node, const std::string& indent, cStream& stream);
 
     cXmlNode& GetRoot() { return m_root; }

@@ -1,51 +1,32 @@
 #include "engine/core/xmlnode.h"
 
+#include "engine/core/xmlnodearena.h"
+
 #include <algorithm>
 #include <new>
 #include <utility>
 #include <vector>
 
-// Blocks of nodes, alive while a scope holds them or one of their nodes lives.
-struct cXmlNodeArena {
-    size_t m_holders = 1; // the scope, then every live node
-    std::vector<void*> m_blocks;
-    char* m_next = nullptr;
-    char* m_end = nullptr;
-    size_t m_block_size = 0;
+cXmlNodeArena::~cXmlNodeArena() {
+    for (void* block : m_blocks)
+        ::operator delete(block);
+}
 
-    ~cXmlNodeArena() {
-        for (void* block : m_blocks)
-            ::operator delete(block);
-    }
-    void* Take(size_t size) {
-        if (size_t(m_end - m_next) < size) {
-            // Blocks double from 8 KiB to 64 KiB: small documents stay small, and blocks stay below the
-            // size that the allocator maps fresh from the system for each one.
-            m_block_size = m_blocks.empty() ? 8192 : std::min<size_t>(m_block_size * 2, 64 * 1024);
-            const size_t length = std::max(m_block_size, size);
-            m_blocks.push_back(::operator new(length));
-            m_next = static_cast<char*>(m_blocks.back());
-            m_end = m_next + length;
-        }
-        void* taken = m_next;
-        m_next += size;
-        return taken;
-    }
-};
+void cXmlNodeArena::Grow(size_t size) {
+    // Blocks double from 8 KiB to 64 KiB: small documents stay small, and blocks stay below the size that
+    // the allocator maps fresh from the system for each one.
+    m_block_size = m_blocks.empty() ? 8192 : std::min<size_t>(m_block_size * 2, 64 * 1024);
+    const size_t length = std::max(m_block_size, size);
+    m_blocks.push_back(::operator new(length));
+    m_next = static_cast<char*>(m_blocks.back());
+    m_end = m_next + length;
+}
 
 namespace {
 
 thread_local cXmlNodeArena* t_arena = nullptr;
 
-// Every node is preceded by the arena it came from (null for the heap), keeping the node's alignment.
-struct alignas(alignof(cXmlNode)) NodeHeader {
-    cXmlNodeArena* arena;
-};
-
-size_t RoundUp(size_t size) {
-    const size_t align = alignof(NodeHeader);
-    return (size + align - 1) / align * align;
-}
+constexpr size_t PREFETCH_AHEAD = 1024;
 
 void Drop(cXmlNodeArena* arena) {
     if (--arena->m_holders == 0)
@@ -54,24 +35,42 @@ void Drop(cXmlNodeArena* arena) {
 
 } // namespace
 
+cXmlNodeArena* CurrentXmlNodeArena() {
+    return t_arena;
+}
+
 void* cXmlNode::operator new(size_t size) {
-    const size_t total = sizeof(NodeHeader) + RoundUp(size);
-    cXmlNodeArena* arena = t_arena;
-    auto* header = static_cast<NodeHeader*>(arena ? arena->Take(total) : ::operator new(total));
-    header->arena = arena;
-    if (arena)
-        ++arena->m_holders;
+    if (cXmlNodeArena* arena = t_arena; arena && size == sizeof(cXmlNode))
+        return TakeXmlNode(*arena);
+    const size_t total = sizeof(cXmlNodeHeader) +
+                         (size + alignof(cXmlNodeHeader) - 1) / alignof(cXmlNodeHeader) * alignof(cXmlNodeHeader);
+    auto* header = static_cast<cXmlNodeHeader*>(::operator new(total));
+    header->arena = nullptr;
     return header + 1;
 }
 
-void cXmlNode::operator delete(void* block) {
-    if (!block)
-        return;
-    NodeHeader* header = static_cast<NodeHeader*>(block) - 1;
+namespace {
+
+// Gives back the memory of a node made by cXmlNode's allocator.
+inline __attribute__((always_inline)) void Release(void* block) {
+    cXmlNodeHeader* header = static_cast<cXmlNodeHeader*>(block) - 1;
     if (header->arena)
         Drop(header->arena);
     else
         ::operator delete(header);
+}
+
+// delete node, inline: what freeing a tree does for each of its nodes.
+inline __attribute__((always_inline)) void Delete(cXmlNode* node) {
+    node->~cXmlNode();
+    Release(node);
+}
+
+} // namespace
+
+void cXmlNode::operator delete(void* block) {
+    if (block)
+        Release(block);
 }
 
 cXmlNodeArenaScope::cXmlNodeArenaScope() : m_arena(new cXmlNodeArena()), m_previous(t_arena) {
@@ -83,11 +82,6 @@ cXmlNodeArenaScope::~cXmlNodeArenaScope() {
     Drop(m_arena);
 }
 
-cXmlNode::~cXmlNode() {
-    if (m_first_child || m_first_attribute)
-        Clear();
-}
-
 void cXmlNode::Clear() {
     // Without recursion and without a work list, so that no tree can exhaust the stack or the heap: while
     // a node still holds attributes or children, the first of them is rotated into its place (the node
@@ -96,11 +90,18 @@ void cXmlNode::Clear() {
         cXmlNode* node = *head;
         *head = nullptr;
         while (node) {
+            // Nodes made by a parse lie one after another in their blocks, in about the order of this walk:
+            // asking for the memory a few nodes ahead hides most of the wait for it.
+            // A node spans two cache lines.
+            __builtin_prefetch(reinterpret_cast<const char*>(node) + PREFETCH_AHEAD);
+            __builtin_prefetch(reinterpret_cast<const char*>(node) + PREFETCH_AHEAD + 64);
             // Attributes that hold nothing (all that the reader makes) go at once, without rotation.
             cXmlNode* attribute = node->m_first_attribute;
             while (attribute && !attribute->m_first_attribute && !attribute->m_first_child) {
+                __builtin_prefetch(reinterpret_cast<const char*>(attribute) + PREFETCH_AHEAD);
+                __builtin_prefetch(reinterpret_cast<const char*>(attribute) + PREFETCH_AHEAD + 64);
                 cXmlNode* next = attribute->m_next;
-                delete attribute;
+                Delete(attribute);
                 attribute = next;
             }
             node->m_first_attribute = attribute;
@@ -112,7 +113,7 @@ void cXmlNode::Clear() {
                 node = first;
             } else {
                 cXmlNode* next = node->m_next;
-                delete node;
+                Delete(node);
                 node = next;
             }
         }

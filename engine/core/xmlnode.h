@@ -16,7 +16,14 @@ public:
     explicit cXmlNode(const std::string& name) : m_name(name) {}
     // A node named by length bytes at name.
     cXmlNode(const char* name, size_t length) : m_name(name, length) {}
-    ~cXmlNode();
+    // A node named by name_length bytes at name, valued by value_length bytes at value.
+    cXmlNode(const char* name, size_t name_length, const char* value, size_t value_length)
+        : m_name(name, name_length), m_value(value, value_length) {}
+    // Inline, so that freeing a tree frees each node without a call.
+    ~cXmlNode() {
+        if (m_first_child || m_first_attribute)
+            Clear();
+    }
     cXmlNode(const cXmlNode&) = delete;
     cXmlNode& operator=(const cXmlNode&) = delete;
 

@@ -64,7 +64,8 @@ bool cZlibArchiver::Uncompress(cStream& in, cStream& out) {
     const uint32_t declared = DecodeU32(bytes);
     // A declared size that the stream cannot reach is refused before anything is allocated.
     const uint32_t start = out.Tell();
-    if (declared > ZlibMaxUnpackedSize(size - 4) || uint64_t(start) + declared + 1 > 0xFFFFFFFFu) {
+    if (declared > ZLIB_MAX_UNPACKED_SIZE || declared > ZlibMaxUnpackedSize(size - 4) ||
+        uint64_t(start) + declared + 1 > 0xFFFFFFFFu) {
         QV_LOG_ERROR("zlib uncompression failed");
         return false;
     }

@@ -1,6 +1,7 @@
 #include "engine/model/mlfloader.h"
 
 #include "engine/core/logger.h"
+#include "engine/core/memorystream.h"
 #include "engine/core/serialize.h"
 #include "engine/model/colortrack.h"
 #include "engine/model/model.h"
@@ -8,41 +9,98 @@
 #include "engine/model/skintrack.h"
 #include "engine/model/transformtrack.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
-// Little-endian reads that remember the first failure.
+// The little-endian float at bytes.
+float DecodeF32(const uint8_t* bytes) {
+    const uint32_t bits = DecodeU32(bytes);
+    float value;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
+
+// A vertex record at bytes: u, v; normal; position.
+inline MorphVertex DecodeVertex(const uint8_t* at) {
+    MorphVertex v;
+    v.u = DecodeF32(at);
+    v.v = DecodeF32(at + 4);
+    v.normal = {DecodeF32(at + 8), DecodeF32(at + 12), DecodeF32(at + 16)};
+    v.position = {DecodeF32(at + 20), DecodeF32(at + 24), DecodeF32(at + 28)};
+    return v;
+}
+
+// The largest of count indices (0 for none); eight at a time where SSE2 is there.
+uint16_t LargestIndex(const uint16_t* indices, uint32_t count) {
+    uint32_t i = 0;
+    uint16_t largest = 0;
+#if defined(__SSE2__)
+    // The unsigned maximum through the signed one, with the top bit flipped.
+    const __m128i flip = _mm_set1_epi16(INT16_MIN);
+    __m128i lanes = flip;
+    for (; i + 8 <= count; i += 8) {
+        const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i));
+        lanes = _mm_max_epi16(lanes, _mm_xor_si128(values, flip));
+    }
+    uint16_t lane[8];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lane), _mm_xor_si128(lanes, flip));
+    for (const uint16_t value : lane)
+        largest = std::max(largest, value);
+#endif
+    for (; i < count; ++i)
+        largest = std::max(largest, indices[i]);
+    return largest;
+}
+
+// Little-endian reads from the file's bytes in memory that remember the first failure.
 class MlfReader {
 public:
-    explicit MlfReader(cStream& stream) : m_stream(stream) {}
+    MlfReader(const uint8_t* data, uint32_t size) : m_at(data), m_end(data + size) {}
 
     bool Ok() const { return m_ok; }
+    uint32_t BytesLeft() const { return static_cast<uint32_t>(m_end - m_at); }
     // Room for count records of size bytes each.
     bool Fits(uint64_t count, uint64_t size) {
-        if (m_ok && size != 0 && count > BytesLeft(m_stream) / size)
+        if (m_ok && size != 0 && count > BytesLeft() / size)
             m_ok = false;
         return m_ok;
     }
+    // The next count bytes, or null (and a failure) when fewer are left.
+    const uint8_t* Take(uint32_t count) {
+        if (!m_ok || count > BytesLeft()) {
+            m_ok = false;
+            return nullptr;
+        }
+        const uint8_t* at = m_at;
+        m_at += count;
+        return at;
+    }
     uint8_t U8() {
-        uint8_t value = 0;
-        m_ok = m_ok && ReadBytes(&value, 1, m_stream);
-        return value;
+        const uint8_t* at = Take(1);
+        return at ? at[0] : 0;
     }
     uint16_t U16() {
-        uint8_t bytes[2] = {0, 0};
-        m_ok = m_ok && ReadBytes(bytes, 2, m_stream);
-        return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+        const uint8_t* at = Take(2);
+        return at ? static_cast<uint16_t>(at[0] | at[1] << 8) : 0;
     }
     uint32_t U32() {
-        uint32_t value = 0;
-        m_ok = m_ok && ReadU32(value, m_stream);
-        return value;
+        const uint8_t* at = Take(4);
+        return at ? DecodeU32(at) : 0;
     }
     float F32() {
-        float value = 0.0f;
-        m_ok = m_ok && ReadF32(value, m_stream);
+        const uint32_t bits = U32();
+        float value;
+        std::memcpy(&value, &bits, 4);
         return value;
     }
     cVector3 Vec3() {
@@ -54,9 +112,9 @@ public:
         return {x, y, z, w};
     }
     std::string String() {
-        std::string value;
-        m_ok = m_ok && ReadString(value, m_stream);
-        return value;
+        const uint32_t length = U32();
+        const uint8_t* at = Take(length);
+        return at ? std::string(reinterpret_cast<const char*>(at), length) : std::string();
     }
     BoundingBox Box() {
         const cVector3 minimum = Vec3();
@@ -65,12 +123,8 @@ public:
     }
     // u, v; normal; position.
     MorphVertex Vertex() {
-        MorphVertex v;
-        v.u = F32();
-        v.v = F32();
-        v.normal = Vec3();
-        v.position = Vec3();
-        return v;
+        const uint8_t* at = Take(MLF_VERTEX_SIZE);
+        return at ? DecodeVertex(at) : MorphVertex{};
     }
     BoneKey BoneKeyRecord() {
         BoneKey key;
@@ -88,7 +142,8 @@ public:
     }
 
 private:
-    cStream& m_stream;
+    const uint8_t* m_at;
+    const uint8_t* m_end;
     bool m_ok = true;
 };
 
@@ -157,23 +212,29 @@ bool ReadMesh(MlfReader& in, MlfContent& c) {
     c.index_buffer->m_buffer->Resize(c.index_count);
     uint32_t locked = c.index_count;
     auto* indices = static_cast<uint16_t*>(c.index_buffer->Lock(locked));
-    for (uint32_t i = 0; i < c.index_count; ++i) {
-        const uint16_t index = in.U16();
-        if (index >= c.vertex_count) {
-            c.index_buffer->Unlock();
-            return Refuse("index past the vertex count");
-        }
-        indices[i] = index;
+    const uint8_t* bytes = in.Take(2 * c.index_count);
+    // Decoded first, checked after: the largest index must name a vertex.
+    uint16_t largest = 0;
+    if (bytes && indices && c.index_count > 0) {
+        if constexpr (std::endian::native == std::endian::little)
+            std::memcpy(indices, bytes, size_t(c.index_count) * 2);
+        else
+            for (uint32_t i = 0; i < c.index_count; ++i)
+                indices[i] = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+        largest = LargestIndex(indices, c.index_count);
     }
     c.index_buffer->Unlock();
+    if (c.index_count > 0 && largest >= c.vertex_count)
+        return Refuse("index past the vertex count");
     return true;
 }
 
 bool ReadStaticVertices(MlfReader& in, MlfContent& c, Vertex* vertices) {
     if (!in.Fits(c.vertex_count, MLF_VERTEX_SIZE))
         return Refuse("vertex count past the end of the file");
-    for (uint32_t i = 0; i < c.vertex_count; ++i) {
-        const MorphVertex v = in.Vertex();
+    const uint8_t* bytes = in.Take(c.vertex_count * MLF_VERTEX_SIZE);
+    for (uint32_t i = 0; bytes && i < c.vertex_count; ++i) {
+        const MorphVertex v = DecodeVertex(bytes + size_t(i) * MLF_VERTEX_SIZE);
         SetPositionNormal(vertices[i], v.position, v.normal);
         vertices[i].u = v.u;
         vertices[i].v = v.v;
@@ -186,8 +247,9 @@ bool ReadMorphVertices(MlfReader& in, MlfContent& c) {
         return Refuse("morph vertices past the end of the file");
     c.morph->m_vertex_count = c.vertex_count;
     c.morph->m_keys.resize(static_cast<size_t>(c.vertex_count) * c.frame_count);
-    for (MorphVertex& v : c.morph->m_keys)
-        v = in.Vertex();
+    const uint8_t* bytes = in.Take(static_cast<uint32_t>(c.morph->m_keys.size()) * MLF_VERTEX_SIZE);
+    for (size_t i = 0; bytes && i < c.morph->m_keys.size(); ++i)
+        c.morph->m_keys[i] = DecodeVertex(bytes + i * MLF_VERTEX_SIZE);
     return true;
 }
 
@@ -311,13 +373,27 @@ bool ReadBody(MlfReader& in, MlfContent& c) {
 
 bool MlfLoader::Load(Model& model, cStream& stream) {
     stream.Seek(0, SEEK_ORIGIN_BEGIN);
-    MlfReader in(stream);
+    // The whole file in memory, read in one call unless it is in memory already.
+    const uint32_t file_size = stream.GetSize();
+    std::vector<uint8_t> copy;
+    const uint8_t* data = nullptr;
+    uint32_t available = 0;
+    if (auto* memory = dynamic_cast<cMemoryStream*>(&stream)) {
+        data = memory->GetData();
+        available = file_size;
+        stream.Seek(0, SEEK_ORIGIN_END);
+    } else {
+        copy.resize(file_size);
+        available = file_size ? stream.Read(copy.data(), file_size) : 0;
+        data = copy.data();
+    }
+    MlfReader in(data, available);
     const uint32_t size = in.U32();
-    char magic[5] = {};
-    if (!ReadBytes(magic, 5, stream) || std::memcmp(magic, MLF_MAGIC, 5) != 0)
+    const uint8_t* magic = in.Take(5);
+    if (!magic || std::memcmp(magic, MLF_MAGIC, 5) != 0)
         return false;
     const uint32_t version = in.U32();
-    if (!in.Ok() || size != stream.GetSize())
+    if (!in.Ok() || size != file_size)
         return Refuse("the size in the header is not the file's size");
     if (version != MLF_VERSION)
         return Refuse("unknown version");

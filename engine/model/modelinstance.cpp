@@ -9,7 +9,10 @@
 #include "engine/render/graphicssystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -44,6 +47,9 @@ public:
         buffer.Unlock();
     }
     explicit operator bool() const { return m_data != nullptr; }
+    const uint8_t* Data() const { return m_data; }
+    uint32_t Count() const { return m_count; }
+    uint32_t Size() const { return m_size; }
     // Index i; false past the end.
     bool Read(uint32_t i, uint32_t& index) const {
         if (i >= m_count)
@@ -78,6 +84,7 @@ public:
         buffer.Unlock();
     }
     explicit operator bool() const { return m_data != nullptr; }
+    uint32_t Count() const { return m_count; }
     // The position of vertex i; false past the end.
     bool Read(uint32_t i, cVector3& position) const {
         if (i >= m_count)
@@ -93,6 +100,138 @@ private:
     uint32_t m_count = 0;
     uint32_t m_stride = VERTEX_SIZE;
 };
+
+float Min3(float a, float b, float c) {
+    return std::min(a, std::min(b, c));
+}
+float Max3(float a, float b, float c) {
+    return std::max(a, std::max(b, c));
+}
+
+// The span of ray parameters over which the ray lies within a range on one axis.
+struct Span {
+    float near;
+    float far;
+};
+constexpr float ALL = std::numeric_limits<float>::infinity();
+
+// Whether the spans share a parameter ahead of the origin.
+inline bool Meet(const Span& a, const Span& b) {
+    return std::max(0.0f, std::max(a.near, b.near)) <= std::min(a.far, b.far);
+}
+
+// The pre-test of the triangles against one ray in model space. The exact test's hit point lies on the
+// ray ahead of its origin and, on the two axes across the triangle's normal, within the triangle's box;
+// on the third axis too unless the ray grazes the triangle's plane, where the hit distance may be far off.
+// So a triangle can be accepted only when the ray meets its box on two axes ahead of the origin, and on
+// all three unless it grazes the plane. The boxes are grown by a margin far above the rounding of the
+// exact test, taken from the largest coordinate of the vertices and of the origin.
+//
+// Each vertex's place is worked out once per pick: on an axis the ray moves along, the ray parameter at
+// the vertex's coordinate; on one it does not (or too little for a float's inverse), the offset from the
+// origin.
+class TrianglePreTest {
+public:
+    TrianglePreTest(const cVector3& origin, const cVector3& direction, const PositionView& vertices)
+        : m_direction(direction) {
+        const float o[3] = {origin.x, origin.y, origin.z};
+        const float d[3] = {direction.x, direction.y, direction.z};
+        float inverse[3];
+        for (int k = 0; k < 3; ++k) {
+            inverse[k] = 1.0f / d[k];
+            m_moves[k] = std::isfinite(inverse[k]);
+            if (!m_moves[k])
+                inverse[k] = 1.0f;
+        }
+        const uint32_t count = vertices.Count();
+        std::vector<float>& places = Places();
+        places.resize(size_t(count) * 3);
+        float largest = Max3(std::fabs(o[0]), std::fabs(o[1]), std::fabs(o[2]));
+        cVector3 p;
+        for (uint32_t i = 0; i < count && vertices.Read(i, p); ++i) {
+            const float v[3] = {p.x, p.y, p.z};
+            for (int k = 0; k < 3; ++k) {
+                largest = std::max(largest, std::fabs(v[k]));
+                places[size_t(i) * 3 + k] = (v[k] - o[k]) * inverse[k];
+            }
+        }
+        // Within 4e-4 of the coordinates' size, 4e-3 of a triangle's extent (at most twice that size).
+        const float margin = 4e-4f * 2.0f * largest + 8e-3f * largest + 4e-4f;
+        for (int k = 0; k < 3; ++k)
+            m_margin[k] = margin * std::fabs(inverse[k]);
+        m_places = places.data();
+    }
+
+    // Corners a, b, c are vertex numbers below the vertex count of vertices.
+    [[gnu::always_inline]] bool MayHit(uint32_t a, uint32_t b, uint32_t c, const PositionView& vertices) const {
+        Span spans[3];
+        auto span = [&](int k) {
+            const float pa = m_places[size_t(a) * 3 + k], pb = m_places[size_t(b) * 3 + k];
+            const float pc = m_places[size_t(c) * 3 + k];
+            const float low = Min3(pa, pb, pc) - m_margin[k], high = Max3(pa, pb, pc) + m_margin[k];
+            if (m_moves[k])
+                return Span{low, high};
+            return low <= 0.0f && high >= 0.0f ? Span{-ALL, ALL} : Span{ALL, -ALL};
+        };
+        spans[0] = span(0);
+        spans[1] = span(1);
+        // Two empty spans leave no pair (a ray along z, as the GUI's are, mostly ends here).
+        if (spans[0].near > spans[0].far && spans[1].near > spans[1].far)
+            return false;
+        spans[2] = span(2);
+        const bool xy = Meet(spans[0], spans[1]), xz = Meet(spans[0], spans[2]), yz = Meet(spans[1], spans[2]);
+        if (!xy && !xz && !yz)
+            return false;
+        if (xy && Meet(Span{std::max(spans[0].near, spans[1].near), std::min(spans[0].far, spans[1].far)}, spans[2]))
+            return true;
+        cVector3 A, B, C;
+        vertices.Read(a, A);
+        vertices.Read(b, B);
+        vertices.Read(c, C);
+        const cVector3 normal = cVector3::Cross(C - A, B - A);
+        const float along = cVector3::Dot(normal, m_direction);
+        return along * along < 0.01f * cVector3::Dot(normal, normal);
+    }
+
+private:
+    // Kept across picks on this thread, so that a pick does not allocate.
+    static std::vector<float>& Places() {
+        thread_local std::vector<float> places;
+        return places;
+    }
+
+    cVector3 m_direction;
+    bool m_moves[3];
+    float m_margin[3];
+    const float* m_places = nullptr;
+};
+
+// Hands the corners of the triangles that pass the pre-test, in order, to visit until it returns true
+// (then true); a triangle naming a vertex past the buffer is skipped, and the walk ends where the indices
+// do. The indices are Index values.
+template <class Index, class Visit>
+bool WalkTriangles(const IndexView& indices, const PositionView& vertices, const TrianglePreTest& pre_test,
+                   uint32_t primitives, bool list, Visit& visit) {
+    const uint32_t vertex_count = vertices.Count();
+    const uint8_t* data = indices.Data();
+    const uint64_t count = indices.Count();
+    const uint32_t step = list ? 3 : 1;
+    uint64_t first = 0;
+    for (uint32_t i = 0; i < primitives && first + 2 < count; ++i, first += step) {
+        Index corner[3];
+        std::memcpy(corner, data + first * sizeof(Index), sizeof corner);
+        if (corner[0] >= vertex_count || corner[1] >= vertex_count || corner[2] >= vertex_count ||
+            !pre_test.MayHit(corner[0], corner[1], corner[2], vertices))
+            continue;
+        cVector3 A, B, C;
+        vertices.Read(corner[0], A);
+        vertices.Read(corner[1], B);
+        vertices.Read(corner[2], C);
+        if (visit(A, B, C))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -349,27 +488,27 @@ bool ModelInstance::IntersectRay(const ModelInstance& instance, const Ray& ray, 
     const IndexView indices(instance.m_index_buffer);
     const PositionView vertices(instance.m_vertex_buffer);
     const bool list = (instance.m_flags & MODEL_TRIANGLE_LIST) != 0;
-    for (uint32_t i = 0; indices && vertices && i < instance.m_primitive_count; ++i) {
-        const uint32_t first = list ? 3 * i : i;
-        uint32_t corner[3];
-        cVector3 A, B, C;
-        if (!indices.Read(first, corner[0]) || !indices.Read(first + 1, corner[1]) ||
-            !indices.Read(first + 2, corner[2]))
-            break;
-        if (!vertices.Read(corner[0], A) || !vertices.Read(corner[1], B) || !vertices.Read(corner[2], C))
-            continue;
+    if (!indices || !vertices) {
+        if (distance)
+            *distance = best;
+        return false;
+    }
+    const TrianglePreTest pre_test(origin, direction, vertices);
+    // True ends the walk: the first hit is enough without a distance.
+    auto visit = [&](const cVector3& A, const cVector3& B, const cVector3& C) {
         cPlane plane;
         plane.SetFromPoints(A, B, C);
         float t = 0.0f;
-        if (!plane.IntersectRay(origin, direction, t))
-            continue;
-        if (!PointInTriangle(origin + direction * t, A, B, C, plane))
-            continue;
+        if (!plane.IntersectRay(origin, direction, t) || !PointInTriangle(origin + direction * t, A, B, C, plane))
+            return false;
         hit = true;
         best = std::min(best, t);
-        if (!distance)
-            return true;
-    }
+        return distance == nullptr;
+    };
+    if (indices.Size() == 4)
+        WalkTriangles<uint32_t>(indices, vertices, pre_test, instance.m_primitive_count, list, visit);
+    else
+        WalkTriangles<uint16_t>(indices, vertices, pre_test, instance.m_primitive_count, list, visit);
     if (distance)
         *distance = best;
     return hit;

@@ -6,6 +6,56 @@
 #include <algorithm>
 #include <cmath>
 
+bool ModelInstanceList::Add(ModelInstance* instance) {
+    if (!instance || !m_positions.emplace(instance, m_slots.size()).second)
+        return false;
+    m_slots.push_back(instance);
+    return true;
+}
+
+bool ModelInstanceList::Remove(ModelInstance* instance) {
+    const auto found = m_positions.find(instance);
+    if (found == m_positions.end())
+        return false;
+    m_slots[found->second] = nullptr;
+    m_positions.erase(found);
+    PackIfSparse();
+    return true;
+}
+
+bool ModelInstanceList::Contains(const ModelInstance* instance) const {
+    return m_positions.count(instance) != 0;
+}
+
+ModelInstance* ModelInstanceList::back() const {
+    size_t slot = m_slots.size();
+    while (!m_slots[slot - 1])
+        --slot;
+    return m_slots[slot - 1];
+}
+
+void ModelInstanceList::EndWalk() {
+    --m_walks;
+    PackIfSparse();
+}
+
+void ModelInstanceList::PackIfSparse() {
+    if (m_walks > 0)
+        return;
+    // Empty slots at the end go at once; the rest when they are more than half.
+    while (!m_slots.empty() && !m_slots.back())
+        m_slots.pop_back();
+    if (m_positions.size() * 2 >= m_slots.size())
+        return;
+    size_t kept = 0;
+    for (ModelInstance* instance : m_slots)
+        if (instance) {
+            m_positions[instance] = kept;
+            m_slots[kept++] = instance;
+        }
+    m_slots.resize(kept);
+}
+
 namespace {
 
 // 0 for the first sort class (whatever else the flags carry), 1 for the rest.
@@ -30,16 +80,11 @@ ModelManager* ModelManager::Existing() {
 }
 
 void ModelManager::Add(ModelInstance* instance) {
-    if (instance && std::find(m_instances.begin(), m_instances.end(), instance) == m_instances.end())
-        m_instances.push_back(instance);
+    m_instances.Add(instance);
 }
 
 void ModelManager::Remove(ModelInstance* instance) {
-    if (!instance)
-        return;
-    auto found = std::find(m_instances.begin(), m_instances.end(), instance);
-    if (found != m_instances.end())
-        m_instances.erase(found);
+    m_instances.Remove(instance);
 }
 
 bool ModelManager::DrawsBefore(const ModelInstance* a, const ModelInstance* b) {
@@ -60,8 +105,10 @@ void ModelManager::Render() {
         return;
     m_draw_list.clear();
     m_draw_list.reserve(m_instances.size());
-    for (size_t i = 0; i < m_instances.size(); ++i) {
-        ModelInstance* instance = m_instances[i];
+    // An update may add or remove instances: added ones are walked too, removed ones leave a null slot.
+    m_instances.BeginWalk();
+    for (size_t i = 0; i < m_instances.SlotCount(); ++i) {
+        ModelInstance* instance = m_instances.Slot(i);
         if (!instance || !(instance->m_flags & INSTANCE_VISIBLE))
             continue;
         instance->Update(true);
@@ -76,6 +123,7 @@ void ModelManager::Render() {
             m_draw_list.push_back(instance);
         }
     }
+    m_instances.EndWalk();
     std::stable_sort(m_draw_list.begin(), m_draw_list.end(), DrawsBefore);
     render->BeginFrame();
     for (ModelInstance* instance : m_draw_list)

@@ -4,10 +4,78 @@
 // the begin and the end of the scene.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <unordered_map>
 #include <vector>
 
 class ModelInstance;
+
+// The registered instances in registration order, each at most once. Adding and removing cost O(1): a
+// removed instance leaves an empty slot that iteration skips, and the slots are packed again when more
+// than half are empty and nothing walks them.
+class ModelInstanceList {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = ModelInstance*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = ModelInstance* const*;
+        using reference = ModelInstance* const&;
+
+        const_iterator(const ModelInstanceList* list, size_t slot) : m_list(list), m_slot(slot) { SkipEmpty(); }
+        reference operator*() const { return m_list->m_slots[m_slot]; }
+        const_iterator& operator++() {
+            ++m_slot;
+            SkipEmpty();
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const { return m_slot == other.m_slot; }
+
+    private:
+        void SkipEmpty() {
+            while (m_slot < m_list->m_slots.size() && !m_list->m_slots[m_slot])
+                ++m_slot;
+        }
+        const ModelInstanceList* m_list;
+        size_t m_slot;
+    };
+
+    // False when the instance is null or listed already.
+    bool Add(ModelInstance* instance);
+    // False when the instance is not listed.
+    bool Remove(ModelInstance* instance);
+    bool Contains(const ModelInstance* instance) const;
+
+    size_t size() const { return m_positions.size(); }
+    bool empty() const { return m_positions.empty(); }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, m_slots.size()}; }
+    // The last instance listed; the list must not be empty.
+    ModelInstance* back() const;
+    void pop_back() { Remove(back()); }
+
+    // The slots in order, empty ones null; slots added while walking them come at the end.
+    size_t SlotCount() const { return m_slots.size(); }
+    ModelInstance* Slot(size_t i) const { return m_slots[i]; }
+    // While a walk is open the slots keep their places.
+    void BeginWalk() { ++m_walks; }
+    void EndWalk();
+
+private:
+    void PackIfSparse();
+
+    std::vector<ModelInstance*> m_slots;
+    std::unordered_map<const ModelInstance*, size_t> m_positions;
+    int m_walks = 0;
+};
 
 class ModelManager {
 public:
@@ -31,7 +99,7 @@ public:
     // stable, so equal keys keep their registration order.
     static bool DrawsBefore(const ModelInstance* a, const ModelInstance* b);
 
-    std::vector<ModelInstance*> m_instances; // not owned
+    ModelInstanceList m_instances;           // not owned
     std::vector<ModelInstance*> m_draw_list; // rebuilt every frame, storage kept
     uint32_t m_primitive_total = 0;
     uint32_t m_drawn_primitives = 0;

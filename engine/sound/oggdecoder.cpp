@@ -69,7 +69,10 @@ cOggDecoder::cOggDecoder(cStream* stream) : m_stream(stream) {
     }
     m_format = MakePcmFormat(channels, rate, 16);
     m_format.cbSize = 18;
-    // A file just opened stands at its first sample already: no rewind is needed.
+    // A file just opened stands at its first sample, unless its granule positions are damaged: then the
+    // first play starts where a rewind would, so that it plays what every later play does.
+    if (m_open && ov_pcm_tell(&m_file) != 0)
+        ov_pcm_seek(&m_file, 0);
     m_finished = !m_open;
 }
 

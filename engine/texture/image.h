@@ -12,6 +12,11 @@
 
 class cStream;
 
+// The most pixels a decoded picture may have: textures are uploaded at most at the device's largest
+// texture size (2048 x 2048 on the devices the game is made for), so a larger picture cannot be shown; the
+// codecs refuse it before its pixels are allocated.
+constexpr uint64_t IMAGE_MAX_PIXELS = 2048 * 2048;
+
 // Resampling modes of Image::Resample.
 enum : uint32_t { IMAGE_RESAMPLE_BILINEAR = 1, IMAGE_RESAMPLE_HALVE = 3 };
 

@@ -39,11 +39,16 @@ void ImageCodecRegistry::Register(const std::string& extension, ImageCodec* code
     m_extensions[extension] = codec;
 }
 
-bool ImageCodecRegistry::Load(cStream& stream, Image& image) {
+bool ImageCodecRegistry::Load(cStream& stream, Image& image, std::string* error) {
+    if (error)
+        error->clear();
     for (auto codec = m_codecs.rbegin(); codec != m_codecs.rend(); ++codec) {
         const uint32_t position = stream.Seek(0, SEEK_ORIGIN_CURRENT);
         if ((*codec)->Read(image, stream))
             return true;
+        // The first codec that took the stream for its own format knows best why it failed.
+        if (error && error->empty())
+            *error = (*codec)->GetError();
         image = Image();
         stream.Seek(static_cast<int32_t>(position), SEEK_ORIGIN_BEGIN);
     }

@@ -25,8 +25,9 @@ public:
     // Takes the codec unless it is already listed, and only then maps the extension to it.
     void Register(const std::string& extension, ImageCodec* codec);
     // Tries the codecs from the last to the first, each from the stream's position (restored after a
-    // failure); true at the first success.
-    bool Load(cStream& stream, Image& image);
+    // failure); true at the first success. On failure error (when given) holds why, as told by the first
+    // codec that gave a reason.
+    bool Load(cStream& stream, Image& image, std::string* error = nullptr);
 
     std::map<std::string, ImageCodec*> m_extensions;
     std::vector<ImageCodec*> m_codecs; // owned, in registration order

@@ -201,6 +201,13 @@ Image Texture2D_D3D7::BuildImage(const cResource* diffuse, const std::string& te
     return result;
 }
 
+void Texture2D_D3D7::CreateSurface(const cSharedPtr<Image>& image) {
+    if (m_pSurface)
+        return;
+    m_image = image;
+    CreateSurface();
+}
+
 void Texture2D_D3D7::CreateSurface(const Image* image) {
     if (m_pSurface)
         return;

@@ -39,6 +39,8 @@ public:
     // Without a surface: a given image replaces the source image (a copy is kept), then the surface and
     // its levels are made from the source image. A texture with a surface is left as it is.
     void CreateSurface(const Image* image = nullptr) override;
+    // The same with an image that is shared, not copied: its holder never changes it.
+    void CreateSurface(const cSharedPtr<Image>& image);
     // SetTexture of the surface (null without one) on the stage.
     void Set(uint32_t stage) override;
 

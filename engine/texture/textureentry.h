@@ -12,6 +12,8 @@ class TextureEntry {
 public:
     // A texture uploaded from a decoded image (the texture resources).
     TextureEntry(const std::string& texture_name, const Image& image, bool mipmapped);
+    // The same, the texture sharing the image instead of copying it.
+    TextureEntry(const std::string& texture_name, const cSharedPtr<Image>& image, bool mipmapped);
     // A texture built from two "texture" resources (the texture cache).
     TextureEntry(const std::string& diffuse, const std::string& opacity, const std::string& texture_name,
                  bool mipmapped);

@@ -1,11 +1,16 @@
 #include "engine/texture/textureresource.h"
 
+#include "engine/core/logger.h"
 #include "engine/core/memorystream.h"
 #include "engine/core/resourcemanager.h"
 #include "engine/render/videosettings.h"
 #include "engine/texture/image.h"
+#include "engine/texture/imagecodecregistry.h"
 #include "engine/texture/texture2d_d3d7.h"
 #include "engine/texture/textureentry.h"
+
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -35,24 +40,36 @@ TextureResource::TextureResource(const std::string& name, const cResourceSource&
     : cTypedResource(name, source) {}
 
 bool TextureResource::Load() {
-    cMemoryStream data;
-    if (!m_source.ReadAll(data) || data.GetSize() == 0)
-        return true;
     Unload();
-    m_image = new Image(data);
-    if (m_image->IsEmpty()) {
-        // The codecs reported why; an empty picture makes no texture.
-        Unload();
-        return true;
+    std::string why;
+    auto image = std::make_unique<Image>();
+    {
+        // The file's bytes are let go before the texture is built from the picture.
+        cMemoryStream data;
+        ImageCodecRegistry* codecs = ImageCodecRegistry::Instance();
+        if (!m_source.ReadAll(data))
+            why = "its data cannot be read";
+        else if (data.GetSize() == 0)
+            why = "the file is empty";
+        else if (!codecs || !codecs->Load(data, *image, &why))
+            why = why.empty() ? "no image codec reads it" : why;
+        else if (image->IsEmpty())
+            why = "the picture has no pixels";
     }
-    m_entry = new TextureEntry(m_name, *m_image, g_video_settings.show_mip_maps);
+    if (!why.empty()) {
+        QV_LOG_ERROR("Texture \"%s\" not loaded: %s", m_name.c_str(), why.c_str());
+        return false;
+    }
+    m_picture.Reset(image.release());
+    m_image = m_picture.Get();
+    m_entry = new TextureEntry(m_name, m_picture, g_video_settings.show_mip_maps);
     return true;
 }
 
 bool TextureResource::Unload() {
     delete m_entry;
     m_entry = nullptr;
-    delete m_image;
+    m_picture.Reset();
     m_image = nullptr;
     return true;
 }

@@ -2,9 +2,10 @@
 // texture entry; the decoded picture stays, so textures built from two resources can merge them.
 #pragma once
 
+#include "engine/core/sharedptr.h"
 #include "engine/core/typedresource.h"
+#include "engine/texture/image.h"
 
-class Image;
 class TextureEntry;
 
 class TextureResource : public cTypedResource<TextureResource> {
@@ -15,11 +16,13 @@ public:
 
     TextureResource(const std::string& name, const cResourceSource& source);
 
-    // Decodes the data and builds the entry; mip maps follow "render_show_mip_maps".
+    // Decodes the data and builds the entry; mip maps follow "render_show_mip_maps". Data that is missing,
+    // empty or that no codec reads fails the load with an error entry naming the resource and why.
     bool Load() override;
     bool Unload() override;
     ~TextureResource() override;
 
-    Image* m_image = nullptr;
+    Image* m_image = nullptr; // the picture m_picture holds, shared with the entry's texture
+    cSharedPtr<Image> m_picture;
     TextureEntry* m_entry = nullptr;
 };

@@ -7,11 +7,49 @@
 #include "engine/core/vector2.h"
 #include "gui/include/guifontdataresource.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class cGUIFontResource;
 class GUITextModel;
+
+// The glyph map with an index by code beside it: a glyph is found with two array reads instead of a
+// search of the map. The index points at the map's own entries, so a glyph changed through a reference
+// from operator[] is seen at once.
+class GUIGlyphTable {
+public:
+    GUIGlyphTable() = default;
+    GUIGlyphTable(const GUIGlyphTable&) = delete;
+    GUIGlyphTable& operator=(const GUIGlyphTable&) = delete;
+    GUIGlyphTable& operator=(const GUIGlyphMap& glyphs);
+
+    // The glyph of the code, inserted empty when there is none.
+    GUIGlyph& operator[](uint16_t code);
+    // Inserts the glyph unless the code has one; false then.
+    bool emplace(uint16_t code, const GUIGlyph& glyph);
+    // The glyph of the code, or null.
+    const GUIGlyph* Find(uint16_t code) const {
+        const Page* page = m_pages[code >> 8].get();
+        return page ? (*page)[code & 0xFF] : nullptr;
+    }
+    // The glyph of the code; throws std::out_of_range when there is none, as the map does.
+    const GUIGlyph& at(uint16_t code) const { return m_map.at(code); }
+    size_t count(uint16_t code) const { return Find(code) ? 1 : 0; }
+    size_t size() const { return m_map.size(); }
+    bool empty() const { return m_map.empty(); }
+    // In ascending order of code.
+    GUIGlyphMap::const_iterator begin() const { return m_map.begin(); }
+    GUIGlyphMap::const_iterator end() const { return m_map.end(); }
+
+private:
+    using Page = std::array<const GUIGlyph*, 256>;
+    void Index(uint16_t code, const GUIGlyph* glyph);
+
+    GUIGlyphMap m_map;
+    std::array<std::unique_ptr<Page>, 256> m_pages;
+};
 
 class GUIFont {
 public:
@@ -41,7 +79,7 @@ public:
     void BuildText(GUITextModel& model, const std::u16string& text, const cColor& colour) const;
 
     cGUIFontResource* m_font = nullptr;
-    GUIGlyphMap m_glyphs;
+    GUIGlyphTable m_glyphs;
     float m_size = 1.0f;
     float m_space = 1.0f;
     float m_shift = 1.0f;

@@ -36,9 +36,8 @@ public:
 
     cGUIFormResource(const std::string& name, const cResourceSource& source);
 
-    // The scene's load; with data the descriptors follow the compiled scene. The scene stays hidden.
-    bool Load() override;
-    // The compiled scene, then the root descriptor.
+    // The compiled scene, then the root descriptor; a form from a pack that was never loaded reads them
+    // first.
     void WriteData(cStream& out) override;
     // The scene's "models" and "shaders", then every "form" child's elements; none of them when they nest
     // deeper than FORM_MAX_XML_DEPTH (with an error entry).
@@ -54,6 +53,10 @@ public:
     void BuildWindow(GUIWindow* parent) const;
 
     FormElementDescriptor m_root;
+
+protected:
+    // The source's data: the compiled scene followed by the root descriptor.
+    bool ReadContent(cStream& in) override;
 };
 
 void WriteFormDescriptor(const FormElementDescriptor& descriptor, cStream& out);

@@ -71,7 +71,7 @@ public:
     bool Load() override;
     // Unregisters and deletes the instances and empties the shader map; the records stay.
     bool Unload() override;
-    // The compiled form.
+    // The compiled form; a scene from a pack that was never loaded reads its records first.
     void WriteData(cStream& out) override;
     // The "models" and "shaders" children of the element.
     void LoadDescription(const cXmlNode& element) override;
@@ -96,6 +96,12 @@ public:
 protected:
     // Creates the instances from the records.
     void CreateInstances();
+    // Reads the source's data (when it has any) with ReadContent, keeping the bytes in m_data.
+    void ReadSource();
+    // The content of the source's data: the compiled form.
+    virtual bool ReadContent(cStream& in);
+
+    bool m_source_read = false;
 
 private:
     void ReadModels(const cXmlNode& models);

@@ -29,6 +29,36 @@ void PutVertex(uint8_t* vertex, float x, float y, float u, float v) {
 
 } // namespace
 
+GUIGlyphTable& GUIGlyphTable::operator=(const GUIGlyphMap& glyphs) {
+    m_map = glyphs;
+    for (std::unique_ptr<Page>& page : m_pages)
+        page.reset();
+    for (const auto& [code, glyph] : m_map)
+        Index(code, &glyph);
+    return *this;
+}
+
+GUIGlyph& GUIGlyphTable::operator[](uint16_t code) {
+    const auto [at, inserted] = m_map.try_emplace(code);
+    if (inserted)
+        Index(code, &at->second);
+    return at->second;
+}
+
+bool GUIGlyphTable::emplace(uint16_t code, const GUIGlyph& glyph) {
+    const auto [at, inserted] = m_map.emplace(code, glyph);
+    if (inserted)
+        Index(code, &at->second);
+    return inserted;
+}
+
+void GUIGlyphTable::Index(uint16_t code, const GUIGlyph* glyph) {
+    std::unique_ptr<Page>& page = m_pages[code >> 8];
+    if (!page)
+        page = std::make_unique<Page>(Page{});
+    (*page)[code & 0xFF] = glyph;
+}
+
 GUIFont::GUIFont(cGUIFontResource* font) : m_font(font) {
     if (!m_font)
         return;
@@ -53,8 +83,8 @@ float GUIFont::GetTextWidth(const std::u16string& text, float size) const {
     const float s = size < 0.0f || std::isnan(size) ? m_size : size;
     float width = 0.0f;
     for (const char16_t c : text) {
-        const auto found = m_glyphs.find(static_cast<uint16_t>(c));
-        width += found != m_glyphs.end() ? s * found->second.advance * m_shift : s * m_space;
+        const GUIGlyph* glyph = m_glyphs.Find(static_cast<uint16_t>(c));
+        width += glyph ? s * glyph->advance * m_shift : s * m_space;
     }
     return width;
 }
@@ -85,8 +115,8 @@ void GUIFont::WriteQuad(uint8_t* vertices, const cVector2& pen, const GUIGlyph& 
 bool GUIFont::AddCharacter(uint8_t* vertices, const cVector2& pen, uint16_t c) const {
     if (MakesNoQuad(c))
         return false;
-    const auto found = m_glyphs.find(c);
-    if (found == m_glyphs.end()) {
+    const GUIGlyph* glyph = m_glyphs.Find(c);
+    if (!glyph) {
         std::string shown;
         EncodeUtf8(c, shown);
         QV_LOG_ERROR("GUIFont::AddCharacter: unknown character \"%s\" (code: %i )", shown.c_str(), int(c));
@@ -94,7 +124,7 @@ bool GUIFont::AddCharacter(uint8_t* vertices, const cVector2& pen, uint16_t c) c
     }
     if (!vertices)
         return false;
-    WriteQuad(vertices, pen, found->second);
+    WriteQuad(vertices, pen, *glyph);
     return true;
 }
 
@@ -105,16 +135,16 @@ void GUIFont::AppendText(cVector2& pen, GUITextModel& model, const std::u16strin
     float offset = 0.0f;
     for (const char16_t unit : text) {
         const uint16_t c = static_cast<uint16_t>(unit);
-        const auto found = m_glyphs.find(c);
-        if (found == m_glyphs.end()) {
+        const GUIGlyph* glyph = m_glyphs.Find(c);
+        if (!glyph) {
             offset += m_space * m_size;
             continue;
         }
         if (c != SPACE && !MakesNoQuad(c) && quads < capacity) {
-            WriteQuad(vertices + size_t(quads) * 4 * TEXT_VERTEX_SIZE, cVector2(pen.x + offset, pen.y), found->second);
+            WriteQuad(vertices + size_t(quads) * 4 * TEXT_VERTEX_SIZE, cVector2(pen.x + offset, pen.y), *glyph);
             ++quads;
         }
-        offset += m_size * found->second.advance * m_shift;
+        offset += m_size * glyph->advance * m_shift;
     }
     model.SetIndexCount(quads * 6);
     if (vertices)

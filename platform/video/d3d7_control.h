@@ -88,3 +88,6 @@ int D3D7LiveObjects();
 
 // The GL backend's framebuffer size in pixels (0 x 0 without a context).
 void D3D7GetFramebufferSize(int* width, int* height);
+// Whether the GL backend draws straight into the window's own framebuffer (its surface has the back
+// buffer's size) rather than into an off-screen one blitted onto the window at present time.
+bool D3D7PresentsDirectly();

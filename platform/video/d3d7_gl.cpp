@@ -254,6 +254,7 @@ public:
                                  DWORD vertex_count, const WORD* indices, DWORD index_count) override;
 
     void FramebufferSize(int* width, int* height) const;
+    bool PresentsDirectly() const { return m_context && m_direct; }
 
 private:
     std::vector<D3D7ModeSpec> DisplayModes();
@@ -401,6 +402,10 @@ bool cD3D7GlBackend::Attach(HWND window, int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
     SDL_Window* sdl = window ? PlatformWindowSdl(window) : nullptr;
+    // A new context on the window: give the window a surface of its own size first where the video
+    // driver needs that, so that the device draws and presents straight into it.
+    if (sdl && !(m_context && m_window == sdl))
+        sdl = FitPlatformWindowSurface(window);
     if (!sdl) {
         if (!m_own_window) {
             SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
@@ -1119,4 +1124,8 @@ cD3D7Backend& GlBackend() {
 
 void D3D7GetFramebufferSize(int* width, int* height) {
     d3d7::g_gl.FramebufferSize(width, height);
+}
+
+bool D3D7PresentsDirectly() {
+    return d3d7::g_gl.PresentsDirectly();
 }

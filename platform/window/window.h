@@ -33,6 +33,11 @@ void DestroyPlatformWindow(HWND window);
 // The window's title (UTF-8); false for a null window.
 bool SetWindowTextA(HWND window, const char* text);
 SDL_Window* PlatformWindowSdl(HWND window);
+// SDL's offscreen driver gives a window its GL surface once, at the size the window is created with, and
+// keeps it when the window is resized. Under that driver a window whose size has changed since is made
+// again at its size (the same title, position and flags); call it before a GL context is made on the
+// window. The window's SDL window, new or not.
+SDL_Window* FitPlatformWindowSurface(HWND window);
 // The window the message source's messages are addressed to (the last one created).
 HWND MainPlatformWindow();
 

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -20,6 +21,9 @@ struct PlatformWindow {
     uint32_t ex_style = 0;
     HWND parent = nullptr;
     bool fullscreen = false;
+    // The size the SDL window was created with.
+    int created_width = 1;
+    int created_height = 1;
 };
 
 namespace {
@@ -247,6 +251,30 @@ void DestroyPlatformWindow(HWND window) {
 
 SDL_Window* PlatformWindowSdl(HWND window) {
     return window ? window->sdl_window : nullptr;
+}
+
+SDL_Window* FitPlatformWindowSurface(HWND window) {
+    SDL_Window* old = PlatformWindowSdl(window);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!old || !driver || std::strcmp(driver, "offscreen") != 0)
+        return old;
+    int width = 0, height = 0, x = 0, y = 0;
+    SDL_GetWindowSize(old, &width, &height);
+    if (width == window->created_width && height == window->created_height)
+        return old;
+    SDL_GetWindowPosition(old, &x, &y);
+    const Uint32 kept =
+        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI;
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* remade = SDL_CreateWindow(SDL_GetWindowTitle(old), x, y, width, height, SDL_GetWindowFlags(old) & kept);
+    if (!remade)
+        return old;
+    SDL_DestroyWindow(old);
+    window->sdl_window = remade;
+    window->created_width = width;
+    window->created_height = height;
+    return remade;
 }
 
 HWND MainPlatformWindow() {

@@ -143,4 +143,29 @@ TEST_F(PackModeTest, TextTablesAndFontsAreWrittenCompiled) {
     EXPECT_EQ(Entries(ReadWholeFile(m_dir / "my_data")).at("fonts\\main"), "font:" + text_of(font));
 }
 
+// Scenes and forms from a pack write their models, shaders and widgets without being loaded first.
+TEST_F(PackModeTest, ScenesAndFormsAreRepackedWhole) {
+    WriteWholeFile(m_dir / "data/screens.resource",
+                   "<resources>"
+                   "<resource name=\"levels\\room\" type=\"scene\"><models><model name=\"bg_wall\" order=\"1\">"
+                   "<state name=\"idle\" frames=\"0 9\" loop=\"true\"/></model><model name=\"lamp\"/></models>"
+                   "<shaders><shader name=\"bg_wall\" diffuse=\"levels\\room\\wall\"/></shaders></resource>"
+                   "<resource name=\"gui\\menu\" type=\"form\"><models><model name=\"frame\"/></models>"
+                   "<form><button name=\"play\" model=\"frame\" x=\"10\"><static name=\"label\" text=\"Play\"/>"
+                   "</button></form></resource>"
+                   "</resources>");
+    ASSERT_EQ(Run({"-pack"}), 0) << m_errors;
+    const std::string data = ReadWholeFile(m_dir / "my_data");
+    const auto entries = Entries(data);
+    ASSERT_EQ(entries.count("levels\\room"), 1u);
+    ASSERT_EQ(entries.count("gui\\menu"), 1u);
+    EXPECT_NE(entries.at("levels\\room").find("bg_wall"), std::string::npos);
+    EXPECT_NE(entries.at("gui\\menu").find("label"), std::string::npos);
+
+    PacksTakeTheFoldersPlaces();
+    ASSERT_EQ(Run({"-pack"}), 0) << m_errors;
+    EXPECT_EQ(Entries(ReadWholeFile(m_dir / "my_data")), entries);
+    EXPECT_EQ(ReadWholeFile(m_dir / "my_data"), data);
+}
+
 } // namespace

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// Runs the engine's record readers, then the saved game's containers of the game's own records (object
+// states, progress entries, location states, the progress record) from the start of the bytes.
+int FuzzSavedRecords(const uint8_t* data, size_t size);
 // Reads the bytes as a compiled location script.
 int FuzzLocationScript(const uint8_t* data, size_t size);
 // Reads the bytes as a profile file, and as a profile body without the header.

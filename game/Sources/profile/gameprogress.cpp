@@ -58,6 +58,6 @@ bool GameProgress::Read(cStream& in, GameProgress& progress) {
               ReadI32Vector(progress.m_visited_places, in);
     for (bool& step : progress.m_tutorial)
         ok = ok && ReadFlag(step, in);
-    return ok && ReadRecordVector(progress.m_flights, 16, in) && ReadString(progress.m_help_text, in) &&
+    return ok && ReadProgressEntryVector(progress.m_flights, in) && ReadString(progress.m_help_text, in) &&
            ReadI32(progress.m_petition, in) && ReadI32(progress.m_scheme, in) && ReadStringVector(progress.m_aims, in);
 }

@@ -5,8 +5,7 @@
 
 namespace {
 
-// The smallest encodings: an object state of an empty name, and a location state of empty texts and lists.
-constexpr uint32_t MIN_OBJECT_SIZE = 14;
+// The smallest encoding of a child: its key and a location state of empty texts and lists.
 constexpr uint32_t MIN_CHILD_SIZE = 4 + 42;
 
 } // namespace
@@ -58,7 +57,7 @@ bool LocationState::ReadNested(cStream& in, LocationState& state, int depth) {
             return false;
         state.m_children.emplace(std::move(key), std::move(child));
     }
-    return ReadRecordVector(state.m_objects, MIN_OBJECT_SIZE, in) && ReadU32(state.m_script_node, in) &&
+    return ReadFlagEntryVector(state.m_objects, in) && ReadU32(state.m_script_node, in) &&
            ReadString(state.m_open_child, in) && ReadString(state.m_hint_dialog, in) &&
            ReadString(state.m_mini_game, in) && ReadString(state.m_script_value, in) && ReadFlag(state.m_active, in) &&
            ReadFlag(state.m_modal, in);

@@ -61,22 +61,18 @@ void cGUIFormResource::RegisterType() {
 cGUIFormResource::cGUIFormResource(const std::string& name, const cResourceSource& source)
     : cTypedResource(name, source) {}
 
-bool cGUIFormResource::Load() {
-    m_data.SetSize(0);
-    if (m_source.ReadAll(m_data) && m_data.GetSize() > 0) {
-        m_data.Seek(0, SEEK_ORIGIN_BEGIN);
-        FormElementDescriptor root;
-        if (ReadCompiled(m_data) && ReadFormDescriptor(root, m_data, 0))
-            m_root = std::move(root);
-        else
-            QV_LOG_ERROR("Incorrect \"%s\" form format", m_name.c_str());
+bool cGUIFormResource::ReadContent(cStream& in) {
+    FormElementDescriptor root;
+    if (!ReadCompiled(in) || !ReadFormDescriptor(root, in, 0)) {
+        QV_LOG_ERROR("Incorrect \"%s\" form format", m_name.c_str());
+        return false;
     }
-    CreateInstances();
+    m_root = std::move(root);
     return true;
 }
 
 void cGUIFormResource::WriteData(cStream& out) {
-    WriteCompiled(out);
+    SceneResource::WriteData(out);
     WriteFormDescriptor(m_root, out);
 }
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -147,13 +148,22 @@ void SceneResource::RegisterType() {
 SceneResource::SceneResource(const std::string& name, const cResourceSource& source) : cTypedResource(name, source) {}
 
 bool SceneResource::Load() {
+    ReadSource();
+    CreateInstances();
+    return true;
+}
+
+void SceneResource::ReadSource() {
+    m_source_read = true;
     m_data.SetSize(0);
     if (m_source.ReadAll(m_data) && m_data.GetSize() > 0) {
         m_data.Seek(0, SEEK_ORIGIN_BEGIN);
-        ReadCompiled(m_data);
+        ReadContent(m_data);
     }
-    CreateInstances();
-    return true;
+}
+
+bool SceneResource::ReadContent(cStream& in) {
+    return ReadCompiled(in);
 }
 
 void SceneResource::CreateInstances() {
@@ -199,6 +209,9 @@ bool SceneResource::Unload() {
 }
 
 void SceneResource::WriteData(cStream& out) {
+    // Records from a pack are read by a load; a scene never loaded reads them now.
+    if (!m_source.IsEmpty() && !m_source_read)
+        ReadSource();
     WriteCompiled(out);
 }
 
@@ -266,14 +279,16 @@ void SceneResource::LoadDescription(const cXmlNode& element) {
 }
 
 void SceneResource::ReadModels(const cXmlNode& models) {
+    // The first record of a name wins, among those read before as well.
+    std::unordered_set<std::string> known;
+    known.reserve(m_models.size());
+    for (const std::unique_ptr<SceneModel>& record : m_models)
+        known.insert(record->m_name);
     for (const cXmlNode* child = models.GetFirstChild(); child; child = child->GetNext()) {
         if (child->m_name != "model")
             continue;
         const std::string name = GetXmlAttribute(child, "name", "");
-        const bool known =
-            std::any_of(m_models.begin(), m_models.end(),
-                        [&](const std::unique_ptr<SceneModel>& record) { return record->m_name == name; });
-        if (known)
+        if (!known.insert(name).second)
             continue;
         auto record = std::make_unique<SceneModel>();
         record->SetName(name);

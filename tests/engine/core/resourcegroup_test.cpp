@@ -5,6 +5,7 @@
 #include "engine/core/fuzzentry.h"
 #include "engine/core/packfile.h"
 #include "engine/core/xmlresource.h"
+#include "engine/core/zlibarchiver.h"
 
 #include "resource_fixture.h"
 #include "stream_bytes.h"
@@ -211,6 +212,7 @@ TEST_F(ResourceGroupTest, MalformedPacksAreRefusedCleanly) {
         return bytes;
     };
     auto position = [&](int i) { return good.substr(entry + 20 * i, 4); };
+    const size_t first_block = entry + 20 * 4; // "a", a zlib block
 
     struct Case {
         const char* what;
@@ -228,10 +230,12 @@ TEST_F(ResourceGroupTest, MalformedPacksAreRefusedCleanly) {
         {"entry count beyond the file", edit([&](std::string& b) { PutU32(b, table, 0xFFFFFFFF); }), 0},
         {"block past the end", edit([&](std::string& b) { PutU32(b, entry + 20 + 4, 0x7FFFFFFF); }), 3},
         {"block inside the table", edit([&](std::string& b) { PutU32(b, entry, table); }), 3},
-        // Blocks may share bytes: each read is bounded by the file.
-        {"overlapping blocks", edit([&](std::string& b) { b.replace(entry + 20 * 2, 4, position(1)); }), 4, false},
+        // Blocks may share bytes (c reads a's block): each read is bounded by the file.
+        {"overlapping blocks", edit([&](std::string& b) { b.replace(entry + 20 * 2, 4, position(0)); }), 4, false},
         {"name index out of range", edit([&](std::string& b) { PutU32(b, entry + 12, 99); }), 3},
         {"method index out of range", edit([&](std::string& b) { PutU32(b, entry + 16, 2); }), 3},
+        {"zlib block declaring more than an entry may hold",
+         edit([&](std::string& b) { PutU32(b, first_block, ZLIB_MAX_UNPACKED_SIZE + 1); }), 3},
         {"header of an unknown method", edit([](std::string& b) { b.replace(8, 4, "Lzma"); }), 0},
         {"header size beyond the file", edit([](std::string& b) { PutU32(b, 12, 0x10000000); }), 0},
         {"raw header", RawHeaderPack(HeaderNaming(Str("fine"))), 1, false},

@@ -8,6 +8,7 @@
 
 namespace {
 
+// Records with their own reader and writer in the player file's layout, standing in for the game's.
 struct ProgressEntry {
     std::string m_a;
     uint32_t m_x = 0;
@@ -19,21 +20,28 @@ struct ProgressEntry {
         WriteString(e.m_b, out);
         WriteU32(e.m_x, out);
     }
+    static bool Read(cStream& in, ProgressEntry& e) {
+        return ReadU32(e.m_y, in) && ReadString(e.m_a, in) && ReadString(e.m_b, in) && ReadU32(e.m_x, in);
+    }
     bool operator==(const ProgressEntry&) const = default;
 };
 
 struct ObjectState {
     std::string m_name;
-    bool m_visible = false;
     bool m_enabled = false;
+    bool m_visible = false;
     float m_alpha = 0;
     uint32_t m_state = 0;
     static void Write(const ObjectState& e, cStream& out) {
         WriteString(e.m_name, out);
-        WriteFlag(e.m_visible, out);
         WriteFlag(e.m_enabled, out);
+        WriteFlag(e.m_visible, out);
         WriteF32(e.m_alpha, out);
         WriteU32(e.m_state, out);
+    }
+    static bool Read(cStream& in, ObjectState& e) {
+        return ReadString(e.m_name, in) && ReadFlag(e.m_enabled, in) && ReadFlag(e.m_visible, in) &&
+               ReadF32(e.m_alpha, in) && ReadU32(e.m_state, in);
     }
     bool operator==(const ObjectState&) const = default;
 };

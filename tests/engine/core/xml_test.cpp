@@ -85,8 +85,17 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"EmptyStream", "", ""}, GoodCase{"OnlyWhiteSpace", " \r\n\t ", ""},
         GoodCase{"TrailingNewline", "<a x=\"1\"/>\n", "a(x=\"1\")"},
         GoodCase{"TextThenChild", "<a>hello<b/></a>", "a\"hello\"[b]"},
-        GoodCase{"CommentWithBlank", "<!-- note: <b> -- ><a/>", "a"},
-        GoodCase{"CommentWithoutBlankIsAnElement", "<!--text--><a/></!--text-->", "!--text--[a]"},
+        GoodCase{"CommentWithBlanks", "<!-- note: <b> --><a/>", "a"},
+        GoodCase{"CommentWithoutBlanks", "<!--text--><a><!--x--></a>", "a"},
+        GoodCase{"ProcessingInstruction", "<?xml version='1.0'?><?style href=\"s\"?><a/>", "a"},
+        // Line ends are white space between tokens, whichever the file uses.
+        GoodCase{"CrlfAfterElementName", "<r>\r\n<item\r\n id=\"1\"\r\n/>\r\n<b\r\n>t</b\r\n>\r\n</r>\r\n",
+                 "r[item(id=\"1\") b\"t\"]"},
+        GoodCase{"LineBreakAfterName", "<a\n></a>\n", "a"},
+        GoodCase{"LineBreakAroundEquals", "<a x\r\n=\r\n\"1\"/> ", "a(x=\"1\")"},
+        GoodCase{"SingleQuotedValues", "<a t='1' u=\"2\" q='say \"hi\"' d=\"it's\"/> ",
+                 "a(t=\"1\" u=\"2\" q=\"say \"hi\"\" d=\"it's\")"},
+        GoodCase{"EndsInASingleQuotedValue", "<a x='1", "a(x=\"1\")"},
         GoodCase{"EntitiesStayAsWritten", "<a t=\"&amp;\">x &lt; y</a>", "a(t=\"&amp;\")\"x &lt; y\""},
         GoodCase{"QuotedValueKeepsMarkup", "<a v=\"<b/>=x\"/>", "a(v=\"<b/>=x\")"},
         GoodCase{"TrimKeepsUtf8Letters", "<a>  \xC3\x96l\xC3\x96 \n</a>\n", "a\"\xC3\x96l\xC3\x96\""},
@@ -127,9 +136,14 @@ TEST_P(XmlBadInputTest, ParseFailsWithAnEmptyRoot) {
 INSTANTIATE_TEST_SUITE_P(
     Documents, XmlBadInputTest,
     testing::Values(BadCase{"MismatchedClose", "<a><b></a></b>", "expected b but found a"},
-                    BadCase{"LineBreakAfterName", "<a\n></a>\n", "Close tag mismatch"},
+                    BadCase{"MismatchNamesTheLine", "<a>\r\n<b>\r\n</c> ", "line 3: Xml::Close tag mismatch"},
+                    BadCase{"UnquotedValue", "<a t=1 u=\"2\"/>", "line 1: Xml::Quoted value expected for t"},
+                    BadCase{"ValueWithoutQuoteAtAll", "<a>\n<b t=/>\n</a>", "line 2: Xml::Quoted value expected"},
+                    BadCase{"JunkInCloseTag", "<a></a b> ", "Close tag a: '>' expected but found b"},
+                    BadCase{"DashesInsideComment", "<!-- a -- b --><a/>", "'--' inside a comment"},
+                    BadCase{"DocumentType", "<!DOCTYPE a><a/>", "Unsupported markup <!DOCTYPE"},
                     BadCase{"MixedContent", "<a><b/>text</a>", "Open tag waiting, but found :text"},
-                    BadCase{"MissingEquals", "<a x \"1\"/>", "Expected '=' but found \""},
+                    BadCase{"MissingEquals", "<a x \"1\"/>", "line 1: Xml::Expected '=' but found \""},
                     BadCase{"MissedCloseBranch", "<a / x>", "Missed close branch in node a"},
                     BadCase{"CloseWithoutOpen", "</a> ", "without an open element"},
                     BadCase{"DelimiterAsElementName", "<b><>>a</></b>", "Element name expected but found >"},
@@ -151,19 +165,24 @@ TEST(XmlReader, NoiseEndsWithoutHangOrCrash) {
     }
 }
 
-TEST(XmlReader, DeepNestingIsFreedWithoutRecursion) {
-    std::string text;
-    for (int i = 0; i < 200000; ++i)
-        text += "<a>";
-    text += " ";
-    cMemoryStream stream;
-    FillStream(stream, text);
-    cXmlDocument document;
-    ASSERT_TRUE(document.Parse(stream)); // an unclosed tree is what was read
-    int depth = 1;
-    for (const cXmlNode* node = document.GetRoot().m_first_child; node; node = node->m_first_child)
-        ++depth;
-    EXPECT_EQ(depth, 200000);
+// Nesting up to the limit reads; one level more fails on the line of the element too deep, however
+// deep the rest of the file goes.
+TEST(XmlReader, NestingPastTheLimitFails) {
+    auto nested = [](int levels) {
+        std::string text;
+        for (int i = 0; i < levels; ++i)
+            text += "<a>\n";
+        for (int i = 0; i < levels; ++i)
+            text += "</a>";
+        return text + " ";
+    };
+    const ParseResult limit = ParseText(nested(XML_MAX_DEPTH + 1)); // the top element and 256 levels below
+    EXPECT_TRUE(limit.ok) << limit.printed;
+    const ParseResult deeper = ParseText(nested(XML_MAX_DEPTH + 2));
+    EXPECT_FALSE(deeper.ok);
+    EXPECT_EQ(deeper.tree, "old");
+    EXPECT_EQ(deeper.printed, "line 258: Xml::Element a is nested deeper than 256 levels\n");
+    EXPECT_FALSE(ParseText(nested(200000)).ok);
 }
 
 // Every further top-level element appends to the root's lists in order; a long run of them is read in
@@ -197,7 +216,7 @@ TEST(XmlReader, TokensFollowTheDelimiterRules) {
         more = reader.ReadToken(); // false with the token read when the stream ends after it
         tokens.push_back(reader.GetToken());
     }
-    EXPECT_EQ(tokens, (std::vector<std::string>{"name\r\nx", "=", "\"", "v", "a", "\"", "/", ">"}));
+    EXPECT_EQ(tokens, (std::vector<std::string>{"name", "x", "=", "\"", "v", "a", "\"", "/", ">"}));
     EXPECT_EQ(Xml::Trim(std::string("\x01 \xC3\x96 \x20", 6)), "\xC3\x96");
 }
 
@@ -221,29 +240,67 @@ void RunOnSmallStack(void (*work)()) {
     pthread_attr_destroy(&attributes);
 }
 
-constexpr int DEEP_LEVELS = 4000;
+constexpr int DEEP_LEVELS = 200000;
+bool g_deep_saved = true;
+bool g_deep_node_written = true;
+std::string g_deep_printed;
 std::string g_deep_output;
 
 } // namespace
 
-TEST(XmlWriter, DeepTreeIsSavedWithoutRecursion) {
+// A tree as deep as the reader reads is written in the usual layout.
+TEST(XmlWriter, TreeAtTheDepthLimitIsWritten) {
+    constexpr int LEVELS = XML_MAX_DEPTH; // below the root
+    cXmlDocument document("r");
+    cXmlNode* node = &document.GetRoot();
+    for (int i = 0; i < LEVELS; ++i)
+        node = node->AddChildAtPath("n");
+    node->m_value = "leaf";
+    const std::string output = SaveText(document);
+    // Every level opens on its own line, indented one TAB deeper, and closes the same way.
+    const size_t tabs = size_t(LEVELS) * LEVELS;
+    const size_t tags = 3 + 4 + size_t(LEVELS) * (3 + 4) + 4;
+    EXPECT_EQ(output.size(), DECLARATION.size() + tabs + tags + 2 * size_t(LEVELS));
+    EXPECT_NE(output.find("\n" + std::string(LEVELS, '\t') + "<n>leaf</n>\n"), std::string::npos);
+    EXPECT_EQ(output.substr(output.size() - 10), "\t</n>\n</r>");
+    cXmlDocument loaded("x");
+    cMemoryStream stream;
+    FillStream(stream, output);
+    EXPECT_TRUE(loaded.Parse(stream));
+}
+
+// A tree deeper than the reader reads is refused before anything is written, and the walk that finds it
+// does not recurse; such a tree is also freed without recursion.
+TEST(XmlWriter, TooDeepTreeIsRefusedUntouched) {
     RunOnSmallStack([] {
         cXmlDocument document("r");
         cXmlNode* node = &document.GetRoot();
         for (int i = 0; i < DEEP_LEVELS; ++i)
             node = node->AddChildAtPath("n");
-        node->m_value = "leaf";
         cMemoryStream out;
-        document.Save(out);
+        FillStream(out, "old file");
+        testing::internal::CaptureStdout();
+        g_deep_saved = document.Save(out);
+        g_deep_printed = testing::internal::GetCapturedStdout();
         g_deep_output = StreamText(out);
+        cMemoryStream piece;
+        g_deep_node_written =
+            cXmlDocument::WriteNode(*document.GetRoot().m_first_child, "", piece) || piece.GetSize() != 0;
     });
-    // Every level opens on its own line, indented one TAB deeper, and closes the same way.
-    const size_t tabs = size_t(DEEP_LEVELS) * DEEP_LEVELS;
-    const size_t tags = 3 + 4 + size_t(DEEP_LEVELS) * (3 + 4) + 4;
-    EXPECT_EQ(g_deep_output.size(), DECLARATION.size() + tabs + tags + 2 * size_t(DEEP_LEVELS));
-    const std::string deepest = "\n" + std::string(DEEP_LEVELS, '\t') + "<n>leaf</n>\n";
-    EXPECT_NE(g_deep_output.find(deepest), std::string::npos);
-    EXPECT_EQ(g_deep_output.substr(g_deep_output.size() - 10), "\t</n>\n</r>");
+    EXPECT_FALSE(g_deep_saved);
+    EXPECT_EQ(g_deep_output, "old file");
+    EXPECT_NE(g_deep_printed.find("nested deeper than 256 levels"), std::string::npos) << g_deep_printed;
+    EXPECT_FALSE(g_deep_node_written);
+}
+
+TEST(XmlWriter, ValuesWithQuotesReadBack) {
+    cXmlDocument document("e");
+    document.GetRoot().AddAttribute("a")->m_value = "say \"hi\"";
+    document.GetRoot().AddAttribute("b")->m_value = "it's";
+    const std::string text = SaveText(document);
+    EXPECT_EQ(text, DECLARATION + "<e a='say \"hi\"' b=\"it's\"/>");
+    const ParseResult again = ParseText(text);
+    EXPECT_EQ(again.tree, "e(a=\"say \"hi\"\" b=\"it's\")");
 }
 
 TEST(XmlWriter, EmptyElementWithAttributesIsOneLine) {

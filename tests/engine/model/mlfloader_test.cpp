@@ -204,6 +204,13 @@ TEST_F(MlfLoaderTest, BadBodiesAreRefused) {
     cases.push_back({"huge index count", StaticSquare(), 4, 0x7FFFFFFF});
     cases.push_back({"huge vertex count", StaticSquare(), 8, 0x7FFFFFFF});
     cases.push_back({"index past the vertices", StaticSquare(), 12 + 2 * 2, 0, 4, true});
+    // Indices are checked in blocks of eight and one by one after the last block.
+    ModelListDescription many = StaticSquare();
+    for (int i = 0; i < 3; ++i)
+        many.indices.insert(many.indices.end(), many.indices.begin(), many.indices.begin() + 6);
+    EXPECT_EQ(Load(many)->m_index_count, 24u);
+    cases.push_back({"largest index past the vertices in a block", many, 12 + 2 * 3, 0, 0xFFFF, true});
+    cases.push_back({"index past the vertices after the blocks", many, 12 + 2 * 23, 0, 4, true});
     // Morph: frame count at 4 (frame block: 4..16).
     cases.push_back({"huge frame count", MorphTriangle(), 4, 0x10000000});
     cases.push_back({"no frames", MorphTriangle(), 4, 0});

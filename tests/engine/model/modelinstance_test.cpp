@@ -7,7 +7,13 @@
 #include "model_fixtures.h"
 #include "model_test_support.h"
 
+#include "engine/core/plane.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -198,3 +204,70 @@ TEST_F(ModelInstanceTest, UpdateAdvancesTheAnimationByTheFrameTime) {
 }
 
 } // namespace
+
+// The exact test on every triangle, as picking defines it: the plane's hit ahead of the origin, inside
+// the triangle.
+bool ReferencePick(const std::vector<cVector3>& corners, const cVector3& origin, const cVector3& direction,
+                   float& best) {
+    bool hit = false;
+    for (size_t i = 0; i + 2 < corners.size(); i += 3) {
+        cPlane plane;
+        plane.SetFromPoints(corners[i], corners[i + 1], corners[i + 2]);
+        float t = 0.0f;
+        if (!plane.IntersectRay(origin, direction, t) ||
+            !PointInTriangle(origin + direction * t, corners[i], corners[i + 1], corners[i + 2], plane))
+            continue;
+        hit = true;
+        best = std::min(best, t);
+    }
+    return hit;
+}
+
+TEST(ModelInstancePickTest, SameNearestHitAndDistanceAsTheExactTestOnEveryTriangle) {
+    // A bumpy, tilted sheet of triangles of mixed sizes and slopes, some nearly edge-on to the rays.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<cVector3> corners;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+            auto point = [&](float px, float py) { return cVector3(px * 3.0f, py * 3.0f, 2.0f * unit(random)); };
+            const cVector3 a = point(x, y), b = point(x, y + 1.0f), c = point(x + 1.0f, y + 1.0f);
+            corners.insert(corners.end(), {a, b, c, a, c, point(x + 1.0f, y + 0.05f * unit(random))});
+        }
+    auto* model = new Model(MODEL_STATIC | MODEL_TRIANGLE_LIST, "sheet", static_cast<uint32_t>(corners.size()),
+                            static_cast<uint32_t>(corners.size()));
+    auto* v = static_cast<Vertex*>(model->m_vertex_buffer->m_buffer->Lock(0, model->m_vertex_count));
+    std::vector<uint16_t> indices;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        v[i] = {corners[i].x, corners[i].y, corners[i].z, 0, 0, -1, 0, 0, 0};
+        indices.push_back(static_cast<uint16_t>(i));
+    }
+    model->m_index_buffer->SetIndices(model->m_index_count, indices.data(), 2);
+    const ModelHandle handle(model);
+    ModelInstance instance(handle, nullptr, 0);
+    const BoundingBox box = BoundingBox::FromBounds({-1, -1, -1}, {40, 40, 3});
+    instance.SetBoundingBox(&box);
+
+    int hits = 0;
+    for (int i = 0; i < 3000; ++i) {
+        // Steep rays from above and shallow ones from the side, from near and from far.
+        const float reach = i % 3 == 0 ? 1000.0f : 20.0f;
+        const cVector3 target(36.0f * unit(random), 36.0f * unit(random), 2.0f * unit(random));
+        const cVector3 from = i % 2 ? cVector3(target.x + 2.0f * unit(random) - 1.0f, target.y, reach)
+                                    : cVector3(-reach, 36.0f * unit(random), 0.5f + unit(random));
+        const Ray ray{from, (target - from) * 2.0f};
+        // The direction as the instance takes it into model space (its world is the identity).
+        cVector3 direction = (ray.origin + ray.vector) - ray.origin;
+        direction.Normalize();
+        float expected = 100000.0f;
+        const bool expected_hit = ReferencePick(corners, ray.origin, direction, expected);
+        float distance = 0.0f;
+        ASSERT_EQ(instance.Pick(ray, &distance), expected_hit) << i;
+        ASSERT_EQ(instance.Pick(ray), expected_hit) << i;
+        if (expected_hit) {
+            EXPECT_EQ(distance, expected) << i;
+            ++hits;
+        }
+    }
+    EXPECT_GT(hits, 1000);
+}

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -234,6 +236,54 @@ TEST_F(ModelManagerTest, QueueDeletesTheInstancesStillRegisteredWhenItGoes) {
     graphics->m_model_manager = new ModelManager();
     queue = graphics->m_model_manager;
     EXPECT_TRUE(queue->m_instances.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ModelInstanceListTest, KeepsRegistrationOrderThroughAddsAndRemoves) {
+    // Stand-ins for instances: the list only compares and stores the pointers.
+    std::vector<ModelInstance*> made;
+    for (uintptr_t i = 1; i <= 40; ++i)
+        made.push_back(reinterpret_cast<ModelInstance*>(i * 16));
+    ModelInstanceList list;
+    std::vector<ModelInstance*> expected;
+    for (ModelInstance* instance : made) {
+        EXPECT_TRUE(list.Add(instance));
+        expected.push_back(instance);
+    }
+    EXPECT_FALSE(list.Add(made[3])) << "listed once";
+    EXPECT_FALSE(list.Add(nullptr));
+    // Removing most of them packs the slots; the order of the rest stays.
+    for (size_t i = 0; i < made.size(); ++i)
+        if (i % 4 != 1) {
+            EXPECT_TRUE(list.Remove(made[i]));
+            expected.erase(std::find(expected.begin(), expected.end(), made[i]));
+        }
+    EXPECT_FALSE(list.Remove(made[0]));
+    EXPECT_TRUE(list.Add(made[0]));
+    expected.push_back(made[0]);
+    EXPECT_EQ(std::vector<ModelInstance*>(list.begin(), list.end()), expected);
+    EXPECT_EQ(list.size(), expected.size());
+    EXPECT_TRUE(list.Contains(made[5]));
+    EXPECT_FALSE(list.Contains(made[6]));
+    EXPECT_EQ(list.back(), made[0]);
+
+    // While a walk is open removed slots stay in place, so that indices walked so far hold.
+    list.BeginWalk();
+    const size_t slots = list.SlotCount();
+    list.Remove(made[0]);
+    list.Remove(made[1]);
+    EXPECT_EQ(list.SlotCount(), slots);
+    list.EndWalk();
+    expected.erase(expected.begin());
+    expected.pop_back();
+    EXPECT_EQ(std::vector<ModelInstance*>(list.begin(), list.end()), expected);
+    while (!list.empty())
+        list.pop_back();
+    EXPECT_EQ(list.begin(), list.end());
+    EXPECT_EQ(list.SlotCount(), 0u);
 }
 
 } // namespace

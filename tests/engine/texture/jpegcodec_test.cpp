@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -92,20 +93,104 @@ TEST(JpegCodecTest, DamagedOrForeignStreamsFailWithoutAHalfImage) {
 }
 
 TEST(JpegCodecTest, AFewBytesCannotClaimAHugePicture) {
-    Bytes jpeg = EncodeJpeg(GradientPixels(16, 16, 3), 16, 16, 3);
+    const Bytes jpeg = EncodeJpeg(GradientPixels(16, 16, 3), 16, 16, 3);
     // The frame header (FF C0) gives height and width, big-endian, after its length and precision.
     size_t at = 2;
     while (at + 9 < jpeg.size() && !(jpeg[at] == 0xFF && jpeg[at + 1] == 0xC0))
         ++at;
     ASSERT_LT(at + 9, jpeg.size());
-    for (const auto& [side, readable] : {std::pair{64, true}, {16000, false}}) {
-        Bytes claimed = jpeg;
-        claimed[at + 5] = claimed[at + 7] = static_cast<uint8_t>(side >> 8);
-        claimed[at + 6] = claimed[at + 8] = static_cast<uint8_t>(side);
+    // Comment segments behind the JFIF segment make the file larger without adding scan data.
+    const auto padded = [&](size_t padding) {
+        Bytes bytes(jpeg.begin(), jpeg.begin() + 20);
+        for (; padding > 0;) {
+            const size_t length = std::min<size_t>(padding, 65533);
+            bytes.insert(bytes.end(),
+                         {0xFF, 0xFE, static_cast<uint8_t>((length + 2) >> 8), static_cast<uint8_t>(length + 2)});
+            bytes.insert(bytes.end(), length, 'c');
+            padding -= length;
+        }
+        bytes.insert(bytes.end(), jpeg.begin() + 20, jpeg.end());
+        return bytes;
+    };
+    const struct {
+        uint32_t side;
+        size_t padding;
+        bool readable;
+    } cases[] = {
+        {64, 0, true},
+        {16000, 0, false},
+        {2048, 0, false},         // more pixels than 1024 a byte
+        {2048, 8 << 10, true},    // the largest picture, with bytes enough to claim it
+        {2100, 8 << 10, false},   // more pixels than a texture can hold
+        {16384, 73 << 10, false}, // a real file's size does not make room for 16384 x 16384
+    };
+    for (const auto& c : cases) {
+        Bytes claimed = padded(c.padding);
+        const size_t frame = at + (claimed.size() - jpeg.size());
+        claimed[frame + 5] = claimed[frame + 7] = static_cast<uint8_t>(c.side >> 8);
+        claimed[frame + 6] = claimed[frame + 8] = static_cast<uint8_t>(c.side);
         Image image;
-        EXPECT_EQ(Read(claimed, image), readable) << side;
-        EXPECT_EQ(image.m_width, readable ? 64u : 0u);
+        JpegCodec codec;
+        cMemoryStream stream;
+        Fill(stream, claimed);
+        EXPECT_EQ(codec.Read(image, stream), c.readable) << c.side << " " << codec.GetError();
+        EXPECT_EQ(image.m_width, c.readable ? c.side : 0u) << c.side;
+        EXPECT_EQ(codec.GetError().empty(), c.readable) << c.side;
     }
+}
+
+// A progressive colour JFIF file: one DC scan, then AC scans of band coefficients per component.
+Bytes ProgressiveJpeg(int band) {
+    const uint32_t side = 32;
+    const Bytes pixels = GradientPixels(side, side, 3);
+    std::vector<jpeg_scan_info> scans(1);
+    scans[0].comps_in_scan = 3;
+    for (int c = 0; c < 3; ++c)
+        scans[0].component_index[c] = c;
+    for (int c = 0; c < 3; ++c)
+        for (int first = 1; first <= 63; first += band) {
+            jpeg_scan_info scan{};
+            scan.comps_in_scan = 1;
+            scan.component_index[0] = c;
+            scan.Ss = first;
+            scan.Se = std::min(63, first + band - 1);
+            scans.push_back(scan);
+        }
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = cinfo.image_height = side;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    cinfo.scan_info = scans.data();
+    cinfo.num_scans = static_cast<int>(scans.size());
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < side) {
+        JSAMPROW row = const_cast<uint8_t*>(pixels.data()) + cinfo.next_scanline * side * 3;
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    Bytes bytes(buffer, buffer + size);
+    free(buffer);
+    return bytes;
+}
+
+TEST(JpegCodecTest, ProgressiveFilesOfTooManyScansAreRefused) {
+    Image image;
+    ASSERT_TRUE(Read(ProgressiveJpeg(63), image)); // 4 scans
+    EXPECT_EQ(image.m_width, 32u);
+    JpegCodec codec;
+    cMemoryStream stream;
+    Fill(stream, ProgressiveJpeg(1)); // 190 scans
+    EXPECT_FALSE(codec.Read(image, stream));
+    EXPECT_TRUE(image.IsEmpty());
+    EXPECT_NE(codec.GetError().find("scans"), std::string::npos) << codec.GetError();
 }
 
 TEST(JpegCodecTest, WritingIsRefused) {

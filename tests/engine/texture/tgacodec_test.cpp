@@ -73,24 +73,88 @@ TEST(TgaCodecTest, BottomUpAndTopDownFilesGiveTheSameImage) {
 }
 
 TEST(TgaCodecTest, SixteenBitPixelsSpreadTheirFiveBitChannels) {
-    Image image;
-    ASSERT_TRUE(Read(Join(Header(2, 1, 16), {0xFF, 0x7F, 0x00, 0x80}), image));
-    EXPECT_EQ(image.m_depth, 32u);
-    EXPECT_EQ(image.m_pixels, (Bytes{248, 248, 248, 0, 0, 0, 0, 255}));
+    // Bit 15 is the alpha only when the descriptor counts an alpha bit; otherwise every pixel is opaque.
+    const struct {
+        uint8_t descriptor;
+        Bytes pixels;
+    } cases[] = {
+        {0x00, {248, 248, 248, 255, 0, 0, 0, 255}},
+        {0x01, {248, 248, 248, 0, 0, 0, 0, 255}},
+    };
+    for (const auto& c : cases) {
+        Image image;
+        ASSERT_TRUE(Read(Join(Header(2, 1, 16, 2, c.descriptor), {0xFF, 0x7F, 0x00, 0x80}), image));
+        EXPECT_EQ(image.m_depth, 32u);
+        EXPECT_EQ(image.m_pixels, c.pixels) << int(c.descriptor);
+    }
 }
 
-TEST(TgaCodecTest, IdFieldAndColourMapAreSkipped) {
+TEST(TgaCodecTest, IdFieldAndUnusedColourMapAreSkipped) {
     Bytes header = Header(1, 1, 32, 2, 0, 10);
     Image image;
     ASSERT_TRUE(Read(Join(Join(header, Bytes(10, 0xEE)), {1, 2, 3, 4}), image));
     EXPECT_EQ(image.m_pixels, (Bytes{3, 2, 1, 4}));
-    // A colour map of two 24-bit entries before the pixels.
-    header = Header(1, 1, 8, 1);
+    // A true-colour picture with a colour map of two 24-bit entries before its pixels.
+    header = Header(1, 1, 24, 2);
     header[1] = 1;
     header[5] = 2;
     header[7] = 24;
-    ASSERT_TRUE(Read(Join(Join(header, Bytes(6, 0xEE)), {1}), image));
-    EXPECT_EQ(image.m_pixels, Bytes{1});
+    ASSERT_TRUE(Read(Join(Join(header, Bytes(6, 0xEE)), {1, 2, 3}), image));
+    EXPECT_EQ(image.m_pixels, (Bytes{3, 2, 1}));
+}
+
+// A colour-mapped header: map_length entries of entry_bits from index first.
+Bytes MappedHeader(uint16_t width, uint8_t type, uint16_t first, uint16_t map_length, uint8_t entry_bits,
+                   uint8_t descriptor = 0) {
+    Bytes header = Header(width, 1, 8, type, descriptor);
+    header[1] = 1;
+    header[3] = static_cast<uint8_t>(first);
+    header[4] = static_cast<uint8_t>(first >> 8);
+    header[5] = static_cast<uint8_t>(map_length);
+    header[6] = static_cast<uint8_t>(map_length >> 8);
+    header[7] = entry_bits;
+    return header;
+}
+
+TEST(TgaCodecTest, ColourMappedPixelsGoThroughTheirMap) {
+    const struct {
+        const char* name;
+        Bytes file;
+        uint32_t depth;
+        Bytes pixels;
+    } cases[] = {
+        {"24-bit entries",
+         Join(MappedHeader(3, 1, 0, 2, 24), {1, 2, 3, 4, 5, 6, 1, 0, 1}),
+         24,
+         {6, 5, 4, 3, 2, 1, 6, 5, 4}},
+        {"32-bit entries", Join(MappedHeader(2, 1, 0, 1, 32), {1, 2, 3, 4, 0, 0}), 32, {3, 2, 1, 4, 3, 2, 1, 4}},
+        // Two bytes an entry; no alpha bits counted: opaque.
+        {"16-bit entries",
+         Join(MappedHeader(2, 1, 0, 2, 16), {0x00, 0x7C, 0xFF, 0x7F, 0, 1}),
+         32,
+         {248, 0, 0, 255, 248, 248, 248, 255}},
+        {"16-bit entries with an alpha bit",
+         Join(MappedHeader(2, 1, 0, 2, 16, 1), {0x00, 0x7C, 0xFF, 0xFF, 0, 1}),
+         32,
+         {248, 0, 0, 0, 248, 248, 248, 255}},
+        {"15-bit entries", Join(MappedHeader(1, 1, 0, 1, 15), {0x1F, 0x00, 0}), 32, {0, 0, 248, 255}},
+        {"run-length packets",
+         Join(MappedHeader(3, 9, 0, 2, 24), {1, 2, 3, 4, 5, 6, 0x82, 1}),
+         24,
+         {6, 5, 4, 6, 5, 4, 6, 5, 4}},
+        // Index 5 is the map's first entry; 4 and 7 lie outside the map.
+        {"first index and indexes outside",
+         Join(MappedHeader(3, 1, 5, 2, 24), {1, 2, 3, 4, 5, 6, 4, 6, 7}),
+         24,
+         {0, 0, 0, 6, 5, 4, 0, 0, 0}},
+        {"grey entries give grey", Join(MappedHeader(2, 1, 0, 2, 24), {9, 9, 9, 7, 7, 7, 1, 0}), 8, {7, 9}},
+    };
+    for (const auto& c : cases) {
+        Image image;
+        ASSERT_TRUE(Read(c.file, image)) << c.name;
+        EXPECT_EQ(image.m_depth, c.depth) << c.name;
+        EXPECT_EQ(image.m_pixels, c.pixels) << c.name;
+    }
 }
 
 TEST(TgaCodecTest, RunLengthPackets) {
@@ -133,11 +197,18 @@ TEST(TgaCodecTest, DamagedFilesAreRefused) {
         {"packets end early", Join(Header(4, 1, 8, 9), {0x81, 1})},
         {"run without its pixel", Join(Header(1, 1, 32, 10), {0x80, 1, 2})},
         {"huge packed picture, few bytes", Join(Header(16384, 16384, 32, 10), {0xFF, 1, 2, 3, 4})},
+        {"more pixels than a texture can hold", Join(Header(2049, 2048, 8), Bytes(2049 * 2048, 0))},
+        {"colour map of 8-bit entries", Join(MappedHeader(1, 1, 0, 1, 8), {0, 0})},
     };
     for (const auto& c : cases) {
         Image image;
-        EXPECT_FALSE(Read(c.bytes, image)) << c.name;
+        TgaCodec codec;
+        cMemoryStream stream;
+        stream.Write(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()));
+        stream.Seek(0, SEEK_ORIGIN_BEGIN);
+        EXPECT_FALSE(codec.Read(image, stream)) << c.name;
         EXPECT_TRUE(image.IsEmpty()) << c.name;
+        EXPECT_FALSE(codec.GetError().empty()) << c.name;
     }
 }
 

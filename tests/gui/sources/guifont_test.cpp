@@ -214,6 +214,37 @@ TEST_F(FontTest, FontWithoutResourceHasNoGlyphsAndUnitSettings) {
     EXPECT_EQ(model.m_shader_font, nullptr);
 }
 
+TEST(GlyphTableTest, FindsEveryGlyphAsTheMapHoldsIt) {
+    GUIGlyphMap map;
+    map[u'a'] = GUIGlyph{u'a', 0, 0, 0, 0, 0.5f};
+    map[0x416] = GUIGlyph{0x416, 0, 0, 0, 0, 0.75f};
+    GUIGlyphTable table;
+    table = map;
+    ASSERT_NE(table.Find(u'a'), nullptr);
+    EXPECT_FLOAT_EQ(table.Find(0x416)->advance, 0.75f);
+    EXPECT_EQ(table.Find(u'b'), nullptr);
+    EXPECT_EQ(table.Find(0x417), nullptr) << "a code on a page that has glyphs";
+    EXPECT_EQ(table.Find(0xFFFF), nullptr);
+    // A glyph set through the reference operator[] gives is found with its new values.
+    GUIGlyph& added = table[0xFFFF];
+    added.advance = 2.0f;
+    EXPECT_FLOAT_EQ(table.Find(0xFFFF)->advance, 2.0f);
+    EXPECT_FALSE(table.emplace(u'a', GUIGlyph{u'a', 0, 0, 0, 0, 9.0f})) << "a code keeps its glyph";
+    EXPECT_FLOAT_EQ(table.Find(u'a')->advance, 0.5f);
+    // Assigning again drops the glyphs that are not in the new map.
+    table = GUIGlyphMap{};
+    EXPECT_EQ(table.Find(u'a'), nullptr);
+    EXPECT_EQ(table.Find(0xFFFF), nullptr);
+    EXPECT_TRUE(table.empty());
+}
+
+TEST_F(FontTest, GlyphsSetAfterConstructionAreMeasured) {
+    GUIFont font(nullptr);
+    font.m_size = 10.0f;
+    font.m_glyphs[u'W'] = GUIGlyph{u'W', 0, 0, 0, 0, 0.5f};
+    EXPECT_FLOAT_EQ(font.GetTextWidth(u"WxW"), 5.0f + 10.0f + 5.0f);
+}
+
 TEST_F(FontTest, GlyphFileThatIsMissingOrDamagedGivesAFontWithoutGlyphs) {
     WriteFont(TestGlyphs());
     WriteFile("data/fonts/test_glyphs.fnt", "QVFNT");

@@ -144,10 +144,15 @@ TEST(ScriptCompilerTest, NestingDeeperThanTheGameReadsIsRefused) {
         EXPECT_TRUE(location.ReadTree(in));
 
         for (const int depth : {MAX_DEPTH + 1, far}) {
+            testing::internal::CaptureStdout();
             const Compiled deeper = Compile(form(depth));
+            const std::string said = Joined(deeper.errors) + testing::internal::GetCapturedStdout();
             EXPECT_FALSE(deeper.ok) << depth;
-            EXPECT_NE(Joined(deeper.errors).find("nodes nest deeper than 256 levels"), std::string::npos)
-                << Joined(deeper.errors);
+            // The XML form nests the parameters of the deepest node one level further: past the game's
+            // depth, the XML reader refuses it before the compiler sees its nodes.
+            const char* refusal =
+                form == NestedXml ? "is nested deeper than 256 levels" : "nodes nest deeper than 256 levels";
+            EXPECT_NE(said.find(refusal), std::string::npos) << said;
         }
     }
     EXPECT_NE(Joined(Compile(NestedText(MAX_DEPTH + 1)).errors).find("script:256: nodes nest"), std::string::npos);

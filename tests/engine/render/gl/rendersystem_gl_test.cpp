@@ -9,6 +9,7 @@
 #include "engine/support/gl_test_state.h"
 #include "gui/sources/application.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -95,6 +96,21 @@ TEST_F(RenderSystemGlTest, FramesAreClearedWithTheClearColour) {
     EXPECT_EQ(Frame([] {}), 0x0000FFu);
     rs->clear_color = {1.0f, 1.0f, 0.0f, 1.0f};
     EXPECT_EQ(Frame([] {}), 0xFFFF00u);
+}
+
+TEST_F(RenderSystemGlTest, DevicePresentsStraightIntoTheProgramWindow) {
+    // The window is made at 1 x 1 and sized to the video mode before the device: its surface has the
+    // back buffer's size under every video driver, so the frame is drawn into it, not blitted onto it.
+    Create();
+    ASSERT_TRUE(rs->m_device_ready);
+    EXPECT_TRUE(D3D7PresentsDirectly());
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &width, &height);
+    EXPECT_EQ(width, W);
+    EXPECT_EQ(height, H);
+    EXPECT_EQ(Frame([] {}), 0x000000u);
+    rs->clear_color = {0.0f, 1.0f, 0.0f, 1.0f};
+    EXPECT_EQ(Frame([] {}), 0x00FF00u);
 }
 
 TEST_F(RenderSystemGlTest, IndexedListAndStripWithVertexColours) {

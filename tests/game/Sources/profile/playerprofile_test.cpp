@@ -1,6 +1,8 @@
 #include "game/Sources/profile/playerprofile.h"
 
 #include "engine/core/config.h"
+#include "engine/core/memorystream.h"
+#include "engine/core/serialize.h"
 #include "game/Sources/profile/player_files_fixture.h"
 #include "gui/sources/application.h"
 #include "platform/window/window.h"
@@ -186,6 +188,32 @@ TEST_F(PlayerProfileTest, HandWrittenFileReadsAndWritesBackByteForByte) {
     // Written back with the child state and the keys in byte order unchanged.
     ASSERT_TRUE(profile.Save());
     EXPECT_EQ(Read(FileOf(u"Ann")), FULL_FILE);
+}
+
+// The engine's container readers take the game's own records, in the file's order.
+TEST(SavedRecordsTest, ContainerReadersUseTheGamesRecordLayout) {
+    cMemoryStream in;
+    const std::string bytes = U32(1) + ObjectRecord("door", true, false, 0.5f, 2) + //
+                              U32(1) + I32(4) + Text("coin") + Text("chest") + I32(3);
+    in.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    in.Seek(0, SEEK_ORIGIN_BEGIN);
+    std::vector<ObjectState> objects;
+    std::vector<ProgressEntry> flights;
+    ASSERT_TRUE(ReadFlagEntryVector(objects, in));
+    ASSERT_TRUE(ReadProgressEntryVector(flights, in));
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_TRUE(objects[0].m_enabled);
+    EXPECT_FALSE(objects[0].m_visible);
+    EXPECT_EQ(objects[0].m_state, 2u);
+    ASSERT_EQ(flights.size(), 1u);
+    EXPECT_EQ(flights[0].m_kind, 4);
+    EXPECT_EQ(flights[0].m_name, "coin");
+    EXPECT_EQ(flights[0].m_value, 3);
+
+    cMemoryStream out;
+    WriteFlagEntryVector(objects, out);
+    WriteProgressEntryVector(flights, out);
+    EXPECT_EQ(std::string(out.GetData(), out.GetData() + out.GetSize()), bytes);
 }
 
 TEST_F(PlayerProfileTest, LocationValuesNeedTheCurrentLocationsState) {

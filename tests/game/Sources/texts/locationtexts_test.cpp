@@ -3,6 +3,7 @@
 #include "engine/core/languagemanager.h"
 #include "engine/core/resource_fixture.h"
 #include "engine/core/textconv.h"
+#include "engine/core/xml.h"
 #include "gui/include/guitextresource.h"
 #include "gui/include/guitexttable.h"
 
@@ -150,14 +151,20 @@ TEST_F(LocationTextsTest, LocationsNestedTooDeeplyAreRefused) {
         StartManager();
         WriteFile("data/levels/text/en/locations.xml", nested(depth));
         m_manager->AddGroup("data");
+        testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         const LocationTexts* texts = Build("en");
         const std::string log = testing::internal::GetCapturedStderr();
+        const std::string printed = testing::internal::GetCapturedStdout();
         if (depth == LocationTexts::MAX_DEPTH) {
             EXPECT_EQ(texts->m_root_table.m_children.size(), 1u);
             EXPECT_EQ(texts->GetInventoryText("key"), u"A key");
         } else {
-            EXPECT_NE(log.find("locations nest deeper than 64 levels"), std::string::npos) << depth << log;
+            // Past the XML reader's own depth, the file is refused before the texts see it.
+            if (depth > XML_MAX_DEPTH)
+                EXPECT_NE(printed.find("is nested deeper than 256 levels"), std::string::npos) << printed;
+            else
+                EXPECT_NE(log.find("locations nest deeper than 64 levels"), std::string::npos) << depth << log;
             EXPECT_TRUE(texts->m_root_table.m_children.empty()) << depth;
             EXPECT_TRUE(texts->m_inventory.empty()) << depth;
         }

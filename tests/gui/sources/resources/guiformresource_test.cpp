@@ -1,5 +1,6 @@
 #include "gui/include/guiformresource.h"
 
+#include "engine/core/xml.h"
 #include "gui/sources/resources/scene_fixture.h"
 
 #include <gtest/gtest.h>
@@ -153,9 +154,17 @@ TEST_F(GUIFormResourceTest, XmlFormNestedBeyondTheCompiledLimitIsRefused) {
     for (const int depth : {FORM_MAX_XML_DEPTH, FORM_MAX_XML_DEPTH + 1, 30000}) {
         const std::string name = "deep" + std::to_string(depth);
         WriteFile(name + "/deep.resource", nested(depth));
+        testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         m_manager->AddGroup(name);
         const std::string log = testing::internal::GetCapturedStderr();
+        const std::string printed = testing::internal::GetCapturedStdout();
+        if (depth > XML_MAX_DEPTH) {
+            // Past the XML reader's own depth, the resource list is refused before any form is made.
+            EXPECT_NE(printed.find("is nested deeper than 256 levels"), std::string::npos) << printed;
+            EXPECT_EQ(cGUIFormResource::Registry().count(name), 0u);
+            continue;
+        }
         const auto* form = static_cast<cGUIFormResource*>(cGUIFormResource::Registry().at(name));
         if (depth == FORM_MAX_XML_DEPTH) {
             EXPECT_EQ(log.find("deeper than"), std::string::npos) << log;
