@@ -2,8 +2,9 @@
 
 #include "engine/core/config.h"
 #include "engine/core/logger.h"
-#include "game/Sources/flow/playstate.h"
+#include "game/Sources/flow/gamelogic.h"
 #include "game/Sources/hints/hintwindow.h"
+#include "game/Sources/panel/gamepanel.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "game/Sources/profile/profileformat.h"
 #include "game/Sources/profile/profilelist.h"
@@ -103,16 +104,20 @@ void GameFlow::OnNewGame(uintptr_t) {
     if (GUISystem* gui = GUISystem::Existing())
         if (gui->m_cursor)
             gui->m_cursor->SetCursor("clock");
+    if (GamePanel* panel = GamePanel::Instance())
+        panel->LoadFromProfile();
     StartGameLogic(0);
 }
 
 void GameFlow::StartGameLogic(uintptr_t) {
     if (!m_game_logic)
-        m_game_logic = std::make_unique<PlayState>(cGameStateOwner(this), m_menu_state.get());
+        m_game_logic = std::make_unique<GameLogic>(cGameStateOwner(this), m_menu_state.get());
     SetState(m_game_logic.get());
 }
 
 void GameFlow::SaveGame() {
-    if (GetCurrentPlayerProfile() && m_game_logic)
+    // The return to the menu has saved already; a later save would write that game into whatever
+    // profile the menu made current.
+    if (GetCurrentPlayerProfile() && m_game_logic && m_state == m_game_logic.get())
         m_game_logic->SaveGame();
 }

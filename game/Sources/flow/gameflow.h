@@ -9,7 +9,7 @@
 #include <memory>
 
 class cWindowState;
-class PlayState;
+class GameLogic;
 
 class GameFlow : public cGameBase, public cSingletonBase {
 public:
@@ -28,11 +28,11 @@ public:
     void OnNewGame(uintptr_t sender);
     // Makes the game state current, creating it on the first game.
     void StartGameLogic(uintptr_t unused);
-    // Saves the running game when a profile is current and a game was started.
+    // Saves the running game when a profile is current and the game screen is the current state.
     void SaveGame();
 
     std::unique_ptr<cWindowState> m_menu_state;
-    std::unique_ptr<PlayState> m_game_logic;
+    std::unique_ptr<GameLogic> m_game_logic;
 
 private:
     void CreateBaseWindows();

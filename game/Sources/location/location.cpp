@@ -10,6 +10,8 @@
 #include "game/Sources/location/locationresource.h"
 #include "game/Sources/profile/locationstate.h"
 #include "game/Sources/profile/playerprofile.h"
+#include "game/minigames/minigame.h"
+#include "game/minigames/minigamefactory.h"
 #include "gui/include/guicursor.h"
 #include "gui/include/guistatic.h"
 #include "gui/include/guisystem.h"
@@ -90,9 +92,13 @@ Location::~Location() {
     m_object_map.clear();
     m_objects.clear();
     m_children.clear();
-    delete m_window; // with the tooltip and every remaining child window
+    m_wait_game = nullptr;
+    m_games.clear();
+    delete m_window; // with the tooltip, the mini-games and every remaining child window
     m_window = nullptr;
     ReleaseResourceRef(m_click_sound);
+    for (const auto& [name, sound] : m_sounds)
+        ReleaseResourceRef(sound);
     ReleaseResourceRef(m_scene);
     ReleaseResourceRef(m_script);
 }
@@ -124,6 +130,7 @@ void Location::Load() {
     m_value.clear();
 
     LoadHintDialogs();
+    LoadGames();
     if (m_script) {
         const std::set<std::string>& names = m_script->GetObjectNames();
         for (const std::unique_ptr<LocationObject>& object : m_objects) {
@@ -309,4 +316,17 @@ ScriptNode* Location::FindNodeByIndex(ScriptNode* node, uint32_t index) {
         if (ScriptNode* found = FindNodeByIndex(child, index))
             return found;
     return nullptr;
+}
+
+void Location::LoadGames() {
+    if (!m_script)
+        return;
+    for (const std::string& name : m_script->GetGameNames())
+        if (MiniGame* game = CreateMiniGame(name, m_window))
+            m_games[name] = game;
+}
+
+MiniGame* Location::FindGame(const std::string& name) const {
+    auto it = m_games.find(name);
+    return it == m_games.end() ? nullptr : it->second;
 }

@@ -3,6 +3,7 @@
 // with the interpreter's state, its hint dialogs, its child locations and a GUI window that holds them; it
 // saves and restores its state in the current player profile.
 #pragma once
+#include "engine/core/vector3.h"
 #include "game/Sources/texts/locationtexts.h"
 
 #include <map>
@@ -16,6 +17,7 @@ class GUIWindow;
 class HintDialog;
 class LocationObject;
 class LocationResource;
+class MiniGame;
 class SceneResource;
 struct LocationState;
 class ModelInstance;
@@ -67,6 +69,15 @@ public:
     std::string CmdHint(ScriptNode* node);
     std::string CmdOnLoad(ScriptNode* node);
     std::string CmdEndLocation();
+    std::string CmdAddInventory(ScriptNode* node);
+    std::string CmdDropInventory(ScriptNode* node);
+    std::string CmdAddCard(ScriptNode* node);
+    std::string CmdIsInInventory(ScriptNode* node);
+    std::string CmdIsInJournal(ScriptNode* node);
+    std::string CmdGame(ScriptNode* node);
+    std::string CmdShowHelp(ScriptNode* node);
+    std::string CmdHideHelp();
+    std::string CmdSound(ScriptNode* node);
     // Shows a hint dialog of this location without waiting for it; an unknown name does nothing.
     void ShowHintDialog(const std::string& name);
 
@@ -84,6 +95,7 @@ public:
     LocationObject* FindObject(const std::string& name) const;
     Location* FindChild(const std::string& name) const;
     HintDialog* FindHintDialog(const std::string& name) const;
+    MiniGame* FindGame(const std::string& name) const;
     bool IsActive() const { return m_active; }
     const std::string& GetName() const { return m_name; }
     const std::string& GetFolder() const { return m_folder; }
@@ -91,6 +103,7 @@ public:
     bool m_first_visit = false;
     HintDialog* m_wait_hint = nullptr; // owned by m_hint_dialogs of some location
     Location* m_wait_child = nullptr;  // owned by m_children
+    MiniGame* m_wait_game = nullptr;   // owned by m_games
     bool m_input_open = false;
     GUIWindow* m_window = nullptr; // owned through the window tree
     GUIStatic* m_tooltip = nullptr;
@@ -108,6 +121,8 @@ public:
     std::vector<std::unique_ptr<LocationObject>> m_objects; // scene order
     std::map<std::string, LocationObject*> m_object_map;
     std::map<std::string, std::unique_ptr<HintDialog>> m_hint_dialogs;
+    std::map<std::string, MiniGame*> m_games;        // windows under m_window
+    std::map<std::string, cSoundResource*> m_sounds; // the "sound" command's, one reference each
     std::map<std::string, std::unique_ptr<Location>> m_children;
     ScriptNode* m_root = nullptr;
     ScriptNode* m_position = nullptr;
@@ -123,6 +138,9 @@ private:
     void Load();
     void LoadObjects();
     void LoadHintDialogs();
+    void LoadGames();
+    // The start point of a gain: the centre of the last clicked object, else the cursor.
+    cVector3 GainOrigin() const;
     void LoadChildren();
     // Every hint dialog of this location and its children that the hint window runs is dropped from it.
     void DropHintDialogs();

@@ -13,6 +13,7 @@
 #include "game/Sources/location/locationpanel.h"
 #include "game/Sources/location/locationresource.h"
 #include "game/Sources/profile/playerprofile.h"
+#include "game/minigames/minigame.h"
 #include "gui/include/guicursor.h"
 #include "gui/include/guistatic.h"
 #include "gui/include/guisystem.h"
@@ -39,18 +40,6 @@ bool IsSkippedInOnLoad(const std::string& type) {
                                           "addcard",      "sound"};
     for (const char* skipped : SKIPPED)
         if (type == skipped)
-            return true;
-    return false;
-}
-
-// Commands of the inventory, journal, help, mini-games and sounds, which this build does not offer yet:
-// each answers as if it had nothing to do.
-bool IsUnavailableCommand(const std::string& type) {
-    static const char* const UNAVAILABLE[] = {"showhelp",      "hidehelp",      "game",
-                                              "addinventory",  "dropinventory", "addcard",
-                                              "isininventory", "isinjournal",   "sound"};
-    for (const char* name : UNAVAILABLE)
-        if (type == name)
             return true;
     return false;
 }
@@ -102,11 +91,25 @@ bool Location::Dispatch(ScriptNode* node, std::string& result) {
         } else {
             CmdEndLocation();
         }
-    } else if (IsUnavailableCommand(type)) {
-        QV_LOG_WARNING("%scommand not available", LocationResource::FormatNode(*node).c_str());
-        if (type == "isininventory" || type == "isinjournal")
-            result = "false";
-    } else {
+    } else if (type == "addinventory")
+        result = CmdAddInventory(node);
+    else if (type == "dropinventory")
+        result = CmdDropInventory(node);
+    else if (type == "addcard")
+        result = CmdAddCard(node);
+    else if (type == "isininventory")
+        result = CmdIsInInventory(node);
+    else if (type == "isinjournal")
+        result = CmdIsInJournal(node);
+    else if (type == "game")
+        result = CmdGame(node);
+    else if (type == "showhelp")
+        result = CmdShowHelp(node);
+    else if (type == "hidehelp")
+        result = CmdHideHelp();
+    else if (type == "sound")
+        result = CmdSound(node);
+    else {
         return false;
     }
     return true;
@@ -190,8 +193,14 @@ std::string Location::CheckWait(ScriptNode* node) {
         CmdEndLocation();
         return "";
     }
-    if (type == "game" || type == "showhelp")
+    if (type == "game") {
+        if (MiniGame* game = FindGame(node->GetParamText(0)))
+            return game->GetResult();
+        QV_LOG_ERROR("%sgame not found", trace.c_str());
         return "";
+    }
+    if (type == "showhelp")
+        return GetLocationPanel()->IsBusy() ? "wait" : "";
     return "wait";
 }
 
@@ -220,7 +229,7 @@ void Location::Update(float dt) {
         return;
     }
     m_input_open = true;
-    const bool free = !m_wait_hint && !m_wait_child;
+    const bool free = !m_wait_hint && !m_wait_child && !m_wait_game;
 
     LocationObject* tooltip_object = nullptr;
     for (const std::unique_ptr<LocationObject>& object : m_objects) {
@@ -240,8 +249,15 @@ void Location::Update(float dt) {
         m_input_open = false;
         m_wait_hint = nullptr;
     }
+    if (m_wait_game) {
+        m_wait_game->UpdateHintPause();
+        if (m_wait_game->GetResult() != "wait") {
+            m_input_open = false;
+            m_wait_game = nullptr;
+        }
+    }
     m_tooltip->SetVisible(false);
-    if (!m_wait_child) {
+    if (!m_wait_child && !m_wait_game) {
         if (tooltip_object) {
             const cVector3 cursor = GUISystem::Instance()->GetCursorPosition();
             m_tooltip->SetMatrix(cMatrix4::Translation(cVector3(cursor.x, cursor.y + 10.0f, 0.0f)));
@@ -254,7 +270,8 @@ void Location::Update(float dt) {
         m_onload_ran = false;
     }
     // A press outside a close-up shown as a popup closes it.
-    if (!m_modal && free && m_parent && m_active && LeftButtonWentDown() && m_position == m_root && m_input_open) {
+    if (!m_modal && free && m_parent && m_active && LeftButtonWentDown() && m_position == m_root && m_input_open &&
+        !m_wait_game) {
         if (!cSoundPlayer::Instance()->IsPlaying(m_click_sound))
             cSoundPlayer::Instance()->Play(m_click_sound, false);
         if (IsCursorOutsideFrame() && !GetLocationPanel()->IsCursorOverPanel()) {
