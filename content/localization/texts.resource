@@ -9,6 +9,7 @@
       <text id="exit_text_1" text="Your progress is saved"/>
       <text id="exit_text_2" text="when you leave."/>
       <text id="loading" text="Loading..."/>
+      <text id="lawyer_letter" text="My dear grandchild, you have found the gem. The crown waits upstairs in the attic."/>
     </section>
     <section name="hero">
       <text id="all_done" text="There is nothing more to find here."/>
@@ -31,6 +32,7 @@
       <text id="exit_text_1" text="Ваши успехи сохраняются"/>
       <text id="exit_text_2" text="при выходе."/>
       <text id="loading" text="Загрузка..."/>
+      <text id="lawyer_letter" text="Дорогой внук, ты нашёл камень. Корона ждёт наверху, на чердаке."/>
     </section>
     <section name="hero">
       <text id="all_done" text="Здесь больше нечего искать."/>

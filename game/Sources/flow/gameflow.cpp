@@ -3,6 +3,7 @@
 #include "engine/core/config.h"
 #include "engine/core/logger.h"
 #include "game/Sources/flow/gamelogic.h"
+#include "game/Sources/flow/gameminigamehost.h"
 #include "game/Sources/hints/hintwindow.h"
 #include "game/Sources/panel/gamepanel.h"
 #include "game/Sources/profile/playerprofile.h"
@@ -48,6 +49,8 @@ GameFlow::~GameFlow() {
         m_state = nullptr;
     m_game_logic.reset();
     m_menu_state.reset();
+    if (m_mini_game_host && GetMiniGameHost() == m_mini_game_host.get())
+        SetMiniGameHost(nullptr);
     if (g_game_flow == this)
         g_game_flow = nullptr;
 }
@@ -68,6 +71,8 @@ void GameFlow::Init(void*) {
     else
         LocationTexts::Instance();
     HintWindow::Instance();
+    m_mini_game_host = std::make_unique<GameMiniGameHost>();
+    SetMiniGameHost(m_mini_game_host.get());
 
     m_menu_state = std::make_unique<cWindowState>(nullptr, cGameStateOwner(this));
     // The main menu is not built yet: its state stays without a window and a new game starts at once, as if

@@ -10,6 +10,7 @@
 
 class cWindowState;
 class GameLogic;
+class GameMiniGameHost;
 
 class GameFlow : public cGameBase, public cSingletonBase {
 public:
@@ -33,6 +34,7 @@ public:
 
     std::unique_ptr<cWindowState> m_menu_state;
     std::unique_ptr<GameLogic> m_game_logic;
+    std::unique_ptr<GameMiniGameHost> m_mini_game_host;
 
 private:
     void CreateBaseWindows();

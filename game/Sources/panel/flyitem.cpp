@@ -20,8 +20,9 @@ constexpr float AFTER_ARRIVAL_RATE = 1.5f;
 } // namespace
 
 std::map<int32_t, FlyCompletion>& FlyItemHandlers() {
-    static std::map<int32_t, FlyCompletion> handlers;
-    return handlers;
+    // Never destroyed: the singleton list, which runs among the exit routines, clears it from the panel.
+    static auto* handlers = new std::map<int32_t, FlyCompletion>();
+    return *handlers;
 }
 
 void CompleteFlyRecord(const ProgressEntry& record) {
@@ -37,7 +38,8 @@ FlyItem::FlyItem(const cVector3& destination, const cVector3& origin, const Mode
     : m_destination(destination), m_origin(origin), m_record(record) {
     if (model)
         m_model = std::make_unique<ModelInstance>(*model);
-    m_window = new GUIWindow("fly_item", GUIWindowManager::Instance()->GetWindow("game_panel"));
+    GUIWindowManager* windows = GUIWindowManager::Instance();
+    m_window = new GUIWindow("fly_item", windows ? windows->GetWindow("game_panel") : nullptr);
     if (m_model) {
         m_window->m_visual.SetModel(m_model.get());
         m_model->SetVisible(true);

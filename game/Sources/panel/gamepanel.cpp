@@ -121,6 +121,11 @@ GamePanel::~GamePanel() {
     m_fly_items.clear();
     m_entries.clear();
     FlyItemHandlers().clear();
+    // The scene's instances leave the slots' draw list before the scene deletes them.
+    if (m_inventory_scene)
+        if (GUIWindow* inventory = Child("inventory"))
+            for (ModelInstance* instance : m_inventory_scene->m_instances)
+                inventory->m_visual.RemoveObject(instance);
     ReleaseResourceRef(m_inventory_scene);
     ReleaseResourceRef(m_fly_effect);
     ReleaseResourceRef(m_sound_click);
