@@ -8,9 +8,11 @@
 namespace {
 
 // The live dialogs (main thread only), so that a destroyed one can be taken out of the others' memory.
+// Never destroyed: dialogs still in the window tree are deleted with the singletons at exit, after
+// function-local statics are gone.
 std::vector<GUIDialog*>& LiveDialogs() {
-    static std::vector<GUIDialog*> dialogs;
-    return dialogs;
+    static auto* dialogs = new std::vector<GUIDialog*>;
+    return *dialogs;
 }
 
 // The value moved toward the goal by at most step.

@@ -21,6 +21,9 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
+// The logo lies over the first location, taking every click, until its animation has played.
+constexpr milliseconds LOGO_TIME(5000);
+
 // Window pixels (y down) of the six things to find, as the study's picture places them.
 struct Find {
     const char* name;
@@ -124,7 +127,7 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     const pid_t pid = StartProgram(launch);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30))) << Log();
-    std::this_thread::sleep_for(milliseconds(1500));
+    std::this_thread::sleep_for(LOGO_TIME);
 
     const fs::path before = TestHome() / "before.png";
     x.Tool("import -window root '" + before.string() + "'");
@@ -164,17 +167,29 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     EXPECT_NE(Pixel(after, 370, 578), key_before) << "the key is still drawn";
     EXPECT_EQ(Pixel(after, 600, 250), wall);
 
+    // The drawer opens its close-up now that the key is found; taking both things in it closes it, and the
+    // note that then fades in ends the level.
+    for (const Find& find : {Find{"drawer", 520, 473}, Find{"coin", 392, 332}, Find{"ring", 612, 282}}) {
+        click(find.x, find.y);
+        EXPECT_TRUE(WaitUntil([&] { return LogHas(std::string("Click: ") + find.name); }, seconds(10))) << find.name;
+        std::this_thread::sleep_for(milliseconds(1200));
+    }
+    std::this_thread::sleep_for(milliseconds(1500)); // the note fades in
+    click(520, 414);
+    EXPECT_TRUE(WaitUntil([] { return LogHas("Level ended: location_1"); }, seconds(10))) << Log();
+
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);
 
-    // Each find is saved disabled, visible with its room, faded out and hidden.
+    // The level saved the room as it ended: each find disabled, its room no longer shown, faded out and
+    // hidden.
     const std::string profile = ReadWholeFile(UserFolder() / "usersdata" / "profiles" / "8010897121101114.prf");
     ASSERT_FALSE(profile.empty());
     EXPECT_NE(profile.find(Le32(10) + "location_1"), std::string::npos);
     for (const Find& find : FINDS) {
         const std::string name = find.name;
         const std::string record =
-            Le32(static_cast<uint32_t>(name.size())) + name + std::string("\x00\x01", 2) + Le32(0) + Le32(0);
+            Le32(static_cast<uint32_t>(name.size())) + name + std::string("\x00\x00", 2) + Le32(0) + Le32(0);
         EXPECT_NE(profile.find(record), std::string::npos) << name;
     }
 
@@ -183,7 +198,7 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     const pid_t again = StartProgram(launch);
     ASSERT_GT(again, 0);
     ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30)));
-    std::this_thread::sleep_for(milliseconds(1500));
+    std::this_thread::sleep_for(LOGO_TIME);
     const fs::path restored = TestHome() / "restored.png";
     x.Tool("import -window root '" + restored.string() + "'");
     EXPECT_NE(Pixel(restored, 370, 578), key_before) << "the key is back";

@@ -1,7 +1,10 @@
 #include "game/Sources/flow/gameflow.h"
 
 #include "engine/core/config.h"
+#include "engine/core/directorylisting.h"
 #include "engine/core/logger.h"
+#include "engine/core/resourcemanager.h"
+#include "engine/texture/textureresource.h"
 #include "game/Sources/flow/gamelogic.h"
 #include "game/Sources/flow/gameminigamehost.h"
 #include "game/Sources/hints/hintwindow.h"
@@ -13,10 +16,14 @@
 #include "game/Sources/screen/windowstate.h"
 #include "game/Sources/texts/characterdatabase.h"
 #include "game/Sources/texts/locationtexts.h"
+#include "game/menus/logowindow.h"
+
 #include "gui/include/guicursor.h"
+#include "gui/include/guidialog.h"
 #include "gui/include/guisystem.h"
 #include "gui/include/guitexttable.h"
 #include "gui/include/guiwindowmanager.h"
+#include <vector>
 
 namespace {
 
@@ -80,6 +87,33 @@ void GameFlow::Init(void*) {
     SetState(m_menu_state.get());
     EnsureProfile();
     OnNewGame(0);
+    ShowLogo();
+}
+
+std::string GameFlow::ChooseLogoForm(bool splash_folder, bool splash1, bool splash2) {
+    static const char* const FORMS[2][2][2] = {
+        {{"logo_window", "logo_window_main_2"}, {"logo_window_main_1", "logo_window_main"}},
+        {{"logo_window_splash", "logo_window_portal_2"}, {"logo_window_portal_1", "logo_window_portal"}}};
+    return std::string("gui\\windows\\logo_window\\") + FORMS[splash_folder][splash1][splash2];
+}
+
+void GameFlow::ShowLogo() {
+    cResourceManager* resources = cResourceManager::Instance();
+    const bool splash_folder = !cDirectoryListing("splash").m_directories.empty();
+    if (splash_folder)
+        resources->AddGroup("splash");
+    auto present = [resources](const char* name) {
+        TextureResource* texture = resources->GetTexture(name);
+        if (!texture)
+            return false;
+        ReleaseResource(texture);
+        return true;
+    };
+    const bool splash1 = present("splash1");
+    const bool splash2 = present("splash2");
+    // The window lies over the screen until its animation has played; the window tree owns it.
+    auto* logo = new LogoWindow("logo_window", ChooseLogoForm(splash_folder, splash1, splash2));
+    logo->Show();
 }
 
 void GameFlow::CreateBaseWindows() {

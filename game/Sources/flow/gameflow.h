@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class cWindowState;
 class GameLogic;
@@ -32,6 +33,9 @@ public:
     // Saves the running game when a profile is current and the game screen is the current state.
     void SaveGame();
 
+    // The logo form for the presence of the folder "splash" and of the textures "splash1" and "splash2".
+    static std::string ChooseLogoForm(bool splash_folder, bool splash1, bool splash2);
+
     std::unique_ptr<cWindowState> m_menu_state;
     std::unique_ptr<GameLogic> m_game_logic;
     std::unique_ptr<GameMiniGameHost> m_mini_game_host;
@@ -40,4 +44,6 @@ private:
     void CreateBaseWindows();
     // Until the profile windows exist, a profile is made current for the player when none is.
     void EnsureProfile();
+    // Shows the logo or splash window over the first screen.
+    void ShowLogo();
 };

@@ -79,3 +79,16 @@ TEST_F(GameFlowTest, WithoutLevelsTheGameGoesBackToTheMenuAndSavingWithoutAProfi
     SetCurrentPlayerProfile(nullptr);
     game->SaveGame();
 }
+
+TEST(GameFlowLogo, TheFormFollowsTheSplashFolderAndTextures) {
+    const struct {
+        bool folder, splash1, splash2;
+        const char* form;
+    } cases[] = {{false, false, false, "logo_window"},        {false, true, false, "logo_window_main_1"},
+                 {false, false, true, "logo_window_main_2"},  {false, true, true, "logo_window_main"},
+                 {true, false, false, "logo_window_splash"},  {true, true, false, "logo_window_portal_1"},
+                 {true, false, true, "logo_window_portal_2"}, {true, true, true, "logo_window_portal"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GameFlow::ChooseLogoForm(c.folder, c.splash1, c.splash2),
+                  std::string("gui\\windows\\logo_window\\") + c.form);
+}
