@@ -157,6 +157,12 @@ void GamePanel::StartGetHintGame() {
 
 GetHintGame* GamePanel::CreateGetHintGame(const std::string& name) {
     auto* game = new GetHintGame(name, m_form);
+    // A search without objects to find would count as won at once.
+    if (game->m_targets.empty()) {
+        QV_LOG_ERROR("i-spy search %s has nothing to find", name.c_str());
+        delete game;
+        return nullptr;
+    }
     game->SetEventHandler("on_reduce_timer",
                           cDelegatePtr(new cMethodDelegate<GamePanel>(this, &GamePanel::OnReduceTimer)));
     game->SetVisible(false);
