@@ -1,5 +1,10 @@
 #include "game/minigames/minigamefactory.h"
 
+#include "game/minigames/puzzles/minigamebreakwindow.h"
+#include "game/minigames/puzzles/minigamegetthroughrays.h"
+#include "game/minigames/puzzles/minigamelock.h"
+#include "game/minigames/puzzles/minigamemusicbox.h"
+#include "game/minigames/puzzles/minigameroundpuzzle.h"
 #include "game/minigames/puzzles/minigamesafe.h"
 
 namespace {
@@ -23,8 +28,8 @@ template <class T> MiniGame* New(GUIWindow* parent) {
 const FactoryRow FACTORY[] = {
     {"clock", nullptr, nullptr, nullptr},
     {"foodmachine", nullptr, nullptr, nullptr},
-    {"lock", nullptr, nullptr, nullptr},
-    {"musicbox", nullptr, nullptr, nullptr},
+    {"lock", &New<MiniGameLock>, nullptr, nullptr},
+    {"musicbox", &New<MiniGameMusicBox>, nullptr, nullptr},
     {"safe", &New<MiniGameSafe>, nullptr, nullptr},
     {"cashregister", nullptr, nullptr, nullptr},
     {"phone", nullptr, nullptr, nullptr},
@@ -34,12 +39,12 @@ const FactoryRow FACTORY[] = {
     {"journal", nullptr, "minigames\\location_12\\journal\\journal", "journal"},
     {"papers", nullptr, "minigames\\location_12\\papers\\papers", "papers_chief"},
     {"gridlock", nullptr, nullptr, nullptr},
-    {"break_window", nullptr, nullptr, nullptr},
+    {"break_window", &New<MiniGameBreakWindow>, nullptr, nullptr},
     {"circles", nullptr, nullptr, nullptr},
     {"collect_details", nullptr, nullptr, nullptr},
-    {"get_through_rays", nullptr, nullptr, nullptr},
+    {"get_through_rays", &New<MiniGameGetThroughRays>, nullptr, nullptr},
     {"remember_pictures", nullptr, nullptr, nullptr},
-    {"round_puzzle", nullptr, nullptr, nullptr},
+    {"round_puzzle", &New<MiniGameRoundPuzzle>, nullptr, nullptr},
     {"signalling", nullptr, nullptr, nullptr},
     {"slingshot", nullptr, nullptr, nullptr},
     {"evidence", nullptr, "minigames\\location_13\\evidence\\evidence", "evidence"},

@@ -204,9 +204,9 @@ TEST_F(SampleDataTest, StartUpSpeakersCharactersEffectsAndLevelsResolve) {
 
 // Walks a script and checks every name against the location it belongs to.
 TEST_F(SampleDataTest, ScriptsNameOnlyWhatTheirLocationsHold) {
-    const std::pair<std::string, std::vector<std::string>> levels[] = {
-        {"location_1", {"location_1", "drawer"}}, {"location_2", {"location_2"}},
-        {"location_3", {"location_3", "painting_view"}}};
+    const std::pair<std::string, std::vector<std::string>> levels[] = {{"location_1", {"location_1", "drawer"}},
+                                                                       {"location_2", {"location_2"}},
+                                                                       {"location_3", {"location_3", "painting_view"}}};
     for (const auto& [folder, locations] : levels)
         CheckScripts(folder, locations);
 }
@@ -262,7 +262,8 @@ void SampleDataTest::CheckScripts(const std::string& folder, const std::vector<s
                        node->m_type == "hidelocation") {
                 const std::string& name = node->m_params.at(0).m_text;
                 // "_" and a level's name travels to that level.
-                const std::string scene = name[0] == '_' ? name.substr(1) + "\\" + name.substr(1) : folder + "\\" + name;
+                const std::string scene =
+                    name[0] == '_' ? name.substr(1) + "\\" + name.substr(1) : folder + "\\" + name;
                 EXPECT_TRUE(SceneResource::Registry().count("levels\\" + scene)) << name;
             } else if (node->m_type == "sound") {
                 for (const scriptc::ScriptParam& param : node->m_params)

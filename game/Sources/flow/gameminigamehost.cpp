@@ -96,8 +96,7 @@ bool GameMiniGameHost::IsHeroSpeaking() const {
     return hints && hints->m_dialog;
 }
 
-void GameMiniGameHost::ShowYesNo(const std::string& title_id, const std::string& text_id,
-                                 const cDelegatePtr& on_yes) {
+void GameMiniGameHost::ShowYesNo(const std::string& title_id, const std::string& text_id, const cDelegatePtr& on_yes) {
     YesNoMessageBox::Show(Text(title_id), Text(text_id), on_yes, cDelegatePtr());
 }
 

@@ -92,7 +92,6 @@ Location::~Location() {
     m_object_map.clear();
     m_objects.clear();
     m_children.clear();
-    m_wait_game = nullptr;
     m_games.clear();
     delete m_window; // with the tooltip, the mini-games and every remaining child window
     m_window = nullptr;
@@ -129,8 +128,10 @@ void Location::Load() {
     m_position = m_root;
     m_value.clear();
 
+    if (m_script)
+        for (const std::string& name : m_script->GetGameNames())
+            m_games[name] = CreateMiniGame(name, m_window);
     LoadHintDialogs();
-    LoadGames();
     if (m_script) {
         const std::set<std::string>& names = m_script->GetObjectNames();
         for (const std::unique_ptr<LocationObject>& object : m_objects) {
@@ -307,6 +308,11 @@ HintDialog* Location::FindHintDialog(const std::string& name) const {
     return found != m_hint_dialogs.end() ? found->second.get() : nullptr;
 }
 
+MiniGame* Location::FindGame(const std::string& name) const {
+    const auto found = m_games.find(name);
+    return found != m_games.end() ? found->second : nullptr;
+}
+
 ScriptNode* Location::FindNodeByIndex(ScriptNode* node, uint32_t index) {
     if (!node)
         return nullptr;
@@ -316,17 +322,4 @@ ScriptNode* Location::FindNodeByIndex(ScriptNode* node, uint32_t index) {
         if (ScriptNode* found = FindNodeByIndex(child, index))
             return found;
     return nullptr;
-}
-
-void Location::LoadGames() {
-    if (!m_script)
-        return;
-    for (const std::string& name : m_script->GetGameNames())
-        if (MiniGame* game = CreateMiniGame(name, m_window))
-            m_games[name] = game;
-}
-
-MiniGame* Location::FindGame(const std::string& name) const {
-    auto it = m_games.find(name);
-    return it == m_games.end() ? nullptr : it->second;
 }

@@ -68,6 +68,7 @@ public:
     std::string CmdClick(ScriptNode* node);
     std::string CmdShowLocation(ScriptNode* node, bool show, bool modal);
     std::string CmdHint(ScriptNode* node);
+    std::string CmdGame(ScriptNode* node);
     std::string CmdOnLoad(ScriptNode* node);
     std::string CmdEndLocation();
     std::string CmdAddInventory(ScriptNode* node);
@@ -75,7 +76,6 @@ public:
     std::string CmdAddCard(ScriptNode* node);
     std::string CmdIsInInventory(ScriptNode* node);
     std::string CmdIsInJournal(ScriptNode* node);
-    std::string CmdGame(ScriptNode* node);
     std::string CmdShowHelp(ScriptNode* node);
     std::string CmdHideHelp();
     std::string CmdSound(ScriptNode* node);
@@ -117,7 +117,7 @@ public:
     bool m_first_visit = false;
     HintDialog* m_wait_hint = nullptr; // owned by m_hint_dialogs of some location
     Location* m_wait_child = nullptr;  // owned by m_children
-    MiniGame* m_wait_game = nullptr;   // owned by m_games
+    MiniGame* m_wait_game = nullptr;   // owned through the window tree
     bool m_input_open = false;
     GUIWindow* m_window = nullptr; // owned through the window tree
     GUIStatic* m_tooltip = nullptr;
@@ -153,7 +153,6 @@ private:
     void Load();
     void LoadObjects();
     void LoadHintDialogs();
-    void LoadGames();
     // The start point of a gain: the centre of the last clicked object, else the cursor.
     cVector3 GainOrigin() const;
     void LoadChildren();

@@ -91,6 +91,23 @@ std::string Location::CmdHint(ScriptNode* node) {
     return "wait";
 }
 
+std::string Location::CmdGame(ScriptNode* node) {
+    std::string name;
+    Location* location = FindObjectByPath(node->GetParamText(0), name);
+    MiniGame* game = location ? location->FindGame(name) : nullptr;
+    if (!game) {
+        QV_LOG_ERROR("%sgame not found", LocationResource::FormatNode(*node).c_str());
+        return "";
+    }
+    if (PlayerProfile* profile = GetCurrentPlayerProfile())
+        if (LocationState* state = profile->FindLocationState())
+            state->m_mini_game = name;
+    m_input_open = false;
+    game->Show();
+    m_wait_game = game;
+    return "wait";
+}
+
 std::string Location::CmdOnLoad(ScriptNode* node) {
     node->m_done = true;
     m_onload_ran = true;
@@ -192,23 +209,6 @@ std::string Location::CmdIsInJournal(ScriptNode* node) {
         if (!IsPictureFound(param.m_text))
             return "false";
     return "true";
-}
-
-std::string Location::CmdGame(ScriptNode* node) {
-    std::string name;
-    Location* location = node->m_params.empty() ? nullptr : FindObjectByPath(node->GetParamText(0), name);
-    MiniGame* game = location ? location->FindGame(name) : nullptr;
-    if (!game) {
-        QV_LOG_ERROR("%sgame not found", LocationResource::FormatNode(*node).c_str());
-        return "";
-    }
-    if (PlayerProfile* profile = GetCurrentPlayerProfile())
-        if (LocationState* state = profile->FindLocationState())
-            state->m_mini_game = name;
-    m_input_open = false;
-    game->Show();
-    m_wait_game = game;
-    return "wait";
 }
 
 std::string Location::CmdShowHelp(ScriptNode* node) {

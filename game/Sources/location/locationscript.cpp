@@ -197,7 +197,7 @@ std::string Location::CheckWait(ScriptNode* node) {
         if (MiniGame* game = FindGame(node->GetParamText(0)))
             return game->GetResult();
         QV_LOG_ERROR("%sgame not found", trace.c_str());
-        return "";
+        return "wait";
     }
     if (type == "showhelp")
         return GetLocationPanel()->IsBusy() ? "wait" : "";
@@ -277,8 +277,8 @@ void Location::Update(float dt) {
         m_onload_ran = false;
     }
     // A press outside a close-up shown as a popup closes it.
-    if (!m_modal && free && m_parent && m_active && LeftButtonWentDown() && m_position == m_root && m_input_open &&
-        !m_wait_game) {
+    if (!m_modal && free && m_parent && m_active && LeftButtonWentDown() && m_position == m_root && !m_wait_game &&
+        m_input_open) {
         if (!cSoundPlayer::Instance()->IsPlaying(m_click_sound))
             cSoundPlayer::Instance()->Play(m_click_sound, false);
         if (IsCursorOutsideFrame() && !GetLocationPanel()->IsCursorOverPanel()) {

@@ -229,6 +229,7 @@ void GamePanel::UpdateSlots(float dt, bool over_panel) {
             // The hand takes a copy: the entry may go while the item is held.
             const std::string name = entry.m_name;
             SetItemInHand(name, static_cast<uint32_t>(entry.m_count));
+            QV_LOG_MESSAGE("Hand: %s", name.c_str());
             return;
         }
     }

@@ -50,7 +50,6 @@
     </shaders>
     <form>
       <window name="game_panel" model="game_panel"/>
-      <window name="inventory"/>
       <window name="inventory_0" model="inventory_0"/>
       <static name="inventory_count_0" model="inventory_count_0" font_id="4"/>
       <window name="inventory_1" model="inventory_1"/>
@@ -69,6 +68,7 @@
       <static name="inventory_count_7" model="inventory_count_7" font_id="4"/>
       <window name="inventory_8" model="inventory_8"/>
       <static name="inventory_count_8" model="inventory_count_8" font_id="4"/>
+      <window name="inventory"/>
       <window name="hint_0" model="hint_0"/>
       <window name="hint_1" model="hint_1"/>
       <window name="hint_2" model="hint_2"/>

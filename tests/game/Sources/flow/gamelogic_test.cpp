@@ -1,7 +1,7 @@
 #include "game/Sources/flow/gamelogic.h"
 
-#include "engine/core/xml.h"
 #include "engine/core/memorystream.h"
+#include "engine/core/xml.h"
 #include "game/Sources/journal/comicswindow.h"
 #include "game/Sources/panel/panel_fixture.h"
 
@@ -114,8 +114,8 @@ TEST(GameLogicLevels, StageEntriesAreReadFromAttributesAndElementsInOrder) {
     EXPECT_TRUE(levels[1].m_skip);
     EXPECT_TRUE(levels[2].m_skip);
 
-    const std::pair<const char*, int> indexes[] = {{"location_1", 0}, {"location_15", 14}, {"hall", -1},
-                                                   {"a_b", -1},       {"x_7_2", 6}};
+    const std::pair<const char*, int> indexes[] = {
+        {"location_1", 0}, {"location_15", 14}, {"hall", -1}, {"a_b", -1}, {"x_7_2", 6}};
     for (const auto& [name, index] : indexes)
         EXPECT_EQ(GameLogic::LocationIndexFromName(name), index) << name;
 }

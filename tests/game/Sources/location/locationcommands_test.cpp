@@ -1,7 +1,7 @@
 // The script commands on items, cards, the journal, the help, mini-games and sounds, run from compiled
 // scripts over the real game panel.
-#include "game/Sources/panel/panel_fixture.h"
 #include "engine/sound/soundresource.h"
+#include "game/Sources/panel/panel_fixture.h"
 #include "game/minigames/minigame.h"
 
 #include <gtest/gtest.h>

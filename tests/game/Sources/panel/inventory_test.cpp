@@ -11,8 +11,8 @@ class InventoryTest : public PanelTest {
 protected:
     void SetUp() override {
         PanelTest::SetUp();
-        m_panel_under_test = MakePanel({"key", "key_a", "coin", "ring", "cup", "book", "apple", "pen", "lamp", "owl",
-                                        "cat"});
+        m_panel_under_test =
+            MakePanel({"key", "key_a", "coin", "ring", "cup", "book", "apple", "pen", "lamp", "owl", "cat"});
         m_panel_under_test->m_active = true;
     }
     void Gain(const std::string& name, int32_t count = 1) {

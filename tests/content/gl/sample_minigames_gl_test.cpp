@@ -1,0 +1,114 @@
+// The sample game's mini-games drawn through the OpenGL device (SDL offscreen driver) from the built data:
+// the rays tiles pick their cells of one picture sheet by frame, and break window draws through its own
+// camera at the places the GUI's camera would use.
+#include "engine/camera/cameramanager.h"
+#include "engine/core/fileutil.h"
+#include "engine/core/logger.h"
+#include "engine/core/resourcemanager.h"
+#include "engine/core/singleton.h"
+#include "engine/core/timermanager.h"
+#include "engine/light/lightmanager.h"
+#include "engine/model/modelmanager.h"
+#include "engine/render/graphicssystem.h"
+#include "engine/render/rendersystem_d3d7.h"
+#include "engine/support/gl_scene_fixture.h"
+#include "engine/support/gl_test_state.h"
+#include "game/minigames/minigamefactory.h"
+#include "gui/include/guisystem.h"
+#include "gui/include/guiwindowmanager.h"
+#include "gui/sources/application.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Half the GUI screen: one pixel for two GUI units.
+constexpr int W = 512;
+constexpr int H = 384;
+
+struct Colour {
+    int r, g, b;
+};
+
+class SampleMiniGamesGlTest : public testing::Test {
+protected:
+    void SetUp() override {
+        InitSingletonList();
+        PushCurrentDir(ProgramPath(QV_BIN_DIR));
+        cLogger::Instance();
+        ResetDeviceState();
+        ConfigureWindowedVideo(W, H);
+        ASSERT_TRUE(cApplication::Instance()->Init("qvsampletest", "sample test", cApplicationParams{}));
+        graphics = GraphicsSystem::Instance();
+        rs = static_cast<RenderSystem_D3D7*>(graphics->m_render_system.Get());
+        rs->clear_color = {0.0f, 0.0f, 0.0f, 1.0f};
+        GUISystem::Instance()->Init();
+        GUISystem::Instance()->SetScreenSize(1024, 768);
+        for (const char* group : {"data", "localization", "fsdata"})
+            cResourceManager::Instance()->AddGroup(group);
+    }
+    void TearDown() override {
+        DestroyAllSingletons();
+        EXPECT_EQ(D3D7LiveObjects(), 0);
+        ResetDeviceState();
+        PopCurrentDir();
+    }
+
+    // The game shown and run into its working state.
+    MiniGame* Open(const char* key) {
+        MiniGame* game = CreateMiniGame(key, GUIWindowManager::Instance()->GetWindow("user"));
+        game->Show();
+        for (int frame = 0; frame < 5; ++frame)
+            Frame();
+        EXPECT_EQ(game->m_state, FORM_STATE_WORKING) << key;
+        return game;
+    }
+    void Frame() {
+        cTimerManager::Instance()->m_frame_time = 0.02f;
+        GUIWindowManager::Instance()->GetWindow("user")->Update();
+        GUISystem::Instance()->Render();
+        graphics->BeginRender();
+        graphics->m_camera_manager->UpdateViewport();
+        graphics->m_light_manager->Apply();
+        graphics->m_model_manager->Render();
+        picture = ReadBackBuffer(rs->m_back_buffer, W, H);
+        ASSERT_EQ(picture.size(), static_cast<size_t>(W) * H);
+        rs->Present();
+    }
+    // The pixel at a GUI point (y up).
+    Colour At(int x, int y) const {
+        const uint32_t pixel = picture[static_cast<size_t>(H - 1 - y / 2) * W + x / 2];
+        return {int((pixel >> 16) & 0xFF), int((pixel >> 8) & 0xFF), int(pixel & 0xFF)};
+    }
+    GraphicsSystem* graphics = nullptr;
+    RenderSystem_D3D7* rs = nullptr;
+    std::vector<uint32_t> picture;
+};
+
+TEST_F(SampleMiniGamesGlTest, RaysTilesShowTheirFrames) {
+    Open("get_through_rays");
+    // A closed tile (row 0, column 0) and the open start tile (row 4, column 2) near their corners.
+    const Colour closed = At(300, 600);
+    EXPECT_NEAR(closed.r, 0x68, 24);
+    EXPECT_NEAR(closed.g, 0x67, 24);
+    EXPECT_NEAR(closed.b, 0x74, 24);
+    const Colour open = At(480, 124);
+    EXPECT_NEAR(open.r, 0xe8, 24);
+    EXPECT_NEAR(open.g, 0xdc, 24);
+    EXPECT_NEAR(open.b, 0xb8, 24);
+}
+
+TEST_F(SampleMiniGamesGlTest, BreakWindowDrawsTheYardThroughItsCamera) {
+    Open("break_window");
+    const Colour sky = At(100, 600);
+    EXPECT_NEAR(sky.r, 0x7f, 24);
+    EXPECT_NEAR(sky.g, 0xa7, 24);
+    EXPECT_NEAR(sky.b, 0xd6, 24);
+    const Colour fence = At(420, 150);
+    EXPECT_NEAR(fence.r, 0xd9, 24);
+    EXPECT_NEAR(fence.g, 0xc9, 24);
+    EXPECT_NEAR(fence.b, 0xa3, 24);
+}
+
+} // namespace

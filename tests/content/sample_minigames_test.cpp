@@ -1,0 +1,97 @@
+// The sample game's mini-game forms and data as the content target built them: every puzzle finds all its
+// elements and starts, the round puzzle's chips lie on their homes in the form, a stone thrown at 45
+// degrees with full power breaks the window, and the rays board is solved by clicks through its form.
+#include "engine/core/fileutil.h"
+#include "engine/core/random.h"
+#include "engine/core/resourcemanager.h"
+#include "engine/core/timermanager.h"
+#include "engine/model/modelmanager.h"
+#include "engine/sound/soundresource.h"
+#include "game/minigames/minigamefactory.h"
+#include "game/minigames/puzzles/minigamebreakwindow.h"
+#include "game/minigames/puzzles/minigamegetthroughrays.h"
+#include "game/minigames/puzzles/minigameroundpuzzle.h"
+#include "gui/sources/gui_fixture.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+class SampleMiniGamesTest : public GUITest {
+protected:
+    void SetUp() override {
+        GUITest::SetUp();
+        PushCurrentDir(ProgramPath(QV_BIN_DIR));
+        cSoundResource::RegisterType();
+        for (const char* group : {"data", "localization", "fsdata"})
+            cResourceManager::Instance()->AddGroup(group);
+        SetRandomSeed(0);
+        cTimerManager::Instance()->m_frame_time = 0.05f;
+    }
+    void TearDown() override {
+        PopCurrentDir();
+        GUITest::TearDown();
+    }
+    void Render() {
+        Place();
+        if (ModelManager* models = ModelManager::Existing())
+            models->Render();
+    }
+    void At(float x, float y, bool button) {
+        Frame(int(x), int(768 - y), button);
+        Render();
+    }
+};
+
+TEST_F(SampleMiniGamesTest, EveryPuzzleFindsItsElementsAndStarts) {
+    for (const char* key : {"lock", "break_window", "get_through_rays", "musicbox", "round_puzzle"}) {
+        MiniGame* game = CreateMiniGame(key, user);
+        EXPECT_FALSE(game->m_incomplete) << key;
+        game->Show();
+        EXPECT_EQ(game->GetResult(), MINI_GAME_WAIT) << key;
+        delete game;
+    }
+}
+
+TEST_F(SampleMiniGamesTest, TheRoundPuzzleFormPutsEveryChipOnItsHome) {
+    auto* game = static_cast<MiniGameRoundPuzzle*>(CreateMiniGame("round_puzzle", user));
+    Render();
+    for (int j = 1; j < ROUND_CHIP_COUNT; ++j)
+        EXPECT_TRUE(game->IsHome(j)) << j;
+    delete game;
+}
+
+TEST_F(SampleMiniGamesTest, TheRaysBoardIsSolvedThroughItsForm) {
+    auto* game = static_cast<MiniGameGetThroughRays*>(CreateMiniGame("get_through_rays", user));
+    Render();
+    game->Show();
+    for (int i = 0; i < 20 && (game->m_state != FORM_STATE_WORKING || game->m_input_guard > 0); ++i)
+        At(0, 0, false);
+    while (game->m_current != RAYS_GOAL_TILE && game->m_wrong_tile < 0) {
+        const int target = RaysTarget(game->m_current, game->m_board[game->m_current]);
+        const cVector3 centre = game->m_tiles[target]->m_visual.m_main->m_bounds.m_center;
+        At(centre.x, centre.y, false);
+        At(centre.x, centre.y, true);
+        At(centre.x, centre.y, false);
+    }
+    for (int i = 0; i < 60 && game->GetResult() == MINI_GAME_WAIT; ++i)
+        At(0, 0, false);
+    EXPECT_EQ(game->GetResult(), MINI_GAME_WIN);
+    delete game;
+}
+
+TEST_F(SampleMiniGamesTest, AFullThrowAtFortyFiveDegreesHitsTheWindow) {
+    auto* game = static_cast<MiniGameBreakWindow*>(CreateMiniGame("break_window", user));
+    Render();
+    game->Show();
+    for (int i = 0; i < 20 && (game->m_state != FORM_STATE_WORKING || game->m_input_guard > 0); ++i)
+        At(0, 0, false);
+    const cVector3 aim = game->m_start + cVector3(200, 200, 0);
+    for (int i = 0; i < 40; ++i)
+        At(aim.x, aim.y, i > 1);
+    At(aim.x, aim.y, false);
+    ASSERT_EQ(game->m_phase, MiniGameBreakWindow::FLIGHT);
+    for (int i = 0; i < 100 && game->m_phase == MiniGameBreakWindow::FLIGHT; ++i)
+        At(aim.x, aim.y, false);
+    EXPECT_EQ(game->m_hits, 1);
+    delete game;
+}
