@@ -166,6 +166,7 @@ void GamePanel::RegisterCompletions() {
     auto& handlers = FlyItemHandlers();
     handlers[FLY_ADD_ITEM] = [this](const ProgressEntry& record) { AddInventoryItem(record); };
     handlers[FLY_ADD_HINT] = [this](const ProgressEntry& record) { AddHint(record); };
+    RegisterCardCompletions();
     handlers[FLY_HINT_BUTTON] = [this](const ProgressEntry& record) {
         if (record.m_value >= 0 && record.m_value < HINT_BUTTONS && m_hint_buttons[record.m_value])
             m_hint_buttons[record.m_value]->SetVisible(true);

@@ -204,6 +204,9 @@ private:
     void ReleaseMaps();
     void CloseGameMenu();
     void RegisterCompletions();
+    void RegisterCardCompletions();
+    // The amulet and medallion cards; false for another name.
+    bool AddPanelCard(const std::string& name, const cVector3& origin);
     ModelInstance* FindSceneModel(const std::string& name) const;
     // The centre of the slot window's model, or of the window itself.
     cVector3 SlotCentre(int slot) const;
