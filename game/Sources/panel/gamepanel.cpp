@@ -197,6 +197,7 @@ void GamePanel::Update(float dt) {
         m_tooltip->SetVisible(false);
     const bool hint_dialog = HintWindow::Current() && HintWindow::Current()->m_dialog;
     UpdateSlots(dt, IsCursorOverPanel() && !hint_dialog && !IsHintMapShown());
+    UpdateHintArrows(dt);
     UpdateISpyClock(dt);
 }
 

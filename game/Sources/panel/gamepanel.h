@@ -20,6 +20,7 @@ class cSoundResource;
 class FlyItem;
 class GameMap;
 class GetHintGame;
+struct SearchEntry;
 class GUIFormWindow;
 class GUIStatic;
 class GUIWindow;
@@ -99,6 +100,12 @@ public:
     int GetHints() const;
     void SetHints(int hints);
     void UpdateHintButtons();
+    // A hint button's click: a hint is spent on a flight to the first target of the item search.
+    void OnHintButton(uintptr_t sender);
+    // Points at the inventory item to use, when there is one, and at the target.
+    void ShowItemHint(const std::string& item, const cVector3& target);
+    // The hint arrows for five seconds; single shows only the first.
+    void ShowHintArrows(const cVector3& first, const cVector3& second, bool single);
 
     // Layouts and pointers.
     // Off: the normal layout; on: the mini-game layout, or the i-spy layout with ispy.
@@ -193,6 +200,8 @@ public:
     std::vector<GUIWindow*> m_reward_slots;
     bool m_slot_blink = true;
     cSoundResource* m_sound_less_time = nullptr;
+    std::array<GUIWindow*, 2> m_hint_arrows{};
+    float m_arrow_timer = 0.0f;
 
 private:
     GUIWindow* Child(const std::string& name) const;
@@ -207,6 +216,11 @@ private:
     void RegisterCardCompletions();
     // The amulet and medallion cards; false for another name.
     bool AddPanelCard(const std::string& name, const cVector3& origin);
+    void BindHintButtons();
+    // The first target of the item search in the current location or its waited close-up; false (and
+    // the location's "service_no_hint") when there is none.
+    bool FindHintTarget(SearchEntry& target);
+    void UpdateHintArrows(float dt);
     ModelInstance* FindSceneModel(const std::string& name) const;
     // The centre of the slot window's model, or of the window itself.
     cVector3 SlotCentre(int slot) const;

@@ -1,12 +1,18 @@
-// The panel's cards for the amulet and the medallion halves: their flights to the panel elements they
-// unlock and the completions that record them in the profile, and the amulet given back to the lion.
+// The hint buttons and the panel's cards for the amulet and the medallion halves: a hint spent on a flight
+// to the item search's target with its arrows, the cards' flights to the panel elements they unlock, the
+// completions that record them in the profile, and the amulet given back to the lion.
 #include "engine/core/logger.h"
+#include "engine/core/matrix4.h"
 #include "engine/model/modelinstance.h"
+#include "engine/sound/soundplayer.h"
+#include "game/Sources/location/itemsearchresult.h"
 #include "game/Sources/location/location.h"
 #include "game/Sources/panel/flyitem.h"
 #include "game/Sources/panel/gamepanel.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "gui/include/guiwindow.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -86,4 +92,103 @@ bool GamePanel::AddPanelCard(const std::string& name, const cVector3& origin) {
     flight->SetKind(kind);
     m_fly_items.push_back(std::move(flight));
     return true;
+}
+
+void GamePanel::BindHintButtons() {
+    for (GUIWindow* button : m_hint_buttons)
+        Bind(button, &GamePanel::OnHintButton);
+    m_hint_arrows = {Child("hint_arrow_0"), Child("hint_arrow_1")};
+    for (GUIWindow* arrow : m_hint_arrows)
+        if (arrow)
+            arrow->SetVisible(false);
+}
+
+bool GamePanel::FindHintTarget(SearchEntry& target) {
+    Location* location = m_game_logic ? m_game_logic->GetLocation() : nullptr;
+    if (!location)
+        return false;
+    Location* searched = location->m_wait_child ? location->m_wait_child : location;
+    ItemSearchResult result;
+    searched->ItemSearch(searched->GetRoot(), "", "", result, false);
+    const SearchEntry* first = result.FirstTarget();
+    if (!first) {
+        searched->ShowHintDialog("service_no_hint");
+        return false;
+    }
+    target = *first;
+    target.m_point.z = 0.0f;
+    return true;
+}
+
+void GamePanel::OnHintButton(uintptr_t sender) {
+    GUIWindow* button = reinterpret_cast<GUIWindow*>(sender);
+    PlayerProfile* profile = GetCurrentPlayerProfile();
+    if (m_hint_pointer && profile) {
+        profile->m_progress.m_help_text.clear();
+        if (m_help_shown && m_game_logic)
+            m_game_logic->SaveGame();
+        m_help_shown = false;
+    }
+    SearchEntry target;
+    if (FindHintTarget(target)) {
+        ShowItemHint(target.m_use_item, target.m_point);
+        const bool keep = profile && profile->m_cheat_mode && GetHints() <= 1;
+        if (!keep && button) {
+            button->SetVisible(false);
+            if (profile)
+                profile->m_progress.m_hints = std::max(profile->m_progress.m_hints - 1, 0);
+        }
+        auto flight = std::make_unique<FlyItem>(target.m_point, ModelCentre(button),
+                                                button ? button->m_visual.m_main : nullptr, ProgressEntry{});
+        flight->AttachEffect(m_fly_effect);
+        flight->SetKind(FLY_DONE);
+        m_fly_items.push_back(std::move(flight));
+    }
+    cSoundPlayer::Instance()->Play(m_sound_click, false);
+}
+
+void GamePanel::ShowItemHint(const std::string& item, const cVector3& target) {
+    const auto entry = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [&](const InventoryEntry& candidate) { return candidate.m_name == item; });
+    if (entry == m_entries.end() || !entry->m_model) {
+        ShowHintArrows(target, cVector3(), true);
+        return;
+    }
+    entry->m_model->UpdateBoundingBox();
+    const cVector3 centre = entry->m_model->m_bounds.m_center;
+    auto flight = std::make_unique<FlyItem>(centre, centre, entry->m_model, ProgressEntry{});
+    flight->AttachEffect(m_fly_effect);
+    flight->SetKind(FLY_DONE);
+    m_fly_items.push_back(std::move(flight));
+    ShowHintArrows(target, centre, false);
+}
+
+void GamePanel::ShowHintArrows(const cVector3& first, const cVector3& second, bool single) {
+    const cVector3 points[2] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+        GUIWindow* arrow = m_hint_arrows[i];
+        if (!arrow)
+            continue;
+        if (i == 1 && single) {
+            arrow->SetVisible(false);
+            continue;
+        }
+        arrow->SetMatrix(cMatrix4::Translation(points[i]));
+        arrow->MoveToFront(false);
+        arrow->SetVisible(true);
+    }
+    m_arrow_timer = 5.0f;
+}
+
+void GamePanel::UpdateHintArrows(float dt) {
+    m_arrow_timer -= dt;
+    if (m_arrow_timer < 0.0f)
+        return;
+    const float step = m_arrow_timer > 1.0f ? 3.0f * dt : -3.0f * dt;
+    for (GUIWindow* arrow : m_hint_arrows) {
+        if (!arrow)
+            continue;
+        const cColor& colour = arrow->m_visual.GetColor();
+        arrow->SetColor(colour.r, colour.g, colour.b, std::clamp(colour.a + step, 0.0f, 1.0f));
+    }
 }

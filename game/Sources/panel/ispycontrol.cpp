@@ -48,6 +48,7 @@ void GamePanel::BuildMaps() {
         ReleaseResourceRef(data);
     }
     m_sound_less_time = cResourceManager::Instance()->GetSound("audio\\game\\less_time");
+    BindHintButtons();
     SetISpyHost(this);
 }
 
