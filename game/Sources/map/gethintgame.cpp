@@ -275,7 +275,8 @@ bool GetHintGame::Sweep(float s, float dt, bool opening) {
         const float along = at.x * SWEEP_X + at.y * SWEEP_Y;
         float alpha = Alpha(object);
         if (opening) {
-            if (s > 0.0f && along < s * SWEEP_LENGTH)
+            // At the sweep's end every object counts as passed, wherever it lies.
+            if (s >= 1.0f || (s > 0.0f && along < s * SWEEP_LENGTH))
                 alpha = std::min(alpha + 2.0f * dt, 1.0f);
             done = done && alpha >= 1.0f;
         } else {
@@ -297,10 +298,8 @@ bool GetHintGame::Update() {
     if (!guard.Alive())
         return false;
     UpdateEffects();
-    if (HintWindow* hints = HintWindow::Current())
-        hints->Update();
-    if (!guard.Alive())
-        return false;
+    // The hint window runs once per frame from the game logic's i-spy state, so that one click moves
+    // the hero's phrases on by one.
     GUIWindow* background = FindChild("background");
     switch (m_game_state) {
     case STATE_OPENING: {

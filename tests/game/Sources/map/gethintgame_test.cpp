@@ -142,3 +142,9 @@ TEST_F(GetHintGameTest, TimeUpClosesOverTwoSecondsAndEndsTheSearch) {
     EXPECT_EQ(user->FindChild("GetHintGame"), nullptr);
     Step(0.1f);
 }
+
+TEST_F(GetHintGameTest, TheOpeningRevealsObjectsBeyondTheScreenCorner) {
+    AddSlots(1);
+    GetHintGame* game = Running({cVector3(20, 100, 0), cVector3(1100, 800, 0)});
+    EXPECT_FLOAT_EQ(game->m_objects[1]->m_visual.GetColor().a, 1.0f);
+}
