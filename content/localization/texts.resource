@@ -10,6 +10,19 @@
       <text id="exit_text_2" text="when you leave."/>
       <text id="loading" text="Loading..."/>
       <text id="lawyer_letter" text="My dear grandchild, you have found the gem. The crown waits upstairs in the attic."/>
+      <text id="new_profile_title" text="New player"/>
+      <text id="rename_profile_title" text="Rename player"/>
+      <text id="enter_your_name" text="Please enter your name:"/>
+      <text id="profile_name_conflict_title" text="Name taken"/>
+      <text id="profile_name_conflict_text_0" text="A player of this name"/>
+      <text id="profile_name_conflict_text_1" text="is already here."/>
+      <text id="profile_name_conflict_text_2" text="Please choose another name."/>
+      <text id="delete_profile_title" text="Delete player"/>
+      <text id="delete_profile_text_0" text="Do you really want"/>
+      <text id="delete_profile_text_1" text="to delete the player"/>
+      <text id="delete_profile_text_3" text="?"/>
+      <text id="profile_error_title" text="Cannot save"/>
+      <text id="profile_error_text" text="The players could not be saved. Nothing was changed."/>
     </section>
     <section name="hero">
       <text id="all_done" text="There is nothing more to find here."/>
@@ -23,6 +36,9 @@
       <text id="abort04" text="That makes no sense."/>
       <text id="abort05" text="Let me try something else."/>
     </section>
+    <section name="minigames">
+      <text id="notebook_chief" text="Tuesday. The key stays with the miller until dawn."/>
+    </section>
   </resource>
   <resource name="ru" type="text">
     <section name="main">
@@ -33,6 +49,19 @@
       <text id="exit_text_2" text="при выходе."/>
       <text id="loading" text="Загрузка..."/>
       <text id="lawyer_letter" text="Дорогой внук, ты нашёл камень. Корона ждёт наверху, на чердаке."/>
+      <text id="new_profile_title" text="Новый игрок"/>
+      <text id="rename_profile_title" text="Переименовать игрока"/>
+      <text id="enter_your_name" text="Введите ваше имя:"/>
+      <text id="profile_name_conflict_title" text="Имя занято"/>
+      <text id="profile_name_conflict_text_0" text="Игрок с таким именем"/>
+      <text id="profile_name_conflict_text_1" text="уже есть."/>
+      <text id="profile_name_conflict_text_2" text="Выберите другое имя."/>
+      <text id="delete_profile_title" text="Удалить игрока"/>
+      <text id="delete_profile_text_0" text="Вы действительно хотите"/>
+      <text id="delete_profile_text_1" text="удалить игрока"/>
+      <text id="delete_profile_text_3" text="?"/>
+      <text id="profile_error_title" text="Не удалось сохранить"/>
+      <text id="profile_error_text" text="Игроков не удалось сохранить. Ничего не изменилось."/>
     </section>
     <section name="hero">
       <text id="all_done" text="Здесь больше нечего искать."/>
@@ -45,6 +74,9 @@
       <text id="abort03" text="Не думаю."/>
       <text id="abort04" text="В этом нет смысла."/>
       <text id="abort05" text="Попробую что-нибудь другое."/>
+    </section>
+    <section name="minigames">
+      <text id="notebook_chief" text="Вторник. Ключ у мельника до рассвета."/>
     </section>
   </resource>
 </resources>

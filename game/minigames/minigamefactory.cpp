@@ -1,11 +1,23 @@
 #include "game/minigames/minigamefactory.h"
 
 #include "game/minigames/puzzles/minigamebreakwindow.h"
+#include "game/minigames/puzzles/minigamecashregister.h"
+#include "game/minigames/puzzles/minigamecircles.h"
+#include "game/minigames/puzzles/minigameclock.h"
+#include "game/minigames/puzzles/minigamecollectdetails.h"
+#include "game/minigames/puzzles/minigamefoodmachine.h"
 #include "game/minigames/puzzles/minigamegetthroughrays.h"
+#include "game/minigames/puzzles/minigamegridlock.h"
 #include "game/minigames/puzzles/minigamelock.h"
 #include "game/minigames/puzzles/minigamemusicbox.h"
+#include "game/minigames/puzzles/minigamenotebookchief.h"
+#include "game/minigames/puzzles/minigamephone.h"
+#include "game/minigames/puzzles/minigamerememberpictures.h"
 #include "game/minigames/puzzles/minigameroundpuzzle.h"
 #include "game/minigames/puzzles/minigamesafe.h"
+#include "game/minigames/puzzles/minigamesignalling.h"
+#include "game/minigames/puzzles/minigameslingshot.h"
+#include "game/minigames/puzzles/minigameswitches.h"
 
 namespace {
 
@@ -13,7 +25,8 @@ using Creator = MiniGame* (*)(GUIWindow* parent);
 
 struct FactoryRow {
     const char* key;
-    // A puzzle: its constructor takes only the parent. Null for a document or a puzzle not in this build.
+    // A puzzle: its constructor takes only the parent. Null for a document or a
+    // puzzle not in this build.
     Creator create;
     // A document: its form and the text id of its "text_0".
     const char* form;
@@ -26,31 +39,31 @@ template <class T> MiniGame* New(GUIWindow* parent) {
 
 // In the order the names are compared; the first match wins.
 const FactoryRow FACTORY[] = {
-    {"clock", nullptr, nullptr, nullptr},
-    {"foodmachine", nullptr, nullptr, nullptr},
+    {"clock", &New<MiniGameClock>, nullptr, nullptr},
+    {"foodmachine", &New<MiniGameFoodMachine>, nullptr, nullptr},
     {"lock", &New<MiniGameLock>, nullptr, nullptr},
     {"musicbox", &New<MiniGameMusicBox>, nullptr, nullptr},
     {"safe", &New<MiniGameSafe>, nullptr, nullptr},
-    {"cashregister", nullptr, nullptr, nullptr},
-    {"phone", nullptr, nullptr, nullptr},
+    {"cashregister", &New<MiniGameCashRegister>, nullptr, nullptr},
+    {"phone", &New<MiniGamePhone>, nullptr, nullptr},
     {"letter", nullptr, "minigames\\location_2\\letter\\letter", "lawyer_letter"},
-    {"notebook_chief", nullptr, nullptr, nullptr},
+    {"notebook_chief", &New<MiniGameNotebookChief>, nullptr, nullptr},
     {"document_smuggler", nullptr, "minigames\\location_12\\document_smuggler\\document_smuggler", "document_smuggler"},
     {"journal", nullptr, "minigames\\location_12\\journal\\journal", "journal"},
     {"papers", nullptr, "minigames\\location_12\\papers\\papers", "papers_chief"},
-    {"gridlock", nullptr, nullptr, nullptr},
+    {"gridlock", &New<MiniGameGridlock>, nullptr, nullptr},
     {"break_window", &New<MiniGameBreakWindow>, nullptr, nullptr},
-    {"circles", nullptr, nullptr, nullptr},
-    {"collect_details", nullptr, nullptr, nullptr},
+    {"circles", &New<MiniGameCircles>, nullptr, nullptr},
+    {"collect_details", &New<MiniGameCollectDetails>, nullptr, nullptr},
     {"get_through_rays", &New<MiniGameGetThroughRays>, nullptr, nullptr},
-    {"remember_pictures", nullptr, nullptr, nullptr},
+    {"remember_pictures", &New<MiniGameRememberPictures>, nullptr, nullptr},
     {"round_puzzle", &New<MiniGameRoundPuzzle>, nullptr, nullptr},
-    {"signalling", nullptr, nullptr, nullptr},
-    {"slingshot", nullptr, nullptr, nullptr},
+    {"signalling", &New<MiniGameSignalling>, nullptr, nullptr},
+    {"slingshot", &New<MiniGameSlingshot>, nullptr, nullptr},
     {"evidence", nullptr, "minigames\\location_13\\evidence\\evidence", "evidence"},
     {"smuggler_file", nullptr, "minigames\\location_13\\smuggler_file\\smuggler_file", "smuggler_file"},
     {"papers_chief", nullptr, "minigames\\location_12\\papers\\papers", "lawyer_chief_letter"},
-    {"switches", nullptr, nullptr, nullptr},
+    {"switches", &New<MiniGameSwitches>, nullptr, nullptr},
 };
 
 } // namespace

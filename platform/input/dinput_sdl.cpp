@@ -213,6 +213,7 @@ public:
             x -= left;
             y -= top;
         }
+        WindowToClient(window, &x, &y);
         point->x = x;
         point->y = y;
         return true;

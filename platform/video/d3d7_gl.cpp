@@ -351,6 +351,18 @@ std::vector<D3D7ModeSpec> cD3D7GlBackend::DisplayModes() {
     });
     if (!listed)
         modes.push_back(desktop);
+    // Full screen scales the back buffer onto the desktop's mode, so every usual size that fits is offered.
+    static const DWORD usual[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 960}, {1280, 1024}};
+    for (const auto& size : usual)
+        for (const DWORD bits : {DWORD{16}, DWORD{32}}) {
+            if (size[0] > desktop.width || size[1] > desktop.height)
+                continue;
+            const bool known = std::any_of(modes.begin(), modes.end(), [&](const D3D7ModeSpec& m) {
+                return m.width == size[0] && m.height == size[1] && m.bits == bits;
+            });
+            if (!known)
+                modes.push_back({size[0], size[1], bits, desktop.refresh});
+        }
     return modes;
 }
 
@@ -372,20 +384,9 @@ bool cD3D7GlBackend::WindowMinimized() const {
     return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED);
 }
 
-void cD3D7GlBackend::SetDisplayMode(DWORD width, DWORD height, DWORD bits, DWORD refresh) {
-    SDL_Window* window = m_window ? m_window : m_own_window;
-    HWND main = MainPlatformWindow();
-    if (main && PlatformWindowSdl(main))
-        window = PlatformWindowSdl(main);
-    if (!window)
-        return;
-    SDL_DisplayMode mode{};
-    mode.format = bits == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
-    mode.w = static_cast<int>(width);
-    mode.h = static_cast<int>(height);
-    mode.refresh_rate = static_cast<int>(refresh);
-    SDL_SetWindowDisplayMode(window, &mode);
-}
+// The display keeps its mode: full screen is the desktop's own (the window layer), and the back buffer of
+// the mode asked for is scaled onto it at present time.
+void cD3D7GlBackend::SetDisplayMode(DWORD, DWORD, DWORD, DWORD) {}
 
 HRESULT cD3D7GlBackend::CreateDevice(HWND window, const D3D7DeviceSpec&, const cSurface& target) {
     if (!Attach(window, static_cast<int>(target.m_desc.dwWidth), static_cast<int>(target.m_desc.dwHeight)))
@@ -600,8 +601,18 @@ void cD3D7GlBackend::Present(bool vsync) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         const bool same = width == m_target_width && height == m_target_height;
-        glBlitFramebuffer(0, 0, m_target_width, m_target_height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                          same ? GL_NEAREST : GL_LINEAR);
+        // In full screen the picture keeps its proportions, between black bars.
+        LetterboxRect area{0, 0, width, height};
+        if (!same && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN)) {
+            area = FitLetterbox(width, height, m_target_width, m_target_height);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            m_shadow.clear_color.reset();
+        }
+        // GL counts rows from the bottom.
+        const int top = height - area.y - area.height;
+        glBlitFramebuffer(0, 0, m_target_width, m_target_height, area.x, top, area.x + area.width, top + area.height,
+                          GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
         SDL_GL_SwapWindow(m_window);
         glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     }

@@ -42,18 +42,39 @@ SDL_Window* FitPlatformWindowSurface(HWND window);
 HWND MainPlatformWindow();
 
 // Style and placement. SetWindowPos sends WM_WINDOWPOSCHANGING to the window procedure first and
-// applies what it leaves; HWND_TOPMOST with the popup style alone switches to full screen.
+// applies what it leaves; HWND_TOPMOST with the popup style alone switches to full screen. Full screen is
+// the desktop's own: the display keeps its mode, the window covers it and keeps the size it asked for as
+// its client area, whose picture is scaled onto the display between bars.
 void SetWindowStyle(HWND window, uint32_t style);
 uint32_t GetWindowStyle(HWND window);
 uint32_t GetWindowExStyle(HWND window);
 bool SetWindowPos(HWND window, HWND insert_after, int x, int y, int cx, int cy, UINT flags);
 // SDL sizes the client area directly, so the outer frame equals the client rectangle.
 bool AdjustWindowRectEx(RECT* rect, uint32_t style, bool menu, uint32_t ex_style);
-// The window's client size as the system has it.
+// The window's client size: as the system has it, or in full screen the size the window asked for.
 void GetClientSize(HWND window, int* width, int* height);
 bool IsFullscreen(HWND window);
+
+// Where a picture of width x height stands when scaled as large as it fits into an area, centred, with
+// bars on the two sides it does not fill.
+struct LetterboxRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+LetterboxRect FitLetterbox(int area_width, int area_height, int width, int height);
+// A position in the window's pixels becomes one in its client area (in full screen, through the letterbox).
+void WindowToClient(HWND window, int* x, int* y);
 void SetFocus(HWND window);
 void SetCursor(HCURSOR cursor);
+// The cursor position in screen pixels: its place in the main window's client area plus the window's
+// place on the desktop (none without a real window). False when the position cannot be read.
+bool GetCursorPos(POINT* point);
+// Shows or hides the system cursor over the window. The last call holds (no display counter), so shows
+// and hides need not pair up; a cursor set while hidden stays hidden.
+void ShowCursor(bool show);
+bool IsCursorShown();
 
 // The last platform error code (errno-style), for log entries.
 uint32_t GetLastError();

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -21,6 +22,9 @@ struct PlatformWindow {
     uint32_t ex_style = 0;
     HWND parent = nullptr;
     bool fullscreen = false;
+    // The client size asked for in full screen.
+    int fullscreen_width = 0;
+    int fullscreen_height = 0;
     // The size the SDL window was created with.
     int created_width = 1;
     int created_height = 1;
@@ -131,6 +135,9 @@ void cSdlMessageSource::Translate(const SDL_Event& event) {
             m_pending.push_back(MSG{window, WM_SYSCOMMAND, SC_RESTORE, 0});
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // In full screen the window covers the display while its client area keeps its size.
+            if (IsFullscreen(window))
+                break;
             m_pending.push_back(MSG{window, WM_WINDOWPOSCHANGING, 0, PackSize(event.window.data1, event.window.data2)});
             break;
         case SDL_WINDOWEVENT_EXPOSED:
@@ -305,15 +312,16 @@ bool SetWindowPos(HWND window, HWND insert_after, int x, int y, int cx, int cy, 
     const bool fullscreen = insert_after == HWND_TOPMOST && window->style == WS_POPUP;
     if (sdl) {
         if (fullscreen) {
-            SDL_DisplayMode mode{};
-            SDL_DisplayMode wanted{};
-            wanted.w = pos.cx;
-            wanted.h = pos.cy;
-            const int display = std::max(0, SDL_GetWindowDisplayIndex(sdl));
-            if (SDL_GetClosestDisplayMode(display, &wanted, &mode))
-                SDL_SetWindowDisplayMode(sdl, &mode);
-            SDL_SetWindowSize(sdl, pos.cx, pos.cy);
-            SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN);
+            // The window covers its display at the display's own mode; without a window manager to do
+            // it, the window is placed over the display's bounds first.
+            SDL_Rect bounds{};
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(sdl)), &bounds) == 0) {
+                SDL_SetWindowPosition(sdl, bounds.x, bounds.y);
+                SDL_SetWindowSize(sdl, bounds.w, bounds.h);
+            }
+            if (flags & SWP_SHOWWINDOW)
+                SDL_ShowWindow(sdl);
+            SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
         } else {
             if (window->fullscreen)
                 SDL_SetWindowFullscreen(sdl, 0);
@@ -326,6 +334,8 @@ bool SetWindowPos(HWND window, HWND insert_after, int x, int y, int cx, int cy, 
             SDL_ShowWindow(sdl);
     }
     window->fullscreen = fullscreen;
+    window->fullscreen_width = pos.cx;
+    window->fullscreen_height = pos.cy;
     return true;
 }
 
@@ -336,8 +346,12 @@ bool AdjustWindowRectEx(RECT*, uint32_t, bool, uint32_t) {
 void GetClientSize(HWND window, int* width, int* height) {
     int w = 0;
     int h = 0;
-    if (window && window->sdl_window)
+    if (window && window->fullscreen) {
+        w = window->fullscreen_width;
+        h = window->fullscreen_height;
+    } else if (window && window->sdl_window) {
         SDL_GetWindowSize(window->sdl_window, &w, &h);
+    }
     if (width)
         *width = w;
     if (height)
@@ -346,6 +360,37 @@ void GetClientSize(HWND window, int* width, int* height) {
 
 bool IsFullscreen(HWND window) {
     return window && window->fullscreen;
+}
+
+LetterboxRect FitLetterbox(int area_width, int area_height, int width, int height) {
+    if (area_width <= 0 || area_height <= 0 || width <= 0 || height <= 0)
+        return {0, 0, std::max(0, area_width), std::max(0, area_height)};
+    LetterboxRect rect;
+    // The side that fits first sets the scale; products in 64 bits stay exact.
+    if (static_cast<int64_t>(area_width) * height <= static_cast<int64_t>(area_height) * width) {
+        rect.width = area_width;
+        rect.height = static_cast<int>(static_cast<int64_t>(area_width) * height / width);
+    } else {
+        rect.height = area_height;
+        rect.width = static_cast<int>(static_cast<int64_t>(area_height) * width / height);
+    }
+    rect.x = (area_width - rect.width) / 2;
+    rect.y = (area_height - rect.height) / 2;
+    return rect;
+}
+
+void WindowToClient(HWND window, int* x, int* y) {
+    if (!window || !window->fullscreen || !window->sdl_window || !x || !y)
+        return;
+    int area_width = 0, area_height = 0;
+    SDL_GetWindowSize(window->sdl_window, &area_width, &area_height);
+    const LetterboxRect rect =
+        FitLetterbox(area_width, area_height, window->fullscreen_width, window->fullscreen_height);
+    if (rect.width <= 0 || rect.height <= 0)
+        return;
+    // Positions on the bars map outside the client area, as positions outside a window do.
+    *x = static_cast<int>(std::floor(static_cast<double>(*x - rect.x) * window->fullscreen_width / rect.width));
+    *y = static_cast<int>(std::floor(static_cast<double>(*y - rect.y) * window->fullscreen_height / rect.height));
 }
 
 bool SetWindowTextA(HWND window, const char* text) {
@@ -360,13 +405,42 @@ void SetFocus(HWND window) {
         SDL_RaiseWindow(window->sdl_window);
 }
 
+namespace {
+bool g_cursor_shown = true;
+} // namespace
+
 // A null cursor hides the system cursor over the window.
 void SetCursor(HCURSOR cursor) {
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return;
     if (cursor)
         SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
-    SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
+    SDL_ShowCursor(cursor && g_cursor_shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool GetCursorPos(POINT* point) {
+    if (!point)
+        return false;
+    HWND window = MainPlatformWindow();
+    if (!GetCursorClientPos(window, point))
+        return false;
+    if (SDL_Window* sdl = PlatformWindowSdl(window)) {
+        int left = 0, top = 0;
+        SDL_GetWindowPosition(sdl, &left, &top);
+        point->x += left;
+        point->y += top;
+    }
+    return true;
+}
+
+void ShowCursor(bool show) {
+    g_cursor_shown = show;
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool IsCursorShown() {
+    return g_cursor_shown;
 }
 
 LRESULT DispatchOutsideResize(HWND window, LPARAM packed_size) {

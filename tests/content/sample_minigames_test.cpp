@@ -1,6 +1,6 @@
 // The sample game's mini-game forms and data as the content target built them: every puzzle finds all its
-// elements and starts, the round puzzle's chips lie on their homes in the form, a stone thrown at 45
-// degrees with full power breaks the window, and the rays board is solved by clicks through its form.
+// elements and starts, the food machine's bat has its range, the round puzzle's chips lie on their homes
+// in the form, and the rays board is solved by clicks through its form.
 #include "engine/core/fileutil.h"
 #include "engine/core/random.h"
 #include "engine/core/resourcemanager.h"
@@ -9,6 +9,7 @@
 #include "engine/sound/soundresource.h"
 #include "game/minigames/minigamefactory.h"
 #include "game/minigames/puzzles/minigamebreakwindow.h"
+#include "game/minigames/puzzles/minigamefoodmachine.h"
 #include "game/minigames/puzzles/minigamegetthroughrays.h"
 #include "game/minigames/puzzles/minigameroundpuzzle.h"
 #include "gui/sources/gui_fixture.h"
@@ -43,13 +44,22 @@ protected:
 };
 
 TEST_F(SampleMiniGamesTest, EveryPuzzleFindsItsElementsAndStarts) {
-    for (const char* key : {"lock", "break_window", "get_through_rays", "musicbox", "round_puzzle"}) {
+    for (const char* key : {"phone", "cashregister", "clock", "circles", "foodmachine", "switches", "notebook_chief",
+                            "lock", "break_window", "get_through_rays", "musicbox", "round_puzzle"}) {
         MiniGame* game = CreateMiniGame(key, user);
         EXPECT_FALSE(game->m_incomplete) << key;
+        EXPECT_FALSE(game->m_children.empty()) << key;
         game->Show();
         EXPECT_EQ(game->GetResult(), MINI_GAME_WAIT) << key;
+        game->Finish(MINI_GAME_CLOSE);
         delete game;
     }
+}
+
+TEST_F(SampleMiniGamesTest, TheFoodMachineBatHasItsRange) {
+    auto* machine = static_cast<MiniGameFoodMachine*>(CreateMiniGame("foodmachine", user));
+    EXPECT_EQ(machine->m_bat_range_end - machine->m_bat_range_start, 600.0f);
+    delete machine;
 }
 
 TEST_F(SampleMiniGamesTest, TheRoundPuzzleFormPutsEveryChipOnItsHome) {

@@ -1,6 +1,8 @@
 // The sample game's mini-games drawn through the OpenGL device (SDL offscreen driver) from the built data:
-// the rays tiles pick their cells of one picture sheet by frame, and break window draws through its own
-// camera at the places the GUI's camera would use.
+// the rays tiles pick their cells of one picture sheet by frame, break window draws through its own
+// camera at the places the GUI's camera would use, the register's display shows the cells of its
+// character picture, the circles make their picture at home and a turned ring carries its part round, and
+// a clock hand points where its value says.
 #include "engine/camera/cameramanager.h"
 #include "engine/core/fileutil.h"
 #include "engine/core/logger.h"
@@ -8,12 +10,14 @@
 #include "engine/core/singleton.h"
 #include "engine/core/timermanager.h"
 #include "engine/light/lightmanager.h"
+#include "engine/model/modelinstance.h"
 #include "engine/model/modelmanager.h"
 #include "engine/render/graphicssystem.h"
 #include "engine/render/rendersystem_d3d7.h"
 #include "engine/support/gl_scene_fixture.h"
 #include "engine/support/gl_test_state.h"
 #include "game/minigames/minigamefactory.h"
+#include "game/minigames/puzzles/minigamecashregister.h"
 #include "gui/include/guisystem.h"
 #include "gui/include/guiwindowmanager.h"
 #include "gui/sources/application.h"
@@ -76,6 +80,11 @@ protected:
         ASSERT_EQ(picture.size(), static_cast<size_t>(W) * H);
         rs->Present();
     }
+    static void Near(const Colour& seen, const Colour& expected, int tolerance) {
+        EXPECT_NEAR(seen.r, expected.r, tolerance);
+        EXPECT_NEAR(seen.g, expected.g, tolerance);
+        EXPECT_NEAR(seen.b, expected.b, tolerance);
+    }
     // The pixel at a GUI point (y up).
     Colour At(int x, int y) const {
         const uint32_t pixel = picture[static_cast<size_t>(H - 1 - y / 2) * W + x / 2];
@@ -109,6 +118,70 @@ TEST_F(SampleMiniGamesGlTest, BreakWindowDrawsTheYardThroughItsCamera) {
     EXPECT_NEAR(fence.r, 0xd9, 24);
     EXPECT_NEAR(fence.g, 0xc9, 24);
     EXPECT_NEAR(fence.b, 0xa3, 24);
+}
+
+TEST_F(SampleMiniGamesGlTest, RegisterDisplayShowsTheCellsOfItsCharacters) {
+    auto* game = static_cast<MiniGameCashRegister*>(Open("cashregister"));
+    // Place 0 (the units) spans x 592 to 652, y 570 to 670; its cell of the picture carries the character.
+    auto bright = [&](const std::string& text) {
+        game->UpdateDisplay(text);
+        Frame();
+        int count = 0;
+        for (int y = 572; y < 668; y += 2)
+            for (int x = 594; x < 650; x += 2) {
+                const Colour c = At(x, y);
+                count += c.r > 150 && c.g > 150 ? 1 : 0;
+            }
+        return count;
+    };
+    const int zero = bright("0");
+    const int one = bright("1");
+    const int eight = bright("8");
+    const int small_o = bright("o"); // "error" ends in "r"; "o" alone is frame 12, the last cell
+    EXPECT_GT(one, 0);
+    EXPECT_LT(one, zero);
+    EXPECT_GT(eight, one);
+    EXPECT_GT(small_o, 0);
+    EXPECT_LT(small_o, zero);
+}
+
+TEST_F(SampleMiniGamesGlTest, RingsAtHomeMakeThePictureAndATurnedRingCarriesItsPart) {
+    MiniGame* game = Open("circles");
+    std::vector<ModelInstance*> rings;
+    for (int i = 1; i <= 4; ++i)
+        rings.push_back(game->FindChild("circle_" + std::to_string(i))->m_visual.m_main);
+    for (ModelInstance* ring : rings)
+        ring->m_player.m_time = 0.0f;
+    Frame();
+    // Points in the second ring (radius 90 about (512, 384)), one per quarter of the picture.
+    const Colour yellow{0xd9, 0xb1, 0x3b}, orange{0xb5, 0x55, 0x2e}, green{0x3f, 0x7a, 0x4a}, blue{0x2f, 0x5b, 0x8f};
+    Near(At(512 - 64, 384 + 64), yellow, 30);
+    Near(At(512 + 64, 384 + 64), orange, 30);
+    Near(At(512 + 64, 384 - 64), green, 30);
+    Near(At(512 - 64, 384 - 64), blue, 30);
+    // A quarter of the frames turns the ring a quarter counter-clockwise: the orange quarter comes to the
+    // upper left.
+    rings[1]->m_player.m_time = 25.0f;
+    Frame();
+    Near(At(512 - 64, 384 + 64), orange, 30);
+    Near(At(512 - 64, 384 - 64), yellow, 30);
+}
+
+TEST_F(SampleMiniGamesGlTest, ClockHandPointsWhereItsValueSays) {
+    MiniGame* game = Open("clock");
+    ModelInstance* minute = game->FindChild("minute_hand")->m_visual.m_main;
+    auto dark = [&](int x, int y) {
+        const Colour c = At(x, y);
+        return c.r < 80 && c.g < 80 && c.b < 80;
+    };
+    minute->m_player.m_time = 0.0f;
+    Frame();
+    EXPECT_TRUE(dark(512, 384 + 100)) << "twelve";
+    EXPECT_FALSE(dark(512 + 100, 384));
+    minute->m_player.m_time = 25.0f;
+    Frame();
+    EXPECT_TRUE(dark(512 + 100, 384)) << "three";
+    EXPECT_FALSE(dark(512, 384 + 100));
 }
 
 } // namespace

@@ -51,4 +51,20 @@ TEST(ProgramCursors, NullCursorHidesTheSystemCursor) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// Shows and hides need not pair up: the last one holds, and a cursor set while hidden stays hidden.
+TEST(ProgramCursors, ShowCursorHoldsItsLastCall) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    static int stand_in = 0;
+    ShowCursor(false);
+    ShowCursor(false);
+    EXPECT_FALSE(IsCursorShown());
+    SetCursor(&stand_in);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    ShowCursor(true);
+    EXPECT_TRUE(IsCursorShown());
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 } // namespace

@@ -168,3 +168,29 @@ TEST_F(SdlMessageSourceTest, KeyOfAnotherScriptGivesItsKeyDown) {
 }
 
 } // namespace
+
+namespace {
+
+struct LetterboxCase {
+    int area_width, area_height, width, height;
+    LetterboxRect expected;
+};
+
+TEST(Letterbox, ThePictureKeepsItsProportionsCentredBetweenBars) {
+    const LetterboxCase cases[] = {
+        {1920, 1080, 1024, 768, {240, 0, 1440, 1080}}, // wide display: bars left and right
+        {1280, 1024, 1024, 768, {0, 32, 1280, 960}},   // tall display: bars above and below
+        {1024, 768, 1024, 768, {0, 0, 1024, 768}},     // the same size fills the area
+        {2048, 1536, 1024, 768, {0, 0, 2048, 1536}},   // the same proportions fill it too
+        {0, 0, 1024, 768, {0, 0, 0, 0}},               // no area
+    };
+    for (const LetterboxCase& c : cases) {
+        const LetterboxRect rect = FitLetterbox(c.area_width, c.area_height, c.width, c.height);
+        EXPECT_EQ(rect.x, c.expected.x) << c.area_width << "x" << c.area_height;
+        EXPECT_EQ(rect.y, c.expected.y) << c.area_width << "x" << c.area_height;
+        EXPECT_EQ(rect.width, c.expected.width) << c.area_width << "x" << c.area_height;
+        EXPECT_EQ(rect.height, c.expected.height) << c.area_width << "x" << c.area_height;
+    }
+}
+
+} // namespace

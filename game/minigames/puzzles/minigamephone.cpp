@@ -1,0 +1,44 @@
+#include "game/minigames/puzzles/minigamephone.h"
+
+#include "game/minigames/puzzles/puzzlesupport.h"
+
+#include <algorithm>
+#include <string>
+
+MiniGamePhone::MiniGamePhone(GUIWindow* parent) : MiniGame("phone", parent) {
+    AttachFormByName("minigames\\location_2\\phone");
+    for (int digit = 0; digit < 10; ++digit) {
+        GUIWindow* key = RequireChild(std::to_string(digit));
+        m_digit_keys.push_back(key);
+        if (!key)
+            continue;
+        key->SetProperty("click_sound", "audio\\game\\button01");
+        key->SetEventHandler("on_click",
+                             cDelegatePtr(new cMethodDelegate<MiniGamePhone>(this, &MiniGamePhone::OnDigit)));
+    }
+    m_number_field = RequireChild("input_field");
+    m_number = ReadCodeSetting("phone_number", PHONE_DEFAULT_NUMBER, PHONE_DIGITS);
+}
+
+void MiniGamePhone::Show() {
+    m_value = 0;
+    if (m_number_field)
+        m_number_field->SetProperty("text", "0");
+    MiniGame::Show();
+    GetMiniGameHost()->SetExitMode(false, "", cDelegatePtr());
+}
+
+void MiniGamePhone::OnDigit(uintptr_t sender) {
+    const auto key = std::find(m_digit_keys.begin(), m_digit_keys.end(), reinterpret_cast<GUIWindow*>(sender));
+    if (key == m_digit_keys.end())
+        return;
+    if (std::to_string(m_value).size() >= PHONE_DIGITS) {
+        m_value = 0;
+        return;
+    }
+    m_value = m_value * 10 + int(key - m_digit_keys.begin());
+    if (m_number_field)
+        m_number_field->SetProperty("text", std::to_string(m_value));
+    if (m_value == m_number)
+        Finish(MINI_GAME_WIN);
+}

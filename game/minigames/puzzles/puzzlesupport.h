@@ -1,0 +1,32 @@
+// What several puzzles do with their form's elements: show and hide them, test them against the cursor's
+// pick ray, read and set the time of their model's animation, and turn a value by a drag around a centre.
+#pragma once
+
+#include "engine/core/vector3.h"
+
+#include <cstddef>
+
+class GUIWindow;
+class ModelInstance;
+
+// The window's own visible flag, applied under its parent's effective visibility (or alone without one).
+void ShowElement(GUIWindow* window, bool visible);
+// The window's model is hit by the GUI pick ray through the cursor; false without a window or a model.
+bool IsUnderCursor(const GUIWindow* window);
+// The window's model, or null.
+ModelInstance* ElementModel(const GUIWindow* window);
+// The time at which the model's current animation ends (its frame count); 0 without a model.
+float AnimationEnd(const ModelInstance* model);
+// The time of the model's current animation; 0 without a model.
+float AnimationTime(const ModelInstance* model);
+void SetAnimationTime(ModelInstance* model, float time);
+// Selects the named animation at time 0; nothing without a model.
+void SelectAnimation(ModelInstance* model, const char* name);
+
+// One drag step around centre from last to point: the fraction of a full turn the cursor went (at most a
+// quarter), positive clockwise (y growing upward), negative counter-clockwise.
+float DragTurn(const cVector3& centre, const cVector3& last, const cVector3& point);
+
+// A code of the program read from the configuration key: a number of 1 to max_digits decimal digits, or
+// fallback when the key is unset or holds anything else.
+int ReadCodeSetting(const char* key, int fallback, size_t max_digits);

@@ -1,0 +1,191 @@
+// The sample game's mini-games as the content target built them: each puzzle is made by the factory from
+// its form in the built data and played to its win with scripted mouse input.
+#include "engine/core/fileutil.h"
+#include "engine/core/random.h"
+#include "engine/core/resourcemanager.h"
+#include "engine/core/timermanager.h"
+#include "engine/model/modelmanager.h"
+#include "engine/sound/soundresource.h"
+#include "game/minigames/minigamefactory.h"
+#include "game/minigames/puzzles/minigamecollectdetails.h"
+#include "game/minigames/puzzles/minigamegridlock.h"
+#include "game/minigames/puzzles/minigamerememberpictures.h"
+#include "game/minigames/puzzles/minigamesignalling.h"
+#include "game/minigames/puzzles/minigameslingshot.h"
+#include "gui/sources/gui_fixture.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+class MiniGameContentTest : public GUITest {
+protected:
+    void SetUp() override {
+        GUITest::SetUp();
+        PushCurrentDir(ProgramPath(QV_BIN_DIR));
+        cSoundResource::RegisterType();
+        for (const char* group : {"data", "localization", "fsdata"})
+            cResourceManager::Instance()->AddGroup(group);
+        SetRandomSeed(0);
+        cTimerManager::Instance()->m_frame_time = 0.05f;
+    }
+    void TearDown() override {
+        PopCurrentDir();
+        GUITest::TearDown();
+    }
+
+    void Render() {
+        Place();
+        if (ModelManager* models = ModelManager::Existing())
+            models->Render();
+    }
+    void At(float x, float y, bool button) {
+        Frame(int(x), int(768 - y), button);
+        Render();
+    }
+    // Made by the factory and run into its working state, past the input guard.
+    MiniGame* Start(const char* key) {
+        MiniGame* game = CreateMiniGame(key, user); // owned by "user"
+        EXPECT_FALSE(game->m_incomplete) << key;
+        Render();
+        game->Show();
+        for (int i = 0; i < 40 && (game->m_state != FORM_STATE_WORKING || game->m_input_guard > 0); ++i)
+            At(0, 0, false);
+        EXPECT_EQ(game->m_state, FORM_STATE_WORKING) << key;
+        return game;
+    }
+    cVector3 CentreOf(MiniGame* game, const std::string& name) {
+        GUIWindow* element = game->FindChild(name);
+        EXPECT_NE(element, nullptr) << name;
+        return element && element->m_visual.m_main ? element->m_visual.m_main->m_bounds.m_center : cVector3();
+    }
+};
+
+TEST_F(MiniGameContentTest, TheGridlockIsSolvedByFourMoves) {
+    MiniGame* game = Start("gridlock");
+    auto* gridlock = static_cast<MiniGameGridlock*>(game);
+    ASSERT_EQ(gridlock->m_boards.size(), 4u);
+    // Board, steps along its track (negative: back towards its start).
+    const struct {
+        const char* board;
+        int steps;
+        bool vertical;
+    } moves[] = {{"board_3", -2, false}, {"board_2", -1, true}, {"board_1", 2, true}, {"board_0", 4, false}};
+    for (const auto& move : moves) {
+        const cVector3 from = CentreOf(game, move.board);
+        // 40 units a frame is more than a step of any track; a vertical board's time grows downward.
+        const float sign = move.steps < 0 ? -1.0f : 1.0f;
+        const float dx = move.vertical ? 0.0f : 40.0f * sign;
+        const float dy = move.vertical ? -40.0f * sign : 0.0f;
+        At(from.x, from.y, false);
+        At(from.x, from.y, true);
+        // The GUI maps the cursor a frame late: one frame more than the steps.
+        const int frames = std::abs(move.steps) + 1;
+        for (int i = 1; i <= frames; ++i)
+            At(from.x + dx * float(i), from.y + dy * float(i), true);
+        At(from.x + dx * float(frames), from.y + dy * float(frames), false);
+        ASSERT_EQ(game->m_result, MINI_GAME_WAIT) << move.board;
+    }
+    EXPECT_TRUE(gridlock->m_solved);
+    for (int i = 0; i < 60 && game->m_result == MINI_GAME_WAIT; ++i)
+        At(0, 0, false);
+    EXPECT_EQ(game->m_result, MINI_GAME_WIN);
+}
+
+TEST_F(MiniGameContentTest, RememberPicturesIsWonByFiveGoodDeals) {
+    MiniGame* game = Start("remember_pictures");
+    auto* remember = static_cast<MiniGameRememberPictures*>(game);
+    ASSERT_EQ(remember->m_icons.size(), 16u);
+    for (int deal = 0; deal < 5; ++deal) {
+        for (int i = 0; i < 200 && remember->m_phase != 4; ++i)
+            At(0, 0, false);
+        ASSERT_EQ(remember->m_phase, 4) << deal;
+        for (int number : std::vector<int>(remember->m_shown)) {
+            const cVector3 icon = CentreOf(game, "icon_" + std::to_string(number) + "_off");
+            At(icon.x, icon.y, false);
+            At(icon.x, icon.y, true);
+            At(icon.x, icon.y, false);
+        }
+        ASSERT_EQ(game->m_result, MINI_GAME_WAIT) << deal;
+    }
+    for (int i = 0; i < 100 && game->m_result == MINI_GAME_WAIT; ++i)
+        At(0, 0, false);
+    EXPECT_EQ(game->m_result, MINI_GAME_WIN);
+}
+
+TEST_F(MiniGameContentTest, SignallingIsWonByCatchingTheBallsInTheirZones) {
+    MiniGame* game = Start("signalling");
+    auto* signalling = static_cast<MiniGameSignalling*>(game);
+    ASSERT_EQ(signalling->m_balls.size(), 7u);
+    const cVector3 red = CentreOf(game, "bg_red");
+    const cVector3 blue = CentreOf(game, "bg_blue");
+    for (int frame = 0; frame < 3000 && game->m_result == MINI_GAME_WAIT; ++frame) {
+        // A plain ball anywhere, a coloured one once it runs over the middle of its zone.
+        bool clicked = false;
+        for (int index : std::vector<int>(signalling->m_running)) {
+            const MiniGameSignalling::Ball& ball = signalling->m_balls[index];
+            const cVector3 at = CentreOf(game, "ball_" + std::to_string(index) + "_glow");
+            const float zone = ball.kind == SIGNALLING_RED ? red.x : blue.x;
+            if (ball.kind != SIGNALLING_PLAIN && std::fabs(at.x - zone) > 30.0f)
+                continue;
+            At(at.x, at.y, false);
+            At(at.x, at.y, true);
+            At(at.x, at.y, false);
+            clicked = true;
+            break;
+        }
+        if (!clicked)
+            At(900, 700, false);
+    }
+    EXPECT_EQ(game->m_result, MINI_GAME_WIN);
+}
+
+TEST_F(MiniGameContentTest, CollectDetailsIsWonByPuttingThePictureTogether) {
+    MiniGame* game = Start("collect_details");
+    auto* collect = static_cast<MiniGameCollectDetails*>(game);
+    // Outward from the centre, so that every piece is dropped next to a placed one.
+    std::vector<int> order;
+    for (int i = 0; i < COLLECT_PIECES; ++i)
+        if (i != COLLECT_CENTRE)
+            order.push_back(i);
+    auto ring = [](int i) { return std::max(std::abs(i / COLLECT_GRID - 3), std::abs(i % COLLECT_GRID - 3)); };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ring(a) < ring(b); });
+    for (int i : order) {
+        const std::string cell = std::to_string(i / COLLECT_GRID + 1) + "_" + std::to_string(i % COLLECT_GRID + 1);
+        const cVector3 from = CentreOf(game, "picture" + cell);
+        const cVector3 to = CentreOf(game, "empty" + cell);
+        At(from.x, from.y, false);
+        At(from.x, from.y, true);
+        At(to.x, to.y, true);
+        At(to.x, to.y, true); // the GUI maps the cursor a frame late
+        At(to.x, to.y, false);
+        ASSERT_TRUE(collect->m_placed[i]) << cell;
+    }
+    for (int i = 0; i < 100 && game->m_result == MINI_GAME_WAIT; ++i)
+        At(0, 0, false);
+    EXPECT_EQ(game->m_result, MINI_GAME_WIN);
+}
+
+TEST_F(MiniGameContentTest, TheSlingshotIsWonByHittingEveryTarget) {
+    MiniGame* game = Start("slingshot");
+    auto* sling = static_cast<MiniGameSlingshot*>(game);
+    ASSERT_EQ(sling->m_targets.size(), 3u);
+    EXPECT_FLOAT_EQ(sling->m_target_depth, 300.0f);
+    // Straight ahead: every target swings through the aim point now and then.
+    for (int shot = 0; shot < 300 && sling->m_hits < 3; ++shot) {
+        At(500, 400, false);
+        At(500, 400, true);
+        At(500, 400, false);
+        for (int i = 0; i < 40 && sling->m_in_flight; ++i)
+            At(500, 400, false);
+        ASSERT_FALSE(sling->m_in_flight);
+    }
+    EXPECT_EQ(sling->m_hits, 3);
+    for (int i = 0; i < 40 && game->m_result == MINI_GAME_WAIT; ++i)
+        At(500, 400, false);
+    EXPECT_EQ(game->m_result, MINI_GAME_WIN);
+}

@@ -1,0 +1,74 @@
+#include "game/minigames/puzzles/minigamephone.h"
+
+#include "engine/core/config.h"
+#include "puzzle_fixture.h"
+
+class MiniGamePhoneTest : public PuzzleTest {
+protected:
+    MiniGamePhone* Load(bool with_field = true) {
+        BeginForm("minigames\\location_2\\phone");
+        for (int digit = 0; digit < 10; ++digit) {
+            const float x = 100.0f + 60.0f * float(digit);
+            Element("button", std::to_string(digit), Rectangle(x, 100, x + 50, 150));
+        }
+        if (with_field)
+            Element("window", "input_field");
+        return static_cast<MiniGamePhone*>(Create("phone"));
+    }
+    void Dial(const std::string& digits) {
+        for (char digit : digits)
+            Press(std::string(1, digit));
+    }
+    std::string Field() { return game->FindChild("input_field")->GetProperty("text"); }
+};
+
+TEST_F(MiniGamePhoneTest, DigitsAndTheirResult) {
+    const struct {
+        const char* digits;
+        const char* result;
+        const char* field;
+    } cases[] = {
+        {"8120943", "win", "8120943"},   // wins on the seventh key
+        {"08120943", "win", "8120943"},  // a leading zero is dropped
+        {"0", "wait", "0"},              //
+        {"12345678", "wait", "1234567"}, // the eighth key clears the value silently
+        {"123456789", "wait", "9"},      // and the ninth starts a new number
+        {"812094", "wait", "812094"},    //
+    };
+    Load();
+    for (const auto& c : cases) {
+        game->Show();
+        EXPECT_EQ(Field(), "0");
+        EXPECT_FALSE(host.exit_on) << "the phone offers no skip";
+        Dial(c.digits);
+        EXPECT_EQ(game->GetResult(), c.result) << c.digits;
+        EXPECT_EQ(Field(), c.field) << c.digits;
+    }
+}
+
+TEST_F(MiniGamePhoneTest, TheNumberIsASetting) {
+    cConfig::Instance()->Set("phone_number", "5551234");
+    Load();
+    game->Show();
+    Dial("8120943");
+    EXPECT_EQ(game->GetResult(), "wait");
+    game->Show();
+    Dial("5551234");
+    EXPECT_EQ(game->GetResult(), "win");
+}
+
+TEST_F(MiniGamePhoneTest, DialledWithTheMouseTheWinIsStored) {
+    Load();
+    Start();
+    for (char digit : std::string("8120943"))
+        ClickOn(std::string(1, digit));
+    EXPECT_EQ(host.values["phone"], "win");
+    EXPECT_TRUE(game->IsWon());
+}
+
+TEST_F(MiniGamePhoneTest, AFormWithoutNumberFieldDoesNotStart) {
+    Load(false);
+    game->Show();
+    EXPECT_EQ(game->GetResult(), "");
+    EXPECT_NE(game->m_state, FORM_STATE_APPEAR);
+}
