@@ -55,8 +55,9 @@ void GamePanel::BuildMaps() {
 void GamePanel::ReleaseMaps() {
     if (GetISpyHost() == this)
         SetISpyHost(nullptr);
-    if (m_sound_less_time)
-        cSoundPlayer::Instance()->Stop(m_sound_less_time);
+    // At the end of the process the sound player may have gone first.
+    if (cSoundPlayer* player = cSoundPlayer::Instance(); player && m_sound_less_time)
+        player->Stop(m_sound_less_time);
     ReleaseResourceRef(m_sound_less_time);
 }
 
