@@ -9,6 +9,28 @@
       <text id="exit_text_1" text="Your progress is saved"/>
       <text id="exit_text_2" text="when you leave."/>
       <text id="loading" text="Loading..."/>
+      <text id="menu_title" text="The Quiet Study"/>
+      <text id="menu_start_game" text="New game"/>
+      <text id="menu_profile" text="Players"/>
+      <text id="menu_options" text="Options"/>
+      <text id="menu_records" text="Records"/>
+      <text id="menu_help" text="Help"/>
+      <text id="menu_exit" text="Leave"/>
+      <text id="profile_welcome" text="Welcome,"/>
+      <text id="profile_welcome_1" text="!"/>
+      <text id="save_failed_title" text="The game was not saved"/>
+      <text id="save_failed_text" text="The disk is full or cannot be written. You can go on playing."/>
+      <text id="button_ok" text="OK"/>
+      <text id="button_yes" text="Yes"/>
+      <text id="button_no" text="No"/>
+      <text id="button_cancel" text="Cancel"/>
+      <text id="credits_0" text="The Quiet Study"/>
+      <text id="credits_1" text="Story and pictures: the study's keepers"/>
+      <text id="credits_2" text="Music: a small synthesiser"/>
+      <text id="credits_3" text="Engine: made by hand, line by line"/>
+      <text id="credits_4" text="Thanks to every curious visitor"/>
+      <text id="credits_5" text="and to the owl at the window."/>
+      <text id="hit_mouse_button_to_continue" text="Click to continue"/>
       <text id="new_profile_title" text="New player"/>
       <text id="rename_profile_title" text="Rename player"/>
       <text id="enter_your_name" text="Please enter your name:"/>
@@ -47,6 +69,28 @@
       <text id="exit_text_1" text="Ваши успехи сохраняются"/>
       <text id="exit_text_2" text="при выходе."/>
       <text id="loading" text="Загрузка..."/>
+      <text id="menu_title" text="Тихий кабинет"/>
+      <text id="menu_start_game" text="Новая игра"/>
+      <text id="menu_profile" text="Игроки"/>
+      <text id="menu_options" text="Настройки"/>
+      <text id="menu_records" text="Рекорды"/>
+      <text id="menu_help" text="Помощь"/>
+      <text id="menu_exit" text="Выход"/>
+      <text id="profile_welcome" text="Здравствуйте,"/>
+      <text id="profile_welcome_1" text="!"/>
+      <text id="save_failed_title" text="Игра не сохранена"/>
+      <text id="save_failed_text" text="Диск заполнен или недоступен для записи. Можно играть дальше."/>
+      <text id="button_ok" text="ОК"/>
+      <text id="button_yes" text="Да"/>
+      <text id="button_no" text="Нет"/>
+      <text id="button_cancel" text="Отмена"/>
+      <text id="credits_0" text="Тихий кабинет"/>
+      <text id="credits_1" text="Сюжет и рисунки: хранители кабинета"/>
+      <text id="credits_2" text="Музыка: маленький синтезатор"/>
+      <text id="credits_3" text="Движок: сделан вручную, строка за строкой"/>
+      <text id="credits_4" text="Спасибо каждому любопытному гостю"/>
+      <text id="credits_5" text="и сове за окном."/>
+      <text id="hit_mouse_button_to_continue" text="Щёлкните, чтобы продолжить"/>
       <text id="new_profile_title" text="Новый игрок"/>
       <text id="rename_profile_title" text="Переименовать игрока"/>
       <text id="enter_your_name" text="Введите ваше имя:"/>

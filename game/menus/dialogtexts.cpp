@@ -1,8 +1,11 @@
 #include "game/menus/dialogtexts.h"
 
 #include "engine/core/textconv.h"
+#include "game/menus/messagebox.h"
 #include "gui/include/guieditbox.h"
 #include "gui/include/guistatic.h"
+#include "gui/include/guisystem.h"
+#include "gui/include/guitexttable.h"
 
 void SetWindowText(GUIWindow* window, const std::u16string& text) {
     if (!window)
@@ -21,4 +24,13 @@ void FillDialogTexts(GUIWindow* dialog, const std::u16string& title, const std::
             SetWindowText(child, u"");
     SetWindowText(dialog->FindChild("title_text_0"), title);
     SetWindowText(dialog->FindChild("main_text_0"), text);
+}
+
+std::u16string GameText(const std::string& id) {
+    const GUISystem* gui = GUISystem::Existing();
+    return gui && gui->m_text_table ? gui->m_text_table->GetText(id) : std::u16string();
+}
+
+void ReportSaveFailure() {
+    OkMessageBox::Show(GameText("SAVE_FAILED_TITLE"), GameText("SAVE_FAILED_TEXT"));
 }

@@ -19,3 +19,7 @@ void BindChildEvent(GUIWindow* parent, const std::string& child, const std::stri
     if (GUIWindow* window = parent->FindChild(child))
         window->SetEventHandler(event, cDelegatePtr(new cMethodDelegate<T>(target, handler)));
 }
+// The text of the id in the current language's text table; empty without a table or id.
+std::u16string GameText(const std::string& id);
+// Tells the player that the game could not be saved; the game goes on.
+void ReportSaveFailure();

@@ -24,3 +24,11 @@ bool StartProgramBesideExecutable(const std::string& relative_path) {
     pid_t child = 0;
     return posix_spawn(&child, path.c_str(), nullptr, nullptr, argv, environ) == 0;
 }
+
+bool OpenUrlWithDesktop(const std::string& url) {
+    std::string opener = "xdg-open";
+    std::string address = url;
+    char* argv[] = {opener.data(), address.data(), nullptr};
+    pid_t child = 0;
+    return posix_spawnp(&child, opener.c_str(), nullptr, nullptr, argv, environ) == 0;
+}

@@ -23,6 +23,7 @@ public:
 private:
     void Translate(const union SDL_Event& event);
     std::deque<MSG> m_pending;
+    bool m_quit_posted = false;
 };
 
 // Window classes and windows.

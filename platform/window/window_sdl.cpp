@@ -4,6 +4,7 @@
 
 #include "platform/input/dinput.h"
 #include "platform/system/clock.h"
+#include "platform/system/termination.h"
 #include "platform/window/keys.h"
 
 #include <SDL.h>
@@ -62,6 +63,8 @@ bool EnsureVideo() {
         return true;
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    // Termination signals are the program's own (platform/system/termination.h), never a close request.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
@@ -172,6 +175,11 @@ void cSdlMessageSource::Translate(const SDL_Event& event) {
 }
 
 bool cSdlMessageSource::Poll(MSG& message) {
+    if (TerminationRequested() && !m_quit_posted) {
+        m_quit_posted = true;
+        message = MSG{MainPlatformWindow(), WM_QUIT, 0, 0};
+        return true;
+    }
     SDL_Event event;
     while (m_pending.empty() && SDL_WasInit(SDL_INIT_VIDEO) && SDL_PollEvent(&event))
         Translate(event);
@@ -189,10 +197,11 @@ void cSdlMessageSource::Wait() {
         SleepMilliseconds(10);
         return;
     }
-    // Blocks until an event that becomes a message arrives.
+    // Blocks until an event that becomes a message arrives, looking for a termination signal meanwhile.
     SDL_Event event;
-    while (m_pending.empty() && SDL_WaitEvent(&event))
-        Translate(event);
+    while (m_pending.empty() && !TerminationRequested())
+        if (SDL_WaitEventTimeout(&event, 100))
+            Translate(event);
 }
 
 // --- windows ---

@@ -3,7 +3,7 @@
 // is walked from its start to its goal. Each won puzzle takes its token away, which the player's profile
 // keeps at exit. The clicks land on the element centres of the built forms, as the program's own readers
 // place them.
-#include "e2e/x_session.h"
+#include "e2e/e2e_support.h"
 #include "engine/core/fileutil.h"
 #include "engine/core/random.h"
 #include "engine/core/resourcemanager.h"
@@ -46,6 +46,18 @@ constexpr int PRISM = 7;
 // The saved record of a token the won puzzle took away: disabled, faded out.
 std::string GoneToken(const std::string& name) {
     return Le32(uint32_t(name.size())) + name + std::string("\x00\x01", 2) + Le32(0) + Le32(0);
+}
+
+// Presses at from, moves to to with the button held, and lets go, each step held over a few frames.
+void Drag(const XServer& x, Spot from, Spot to) {
+    x.Tool("xdotool mousemove " + std::to_string(from.x) + " " + std::to_string(from.y));
+    std::this_thread::sleep_for(milliseconds(200));
+    x.Tool("xdotool mousedown 1");
+    std::this_thread::sleep_for(milliseconds(200));
+    x.Tool("xdotool mousemove " + std::to_string(to.x) + " " + std::to_string(to.y));
+    std::this_thread::sleep_for(milliseconds(200));
+    x.Tool("xdotool mouseup 1");
+    std::this_thread::sleep_for(milliseconds(250));
 }
 
 } // namespace
@@ -147,13 +159,17 @@ TEST_F(CabinetE2E, TheSparePartsAndTheRaysAreSolvedInTheCabinet) {
     launch.error_file = TestHome() / "stderr.log";
     const pid_t pid = StartProgram(launch);
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30))) << Log();
+    // Past the logo, the menu asks for a first name; then a new game.
     std::this_thread::sleep_for(LOGO_TIME);
+    EnterFirstName(x, "Player");
+    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y);
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30))) << Log();
+    std::this_thread::sleep_for(milliseconds(1500)); // the loading cover fades out
 
     // Two clicks read the opening dialog; the cabinet token lies on the floor at the right.
-    x.Click(900, 650);
-    x.Click(900, 650);
-    x.Click(818, 728);
+    Click(x, 900, 650);
+    Click(x, 900, 650);
+    Click(x, 818, 728);
     ASSERT_TRUE(WaitUntil([] { return LogHas("Click: cabinet"); }, seconds(10))) << Log();
     std::this_thread::sleep_for(milliseconds(1500)); // the close-up opens
 
@@ -184,28 +200,25 @@ TEST_F(CabinetE2E, TheSparePartsAndTheRaysAreSolvedInTheCabinet) {
         return WaitUntil([&] { return pixel(frame) == Pixel(cabinet, frame.x, frame.y); }, seconds(30));
     };
 
-    x.Click(spare.x, spare.y);
+    Click(x, spare.x, spare.y);
     ASSERT_TRUE(WaitUntil([] { return LogHas("Click: spare_parts"); }, seconds(10))) << Log();
     ASSERT_TRUE(settled(drags.front().first)) << "the spare parts game does not appear";
     std::this_thread::sleep_for(milliseconds(1500)); // its first input passes
     for (const auto& [from, to] : drags) {
-        x.MoveTo(from.x, from.y);
-        x.Press();
-        x.MoveTo(to.x, to.y);
-        x.Release();
+        Drag(x, from, to);
     }
     ASSERT_TRUE(closed()) << "the spare parts game is still open";
     // The script takes no click until the token has faded out.
     ASSERT_TRUE(settled(spare)) << "the spare parts token stays";
 
-    x.Click(prism.x, prism.y);
+    Click(x, prism.x, prism.y);
     ASSERT_TRUE(WaitUntil([] { return LogHas("Click: prism"); }, seconds(10))) << Log();
     ASSERT_TRUE(settled(path.front())) << "the rays game does not appear";
     std::this_thread::sleep_for(milliseconds(1500));
     for (const Spot& tile : path)
-        x.Click(tile.x, tile.y);
+        Click(x, tile.x, tile.y);
     ASSERT_TRUE(closed()) << "the rays game is still open";
-    x.MoveTo(1000, 384); // no token under the cursor
+    x.Tool("xdotool mousemove 1000 384"); // no token under the cursor
     ASSERT_TRUE(settled(prism)) << "the prism token stays";
 
     const fs::path after = TestHome() / "after.png";
@@ -216,7 +229,7 @@ TEST_F(CabinetE2E, TheSparePartsAndTheRaysAreSolvedInTheCabinet) {
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);
 
-    const std::string profile = Profile();
+    const std::string profile = ReadWholeFile(UserFolder() / "usersdata" / "profiles" / "8010897121101114.prf");
     ASSERT_FALSE(profile.empty());
     EXPECT_NE(profile.find(GoneToken("spare_parts")), std::string::npos);
     EXPECT_NE(profile.find(GoneToken("prism")), std::string::npos);

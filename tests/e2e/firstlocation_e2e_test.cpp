@@ -1,26 +1,25 @@
-// The real program on the sample game under Xvfb: it starts into the first location, the player clicks
+// The real program on the sample game under Xvfb: from the menu, a new player starts the first location, clicks
 // through the opening dialog and takes the six things lying in the study, and the game saves the room's
 // state into the player's profile at exit. A screenshot shows the scene.
-#include "e2e/x_session.h"
+#include "e2e_support.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
-// Window pixels (y down) of the six things to find, as the study's picture places them.
-struct Find {
-    const char* name;
-    int x;
-    int y;
-};
-constexpr Find FINDS[] = {{"key", 360, 577},   {"cup", 285, 315},     {"book", 412, 417},
-                          {"apple", 885, 277}, {"feather", 607, 578}, {"candle", 787, 385}};
+using namespace e2e;
 
 } // namespace
-
-using namespace e2e;
 
 TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     if (!Have("Xvfb") || !Have("xdotool") || !Have("convert"))
@@ -37,8 +36,11 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     launch.error_file = TestHome() / "stderr.log";
     const pid_t pid = StartProgram(launch);
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30))) << Log();
     std::this_thread::sleep_for(LOGO_TIME);
+    EnterFirstName(x, "Player");
+    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y);
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30))) << Log();
+    std::this_thread::sleep_for(milliseconds(1500)); // the loading cover fades out
 
     const fs::path before = TestHome() / "before.png";
     x.Tool("import -window root '" + before.string() + "'");
@@ -51,11 +53,12 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     EXPECT_GT(Channel(key_before, 0), 200) << key_before; // the brass key
 
     // Two clicks read the opening dialog, then every find is clicked once.
-    x.Click(900, 650);
-    x.Click(900, 650);
+    auto click = [&](int px, int py) { Click(x, px, py); };
+    click(900, 650);
+    click(900, 650);
     // A find fades out for a second, and the script takes no other click until it has gone.
     for (const Find& find : FINDS) {
-        x.Click(find.x, find.y);
+        click(find.x, find.y);
         std::this_thread::sleep_for(milliseconds(1000));
     }
     for (const Find& find : FINDS)
@@ -72,12 +75,12 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     // The drawer opens its close-up now that the key is found; taking both things in it closes it, and the
     // note that then fades in ends the level.
     for (const Find& find : {Find{"drawer", 520, 473}, Find{"coin", 392, 332}, Find{"ring", 612, 282}}) {
-        x.Click(find.x, find.y);
+        click(find.x, find.y);
         EXPECT_TRUE(WaitUntil([&] { return LogHas(std::string("Click: ") + find.name); }, seconds(10))) << find.name;
         std::this_thread::sleep_for(milliseconds(1200));
     }
     std::this_thread::sleep_for(milliseconds(1500)); // the note fades in
-    x.Click(520, 414);
+    click(520, 414);
     EXPECT_TRUE(WaitUntil([] { return LogHas("Level ended: location_1"); }, seconds(10))) << Log();
 
     kill(pid, SIGTERM);
@@ -85,7 +88,7 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
 
     // The level saved the room as it ended: each find disabled, its room no longer shown, faded out and
     // hidden.
-    const std::string profile = Profile();
+    const std::string profile = ReadWholeFile(UserFolder() / "usersdata" / "profiles" / "8010897121101114.prf");
     ASSERT_FALSE(profile.empty());
     EXPECT_NE(profile.find(Le32(10) + "location_1"), std::string::npos);
     for (const Find& find : FINDS) {
@@ -99,8 +102,10 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     fs::remove(UserFolder() / "qvlmar.html");
     const pid_t again = StartProgram(launch);
     ASSERT_GT(again, 0);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30)));
     std::this_thread::sleep_for(LOGO_TIME);
+    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y); // the player is current already
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30)));
+    std::this_thread::sleep_for(milliseconds(1500));
     const fs::path restored = TestHome() / "restored.png";
     x.Tool("import -window root '" + restored.string() + "'");
     EXPECT_NE(Pixel(restored, 370, 578), key_before) << "the key is back";

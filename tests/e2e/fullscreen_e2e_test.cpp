@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-// The logo lies over the first location, taking every click, until its animation has played.
+// The logo lies over the menu, taking every click, until its animation has played.
 constexpr milliseconds LOGO_TIME(5000);
 
 // The 1024x768 picture scaled onto a 1920x1080 display: 1440x1080, between bars 240 pixels wide.
@@ -119,8 +119,21 @@ TEST(FullScreen, ScaledPictureFillsTheDisplayBetweenBarsAndClicksMapBack) {
     launch.error_file = TestHome() / "stderr.log";
     const pid_t pid = StartProgram(launch);
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30))) << Log();
+    // Past the logo, the menu asks for a first name; then a new game.
     std::this_thread::sleep_for(LOGO_TIME);
+    auto press = [&](int px, int py) {
+        x.Tool("xdotool mousemove " + std::to_string(px) + " " + std::to_string(py));
+        std::this_thread::sleep_for(milliseconds(150));
+        x.Tool("xdotool mousedown 1");
+        std::this_thread::sleep_for(milliseconds(120));
+        x.Tool("xdotool mouseup 1");
+        std::this_thread::sleep_for(milliseconds(300));
+    };
+    x.Tool("xdotool type --delay 80 Player");
+    press(ScreenX(412), ScreenY(464));
+    press(ScreenX(512), ScreenY(270));
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30))) << Log();
+    std::this_thread::sleep_for(milliseconds(1500)); // the loading cover fades out
 
     EXPECT_NE(x.Tool("xdpyinfo 2>/dev/null | grep dimensions").find("1920x1080"), std::string::npos)
         << "the display's mode changed";

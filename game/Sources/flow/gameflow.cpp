@@ -14,6 +14,8 @@
 #include "game/Sources/screen/windowstate.h"
 #include "game/Sources/texts/characterdatabase.h"
 #include "game/Sources/texts/locationtexts.h"
+#include "game/menus/fadewindow.h"
+#include "game/menus/gamemainmenu.h"
 #include "game/menus/logowindow.h"
 
 #include "gui/include/guicursor.h"
@@ -27,8 +29,8 @@ namespace {
 
 GameFlow* g_game_flow = nullptr;
 
-// The profile made current until the profile windows let the player choose one.
-constexpr const char16_t* STAND_IN_PROFILE = u"Player";
+constexpr const char* FADE_WINDOW = "loading";
+constexpr const char* FADE_FORM = "gui\\windows\\fade";
 
 } // namespace
 
@@ -76,11 +78,13 @@ void GameFlow::Init(void*) {
     HintWindow::Instance();
 
     m_menu_state = std::make_unique<cWindowState>(nullptr, cGameStateOwner(this));
-    // The main menu is not built yet: its state stays without a window and a new game starts at once, as if
-    // the menu had raised "on_new_game" and its fade had completed.
+    if (!m_menu_state->m_window) {
+        // The window tree owns the menu; the state only shows and hides it.
+        auto* menu = new GameMainMenu(m_menu_state.get());
+        menu->BindEvent("on_new_game", cDelegatePtr(new cMethodDelegate<GameFlow>(this, &GameFlow::OnNewGame)));
+        m_menu_state->SetWindow(menu);
+    }
     SetState(m_menu_state.get());
-    EnsureProfile();
-    OnNewGame(0);
     ShowLogo();
 }
 
@@ -108,6 +112,7 @@ void GameFlow::ShowLogo() {
     // The window lies over the screen until its animation has played; the window tree owns it.
     auto* logo = new LogoWindow("logo_window", ChooseLogoForm(splash_folder, splash1, splash2));
     logo->Show();
+    logo->MoveToFront(false);
 }
 
 void GameFlow::CreateBaseWindows() {
@@ -121,23 +126,14 @@ void GameFlow::CreateBaseWindows() {
     }
 }
 
-void GameFlow::EnsureProfile() {
-    if (GetCurrentPlayerProfile())
-        return;
-    ProfileList* profiles = ProfileSystem::Instance()->GetProfileList();
-    if (!profiles)
-        return;
-    if (!profiles->FindProfile(STAND_IN_PROFILE) && !profiles->AddProfile(STAND_IN_PROFILE))
-        return;
-    profiles->SetCurrentProfile(STAND_IN_PROFILE);
-    profiles->Save();
-}
-
 void GameFlow::OnNewGame(uintptr_t) {
+    // The fade deletes itself once it has covered the switch and faded out again.
+    auto* fade = new FadeWindow(cDelegatePtr(new cMethodDelegate<GameFlow>(this, &GameFlow::StartGameLogic)),
+                                FADE_WINDOW, FADE_FORM);
+    fade->Show();
     if (GUISystem* gui = GUISystem::Existing())
         if (gui->m_cursor)
             gui->m_cursor->SetCursor("clock");
-    StartGameLogic(0);
 }
 
 void GameFlow::StartGameLogic(uintptr_t) {

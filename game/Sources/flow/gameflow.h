@@ -23,9 +23,10 @@ public:
     // The game state, then the menu state, go first.
     ~GameFlow() override;
 
-    // The base's start-up, the profile system, the base windows and databases, then the menu state.
+    // The base's start-up, the profile system, the base windows and databases, the main menu as the first
+    // screen, and the logo over it.
     void Init(void* argument) override;
-    // The main menu's "on_new_game".
+    // The main menu's "on_new_game": the "loading" fade, whose covered screen starts the game.
     void OnNewGame(uintptr_t sender);
     // Makes the game state current, creating it on the first game.
     void StartGameLogic(uintptr_t unused);
@@ -40,8 +41,6 @@ public:
 
 private:
     void CreateBaseWindows();
-    // Until the profile windows exist, a profile is made current for the player when none is.
-    void EnsureProfile();
     // Shows the logo or splash window over the first screen.
     void ShowLogo();
 };

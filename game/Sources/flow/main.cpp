@@ -22,10 +22,12 @@
 #include "engine/sound/soundsystem.h"
 #include "game/Sources/flow/gameflow.h"
 #include "game/Sources/location/locationresource.h"
+#include "game/menus/mainmenu.h"
 #include "gui/include/guicursor.h"
 #include "gui/include/guisystem.h"
 #include "gui/sources/application.h"
 #include "platform/system/process.h"
+#include "platform/system/termination.h"
 #include "platform/window/cursor.h"
 
 #include <cstdint>
@@ -60,7 +62,7 @@ std::string JoinCommandLine(int argc, char** argv) {
 
 int ExitSteps(int result) {
     cConfig::Instance()->Save();
-    // shell: open "play.url"
+    OpenWithShell("play.url");
     StartProgramBesideExecutable("fscommand\\wgame.exe");
     return result;
 }
@@ -94,15 +96,17 @@ void RequestQuit(uintptr_t) {
     cApplication::Instance()->m_quit = true;
 }
 
-// The close request. Until the exit confirmation box exists, the request quits directly.
+// The close request (window close, Alt+F4): the exit question, whose yes quits. A termination signal
+// never comes here: it ends the loop without asking.
 void ConfirmQuit(uintptr_t quit_flag) {
     if (quit_flag != 0)
         return;
-    RequestQuit(1);
+    ShowExitQuestion(cDelegatePtr(new cFunctionDelegate(&RequestQuit)), cDelegatePtr());
 }
 
 int main(int argc, char** argv) {
     StaticSetup();
+    InstallTerminationHandler();
     const std::string command_line = JoinCommandLine(argc, argv);
 
     cConfig* config = cConfig::Instance();

@@ -8,6 +8,7 @@
 #include "game/Sources/hints/hintwindow.h"
 #include "game/Sources/location/location.h"
 #include "game/Sources/profile/playerprofile.h"
+#include "game/menus/dialogtexts.h"
 
 PlayState::PlayState(const cGameStateOwner& owner, cGameState* menu_state)
     : cGameState(owner), m_menu_state(menu_state) {}
@@ -79,6 +80,8 @@ void PlayState::SaveGame() {
         return;
     if (m_location)
         m_location->SaveStates();
-    if (!profile->Save())
+    if (!profile->Save()) {
         QV_LOG_ERROR("the profile could not be saved");
+        ReportSaveFailure();
+    }
 }

@@ -57,3 +57,46 @@ TEST_F(FadeWindowTest, LogoWithoutBackgroundClosesOnItsFirstWorkingFrameAndClose
     EXPECT_EQ(logo->m_state, FORM_STATE_DISAPPEAR);
     EXPECT_EQ(OkMessageBox::Existing()->m_state, FORM_STATE_DISAPPEAR);
 }
+
+namespace {
+
+// Counts its updates.
+class CountingWindow : public GUIWindow {
+public:
+    using GUIWindow::GUIWindow;
+    bool Update() override {
+        ++updates;
+        return GUIWindow::Update();
+    }
+    int updates = 0;
+};
+
+// Builds a screen of windows under the fade's parent from inside the fade's update, as the game does.
+struct ScreenBuilder {
+    GUIWindow* parent = nullptr;
+    CountingWindow* built = nullptr;
+    void OnCovered(uintptr_t) { built = new CountingWindow("screen", parent); }
+};
+
+} // namespace
+
+TEST_F(FadeWindowTest, WindowsMadeAndTheFadesOwnDeletionInsideTheParentsUpdateAreSafe) {
+    auto* before = new CountingWindow("before", user);
+    ScreenBuilder builder{user};
+    auto* fade = new FadeWindow(cDelegatePtr(new cMethodDelegate<ScreenBuilder>(&builder, &ScreenBuilder::OnCovered)),
+                                "loading", "gui\\windows\\fade");
+    auto* after = new CountingWindow("after", user);
+    fade->Show();
+    int frames = 0;
+    for (; frames < 8 && user->FindChild("loading"); ++frames)
+        user->Update();
+    ASSERT_NE(builder.built, nullptr);
+    EXPECT_EQ(user->FindChild("loading"), nullptr);
+    // The siblings live on: the one before updates every frame; the one after waits for the next frame
+    // when the child list changed in front of it (the screen built, the fade gone).
+    EXPECT_EQ(before->updates, frames);
+    EXPECT_GE(after->updates, frames - 2);
+    // The windows made by the delegate lie before the fade moved itself to the tail, and live on.
+    user->Update();
+    EXPECT_GE(builder.built->updates, 1);
+}

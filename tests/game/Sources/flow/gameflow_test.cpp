@@ -8,6 +8,7 @@
 #include "game/Sources/profile/profilelist.h"
 #include "game/Sources/profile/profilesystem.h"
 #include "game/Sources/screen/windowstate.h"
+#include "game/menus/gamemainmenu.h"
 #include "gui/sources/resources/scene_fixture.h"
 #include "tools/scriptc/scriptcompiler.h"
 
@@ -33,23 +34,41 @@ protected:
     }
 };
 
-TEST_F(GameFlowTest, StartsIntoTheFirstLevelWithItsWindowsAndAPlayer) {
+TEST_F(GameFlowTest, StartsOnTheMenuAndTheFadeOpensTheFirstLevel) {
     WriteFirstLevel();
     m_manager->AddGroup("data");
     GameFlow* game = GameFlow::CreateInstance();
     ASSERT_NE(game, nullptr);
     GUIWindowManager* windows = GUIWindowManager::Instance();
+    GUIWindow* user = windows->GetWindow("user");
     for (const char* name : {"game_logic", "game_panel", "hint_window"}) {
         GUIWindow* window = windows->GetWindow(name);
         ASSERT_NE(window, nullptr) << name;
-        EXPECT_EQ(window->m_parent, windows->GetWindow("user")) << name;
+        EXPECT_EQ(window->m_parent, user) << name;
     }
+    // The menu is the first screen, with the logo over it.
+    EXPECT_EQ(game->m_state, game->m_menu_state.get());
+    EXPECT_NE(dynamic_cast<GameMainMenu*>(game->m_menu_state->m_window), nullptr);
+    EXPECT_TRUE(game->m_menu_state->m_window->m_shown);
+    ASSERT_NE(user->FindChild("logo_window"), nullptr);
+    EXPECT_EQ(game->m_game_logic, nullptr);
+
+    ProfileList* profiles = ProfileSystem::Instance()->GetProfileList();
+    ASSERT_NE(profiles->AddProfile(u"Ann"), nullptr);
+    ASSERT_TRUE(profiles->SetCurrentProfile(u"Ann"));
+    // The new game waits for the "loading" cover, which goes once the game screen is current.
+    game->OnNewGame(0);
+    EXPECT_EQ(game->m_game_logic, nullptr);
+    ASSERT_NE(user->FindChild("loading"), nullptr);
+    for (int i = 0; i < 10 && user->FindChild("loading"); ++i)
+        user->Update();
+    EXPECT_EQ(user->FindChild("loading"), nullptr);
     ASSERT_NE(game->m_game_logic, nullptr);
     EXPECT_EQ(game->m_state, game->m_game_logic.get());
+    EXPECT_FALSE(game->m_menu_state->m_window->m_shown);
     ASSERT_NE(game->m_game_logic->m_location, nullptr);
     EXPECT_EQ(game->m_game_logic->m_location->GetName(), "hall");
     EXPECT_TRUE(game->m_game_logic->m_location->IsActive());
-    ASSERT_NE(GetCurrentPlayerProfile(), nullptr);
     EXPECT_EQ(GetCurrentPlayerProfile()->m_current_location, "hall");
 
     // Back to the menu and into the game again: the same play state serves.
@@ -70,6 +89,8 @@ TEST_F(GameFlowTest, WithoutLevelsTheGameStaysEmptyAndSavingWithoutAProfileDoesN
     m_manager->AddGroup("data");
     GameFlow* game = GameFlow::CreateInstance();
     ASSERT_NE(game, nullptr);
+    game->StartGameLogic(0);
+    ASSERT_NE(game->m_game_logic, nullptr);
     EXPECT_EQ(game->m_game_logic->m_location, nullptr);
     SetCurrentPlayerProfile(nullptr);
     game->SaveGame();
