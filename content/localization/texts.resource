@@ -31,6 +31,7 @@
       <text id="credits_4" text="Thanks to every curious visitor"/>
       <text id="credits_5" text="and to the owl at the window."/>
       <text id="hit_mouse_button_to_continue" text="Click to continue"/>
+      <text id="lawyer_letter" text="My dear grandchild, you have found the gem. The crown waits upstairs in the attic."/>
       <text id="new_profile_title" text="New player"/>
       <text id="rename_profile_title" text="Rename player"/>
       <text id="enter_your_name" text="Please enter your name:"/>
@@ -91,6 +92,7 @@
       <text id="credits_4" text="Спасибо каждому любопытному гостю"/>
       <text id="credits_5" text="и сове за окном."/>
       <text id="hit_mouse_button_to_continue" text="Щёлкните, чтобы продолжить"/>
+      <text id="lawyer_letter" text="Дорогой внук, ты нашёл камень. Корона ждёт наверху, на чердаке."/>
       <text id="new_profile_title" text="Новый игрок"/>
       <text id="rename_profile_title" text="Переименовать игрока"/>
       <text id="enter_your_name" text="Введите ваше имя:"/>

@@ -46,6 +46,8 @@ protected:
         for (const char* group : {"data", "localization", "fsdata"})
             m_manager->AddGroup(group);
     }
+    // Walks each script of a level and checks every name against the location it belongs to.
+    void CheckScripts(const std::string& folder, const std::vector<std::string>& locations);
     void TearDown() override {
         PopCurrentDir();
         GUITest::TearDown();
@@ -202,13 +204,20 @@ TEST_F(SampleDataTest, StartUpSpeakersCharactersEffectsAndLevelsResolve) {
 
 // Walks a script and checks every name against the location it belongs to.
 TEST_F(SampleDataTest, ScriptsNameOnlyWhatTheirLocationsHold) {
-    const std::string folder = "location_1";
+    const std::pair<std::string, std::vector<std::string>> levels[] = {{"location_1", {"location_1", "drawer"}},
+                                                                       {"location_2", {"location_2"}},
+                                                                       {"location_3", {"location_3", "painting_view"}}};
+    for (const auto& [folder, locations] : levels)
+        CheckScripts(folder, locations);
+}
+
+void SampleDataTest::CheckScripts(const std::string& folder, const std::vector<std::string>& locations) {
     const std::filesystem::path sources = std::filesystem::path(QV_SOURCE_DIR) / "content/data/levels" / folder;
     const cXmlNode* texts[] = {ChildElement(Document("levels\\text\\en\\locations"), "location", folder),
                                ChildElement(Document("levels\\text\\ru\\locations"), "location", folder)};
-    ASSERT_TRUE(texts[0] && texts[1]);
+    ASSERT_TRUE(texts[0] && texts[1]) << folder;
 
-    for (const std::string location : {"location_1", "drawer"}) {
+    for (const std::string& location : locations) {
         SCOPED_TRACE(location);
         std::set<std::string> objects, items;
         SceneObjects("levels\\" + folder + "\\" + location, objects, items);
@@ -249,8 +258,13 @@ TEST_F(SampleDataTest, ScriptsNameOnlyWhatTheirLocationsHold) {
             } else if (node->m_type == "hint") {
                 for (const cXmlNode* table : tables)
                     EXPECT_NE(ChildElement(*table, "hint", node->m_params.at(0).m_text), nullptr);
-            } else if (node->m_type == "showlocation" || node->m_type == "showmodallocation") {
-                EXPECT_TRUE(SceneResource::Registry().count("levels\\" + folder + "\\" + node->m_params.at(0).m_text));
+            } else if (node->m_type == "showlocation" || node->m_type == "showmodallocation" ||
+                       node->m_type == "hidelocation") {
+                const std::string& name = node->m_params.at(0).m_text;
+                // "_" and a level's name travels to that level.
+                const std::string scene =
+                    name[0] == '_' ? name.substr(1) + "\\" + name.substr(1) : folder + "\\" + name;
+                EXPECT_TRUE(SceneResource::Registry().count("levels\\" + scene)) << name;
             } else if (node->m_type == "sound") {
                 for (const scriptc::ScriptParam& param : node->m_params)
                     EXPECT_TRUE(cSoundResource::Registry().count("audio\\game\\" + param.m_text)) << param.m_text;

@@ -1,6 +1,6 @@
 // The real program on the sample game under Xvfb: from the menu, a new player starts the first location, clicks
 // through the opening dialog and takes the six things lying in the study, and the game saves the room's
-// state into the player's profile at exit. A screenshot shows the scene.
+// state into the player's profile when it goes on to the next level. A screenshot shows the scene.
 #include "e2e_support.h"
 
 #include <gtest/gtest.h>
@@ -72,44 +72,44 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     EXPECT_NE(Pixel(after, 370, 578), key_before) << "the key is still drawn";
     EXPECT_EQ(Pixel(after, 600, 250), wall);
 
-    // The drawer opens its close-up now that the key is found; taking both things in it closes it, and the
-    // note that then fades in ends the level.
+    // The key, taken from its slot of the panel, opens the drawer's close-up; taking both things in it
+    // closes it, and the note that then fades in ends the level. The game goes on to the second level.
+    click(182, 718);
     for (const Find& find : {Find{"drawer", 520, 473}, Find{"coin", 392, 332}, Find{"ring", 612, 282}}) {
         click(find.x, find.y);
         EXPECT_TRUE(WaitUntil([&] { return LogHas(std::string("Click: ") + find.name); }, seconds(10))) << find.name;
         std::this_thread::sleep_for(milliseconds(1200));
     }
-    std::this_thread::sleep_for(milliseconds(1500)); // the note fades in
-    click(520, 414);
-    EXPECT_TRUE(WaitUntil([] { return LogHas("Level ended: location_1"); }, seconds(10))) << Log();
+    // The drawer closes once the flights and their trails are over; then the note fades in.
+    for (int i = 0; i < 12 && !LogHas("Click: note"); ++i) {
+        std::this_thread::sleep_for(milliseconds(1000));
+        click(520, 414);
+    }
+    EXPECT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_2\\location_2"); }, seconds(20))) << Log();
 
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);
 
-    // The level saved the room as it ended: each find disabled, its room no longer shown, faded out and
-    // hidden.
+    // The study was saved as it was left: each find disabled, faded out and hidden.
     const std::string profile = ReadWholeFile(UserFolder() / "usersdata" / "profiles" / "8010897121101114.prf");
     ASSERT_FALSE(profile.empty());
     EXPECT_NE(profile.find(Le32(10) + "location_1"), std::string::npos);
     for (const Find& find : FINDS) {
         const std::string name = find.name;
-        const std::string record =
-            Le32(static_cast<uint32_t>(name.size())) + name + std::string("\x00\x00", 2) + Le32(0) + Le32(0);
-        EXPECT_NE(profile.find(record), std::string::npos) << name;
+        const std::string record = Le32(static_cast<uint32_t>(name.size())) + name + std::string("\x00", 1);
+        const size_t at = profile.find(record);
+        ASSERT_NE(at, std::string::npos) << name;
+        EXPECT_EQ(profile.substr(at + record.size() + 1, 8), Le32(0) + Le32(0)) << name;
     }
 
-    // A second run restores the room: the finds stay gone and the opening dialog does not run again.
+    // A second run resumes the game in the second level, where it was saved.
     fs::remove(UserFolder() / "qvlmar.html");
     const pid_t again = StartProgram(launch);
     ASSERT_GT(again, 0);
     std::this_thread::sleep_for(LOGO_TIME);
     Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y); // the player is current already
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30)));
-    std::this_thread::sleep_for(milliseconds(1500));
-    const fs::path restored = TestHome() / "restored.png";
-    x.Tool("import -window root '" + restored.string() + "'");
-    EXPECT_NE(Pixel(restored, 370, 578), key_before) << "the key is back";
-    EXPECT_EQ(Pixel(restored, 600, 250), wall);
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_2\\location_2"); }, seconds(30)));
+    EXPECT_FALSE(LogHas("Location loaded: location_1\\location_1"));
     kill(again, SIGTERM);
     EXPECT_EQ(WaitForExit(again, seconds(20)), 0);
 }

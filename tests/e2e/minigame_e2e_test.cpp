@@ -150,7 +150,7 @@ TEST(MiniGameE2E, ThePhoneDialledInTheStudyTakesItsTokenAway) {
     // Two clicks read the opening dialog; the telephone token lies on the floor at the left of the row.
     click(900, 650);
     click(900, 650);
-    click(328, 728);
+    click(328, 628);
     ASSERT_TRUE(WaitUntil([] { return LogHas("Click: telephone"); }, seconds(10))) << Log();
     std::this_thread::sleep_for(milliseconds(1000)); // the phone appears and its first input passes
     const fs::path open = TestHome() / "phone.png";
@@ -165,7 +165,7 @@ TEST(MiniGameE2E, ThePhoneDialledInTheStudyTakesItsTokenAway) {
     const fs::path after = TestHome() / "after.png";
     x.Tool("import -window root '" + after.string() + "'");
     EXPECT_NE(Pixel(after, 510, 210), "122,31,31") << "the phone is still open";
-    EXPECT_NE(Pixel(after, 328, 728), Pixel(open, 328, 728)) << "the telephone token is still there";
+    EXPECT_NE(Pixel(after, 328, 628), Pixel(open, 328, 628)) << "the telephone token is still there";
 
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);

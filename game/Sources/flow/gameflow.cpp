@@ -5,8 +5,10 @@
 #include "engine/core/logger.h"
 #include "engine/core/resourcemanager.h"
 #include "engine/texture/textureresource.h"
-#include "game/Sources/flow/playstate.h"
+#include "game/Sources/flow/gamelogic.h"
+#include "game/Sources/flow/gameminigamehost.h"
 #include "game/Sources/hints/hintwindow.h"
+#include "game/Sources/panel/gamepanel.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "game/Sources/profile/profileformat.h"
 #include "game/Sources/profile/profilelist.h"
@@ -56,6 +58,8 @@ GameFlow::~GameFlow() {
         m_state = nullptr;
     m_game_logic.reset();
     m_menu_state.reset();
+    if (m_mini_game_host && GetMiniGameHost() == m_mini_game_host.get())
+        SetMiniGameHost(nullptr);
     if (g_game_flow == this)
         g_game_flow = nullptr;
 }
@@ -76,6 +80,8 @@ void GameFlow::Init(void*) {
     else
         LocationTexts::Instance();
     HintWindow::Instance();
+    m_mini_game_host = std::make_unique<GameMiniGameHost>();
+    SetMiniGameHost(m_mini_game_host.get());
 
     m_menu_state = std::make_unique<cWindowState>(nullptr, cGameStateOwner(this));
     if (!m_menu_state->m_window) {
@@ -134,15 +140,19 @@ void GameFlow::OnNewGame(uintptr_t) {
     if (GUISystem* gui = GUISystem::Existing())
         if (gui->m_cursor)
             gui->m_cursor->SetCursor("clock");
+    if (GamePanel* panel = GamePanel::Instance())
+        panel->LoadFromProfile();
 }
 
 void GameFlow::StartGameLogic(uintptr_t) {
     if (!m_game_logic)
-        m_game_logic = std::make_unique<PlayState>(cGameStateOwner(this), m_menu_state.get());
+        m_game_logic = std::make_unique<GameLogic>(cGameStateOwner(this), m_menu_state.get());
     SetState(m_game_logic.get());
 }
 
 void GameFlow::SaveGame() {
-    if (GetCurrentPlayerProfile() && m_game_logic)
+    // The return to the menu has saved already; a later save would write that game into whatever
+    // profile the menu made current.
+    if (GetCurrentPlayerProfile() && m_game_logic && m_state == m_game_logic.get())
         m_game_logic->SaveGame();
 }

@@ -10,7 +10,8 @@
 #include <string>
 
 class cWindowState;
-class PlayState;
+class GameLogic;
+class GameMiniGameHost;
 
 class GameFlow : public cGameBase, public cSingletonBase {
 public:
@@ -30,14 +31,15 @@ public:
     void OnNewGame(uintptr_t sender);
     // Makes the game state current, creating it on the first game.
     void StartGameLogic(uintptr_t unused);
-    // Saves the running game when a profile is current and a game was started.
+    // Saves the running game when a profile is current and the game screen is the current state.
     void SaveGame();
 
     // The logo form for the presence of the folder "splash" and of the textures "splash1" and "splash2".
     static std::string ChooseLogoForm(bool splash_folder, bool splash1, bool splash2);
 
     std::unique_ptr<cWindowState> m_menu_state;
-    std::unique_ptr<PlayState> m_game_logic;
+    std::unique_ptr<GameLogic> m_game_logic;
+    std::unique_ptr<GameMiniGameHost> m_mini_game_host;
 
 private:
     void CreateBaseWindows();

@@ -96,6 +96,8 @@ Location::~Location() {
     delete m_window; // with the tooltip, the mini-games and every remaining child window
     m_window = nullptr;
     ReleaseResourceRef(m_click_sound);
+    for (const auto& [name, sound] : m_sounds)
+        ReleaseResourceRef(sound);
     ReleaseResourceRef(m_scene);
     ReleaseResourceRef(m_script);
 }

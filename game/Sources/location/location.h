@@ -3,6 +3,7 @@
 // with the interpreter's state, its hint dialogs, its child locations and a GUI window that holds them; it
 // saves and restores its state in the current player profile.
 #pragma once
+#include "engine/core/vector3.h"
 #include "game/Sources/texts/locationtexts.h"
 
 #include <map>
@@ -69,6 +70,14 @@ public:
     std::string CmdGame(ScriptNode* node);
     std::string CmdOnLoad(ScriptNode* node);
     std::string CmdEndLocation();
+    std::string CmdAddInventory(ScriptNode* node);
+    std::string CmdDropInventory(ScriptNode* node);
+    std::string CmdAddCard(ScriptNode* node);
+    std::string CmdIsInInventory(ScriptNode* node);
+    std::string CmdIsInJournal(ScriptNode* node);
+    std::string CmdShowHelp(ScriptNode* node);
+    std::string CmdHideHelp();
+    std::string CmdSound(ScriptNode* node);
     // Shows a hint dialog of this location without waiting for it; an unknown name does nothing.
     void ShowHintDialog(const std::string& name);
 
@@ -112,8 +121,9 @@ public:
     std::vector<std::unique_ptr<LocationObject>> m_objects; // scene order
     std::map<std::string, LocationObject*> m_object_map;
     std::map<std::string, std::unique_ptr<HintDialog>> m_hint_dialogs;
+    std::map<std::string, MiniGame*> m_games;        // windows under m_window
+    std::map<std::string, cSoundResource*> m_sounds; // the "sound" command's, one reference each
     std::map<std::string, std::unique_ptr<Location>> m_children;
-    std::map<std::string, MiniGame*> m_games; // windows under m_window
     ScriptNode* m_root = nullptr;
     ScriptNode* m_position = nullptr;
     std::string m_value;
@@ -128,6 +138,8 @@ private:
     void Load();
     void LoadObjects();
     void LoadHintDialogs();
+    // The start point of a gain: the centre of the last clicked object, else the cursor.
+    cVector3 GainOrigin() const;
     void LoadChildren();
     // Every hint dialog of this location and its children that the hint window runs is dropped from it.
     void DropHintDialogs();

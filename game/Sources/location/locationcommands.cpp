@@ -1,7 +1,10 @@
 // The script commands that click, open and close locations, start hint dialogs and end the location.
 #include "engine/core/inputsystem.h"
 #include "engine/core/logger.h"
+#include "engine/core/resourcemanager.h"
+#include "engine/model/modelinstance.h"
 #include "engine/sound/soundplayer.h"
+#include "engine/sound/soundresource.h"
 #include "game/Sources/hints/hintdialog.h"
 #include "game/Sources/hints/hintwindow.h"
 #include "game/Sources/location/location.h"
@@ -127,4 +130,107 @@ void Location::ShowHintDialog(const std::string& name) {
     dialog->m_result = "wait";
     dialog->m_counter = 0;
     HintWindow::Instance()->SetDialog(dialog);
+}
+
+namespace {
+
+// An amount given by a parameter; 1 when none was given.
+int32_t Amount(const ScriptNode::Param& param) {
+    return param.m_count == 0 ? 1 : param.m_count;
+}
+
+cVector3 CursorPosition() {
+    GUISystem* gui = GUISystem::Existing();
+    const cVector3 cursor = gui ? gui->GetCursorPosition() : cVector3();
+    return cVector3(cursor.x, cursor.y, 0.0f);
+}
+
+// "picture_" and a number among the completed journal pictures of the current profile.
+bool IsPictureFound(const std::string& text) {
+    if (text.rfind("picture", 0) != 0 || text.size() < 9)
+        return false;
+    const std::string digits = text.substr(8);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+        return false;
+    const PlayerProfile* profile = GetCurrentPlayerProfile();
+    if (!profile)
+        return false;
+    const std::vector<int32_t>& done = profile->m_progress.m_pictures_done;
+    return std::find(done.begin(), done.end(), std::stoi(digits)) != done.end();
+}
+
+} // namespace
+
+cVector3 Location::GainOrigin() const {
+    const LocationObject* object = FindObject(m_last_click);
+    if (object && object->m_model) {
+        object->m_model->UpdateBoundingBox();
+        return object->m_model->m_bounds.m_center;
+    }
+    return CursorPosition();
+}
+
+std::string Location::CmdAddInventory(ScriptNode* node) {
+    const cVector3 origin = GainOrigin();
+    for (const ScriptNode::Param& param : node->m_params)
+        GetLocationPanel()->FlyItemToInventory(param.m_text, origin, Amount(param), m_onload_ran);
+    return "";
+}
+
+std::string Location::CmdDropInventory(ScriptNode* node) {
+    for (const ScriptNode::Param& param : node->m_params)
+        GetLocationPanel()->RemoveInventoryItem(param.m_text, Amount(param));
+    return "";
+}
+
+std::string Location::CmdAddCard(ScriptNode* node) {
+    const LocationObject* object = FindObject(m_last_click);
+    m_last_click.clear();
+    const ModelInstance* model = object ? object->m_model : nullptr;
+    cVector3 origin = CursorPosition();
+    if (model) {
+        origin = model->m_bounds.m_center;
+        origin.z = 0.0f;
+    }
+    for (const ScriptNode::Param& param : node->m_params)
+        GetLocationPanel()->AddCard(param.m_text, origin, Amount(param), model);
+    return "";
+}
+
+std::string Location::CmdIsInInventory(ScriptNode* node) {
+    for (const ScriptNode::Param& param : node->m_params)
+        if (!GetLocationPanel()->HasItem(param.m_text, param.m_count))
+            return "false";
+    return "true";
+}
+
+std::string Location::CmdIsInJournal(ScriptNode* node) {
+    for (const ScriptNode::Param& param : node->m_params)
+        if (!IsPictureFound(param.m_text))
+            return "false";
+    return "true";
+}
+
+std::string Location::CmdShowHelp(ScriptNode* node) {
+    for (const ScriptNode::Param& param : node->m_params)
+        GetLocationPanel()->ShowTutorialPointer(param.m_text, true, this);
+    return "wait";
+}
+
+std::string Location::CmdHideHelp() {
+    GetLocationPanel()->ShowTutorialPointer("", false, this);
+    return "";
+}
+
+std::string Location::CmdSound(ScriptNode* node) {
+    for (const ScriptNode::Param& param : node->m_params) {
+        // The sound is held while the location lives, so that it plays on after the command.
+        auto it = m_sounds.find(param.m_text);
+        if (it == m_sounds.end())
+            it = m_sounds.emplace(param.m_text, cResourceManager::Instance()->GetSound("audio\\game\\" + param.m_text))
+                     .first;
+        if (it->second)
+            cSoundPlayer::Instance()->Play(it->second, false);
+    }
+    return "";
 }

@@ -44,18 +44,6 @@ bool IsSkippedInOnLoad(const std::string& type) {
     return false;
 }
 
-// Commands of the inventory, journal, help, mini-games and sounds, which this build does not offer yet:
-// each answers as if it had nothing to do.
-bool IsUnavailableCommand(const std::string& type) {
-    static const char* const UNAVAILABLE[] = {"showhelp",      "hidehelp",      "game",
-                                              "addinventory",  "dropinventory", "addcard",
-                                              "isininventory", "isinjournal",   "sound"};
-    for (const char* name : UNAVAILABLE)
-        if (type == name)
-            return true;
-    return false;
-}
-
 void SetCursor(const char* name) {
     if (GUISystem* gui = GUISystem::Existing())
         if (gui->m_cursor)
@@ -91,8 +79,6 @@ bool Location::Dispatch(ScriptNode* node, std::string& result) {
         result = CmdShowLocation(node, false, false);
     else if (type == "hint")
         result = CmdHint(node);
-    else if (type == "game")
-        result = CmdGame(node);
     else if (type == "isvisible")
         result = CmdIsVisible(node);
     else if (type == "isenable")
@@ -105,11 +91,25 @@ bool Location::Dispatch(ScriptNode* node, std::string& result) {
         } else {
             CmdEndLocation();
         }
-    } else if (IsUnavailableCommand(type)) {
-        QV_LOG_WARNING("%scommand not available", LocationResource::FormatNode(*node).c_str());
-        if (type == "isininventory" || type == "isinjournal")
-            result = "false";
-    } else {
+    } else if (type == "addinventory")
+        result = CmdAddInventory(node);
+    else if (type == "dropinventory")
+        result = CmdDropInventory(node);
+    else if (type == "addcard")
+        result = CmdAddCard(node);
+    else if (type == "isininventory")
+        result = CmdIsInInventory(node);
+    else if (type == "isinjournal")
+        result = CmdIsInJournal(node);
+    else if (type == "game")
+        result = CmdGame(node);
+    else if (type == "showhelp")
+        result = CmdShowHelp(node);
+    else if (type == "hidehelp")
+        result = CmdHideHelp();
+    else if (type == "sound")
+        result = CmdSound(node);
+    else {
         return false;
     }
     return true;
@@ -200,7 +200,7 @@ std::string Location::CheckWait(ScriptNode* node) {
         return "wait";
     }
     if (type == "showhelp")
-        return "";
+        return GetLocationPanel()->IsBusy() ? "wait" : "";
     return "wait";
 }
 

@@ -1,7 +1,7 @@
 #include "game/Sources/flow/gameflow.h"
 
 #include "engine/core/config.h"
-#include "game/Sources/flow/playstate.h"
+#include "game/Sources/flow/gamelogic.h"
 #include "game/Sources/location/location.h"
 #include "game/Sources/location/locationresource.h"
 #include "game/Sources/profile/playerprofile.h"
@@ -66,18 +66,21 @@ TEST_F(GameFlowTest, StartsOnTheMenuAndTheFadeOpensTheFirstLevel) {
     ASSERT_NE(game->m_game_logic, nullptr);
     EXPECT_EQ(game->m_state, game->m_game_logic.get());
     EXPECT_FALSE(game->m_menu_state->m_window->m_shown);
+    game->Update(0.0f); // the level loads
+    game->Update(0.0f); // and is entered
     ASSERT_NE(game->m_game_logic->m_location, nullptr);
     EXPECT_EQ(game->m_game_logic->m_location->GetName(), "hall");
     EXPECT_TRUE(game->m_game_logic->m_location->IsActive());
     EXPECT_EQ(GetCurrentPlayerProfile()->m_current_location, "hall");
 
-    // Back to the menu and into the game again: the same play state serves.
-    PlayState* play = game->m_game_logic.get();
+    // Back to the menu and into the game again: the same game logic serves and resumes the level.
+    GameLogic* play = game->m_game_logic.get();
     game->SetState(game->m_menu_state.get());
     EXPECT_EQ(play->m_location, nullptr);
     game->StartGameLogic(0);
     EXPECT_EQ(game->m_game_logic.get(), play);
     EXPECT_EQ(game->m_state, play);
+    game->Update(0.0f);
     EXPECT_NE(play->m_location, nullptr);
 
     game->SaveGame();
@@ -85,13 +88,15 @@ TEST_F(GameFlowTest, StartsOnTheMenuAndTheFadeOpensTheFirstLevel) {
     EXPECT_EQ(GetCurrentPlayerProfile()->m_locations.front().m_name, "hall");
 }
 
-TEST_F(GameFlowTest, WithoutLevelsTheGameStaysEmptyAndSavingWithoutAProfileDoesNothing) {
+TEST_F(GameFlowTest, WithoutLevelsTheGameGoesBackToTheMenuAndSavingWithoutAProfileDoesNothing) {
     m_manager->AddGroup("data");
     GameFlow* game = GameFlow::CreateInstance();
     ASSERT_NE(game, nullptr);
     game->StartGameLogic(0);
     ASSERT_NE(game->m_game_logic, nullptr);
+    game->Update(0.0f);
     EXPECT_EQ(game->m_game_logic->m_location, nullptr);
+    EXPECT_EQ(game->m_state, game->m_menu_state.get());
     SetCurrentPlayerProfile(nullptr);
     game->SaveGame();
 }

@@ -1,0 +1,80 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The game panel below every location: the strip, nine inventory slots with their counters, five hint
+     buttons and the game-menu button. -->
+<resources>
+  <resource name="gui\game_panel\game_panel" type="form">
+    <models>
+      <model name="game_panel" order="0"/>
+      <model name="inventory_0" order="1"/>
+      <model name="inventory_count_0" order="20"/>
+      <model name="inventory_1" order="2"/>
+      <model name="inventory_count_1" order="21"/>
+      <model name="inventory_2" order="3"/>
+      <model name="inventory_count_2" order="22"/>
+      <model name="inventory_3" order="4"/>
+      <model name="inventory_count_3" order="23"/>
+      <model name="inventory_4" order="5"/>
+      <model name="inventory_count_4" order="24"/>
+      <model name="inventory_5" order="6"/>
+      <model name="inventory_count_5" order="25"/>
+      <model name="inventory_6" order="7"/>
+      <model name="inventory_count_6" order="26"/>
+      <model name="inventory_7" order="8"/>
+      <model name="inventory_count_7" order="27"/>
+      <model name="inventory_8" order="9"/>
+      <model name="inventory_count_8" order="28"/>
+      <model name="hint_0" order="40"/>
+      <model name="hint_1" order="41"/>
+      <model name="hint_2" order="42"/>
+      <model name="hint_3" order="43"/>
+      <model name="hint_4" order="44"/>
+      <model name="game_menu" order="50"/>
+    </models>
+    <shaders>
+      <shader name="game_panel" diffuse="gui\game_panel\pictures\panel" clamp="1"/>
+      <shader name="inventory_0" diffuse="gui\game_panel\pictures\slot" opacity="gui\game_panel\pictures\slot_opacity" clamp="1"/>
+      <shader name="inventory_1" diffuse="gui\game_panel\pictures\slot" opacity="gui\game_panel\pictures\slot_opacity" clamp="1"/>
+      <shader name="inventory_2" diffuse="gui\game_panel\pictures\slot" opacity="gui\game_panel\pictures\slot_opacity" clamp="1"/>
+      <shader name="inventory_3" diffuse="gui\game_panel\pictures\slot" opacity="gui\game_panel\pictures\slot_opacity" clamp="1"/>
+      <shader name="inventory_4" diffuse="gui\game_panel\pictures\slot" opacity="gui\game_panel\pictures\slot_opacity" clamp="1"/>
+      <shader name="inventory_5" diffuse="gui\game_panel\pictures\slot" opacity="gui\game_panel\pictures\slot_opacity" clamp="1"/>
+      <shader name="inventory_6" diffuse="gui\game_panel\pictures\slot" opacity="gui\game_panel\pictures\slot_opacity" clamp="1"/>
+      <shader name="inventory_7" diffuse="gui\game_panel\pictures\slot" opacity="gui\game_panel\pictures\slot_opacity" clamp="1"/>
+      <shader name="inventory_8" diffuse="gui\game_panel\pictures\slot" opacity="gui\game_panel\pictures\slot_opacity" clamp="1"/>
+      <shader name="hint_0" diffuse="gui\game_panel\pictures\hint" opacity="gui\game_panel\pictures\hint_opacity" clamp="1"/>
+      <shader name="hint_1" diffuse="gui\game_panel\pictures\hint" opacity="gui\game_panel\pictures\hint_opacity" clamp="1"/>
+      <shader name="hint_2" diffuse="gui\game_panel\pictures\hint" opacity="gui\game_panel\pictures\hint_opacity" clamp="1"/>
+      <shader name="hint_3" diffuse="gui\game_panel\pictures\hint" opacity="gui\game_panel\pictures\hint_opacity" clamp="1"/>
+      <shader name="hint_4" diffuse="gui\game_panel\pictures\hint" opacity="gui\game_panel\pictures\hint_opacity" clamp="1"/>
+      <shader name="game_menu" diffuse="gui\game_panel\pictures\menu_button" opacity="gui\game_panel\pictures\menu_button_opacity" clamp="1"/>
+    </shaders>
+    <form>
+      <window name="game_panel" model="game_panel"/>
+      <window name="inventory_0" model="inventory_0"/>
+      <static name="inventory_count_0" model="inventory_count_0" font_id="4"/>
+      <window name="inventory_1" model="inventory_1"/>
+      <static name="inventory_count_1" model="inventory_count_1" font_id="4"/>
+      <window name="inventory_2" model="inventory_2"/>
+      <static name="inventory_count_2" model="inventory_count_2" font_id="4"/>
+      <window name="inventory_3" model="inventory_3"/>
+      <static name="inventory_count_3" model="inventory_count_3" font_id="4"/>
+      <window name="inventory_4" model="inventory_4"/>
+      <static name="inventory_count_4" model="inventory_count_4" font_id="4"/>
+      <window name="inventory_5" model="inventory_5"/>
+      <static name="inventory_count_5" model="inventory_count_5" font_id="4"/>
+      <window name="inventory_6" model="inventory_6"/>
+      <static name="inventory_count_6" model="inventory_count_6" font_id="4"/>
+      <window name="inventory_7" model="inventory_7"/>
+      <static name="inventory_count_7" model="inventory_count_7" font_id="4"/>
+      <window name="inventory_8" model="inventory_8"/>
+      <static name="inventory_count_8" model="inventory_count_8" font_id="4"/>
+      <window name="inventory"/>
+      <window name="hint_0" model="hint_0"/>
+      <window name="hint_1" model="hint_1"/>
+      <window name="hint_2" model="hint_2"/>
+      <window name="hint_3" model="hint_3"/>
+      <window name="hint_4" model="hint_4"/>
+      <button name="game_menu" model="game_menu"/>
+    </form>
+  </resource>
+</resources>

@@ -1,0 +1,23 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The scenes of the level. -->
+<resources>
+  <!-- The garden hall: a vase, a shovel, a mound of soil with a gem under it and the door on. -->
+  <resource name="levels\location_2\location_2" type="scene">
+    <models>
+      <model name="b_room" order="0"/>
+      <model name="i_vase" order="10"/>
+      <model name="i_shovel" order="11"/>
+      <model name="i_soil" order="12"/>
+      <model name="i_gem" order="13"/>
+      <model name="i_door" order="14"/>
+    </models>
+    <shaders>
+      <shader name="b_room" diffuse="levels\location_2\pictures\hall" clamp="1"/>
+      <shader name="i_vase" diffuse="levels\location_2\pictures\vase" opacity="levels\location_2\pictures\vase_opacity" clamp="1"/>
+      <shader name="i_shovel" diffuse="levels\location_2\pictures\shovel" opacity="levels\location_2\pictures\shovel_opacity" clamp="1"/>
+      <shader name="i_soil" diffuse="levels\location_2\pictures\soil" opacity="levels\location_2\pictures\soil_opacity" clamp="1"/>
+      <shader name="i_gem" diffuse="levels\location_2\pictures\gem" opacity="levels\location_2\pictures\gem_opacity" clamp="1"/>
+      <shader name="i_door" diffuse="levels\location_2\pictures\door" opacity="levels\location_2\pictures\door_opacity" clamp="1"/>
+    </shaders>
+  </resource>
+</resources>

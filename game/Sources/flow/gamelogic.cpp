@@ -1,0 +1,492 @@
+#include "game/Sources/flow/gamelogic.h"
+
+#include "engine/core/logger.h"
+#include "engine/core/resourcemanager.h"
+#include "engine/core/stringutil.h"
+#include "engine/core/xmldocument.h"
+#include "engine/core/xmlresource.h"
+#include "engine/sound/soundresource.h"
+#include "engine/sound/soundsystem.h"
+#include "game/Sources/hints/hintwindow.h"
+#include "game/Sources/journal/comicswindow.h"
+#include "game/Sources/location/location.h"
+#include "game/Sources/profile/playerprofile.h"
+#include "game/menus/fadewindow.h"
+#include "game/menus/messagebox.h"
+#include "gui/include/guicursor.h"
+#include "gui/include/guisystem.h"
+
+#include <cstdlib>
+
+namespace {
+
+// The locations a map can show.
+constexpr int MAP_LOCATIONS = 15;
+
+void SetCursor(const char* name) {
+    if (GUISystem* gui = GUISystem::Existing())
+        if (gui->m_cursor)
+            gui->m_cursor->SetCursor(name);
+}
+
+// The decimal digits at the start of text; 0 without any.
+int LeadingNumber(const std::string& text) {
+    int value = 0;
+    for (size_t i = 0; i < text.size() && i < 9 && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+bool IsMapIndex(int index) {
+    return index >= 0 && index < MAP_LOCATIONS;
+}
+
+void ReadLevelField(LevelInfo& level, const cXmlNode& field) {
+    if (field.m_name == "name")
+        level.m_name = field.m_value;
+    else if (field.m_name == "start")
+        level.m_start.push_back(field.m_value);
+    else if (field.m_name == "stop")
+        level.m_stop.push_back(field.m_value);
+    else if (field.m_name == "music")
+        level.m_music = field.m_value;
+    else if (field.m_name == "skip")
+        level.m_skip = StringToBool(field.m_value);
+}
+
+} // namespace
+
+GameLogic::GameLogic(const cGameStateOwner& owner, cGameState* menu_state)
+    : cGameState(owner), m_menu_state(menu_state), m_panel(GamePanel::Instance()) {
+    cResourceManager* resources = cResourceManager::Instance();
+    if (cXmlResource* stage = resources->GetXml(STAGE_RESOURCE)) {
+        m_levels = ReadLevels(stage->m_document.GetRoot());
+        ReleaseResource(stage);
+    }
+    for (const LevelInfo& level : m_levels)
+        m_level_music.push_back(level.m_music.empty() ? nullptr : resources->GetSound(level.m_music));
+    m_between_music = resources->GetSound("audio\\music\\between");
+    m_ispy_music = resources->GetSound("audio\\music\\ispy");
+    m_level = 0;
+    if (m_panel)
+        m_panel->SetGameLogic(this);
+}
+
+GameLogic::~GameLogic() {
+    ClearStageQueue();
+    m_location.reset();
+    DeleteStageWindow();
+    if (m_panel && GamePanel::Existing() == m_panel)
+        m_panel->SetGameLogic(nullptr);
+    ReleaseResourceRef(m_ispy_music);
+    ReleaseResourceRef(m_between_music);
+    for (cSoundResource* music : m_level_music)
+        ReleaseResourceRef(music);
+}
+
+std::vector<LevelInfo> GameLogic::ReadLevels(const cXmlNode& root) {
+    std::vector<LevelInfo> levels;
+    for (const cXmlNode* element = root.GetFirstChild(); element; element = element->GetNext()) {
+        if (element->m_name != "location")
+            continue;
+        LevelInfo level;
+        for (const cXmlNode* field = element->GetFirstAttribute(); field; field = field->GetNext())
+            ReadLevelField(level, *field);
+        for (const cXmlNode* field = element->GetFirstChild(); field; field = field->GetNext())
+            ReadLevelField(level, *field);
+        levels.push_back(level);
+    }
+    return levels;
+}
+
+int GameLogic::LocationIndexFromName(const std::string& name) {
+    const size_t separator = name.find('_');
+    if (separator == std::string::npos)
+        return -1;
+    return std::atoi(name.c_str() + separator + 1) - 1;
+}
+
+size_t GameLogic::FindLevel(const std::string& name) const {
+    for (size_t i = 0; i < m_levels.size(); ++i)
+        if (m_levels[i].m_name == name)
+            return i;
+    return m_levels.size();
+}
+
+int GameLogic::CurrentLocationIndex() const {
+    return m_location ? LocationIndexFromName(m_location->GetName()) : -1;
+}
+
+void GameLogic::OnEnter() {
+    m_music_name.clear();
+    PlayerProfile* profile = GetCurrentPlayerProfile();
+    if (profile && !profile->m_current_location.empty()) {
+        const size_t level = FindLevel(profile->m_current_location);
+        if (level < m_levels.size()) {
+            m_level = level;
+            return;
+        }
+    }
+    if (profile)
+        profile->ResetForNewGame();
+    if (m_panel)
+        m_panel->LoadFromProfile();
+    m_level = 0;
+}
+
+void GameLogic::OnLeave() {
+    m_music_name.clear();
+    if (m_location) {
+        m_location->SetActive(false, false);
+        m_location.reset();
+    }
+    if (m_panel) {
+        m_panel->m_active = false;
+        m_panel->ShowPanel(false);
+    }
+    m_state = STATE_LOAD;
+    DeleteStageWindow();
+}
+
+void GameLogic::Update(float dt) {
+    cGameState::Update(dt);
+    switch (m_state) {
+    case STATE_LOAD:
+        UpdateLoad();
+        break;
+    case STATE_ENTER:
+        UpdateEnter();
+        break;
+    case STATE_PLAY:
+        UpdatePlay(dt);
+        break;
+    case STATE_ISPY:
+        UpdateISpy();
+        break;
+    case STATE_STAGE:
+        UpdateStage();
+        break;
+    case STATE_TRAVEL:
+        if (!m_panel || !m_panel->IsTravelling())
+            m_state = STATE_LOAD;
+        break;
+    case STATE_FINISHED:
+        UpdateFinished();
+        break;
+    case STATE_NEXT:
+        UpdateNext();
+        break;
+    case STATE_END:
+        UpdateEnd();
+        break;
+    case STATE_EXIT:
+        ExitToMenu();
+        break;
+    default:
+        m_state = STATE_LOAD;
+        break;
+    }
+}
+
+void GameLogic::UpdateLoad() {
+    if (!HasLevel()) {
+        // No level to play: the game goes back to the menu without building a location.
+        QV_LOG_ERROR("%s has no level to play", STAGE_RESOURCE);
+        m_state = STATE_EXIT;
+        ExitToMenu();
+        return;
+    }
+    m_level_ended = false;
+    if (m_location) {
+        SaveGame();
+        m_location.reset();
+    }
+    SetCursor("clock");
+    const std::string& name = m_levels[m_level].m_name;
+    if (PlayerProfile* profile = GetCurrentPlayerProfile())
+        profile->m_current_location = name;
+    m_location = std::make_unique<Location>(name, name, nullptr);
+    m_location->SetActive(false, false);
+    ClearStageQueue();
+    SetCursor("cursor");
+    m_state = STATE_ENTER;
+}
+
+void GameLogic::UpdateEnter() {
+    m_state = STATE_PLAY;
+    if (m_panel) {
+        const PlayerProfile* profile = GetCurrentPlayerProfile();
+        const std::string help = profile ? profile->m_progress.m_help_text : "";
+        m_panel->ShowTutorialPointer(help, !help.empty(), m_location.get());
+    }
+    DeleteStageWindow();
+    if (m_location && m_location->m_first_visit)
+        PlayStage(m_levels[m_level].m_start, false);
+    if (m_state == STATE_PLAY) {
+        if (m_panel)
+            m_panel->HideMaps();
+        m_location->SetActive(true, true);
+        m_location->Update(0.0f);
+        if (m_panel)
+            m_panel->Activate();
+        SaveGame();
+    } else {
+        Update(0.0f);
+        SaveGame();
+    }
+    QV_LOG_MESSAGE("Level entered: %s", m_levels[m_level].m_name.c_str());
+}
+
+void GameLogic::UpdatePlay(float dt) {
+    HintWindow* hints = HintWindow::Instance();
+    if (!m_location || (m_panel && m_panel->IsGameMenuOpen()) || IsMessageBoxOpen())
+        return;
+    // The script and the panel hold still while the hero speaks; the hint window plays the dialog on.
+    const bool speaking = hints && hints->m_dialog;
+    if (!speaking) {
+        m_location->Update(dt);
+        if (m_panel)
+            m_panel->Update(dt);
+        if (m_location->GetResult().empty() && (!m_panel || !m_panel->HasFlyingItems())) {
+            if (m_panel)
+                m_panel->HideMaps();
+            const std::string& next = m_location->m_next_location;
+            const size_t level = next.empty() ? m_levels.size() : FindLevel(next);
+            if (level < m_levels.size()) {
+                m_level = level;
+                m_state = STATE_LOAD;
+            } else {
+                m_state = STATE_FINISHED;
+            }
+            m_level_ended = true;
+            m_location->SetActive(true, true);
+        }
+    }
+    if (hints && (m_location->m_input_open || speaking))
+        hints->Update();
+}
+
+void GameLogic::UpdateISpy() {
+    if (HintWindow* hints = HintWindow::Instance())
+        hints->Update();
+    if (m_panel) {
+        m_panel->Update(0.0f);
+        if (m_panel->IsHintMapShown())
+            return;
+    }
+    if (HasLevel())
+        PlayMusic(FindLevelMusic(m_levels[m_level].m_music));
+    if (m_panel) {
+        m_panel->ShowInventory(true);
+        m_panel->AllowGetHint(true);
+    }
+    DeleteStageWindow();
+    if (m_location)
+        m_location->SetActive(true, true);
+    m_state = STATE_PLAY;
+    SaveGame();
+}
+
+void GameLogic::UpdateStage() {
+    if (m_stage_window && m_stage_window->m_state != FORM_STATE_HIDDEN &&
+        !(m_stage_window->m_state == 5 && !m_stage_window->m_enabled))
+        return;
+    if (m_location && !m_location->IsActive()) {
+        if (m_panel)
+            m_panel->HideMaps();
+        m_location->SetActive(true, true);
+        m_location->Update(0.0f);
+        if (m_panel)
+            m_panel->Activate();
+    }
+    // On the first pass after PlayStage no window has been shown yet.
+    if (m_stage_window) {
+        m_stage_window->SetState(FORM_STATE_WORKING);
+        if (!m_stage_queue.empty() || !m_keep_last_window) {
+            m_stage_window->Hide();
+            m_stage_window->SetVisible(false);
+            DeleteStageWindow();
+        }
+    }
+    if (!m_stage_queue.empty()) {
+        DeleteStageWindow();
+        m_stage_window = m_stage_queue.front();
+        m_stage_queue.pop_front();
+        m_stage_window->SetVisible(true);
+        m_stage_window->Show();
+        m_stage_window->MoveToFront(false);
+        PlayMusic(m_between_music);
+        m_music_name = COMICS_MUSIC;
+        return;
+    }
+    m_state = m_state_after_stage;
+    if (m_state == STATE_EXIT)
+        return;
+    if (m_state == STATE_NEXT) {
+        Update(0.0f);
+        return;
+    }
+    if (HasLevel() && m_levels[m_level].m_music != m_music_name) {
+        m_music_name = m_levels[m_level].m_music;
+        PlayMusic(FindLevelMusic(m_music_name));
+    }
+}
+
+void GameLogic::UpdateFinished() {
+    const size_t completed = m_level;
+    if (PlayerProfile* profile = GetCurrentPlayerProfile())
+        profile->m_progress.m_help_text.clear();
+    do
+        ++m_level;
+    while (m_level < m_levels.size() && m_levels[m_level].m_skip);
+    m_state = STATE_NEXT;
+    m_travel = false;
+    if (HasLevel()) {
+        const int from = CurrentLocationIndex();
+        const int to = LocationIndexFromName(m_levels[m_level].m_name);
+        if (IsMapIndex(from) && IsMapIndex(to))
+            m_travel = m_panel && m_panel->ShowTravelMap(from, to);
+        else
+            QV_LOG_WARNING("no travel map from %s to %s", m_location ? m_location->GetName().c_str() : "",
+                           m_levels[m_level].m_name.c_str());
+    }
+    const std::vector<std::string> stop =
+        completed < m_levels.size() ? m_levels[completed].m_stop : std::vector<std::string>();
+    PlayStage(stop, !m_travel);
+    if (m_keep_last_window && m_panel)
+        m_panel->HideMaps();
+    Update(0.0f);
+}
+
+void GameLogic::UpdateNext() {
+    if (!HasLevel()) {
+        m_state = STATE_END;
+        Update(0.0f);
+    } else if (m_travel) {
+        if (m_panel)
+            m_panel->StartTravelAnimation();
+        m_state = STATE_TRAVEL;
+    } else {
+        m_state = STATE_LOAD;
+    }
+}
+
+void GameLogic::UpdateEnd() {
+    DeleteStageWindow();
+    m_state = STATE_EXIT;
+    PlayStage({CREDITS}, true);
+    if (m_location) {
+        m_location->SetActive(false, false);
+        m_location.reset();
+    }
+    if (m_panel) {
+        m_panel->m_active = false;
+        m_panel->ShowPanel(false);
+    }
+    Update(0.0f);
+}
+
+void GameLogic::PlayStage(const std::vector<std::string>& entries, bool last) {
+    SetCursor("clock");
+    m_state_after_stage = m_state;
+    m_state = STATE_STAGE;
+    m_keep_last_window = false;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (GUIFormWindow* window = CreateStageWindow(entries[i], i + 1 == entries.size() ? last : true))
+            m_stage_queue.push_back(window);
+    SetCursor("cursor");
+}
+
+GUIFormWindow* GameLogic::CreateStageWindow(const std::string& entry, bool last) {
+    if (entry.rfind("map", 0) != 0) {
+        auto* window = new ComicsWindow(entry, last, nullptr, entry != CREDITS);
+        window->SetVisible(true);
+        window->Update();
+        window->SetVisible(false);
+        window->Hide();
+        return window;
+    }
+    // "map_A_B": the transition map between two locations comes with the map windows.
+    const size_t separator = entry.find('_', 4);
+    const int from = entry.size() > 4 ? LeadingNumber(entry.substr(4)) - 1 : -1;
+    const int to = separator == std::string::npos ? -1 : LeadingNumber(entry.substr(separator + 1)) - 1;
+    if (!IsMapIndex(from) || !IsMapIndex(to))
+        QV_LOG_WARNING("stage entry %s names no location of the map", entry.c_str());
+    else
+        QV_LOG_MESSAGE("Transition map from location %d to %d", from + 1, to + 1);
+    return nullptr;
+}
+
+void GameLogic::SaveGame() {
+    PlayerProfile* profile = GetCurrentPlayerProfile();
+    if (m_level_ended || !profile)
+        return;
+    if (m_location)
+        m_location->SaveStates();
+    if (m_panel)
+        m_panel->SaveToProfile();
+    if (!profile->Save())
+        QV_LOG_ERROR("the profile could not be saved");
+}
+
+void GameLogic::ExitToMenu() {
+    if (HintWindow* hints = HintWindow::Current()) {
+        hints->SetDialog(nullptr);
+        hints->ShowPhrase();
+    }
+    SaveGame();
+    m_owner.SwitchTo(m_menu_state);
+    if (m_panel)
+        m_panel->HideMaps();
+}
+
+void GameLogic::FadeToMenu() {
+    auto* fade = new FadeWindow(cDelegatePtr(new cMethodDelegate<GameLogic>(this, &GameLogic::OnFadeCovered)),
+                                "loading", "gui\\windows\\fade");
+    fade->Show();
+}
+
+void GameLogic::OnFadeCovered(uintptr_t) {
+    ExitToMenu();
+}
+
+void GameLogic::StartISpy() {
+    SetCursor("clock");
+    if (m_panel)
+        m_panel->StartGetHintGame();
+    m_state = STATE_ISPY;
+    PlayMusic(m_ispy_music);
+    SetCursor("cursor");
+}
+
+void GameLogic::ResumeMusic(bool between) {
+    if (between || m_music_name == COMICS_MUSIC)
+        PlayMusic(m_between_music);
+    else if (!m_music_name.empty())
+        PlayMusic(FindLevelMusic(m_music_name));
+}
+
+cSoundResource* GameLogic::FindLevelMusic(const std::string& name) const {
+    for (size_t i = 0; i < m_levels.size() && i < m_level_music.size(); ++i)
+        if (m_levels[i].m_music == name)
+            return m_level_music[i];
+    return nullptr;
+}
+
+void GameLogic::PlayMusic(cSoundResource* music) {
+    if (!music)
+        return;
+    if (cSoundSystem* sound = cSoundSystem::Instance())
+        sound->PlayMusic(music);
+}
+
+void GameLogic::DeleteStageWindow() {
+    delete m_stage_window;
+    m_stage_window = nullptr;
+}
+
+void GameLogic::ClearStageQueue() {
+    for (GUIFormWindow* window : m_stage_queue)
+        delete window;
+    m_stage_queue.clear();
+}

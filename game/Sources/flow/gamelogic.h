@@ -1,0 +1,111 @@
+// GameLogic: the screen of the running game. It plays the levels of "levels\stage" in order: builds the
+// current level's top-level location, drives it and the game panel every frame, shows the stage windows
+// between levels (comics, the transition map, the credits), switches the music, saves the game into the
+// current profile at its save points and returns to the main menu at the end of the game or on request.
+#pragma once
+#include "game/Sources/panel/gamepanel.h"
+#include "game/Sources/screen/gamestate.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+class cSoundResource;
+class GUIFormWindow;
+class Location;
+
+// One level of "levels\stage".
+struct LevelInfo {
+    std::string m_name; // the top-level location, also its folder under "levels\"
+    std::vector<std::string> m_start;
+    std::vector<std::string> m_stop;
+    std::string m_music;
+    bool m_skip = false;
+};
+
+class GameLogic : public cGameState, public GamePanelOwner {
+public:
+    static constexpr const char* STAGE_RESOURCE = "levels\\stage";
+    static constexpr const char* CREDITS = "gui\\credits\\credits";
+    // The marker of the music that plays while stage windows are shown.
+    static constexpr const char* COMICS_MUSIC = "comics";
+
+    enum : uint32_t {
+        STATE_LOAD = 0,
+        STATE_ENTER = 1,
+        STATE_PLAY = 2,
+        STATE_ISPY = 3,
+        STATE_STAGE = 4,
+        STATE_TRAVEL = 5,
+        STATE_FINISHED = 6,
+        STATE_NEXT = 7,
+        STATE_END = 8,
+        STATE_EXIT = 9,
+    };
+
+    // Reads the levels and takes their music; the first level is current, no location yet.
+    GameLogic(const cGameStateOwner& owner, cGameState* menu_state);
+    ~GameLogic() override;
+
+    void OnEnter() override;
+    void OnLeave() override;
+    void Update(float dt) override;
+
+    // The location's states, the panel's flights, then the profile's file; nothing after a level ended.
+    void SaveGame() override;
+    void ExitToMenu();
+    void FadeToMenu() override;
+    // Queues stage windows; the state after them is the present one.
+    void PlayStage(const std::vector<std::string>& entries, bool last) override;
+    // One stage window, made ready and not yet shown; null for an entry without a window.
+    GUIFormWindow* CreateStageWindow(const std::string& entry, bool last);
+    void StartISpy();
+    // The between-levels music, or the music last started by the game logic.
+    void ResumeMusic(bool between);
+    int CurrentLocationIndex() const override;
+    Location* GetLocation() const override { return m_location.get(); }
+
+    // "location_N" gives N - 1; -1 without "_".
+    static int LocationIndexFromName(const std::string& name);
+    // The levels of a "levels\stage" document's root.
+    static std::vector<LevelInfo> ReadLevels(const class cXmlNode& root);
+
+    // The level of that name, or the end of the list.
+    size_t FindLevel(const std::string& name) const;
+    bool HasLevel() const { return m_level < m_levels.size(); }
+
+    std::vector<cSoundResource*> m_level_music; // one reference each
+    cSoundResource* m_between_music = nullptr;
+    cSoundResource* m_ispy_music = nullptr;
+    std::string m_music_name;
+    bool m_keep_last_window = false;
+    bool m_travel = false;
+    bool m_level_ended = false;
+    std::vector<LevelInfo> m_levels;
+    size_t m_level = 0;
+    GUIFormWindow* m_stage_window = nullptr;  // owned
+    std::deque<GUIFormWindow*> m_stage_queue; // owned
+    cGameState* m_menu_state = nullptr;       // not owned
+    std::unique_ptr<Location> m_location;
+    uint32_t m_state = STATE_LOAD;
+    uint32_t m_state_after_stage = STATE_PLAY;
+    GamePanel* m_panel = nullptr; // not owned
+
+private:
+    void UpdateLoad();
+    void UpdateEnter();
+    void UpdatePlay(float dt);
+    void UpdateISpy();
+    void UpdateStage();
+    void UpdateFinished();
+    void UpdateNext();
+    void UpdateEnd();
+    void DeleteStageWindow();
+    void ClearStageQueue();
+    void PlayMusic(cSoundResource* music);
+    // The held music of the level that names it, or null.
+    cSoundResource* FindLevelMusic(const std::string& name) const;
+    void OnFadeCovered(uintptr_t unused);
+};

@@ -1,0 +1,448 @@
+// The panel's construction, frame, buttons, layouts, tutorial pointer and menu; the inventory and the
+// flights are in inventory.cpp.
+#include "game/Sources/panel/gamepanel.h"
+
+#include "engine/core/config.h"
+#include "engine/core/logger.h"
+#include "engine/core/matrix4.h"
+#include "engine/core/random.h"
+#include "engine/core/resourcemanager.h"
+#include "engine/core/timermanager.h"
+#include "engine/model/modelinstance.h"
+#include "engine/particle/particleresource.h"
+#include "engine/sound/soundresource.h"
+#include "game/Sources/hints/hintwindow.h"
+#include "game/Sources/location/location.h"
+#include "game/Sources/panel/flyitem.h"
+#include "game/Sources/profile/playerprofile.h"
+#include "gui/include/guiformresource.h"
+#include "gui/include/guiformwindow.h"
+#include "gui/include/guistatic.h"
+#include "gui/include/guisystem.h"
+#include "gui/include/guiwindowmanager.h"
+#include "gui/include/sceneresource.h"
+
+#include <algorithm>
+
+namespace {
+
+GamePanel* g_panel = nullptr;
+
+// The "eyes" overlay stays shown this long, then hidden for 5 to 9 whole seconds.
+constexpr float EYES_SHOWN = 0.3f;
+constexpr float LIPS_SHOWN = 15.0f;
+constexpr float LIPS_HIDDEN = 2.0f;
+
+const char* const MINI_GAME_LAYOUT[] = {"timer_cap", "game_panel_cap", "exit_from_get_hint", "exit_from_get_hint_text"};
+const char* const ISPY_LAYOUT[] = {
+    "get_hint_panel_true",    "map_true", "left_true", "center_true", "right_true", "get_hint_exit_true",
+    "get_hint_exit_true_text"};
+
+} // namespace
+
+GamePanel* GamePanel::Instance() {
+    return g_panel ? g_panel : CreateInstance();
+}
+
+GamePanel* GamePanel::CreateInstance() {
+    if (!g_panel)
+        g_panel = new (std::nothrow) GamePanel();
+    return g_panel;
+}
+
+GamePanel* GamePanel::Existing() {
+    return g_panel;
+}
+
+GamePanel::GamePanel() : cSingletonBase(true) {
+    if (!g_panel)
+        g_panel = this;
+    GUIWindowManager* windows = GUIWindowManager::Instance();
+    // Without the game's "game_panel" window the panel stands under "user", so the tree still owns it.
+    GUIWindow* holder = windows->GetWindow("game_panel");
+    if (!holder)
+        holder = windows->GetWindow("user");
+    m_form = new GUIFormWindow("game_panel_form", holder);
+    if (cGUIFormResource* form = cResourceManager::Instance()->GetForm(FORM)) {
+        m_form->AttachForm(form);
+        ReleaseResourceRef(form);
+    }
+    m_form->SetVisible(false);
+
+    m_inventory_scene = cResourceManager::Instance()->GetScene(INVENTORY_SCENE);
+    if (m_inventory_scene) {
+        if (GUIWindow* inventory = Child("inventory"))
+            m_inventory_scene->AddToWindow(inventory);
+        m_inventory_scene->Hide();
+    }
+
+    m_hero_eyes = Child("hero_eyes");
+    m_hero_lips = Child("hero_lips");
+    m_map_button = Child("map");
+    if (m_map_button)
+        m_map_button->SetVisible(false);
+    Bind(Child("journal"), &GamePanel::OnJournal);
+    Bind(m_map_button, &GamePanel::OnMap);
+    Bind(Child("game_menu"), &GamePanel::OnGameMenu);
+    for (int i = 0; i < HINT_BUTTONS; ++i) {
+        m_hint_strokes[i] = Child("hint_stroke_" + std::to_string(i));
+        m_hint_buttons[i] = Child("hint_" + std::to_string(i));
+    }
+    m_lens_button = Child("get_hint");
+    Bind(m_lens_button, &GamePanel::OnGetHint);
+    for (const char* name : {"exit_from_get_hint_text", "timer_cap", "game_panel_cap", "exit_from_get_hint"})
+        SetChildVisible(name, false);
+    for (int i = 0; i < 8; ++i)
+        SetChildVisible("get_hint_item_0" + std::to_string(i), false);
+    for (const char* name : {"left_true", "center_true", "right_true"})
+        SetChildVisible(name, false);
+
+    m_tooltip = new GUIStatic("game_panel_tooltip", m_form);
+    m_tooltip->SetProperty("font_id", "13");
+    m_tooltip->SetVisible(false);
+    if (GUIWindow* background = Child("game_panel")) {
+        m_panel_model = background->m_visual.m_main;
+        if (m_panel_model)
+            m_panel_model->m_colour = cColor{1.0f, 1.0f, 1.0f, 1.0f};
+    }
+    m_cursor_window = new GUIWindow("game_panel_cursor_window", holder);
+    BuildGameMenu();
+
+    m_fly_effect = cResourceManager::Instance()->GetParticle(FLY_EFFECT);
+    m_sound_click = cResourceManager::Instance()->GetSound("audio\\game\\click");
+    SetExitMode(false, "", cDelegatePtr(), false);
+    RegisterCompletions();
+    for (const char* name : {"gavro_pennik_0", "gavro_pennik_1"})
+        SetChildVisible(name, false);
+    SetLocationPanel(this);
+}
+
+GamePanel::~GamePanel() {
+    if (GetLocationPanel() == this)
+        SetLocationPanel(nullptr);
+    SetItemInHand("", 0);
+    m_fly_items.clear();
+    m_entries.clear();
+    FlyItemHandlers().clear();
+    // The scene's instances leave the slots' draw list before the scene deletes them.
+    if (m_inventory_scene)
+        if (GUIWindow* inventory = Child("inventory"))
+            for (ModelInstance* instance : m_inventory_scene->m_instances)
+                inventory->m_visual.RemoveObject(instance);
+    ReleaseResourceRef(m_inventory_scene);
+    ReleaseResourceRef(m_fly_effect);
+    ReleaseResourceRef(m_sound_click);
+    if (g_panel == this)
+        g_panel = nullptr;
+}
+
+GUIWindow* GamePanel::Child(const std::string& name) const {
+    return m_form ? m_form->FindChild(name) : nullptr;
+}
+
+void GamePanel::SetChildVisible(const std::string& name, bool visible) const {
+    if (GUIWindow* window = Child(name))
+        window->SetVisible(visible);
+}
+
+void GamePanel::Bind(GUIWindow* window, void (GamePanel::*handler)(uintptr_t)) {
+    if (window)
+        window->SetEventHandler("on_click", cDelegatePtr(new cMethodDelegate<GamePanel>(this, handler)));
+}
+
+void GamePanel::BuildGameMenu() {
+    m_game_menu = new GUIFormWindow("game_menu", GUIWindowManager::Instance()->GetWindow("user"));
+    if (cGUIFormResource* form = cResourceManager::Instance()->GetForm(MENU_FORM)) {
+        m_game_menu->AttachForm(form);
+        ReleaseResourceRef(form);
+    }
+    m_game_menu->SetVisible(false);
+    Bind(m_game_menu->FindChild("exit_to_menu"), &GamePanel::OnExitToMenu);
+    Bind(m_game_menu->FindChild("back_to_game"), &GamePanel::OnBackToGame);
+    Bind(m_game_menu->FindChild("full_screen"), &GamePanel::OnFullScreen);
+    Bind(m_game_menu->FindChild("help"), &GamePanel::OnHelp);
+}
+
+void GamePanel::RegisterCompletions() {
+    auto& handlers = FlyItemHandlers();
+    handlers[FLY_ADD_ITEM] = [this](const ProgressEntry& record) { AddInventoryItem(record); };
+    handlers[FLY_ADD_HINT] = [this](const ProgressEntry& record) { AddHint(record); };
+    handlers[FLY_HINT_BUTTON] = [this](const ProgressEntry& record) {
+        if (record.m_value >= 0 && record.m_value < HINT_BUTTONS && m_hint_buttons[record.m_value])
+            m_hint_buttons[record.m_value]->SetVisible(true);
+    };
+    handlers[FLY_MAP] = [this](const ProgressEntry&) {
+        if (PlayerProfile* profile = GetCurrentPlayerProfile())
+            profile->m_progress.m_map_found = true;
+        if (m_map_button)
+            m_map_button->SetVisible(true);
+    };
+    handlers[FLY_LENS] = [this](const ProgressEntry&) {
+        if (PlayerProfile* profile = GetCurrentPlayerProfile())
+            profile->m_progress.m_get_hint_found = true;
+        if (m_lens_button)
+            m_lens_button->SetVisible(true);
+    };
+}
+
+void GamePanel::Update(float dt) {
+    if (!m_active)
+        return;
+    UpdatePortrait(dt);
+    if (m_lens_button)
+        m_lens_button->SetEnabled(GetHints() < MAX_HINTS && m_lens_allowed);
+    UpdateFlights(dt);
+    UpdateHand(dt);
+    if (m_tooltip)
+        m_tooltip->SetVisible(false);
+    const bool hint_dialog = HintWindow::Current() && HintWindow::Current()->m_dialog;
+    UpdateSlots(dt, IsCursorOverPanel() && !hint_dialog && !IsHintMapShown());
+}
+
+void GamePanel::UpdatePortrait(float dt) {
+    m_journal_news = false;
+    m_eyes_timer -= dt;
+    if (m_eyes_timer < 0.0f && m_hero_eyes) {
+        const bool shown = !m_hero_eyes->m_effective_visible;
+        m_hero_eyes->SetVisible(shown);
+        m_eyes_timer = shown ? EYES_SHOWN : 5.0f + static_cast<float>(Random() % 5);
+    }
+    m_lips_timer -= dt;
+    if (m_lips_timer < 0.0f && m_hero_lips) {
+        const bool shown = !m_hero_lips->m_effective_visible;
+        m_hero_lips->SetVisible(shown);
+        m_lips_timer = shown ? LIPS_SHOWN : LIPS_HIDDEN;
+    }
+}
+
+void GamePanel::UpdateFlights(float dt) {
+    // A completion may start or end flights: walk by index over the list as it stands.
+    for (size_t i = 0; i < m_fly_items.size();) {
+        if (m_fly_items[i]->Update(dt))
+            ++i;
+        else
+            m_fly_items.erase(m_fly_items.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void GamePanel::Activate() {
+    m_active = true;
+    ShowPanel(true);
+}
+
+void GamePanel::Deactivate() {
+    m_active = false;
+    ShowPanel(false);
+}
+
+void GamePanel::ShowPanel(bool show) {
+    if (show)
+        m_form->Show();
+    else
+        m_form->Hide();
+    m_form->SetVisible(show);
+    if (m_game_menu->m_shown)
+        m_game_menu->Hide();
+    m_game_menu->SetVisible(false);
+    m_menu_open = false;
+    HideMaps();
+    for (const InventoryEntry& entry : m_entries)
+        if (entry.m_model)
+            entry.m_model->SetVisible(show);
+    if (show)
+        LayoutInventory();
+    if (m_game_menu->m_parent && m_game_menu->m_parent->m_capture)
+        GUIWindow::SetCapture(m_game_menu->m_parent, nullptr);
+    const PlayerProfile* profile = GetCurrentPlayerProfile();
+    const GameProgress progress = profile ? profile->m_progress : GameProgress();
+    if (m_map_button)
+        m_map_button->SetVisible(show && progress.m_map_found);
+    SetChildVisible("amulet", show && progress.m_amulet);
+    SetChildVisible("medalion_half", show && progress.m_medallion_half);
+    SetChildVisible("medalion_full", show && progress.m_medallion_full);
+    if (m_lens_button)
+        m_lens_button->SetVisible(show && progress.m_get_hint_found);
+}
+
+void GamePanel::SetExitMode(bool on, const std::string& text_id, const cDelegatePtr& on_click, bool ispy) {
+    for (const char* name : MINI_GAME_LAYOUT)
+        SetChildVisible(name, on && !ispy);
+    for (const char* name : ISPY_LAYOUT)
+        SetChildVisible(name, on && ispy);
+    const PlayerProfile* profile = GetCurrentPlayerProfile();
+    const GameProgress progress = profile ? profile->m_progress : GameProgress();
+    SetChildVisible("amulet", !on && progress.m_amulet);
+    SetChildVisible("medalion_half", !on && progress.m_medallion_half);
+    SetChildVisible("medalion_full", !on && progress.m_medallion_full);
+    SetChildVisible("map", !on && progress.m_map_found);
+    SetChildVisible("journal", !on);
+    for (const char* name : {"exit_from_get_hint_text", "get_hint_exit_true_text"})
+        if (GUIWindow* text = Child(name))
+            text->SetProperty("text_id", text_id);
+    for (const char* name : {"exit_from_get_hint", "get_hint_exit_true"})
+        if (GUIWindow* button = Child(name))
+            button->SetEventHandler("on_click", on_click);
+    m_ispy_mode = IsHintMapShown();
+}
+
+bool GamePanel::HitTestExitButton(const cVector3& point, bool button) {
+    GUIWindow* exit = Child("exit_from_get_hint");
+    return exit && exit->ProcessInput(point, button);
+}
+
+bool GamePanel::IsCursorOverPanel() const {
+    GUISystem* gui = GUISystem::Existing();
+    if (!gui || !m_panel_model || !m_form->m_effective_visible)
+        return false;
+    const Ray ray{gui->m_pick_origin, gui->m_pick_vector};
+    return ModelInstance::IntersectRay(*m_panel_model, ray, nullptr);
+}
+
+bool GamePanel::IsBusy() const {
+    return m_ispy_mode;
+}
+
+bool GamePanel::IsGameMenuOpen() const {
+    return m_menu_open;
+}
+
+int GamePanel::GetHints() const {
+    const PlayerProfile* profile = GetCurrentPlayerProfile();
+    return profile ? profile->m_progress.m_hints : 0;
+}
+
+void GamePanel::SetHints(int hints) {
+    PlayerProfile* profile = GetCurrentPlayerProfile();
+    if (!profile)
+        return;
+    // Only a cheat-mode skip takes the count below 0.
+    profile->m_progress.m_hints = std::min(hints, MAX_HINTS);
+    UpdateHintButtons();
+}
+
+void GamePanel::UpdateHintButtons() {
+    const int hints = GetHints();
+    for (int i = 0; i < HINT_BUTTONS; ++i) {
+        if (m_hint_strokes[i])
+            m_hint_strokes[i]->SetVisible(false);
+        if (m_hint_buttons[i])
+            m_hint_buttons[i]->SetVisible(i < hints);
+    }
+}
+
+void GamePanel::ShowTutorialPointer(const std::string& text, bool on, Location* location) {
+    PlayerProfile* profile = GetCurrentPlayerProfile();
+    if (!on) {
+        if (profile)
+            profile->m_progress.m_help_text.clear();
+        if (m_help_shown && m_game_logic)
+            m_game_logic->SaveGame();
+        m_help_shown = false;
+        return;
+    }
+    if (profile)
+        profile->m_progress.m_help_text = text;
+    const size_t first = text.find('_');
+    const std::string rest = first == std::string::npos ? "" : text.substr(first + 1);
+    const size_t second = rest.find('_');
+    const std::string target = rest.substr(0, second);
+    const std::string sub_name = second == std::string::npos ? "" : rest.substr(second + 1);
+    const ModelInstance* model = nullptr;
+    if (target == "model" || target == "quest")
+        model = location ? location->FindObjectModel(target == "model" ? sub_name : "question") : nullptr;
+    else if (target == "hint")
+        m_hint_pointer = true;
+    static const char* const WINDOW_TARGETS[][2] = {
+        {"hero", "hero"}, {"diary", "journal"}, {"inventory", "inventory_0"}, {"hint", "hint_0"},
+        {"map", "map"},   {"lens", "get_hint"}, {"amulet", "amulet"}};
+    for (const auto& pair : WINDOW_TARGETS)
+        if (target == pair[0])
+            if (GUIWindow* window = Child(pair[1]))
+                model = window->m_visual.m_main;
+    if (target == "lens")
+        m_ispy_mode = true;
+    // The help popup comes with the help window of the menus; until then the pointer is logged.
+    if (model) {
+        m_help_shown = true;
+        QV_LOG_MESSAGE("Tutorial pointer: %s", text.c_str());
+    }
+}
+
+bool GamePanel::ShowTravelMap(int from, int to) {
+    // The travel map comes with the map windows; without it there is nothing to show.
+    QV_LOG_MESSAGE("Travel from location %d to %d", from + 1, to + 1);
+    return false;
+}
+
+void GamePanel::StartTravelAnimation() {
+    m_map_opened = true;
+    m_travelling = false;
+}
+
+void GamePanel::HideMaps() {}
+
+void GamePanel::StartGetHintGame() {
+    // The i-spy search comes with its window; until then it ends at once.
+    QV_LOG_MESSAGE("The i-spy search is not available");
+    m_lens_allowed = false;
+}
+
+void GamePanel::ShowHintDialog(const std::string& key) {
+    if (Location* location = m_game_logic ? m_game_logic->GetLocation() : nullptr)
+        location->ShowHintDialog(key);
+}
+
+void GamePanel::PlayStage(const std::vector<std::string>& entries) {
+    if (m_game_logic)
+        m_game_logic->PlayStage(entries, true);
+}
+
+void GamePanel::OnJournal(uintptr_t) {
+    QV_LOG_MESSAGE("The journal is not available");
+}
+
+void GamePanel::OnMap(uintptr_t) {
+    QV_LOG_MESSAGE("The map is not available");
+}
+
+void GamePanel::OnGameMenu(uintptr_t) {
+    m_game_menu->SetVisible(true);
+    m_game_menu->Show();
+    m_game_menu->CaptureInput();
+    m_game_menu->MoveToFront(false);
+    m_menu_open = true;
+}
+
+void GamePanel::OnGetHint(uintptr_t) {
+    QV_LOG_MESSAGE("The i-spy search is not available");
+}
+
+void GamePanel::OnExitToMenu(uintptr_t) {
+    CloseGameMenu();
+    if (m_game_logic)
+        m_game_logic->FadeToMenu();
+}
+
+void GamePanel::OnBackToGame(uintptr_t) {
+    CloseGameMenu();
+    m_active = true;
+}
+
+void GamePanel::CloseGameMenu() {
+    m_game_menu->Hide();
+    m_game_menu->SetVisible(false);
+    m_menu_open = false;
+    if (m_game_menu->m_parent && m_game_menu->m_parent->m_capture)
+        GUIWindow::SetCapture(m_game_menu->m_parent, nullptr);
+}
+
+void GamePanel::OnFullScreen(uintptr_t) {
+    GUIWindow* box = m_game_menu->FindChild("full_screen");
+    const std::string checked = box ? box->GetProperty("checked") : "";
+    cConfig::Instance()->Set("video_fullscreen", checked);
+    QV_LOG_MESSAGE("Full screen: %s", checked.c_str());
+}
+
+void GamePanel::OnHelp(uintptr_t) {
+    QV_LOG_MESSAGE("The help is not available");
+}

@@ -1,0 +1,186 @@
+// GamePanel: the strip below every location while a game is played. It holds the nine-slot inventory
+// and the item in the hand, the flying items, the hint buttons, the journal, map and game-menu buttons,
+// the hero's portrait, the exit-button layouts of the mini-games and the i-spy search, the tutorial
+// pointer and the in-game menu. One object for the process, created on first use; it is the panel every
+// location asks (LocationPanel).
+#pragma once
+#include "engine/core/delegate.h"
+#include "engine/core/singleton.h"
+#include "engine/core/vector3.h"
+#include "game/Sources/location/locationpanel.h"
+#include "game/Sources/panel/inventoryentry.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class cSoundResource;
+class FlyItem;
+class GUIFormWindow;
+class GUIStatic;
+class GUIWindow;
+class Location;
+class ModelInstance;
+class ParticleResource;
+class SceneResource;
+struct ProgressEntry;
+
+// What the panel asks of the game screen that holds it.
+class GamePanelOwner {
+public:
+    virtual ~GamePanelOwner() = default;
+    virtual void SaveGame() = 0;
+    // Back to the main menu through the fade; the game is saved on the way.
+    virtual void FadeToMenu() = 0;
+    virtual void PlayStage(const std::vector<std::string>& entries, bool last) = 0;
+    virtual int CurrentLocationIndex() const = 0;
+    // The current top-level location, or null.
+    virtual Location* GetLocation() const = 0;
+};
+
+class GamePanel : public LocationPanel, public cSingletonBase {
+public:
+    static constexpr const char* FORM = "gui\\game_panel\\game_panel";
+    static constexpr const char* MENU_FORM = "gui\\game_menu\\game_menu";
+    static constexpr const char* INVENTORY_SCENE = "inventory\\inventory";
+    static constexpr const char* FLY_EFFECT = "particle systems\\fly_effect";
+    static constexpr int SLOTS = 9;
+    static constexpr int HINT_BUTTONS = 5;
+    static constexpr int MAX_HINTS = 5;
+
+    // The panel, created on first use; null when it cannot be allocated.
+    static GamePanel* Instance();
+    static GamePanel* CreateInstance();
+    // The panel when it exists, without creating it.
+    static GamePanel* Existing();
+
+    GamePanel();
+    ~GamePanel() override;
+
+    // Frame.
+    // Once per frame after the location; nothing while inactive.
+    virtual void Update(float dt);
+    virtual void Activate();
+    virtual void Deactivate();
+    // Shows or hides the form and what follows it.
+    virtual void ShowPanel(bool show);
+    void SetGameLogic(GamePanelOwner* owner) { m_game_logic = owner; }
+    bool IsActive() const { return m_active; }
+
+    // Profile.
+    // The records of the flights under way into the profile's flights.
+    virtual void SaveToProfile();
+    // Rebuilds the inventory, the hint buttons and the map button from the current profile, then
+    // delivers the flights that were under way at the save, once.
+    virtual void LoadFromProfile();
+
+    // Inventory.
+    // Completion of an item's flight: the record's count of the item enters the profile and a slot.
+    void AddInventoryItem(const ProgressEntry& record);
+    void RemoveInventoryItem(const std::string& name, int32_t count) override;
+    bool HasItem(const std::string& name, int32_t count) const override;
+    // The cards of the panel: a hint card adds a hint on arrival; the others are not built yet.
+    void AddCard(const std::string& name, const cVector3& origin, int32_t count, const ModelInstance* model) override;
+    void AddHint(const ProgressEntry& record);
+    void LayoutInventory();
+    virtual void ShowInventory(bool show);
+    // Starts an item's flight to its slot; false (with an error entry) for an item that cannot have one.
+    bool FlyItemToInventory(const std::string& name, const cVector3& origin, int32_t count, bool from_slot) override;
+    // The slot a name stands in or will stand in, or -1.
+    int SlotOf(const std::string& name) const;
+
+    // Hints: the count kept within 0..5 and the buttons shown for it.
+    int GetHints() const;
+    void SetHints(int hints);
+    void UpdateHintButtons();
+
+    // Layouts and pointers.
+    // Off: the normal layout; on: the mini-game layout, or the i-spy layout with ispy.
+    void SetExitMode(bool on, const std::string& text_id, const cDelegatePtr& on_click, bool ispy);
+    bool HitTestExitButton(const cVector3& point, bool button);
+    // Stores the help text in the profile and points at its target; off removes the pointer.
+    void ShowTutorialPointer(const std::string& text, bool on, Location* location) override;
+    // The script's "showhelp" waits while this holds.
+    bool IsBusy() const override;
+    // The travel map for the way between two zero-based location indexes; false without it.
+    virtual bool ShowTravelMap(int from, int to);
+    virtual void StartTravelAnimation();
+    virtual bool IsTravelling() const { return m_travelling; }
+    virtual void HideMaps();
+    // The i-spy hint game; the small map is the hint map while it runs.
+    virtual void StartGetHintGame();
+    virtual bool IsHintMapShown() const { return false; }
+    virtual bool IsGameMenuOpen() const;
+    void AllowGetHint(bool allowed) { m_lens_allowed = allowed; }
+    void ShowHintDialog(const std::string& key);
+    void PlayStage(const std::vector<std::string>& entries);
+
+    // LocationPanel.
+    std::string GetHandItem() const override { return m_hand_item; }
+    uint32_t GetHandCount() const override;
+    void SetItemInHand(const std::string& name, uint32_t count) override;
+    bool HasFlyingItems() const override { return !m_fly_items.empty(); }
+    bool IsCursorOverPanel() const override;
+    bool IsJournalOrMapVisible() const override { return false; }
+
+    // Buttons and menu entries.
+    void OnJournal(uintptr_t sender);
+    void OnMap(uintptr_t sender);
+    void OnGameMenu(uintptr_t sender);
+    void OnGetHint(uintptr_t sender);
+    void OnExitToMenu(uintptr_t sender);
+    void OnBackToGame(uintptr_t sender);
+    void OnFullScreen(uintptr_t sender);
+    void OnHelp(uintptr_t sender);
+
+    bool m_ispy_mode = false;
+    bool m_hint_pointer = false;
+    GUIWindow* m_hero_eyes = nullptr;
+    GUIWindow* m_hero_lips = nullptr;
+    float m_eyes_timer = 1.0f;
+    float m_lips_timer = 1.0f;
+    bool m_map_opened = false;
+    bool m_journal_news = false;
+    cSoundResource* m_sound_click = nullptr;
+    ParticleResource* m_fly_effect = nullptr;
+    std::vector<std::unique_ptr<FlyItem>> m_fly_items;
+    std::vector<std::string> m_slot_names;
+    GamePanelOwner* m_game_logic = nullptr; // not owned
+    GUIFormWindow* m_game_menu = nullptr;   // owned through the window tree
+    GUIFormWindow* m_form = nullptr;        // owned through the window tree
+    std::array<GUIWindow*, HINT_BUTTONS> m_hint_buttons{};
+    std::array<GUIWindow*, HINT_BUTTONS> m_hint_strokes{};
+    ModelInstance* m_panel_model = nullptr;
+    std::string m_hand_item;
+    int32_t m_hand_count = 0;
+    GUIWindow* m_cursor_window = nullptr; // owned through the window tree
+    std::unique_ptr<ModelInstance> m_hand_model;
+    GUIStatic* m_tooltip = nullptr;
+    GUIWindow* m_map_button = nullptr;
+    GUIWindow* m_lens_button = nullptr;
+    bool m_lens_allowed = true;
+    SceneResource* m_inventory_scene = nullptr; // one reference held
+    std::vector<InventoryEntry> m_entries;
+    bool m_active = true;
+    bool m_travelling = false;
+    bool m_help_shown = false;
+
+private:
+    GUIWindow* Child(const std::string& name) const;
+    void SetChildVisible(const std::string& name, bool visible) const;
+    void Bind(GUIWindow* window, void (GamePanel::*handler)(uintptr_t));
+    void BuildGameMenu();
+    void CloseGameMenu();
+    void RegisterCompletions();
+    ModelInstance* FindSceneModel(const std::string& name) const;
+    // The centre of the slot window's model, or of the window itself.
+    cVector3 SlotCentre(int slot) const;
+    // Step 8 and 10 of the frame: the hand follows the cursor, hover and pick-up over the slots.
+    void UpdateHand(float dt);
+    void UpdateSlots(float dt, bool over_panel);
+    void UpdatePortrait(float dt);
+    // The flying items in list order; finished ones go.
+    void UpdateFlights(float dt);
+    bool m_menu_open = false;
+};

@@ -1,0 +1,118 @@
+// The real program on the sample game under Xvfb: the player reads the opening dialog, takes the six
+// finds of the study into the inventory, takes the key from its slot and opens the drawer with it, takes
+// the coin and the ring, and takes the note that ends the level; the game travels to the second level and
+// saves there. A second run finds the game in the second level.
+#include "e2e_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace e2e;
+
+// Window pixels (y down) of what the player clicks, as the sample's models place them.
+struct Point {
+    int x;
+    int y;
+};
+constexpr Point STUDY_FINDS[] = {{360, 577}, {285, 315}, {412, 417}, {885, 277}, {607, 578}, {787, 385}};
+constexpr Point FIRST_SLOT{182, 718};
+constexpr Point DRAWER{520, 473};
+constexpr Point COIN{392, 332};
+constexpr Point RING{612, 282};
+constexpr Point NOTE{520, 414};
+
+} // namespace
+
+TEST(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
+    if (!Have("Xvfb") || !Have("xdotool") || !Have("convert"))
+        GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
+    ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "levels")) << "the sample data is not built";
+    XServer x;
+    ASSERT_TRUE(x.m_ready);
+    setenv("DISPLAY", x.m_display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    ProgramLaunch launch;
+    launch.working_dir = TestHome();
+    launch.error_file = TestHome() / "stderr.log";
+    const pid_t pid = StartProgram(launch);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(LOGO_TIME);
+    EnterFirstName(x, "Player");
+    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y);
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30))) << Log();
+    std::this_thread::sleep_for(milliseconds(1500)); // the loading cover fades out
+
+    auto click = [&](Point point) { Click(x, point.x, point.y); };
+    click({900, 650});
+    click({900, 650});
+    // Each find fades out and flies into its slot; the script takes no other click until it has gone.
+    for (const Point& find : STUDY_FINDS) {
+        click(find);
+        std::this_thread::sleep_for(milliseconds(1200));
+    }
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: candle"); }, seconds(10))) << Log();
+    std::this_thread::sleep_for(milliseconds(1500));
+
+    // The key lies in the first slot of the panel.
+    const fs::path panel = TestHome() / "panel.png";
+    x.Tool("import -window root '" + panel.string() + "'");
+    const std::string key = Pixel(panel, FIRST_SLOT.x, FIRST_SLOT.y);
+    EXPECT_GT(Channel(key, 0), 200) << key;
+    EXPECT_GT(Channel(key, 1), 150) << key;
+
+    // The key from its slot opens the drawer; both things in it fly into the inventory.
+    click(FIRST_SLOT);
+    click(DRAWER);
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: drawer"); }, seconds(10))) << Log();
+    std::this_thread::sleep_for(milliseconds(800));
+    click(COIN);
+    std::this_thread::sleep_for(milliseconds(1500));
+    click(RING);
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: ring"); }, seconds(10))) << Log();
+    // The drawer closes once the flights and their trails are over; then the note turns up on the desk.
+    for (int i = 0; i < 12 && !LogHas("Click: note"); ++i) {
+        std::this_thread::sleep_for(milliseconds(1000));
+        click(NOTE);
+    }
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_2\\location_2"); }, seconds(20))) << Log();
+    EXPECT_TRUE(LogHas("Transition map from location 1 to 2")) << Log();
+    std::this_thread::sleep_for(milliseconds(1500));
+
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);
+    const std::string profile = ReadWholeFile(UserFolder() / "usersdata" / "profiles" / "8010897121101114.prf");
+    ASSERT_FALSE(profile.empty());
+    EXPECT_NE(profile.find(Le32(10) + "location_2"), std::string::npos);
+    for (const char* item : {"key", "cup", "candle", "coin", "ring"})
+        EXPECT_NE(profile.find(Le32(static_cast<uint32_t>(std::string(item).size())) + item + Le32(1)),
+                  std::string::npos)
+            << item;
+
+    // A second run goes straight back to the second level.
+    fs::remove(UserFolder() / "qvlmar.html");
+    const pid_t again = StartProgram(launch);
+    ASSERT_GT(again, 0);
+    std::this_thread::sleep_for(LOGO_TIME);
+    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y); // the player is current already
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_2\\location_2"); }, seconds(30))) << Log();
+    EXPECT_FALSE(LogHas("Location loaded: location_1\\location_1"));
+    std::this_thread::sleep_for(milliseconds(1500));
+    const fs::path restored = TestHome() / "restored.png";
+    x.Tool("import -window root '" + restored.string() + "'");
+    EXPECT_EQ(Pixel(restored, FIRST_SLOT.x, FIRST_SLOT.y), key) << "the inventory is restored";
+    kill(again, SIGTERM);
+    EXPECT_EQ(WaitForExit(again, seconds(20)), 0);
+}

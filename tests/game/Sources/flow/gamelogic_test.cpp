@@ -1,0 +1,263 @@
+#include "game/Sources/flow/gamelogic.h"
+
+#include "engine/core/memorystream.h"
+#include "engine/core/xml.h"
+#include "game/Sources/journal/comicswindow.h"
+#include "game/Sources/panel/panel_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The panel as the game logic sees it: it counts the saves, answers the travel map as told and travels
+// until the test stops it.
+class StagePanel : public GamePanel {
+public:
+    void SaveToProfile() override {
+        ++m_saves;
+        GamePanel::SaveToProfile();
+    }
+    bool ShowTravelMap(int from, int to) override {
+        m_travel_log += std::to_string(from) + ">" + std::to_string(to) + " ";
+        return m_travel_map;
+    }
+    void StartTravelAnimation() override { m_travelling = true; }
+    bool IsGameMenuOpen() const override { return m_menu; }
+    int m_saves = 0;
+    bool m_travel_map = false;
+    bool m_menu = false;
+    std::string m_travel_log;
+};
+
+// The state the game logic returns to; the holder switches between it and the game logic.
+class MenuState : public cGameState {
+public:
+    using cGameState::cGameState;
+    void OnEnter() override { ++m_entered; }
+    void OnLeave() override {}
+    int m_entered = 0;
+};
+
+class Holder : public cGameState {
+public:
+    Holder() : cGameState(cGameStateOwner()) {}
+    void OnEnter() override {}
+    void OnLeave() override {}
+};
+
+// A level that ends when the test ends it, or asks for travel to "travel" on a click on "door".
+const char* const LEVEL_SCRIPT = "onload\n"
+                                 "    enable door\n"
+                                 "click\n"
+                                 "    [door] showlocation _location_3\n"
+                                 "        endlocation\n";
+
+} // namespace
+
+class GameLogicTest : public PanelTest {
+protected:
+    void TearDown() override {
+        m_logic.reset();
+        PanelTest::TearDown();
+    }
+    // Three levels named "location_N", each with its scene and script, and the stage list.
+    void Start(const std::string& stage) {
+        for (const char* name : {"location_1", "location_2", "location_3"})
+            WriteLocation(name, name, {"b_back", "i_door"}, LEVEL_SCRIPT);
+        WriteFile("data/levels/stage.xml", stage);
+        m_panel = MakePanel<StagePanel>({"coin"});
+        m_logic = std::make_unique<GameLogic>(cGameStateOwner(&m_holder), &m_menu);
+        m_menu.m_owner = cGameStateOwner(&m_holder);
+        m_holder.SetChild(m_logic.get());
+    }
+    // Frames until the game logic rests in a state the test must act on.
+    void Run(int frames = 1) {
+        for (int i = 0; i < frames; ++i)
+            m_logic->Update(0.1f);
+    }
+    // The comics window on the screen is done.
+    void FinishStageWindow() {
+        ASSERT_NE(m_logic->m_stage_window, nullptr);
+        m_logic->m_stage_window->m_state = FORM_STATE_HIDDEN;
+    }
+    std::string LevelName() const { return m_logic->m_location ? m_logic->m_location->GetName() : "-"; }
+    void EndLevel() { m_logic->m_location->CmdEndLocation(); }
+
+    Holder m_holder;
+    MenuState m_menu{cGameStateOwner()};
+    StagePanel* m_panel = nullptr;
+    std::unique_ptr<GameLogic> m_logic;
+};
+
+TEST(GameLogicLevels, StageEntriesAreReadFromAttributesAndElementsInOrder) {
+    const std::string text = "<stage><location name=\"location_1\" music=\"audio\\music\\one\">"
+                             "<start>gui\\comics\\a</start><start>map_1_2</start><stop>gui\\comics\\b</stop>"
+                             "</location><other name=\"x\"/><location><name>location_2</name><skip>true</skip>"
+                             "<colour>red</colour></location><location name=\"x\" skip=\"1\"/></stage>";
+    cMemoryStream stream;
+    stream.Write(text.data(), static_cast<uint32_t>(text.size()));
+    stream.Seek(0, 0);
+    cXmlNode root("");
+    ASSERT_TRUE(Xml(stream).Parse(root));
+    const std::vector<LevelInfo> levels = GameLogic::ReadLevels(root);
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(levels[0].m_name, "location_1");
+    EXPECT_EQ(levels[0].m_music, "audio\\music\\one");
+    EXPECT_EQ(levels[0].m_start, (std::vector<std::string>{"gui\\comics\\a", "map_1_2"}));
+    EXPECT_EQ(levels[0].m_stop, (std::vector<std::string>{"gui\\comics\\b"}));
+    EXPECT_FALSE(levels[0].m_skip);
+    EXPECT_EQ(levels[1].m_name, "location_2");
+    EXPECT_TRUE(levels[1].m_skip);
+    EXPECT_TRUE(levels[2].m_skip);
+
+    const std::pair<const char*, int> indexes[] = {
+        {"location_1", 0}, {"location_15", 14}, {"hall", -1}, {"a_b", -1}, {"x_7_2", 6}};
+    for (const auto& [name, index] : indexes)
+        EXPECT_EQ(GameLogic::LocationIndexFromName(name), index) << name;
+}
+
+// A new game: start entries on the first visit, the level music after them, stop entries and the travel
+// map between levels, a script's travel straight to its level, then the credits and the menu.
+TEST_F(GameLogicTest, TheStatesCarryANewGameFromTheFirstLevelToTheMenu) {
+    Start("<stage><location name=\"location_1\" music=\"m1\"><start>gui\\comics\\intro</start>"
+          "<stop>gui\\comics\\one</stop><stop>map_1_2</stop></location>"
+          "<location name=\"location_2\" music=\"m2\"/><location name=\"location_3\" music=\"m3\"/>"
+          "<location name=\"location_4\" skip=\"1\"/></stage>");
+    m_profile.m_current_location = "nowhere"; // names no level: a new game
+    m_profile.m_progress.m_items.push_back(ItemCount{"coin", 2});
+    m_logic->OnEnter();
+    EXPECT_TRUE(m_profile.m_progress.m_items.empty());
+
+    Run(); // load, then enter: the start entry is queued and its first pass shows it
+    EXPECT_EQ(LevelName(), "location_1");
+    EXPECT_EQ(m_profile.m_current_location, "location_1");
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_ENTER);
+    Run();
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_STAGE);
+    EXPECT_EQ(m_logic->m_state_after_stage, GameLogic::STATE_PLAY);
+    ASSERT_NE(m_logic->m_stage_window, nullptr);
+    EXPECT_NE(dynamic_cast<ComicsWindow*>(m_logic->m_stage_window), nullptr);
+    EXPECT_EQ(m_logic->m_music_name, "comics");
+    EXPECT_EQ(m_panel->m_saves, 1); // after the level was entered
+    Run(3);
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_STAGE); // the window is still on the screen
+    FinishStageWindow();
+    Run();
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    EXPECT_EQ(m_logic->m_stage_window, nullptr);
+    EXPECT_EQ(m_logic->m_music_name, "m1");
+    EXPECT_TRUE(m_logic->m_location->IsActive());
+
+    // The level ends: its stop entries (the map entry has no window yet), then travel to the next one.
+    m_panel->m_travel_map = true;
+    EndLevel();
+    Run();
+    EXPECT_TRUE(m_logic->m_level_ended);
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_FINISHED);
+    Run();
+    EXPECT_EQ(m_panel->m_travel_log, "0>1 ");
+    EXPECT_TRUE(m_logic->m_travel);
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_STAGE);
+    EXPECT_EQ(m_logic->m_state_after_stage, GameLogic::STATE_NEXT);
+    EXPECT_EQ(m_logic->m_stage_queue.size(), 0u); // the first stop window is shown
+    const int saves = m_panel->m_saves;
+    FinishStageWindow();
+    Run();
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_TRAVEL);
+    Run(2);
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_TRAVEL);
+    EXPECT_EQ(m_panel->m_saves, saves); // nothing is saved between the end of a level and the next
+    m_panel->m_travelling = false;
+    Run(3); // travel ends, the next level loads and is entered
+    EXPECT_EQ(LevelName(), "location_2");
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    EXPECT_EQ(m_logic->m_music_name, "m2");
+    EXPECT_FALSE(m_logic->m_level_ended);
+    EXPECT_GT(m_panel->m_saves, saves);
+
+    // A click on the door asks for the third level: it loads at once, without stop entries or map.
+    Place(*m_logic->m_location);
+    m_panel->m_travel_log.clear();
+    Move(ClientX(1), CLIENT_Y);
+    Frame(ClientX(1), CLIENT_Y, true);
+    Run();
+    Frame(ClientX(1), CLIENT_Y, false);
+    Run(4);
+    EXPECT_EQ(LevelName(), "location_3");
+    EXPECT_EQ(m_panel->m_travel_log, "");
+
+    // The last level that is not skipped ends: no travel, the credits, then the menu.
+    m_panel->m_travel_map = true;
+    EndLevel();
+    Run(2);
+    EXPECT_FALSE(m_logic->m_travel);
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_STAGE);
+    EXPECT_EQ(m_logic->m_state_after_stage, GameLogic::STATE_EXIT);
+    EXPECT_EQ(m_logic->m_location, nullptr);
+    FinishStageWindow();
+    Run();
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_EXIT);
+    Run();
+    EXPECT_EQ(m_holder.m_child, &m_menu);
+    EXPECT_EQ(m_menu.m_entered, 1);
+    EXPECT_FALSE(m_panel->IsActive());
+}
+
+// A saved game resumes its level without start entries; the game menu holds the level still.
+TEST_F(GameLogicTest, AResumedLevelShowsNoStartEntriesAndTheGameMenuHoldsItStill) {
+    Start("<stage><location name=\"location_1\"/><location name=\"location_2\" music=\"m2\">"
+          "<start>gui\\comics\\intro</start></location></stage>");
+    m_profile.m_current_location = "location_2";
+    LocationState saved;
+    saved.m_folder = "location_2";
+    saved.m_name = "location_2";
+    m_profile.m_locations.push_back(saved);
+    m_logic->OnEnter();
+    Run(2);
+    EXPECT_EQ(LevelName(), "location_2");
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    EXPECT_TRUE(m_logic->m_stage_queue.empty());
+    EXPECT_EQ(m_logic->m_stage_window, nullptr);
+    EXPECT_EQ(m_logic->m_music_name, ""); // the music that plays goes on
+
+    m_panel->m_menu = true;
+    EndLevel();
+    Run(3);
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    EXPECT_FALSE(m_logic->m_level_ended);
+    m_panel->m_menu = false;
+    Run(2);
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_STAGE); // the credits: no level follows
+}
+
+// Levels that are all skipped end the game after the current one; an empty stage list goes back to the
+// menu without a location.
+TEST_F(GameLogicTest, SkippedLevelsEndTheGameAndAnEmptyStageListReturnsToTheMenu) {
+    Start("<stage><location name=\"location_1\"><stop>gui\\comics\\one</stop></location>"
+          "<location name=\"location_2\" skip=\"true\"/></stage>");
+    m_logic->OnEnter();
+    Run(2);
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    EndLevel();
+    Run(2);
+    EXPECT_EQ(m_panel->m_travel_log, ""); // no next level: no travel map is asked
+    EXPECT_EQ(m_logic->m_state_after_stage, GameLogic::STATE_NEXT);
+    FinishStageWindow(); // the stop entry, shown as the last one
+    Run();
+    EXPECT_EQ(m_logic->m_state_after_stage, GameLogic::STATE_EXIT); // the credits follow at once
+    FinishStageWindow();
+    Run(2);
+    EXPECT_EQ(m_holder.m_child, &m_menu);
+
+    m_logic->m_levels.clear();
+    m_holder.SetChild(m_logic.get());
+    m_logic->OnEnter();
+    Run();
+    EXPECT_EQ(m_logic->m_location, nullptr);
+    EXPECT_EQ(m_holder.m_child, &m_menu);
+    EXPECT_EQ(m_menu.m_entered, 2);
+}
