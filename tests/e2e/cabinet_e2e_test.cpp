@@ -166,10 +166,10 @@ TEST_F(CabinetE2E, TheSparePartsAndTheRaysAreSolvedInTheCabinet) {
     ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30))) << Log();
     std::this_thread::sleep_for(milliseconds(1500)); // the loading cover fades out
 
-    // Two clicks read the opening dialog; the cabinet token lies on the floor at the right.
+    // Two clicks read the opening dialog; the cabinet token lies on the floor at the right, above the panel.
     Click(x, 900, 650);
     Click(x, 900, 650);
-    Click(x, 818, 728);
+    Click(x, 818, 628);
     ASSERT_TRUE(WaitUntil([] { return LogHas("Click: cabinet"); }, seconds(10))) << Log();
     std::this_thread::sleep_for(milliseconds(1500)); // the close-up opens
 
