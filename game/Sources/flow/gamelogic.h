@@ -61,7 +61,7 @@ public:
     void PlayStage(const std::vector<std::string>& entries, bool last) override;
     // One stage window, made ready and not yet shown; null for an entry without a window.
     GUIFormWindow* CreateStageWindow(const std::string& entry, bool last);
-    void StartISpy();
+    void StartISpy() override;
     // The between-levels music, or the music last started by the game logic.
     void ResumeMusic(bool between);
     int CurrentLocationIndex() const override;

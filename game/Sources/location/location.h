@@ -4,6 +4,7 @@
 // saves and restores its state in the current player profile.
 #pragma once
 #include "engine/core/vector3.h"
+#include "game/Sources/location/itemsearchresult.h"
 #include "game/Sources/texts/locationtexts.h"
 
 #include <map>
@@ -81,6 +82,19 @@ public:
     // Shows a hint dialog of this location without waiting for it; an unknown name does nothing.
     void ShowHintDialog(const std::string& name);
 
+    // Item search: what the player can do now, read from the whole script without changing anything.
+    // Walks the children of node keyed by value below the click tag; touched, when given, is set at a
+    // command that gives or takes something.
+    void ItemSearch(ScriptNode* node, const std::string& value, const std::string& tag, ItemSearchResult& result,
+                    bool include_hidden, bool* touched = nullptr);
+    // Appends the script object of that name to the list once, when it is shown and enabled or
+    // include_hidden is set.
+    void AddSearchEntry(std::vector<SearchEntry>& list, const std::string& name, const std::string& use_item,
+                        bool include_hidden);
+    // The GUI pick ray meets the box of an object named by an entry of the list.
+    bool IsCursorOverAny(const std::vector<SearchEntry>& list) const;
+    bool IsCursorOverTargets() const;
+
     // Lookups.
     // The location a path's steps ("parent", child names) reach, and the object name after them; null
     // location when a step cannot be taken.
@@ -133,6 +147,7 @@ public:
     std::string m_next_location;
     std::string m_result;
     std::string m_last_click;
+    ItemSearchResult m_search;
 
 private:
     void Load();

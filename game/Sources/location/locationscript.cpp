@@ -264,8 +264,15 @@ void Location::Update(float dt) {
             m_tooltip->SetText(tooltip_object->GetTooltip());
             m_tooltip->SetVisible(true);
         }
+        if (m_ready) {
+            m_search = ItemSearchResult();
+            ItemSearch(m_root, "", "", m_search, false);
+        }
         HintWindow* hints = HintWindow::Current();
-        SetCursor(hints && hints->m_dialog ? "dialog" : "cursor");
+        if (IsCursorOverTargets() && GetLocationPanel()->GetHandItem().empty())
+            SetCursor("lens");
+        else
+            SetCursor(hints && hints->m_dialog ? "dialog" : "cursor");
         Execute(m_position, m_value);
         m_onload_ran = false;
     }

@@ -107,6 +107,7 @@ GamePanel::GamePanel() : cSingletonBase(true) {
     }
     m_cursor_window = new GUIWindow("game_panel_cursor_window", holder);
     BuildGameMenu();
+    BuildMaps();
 
     m_fly_effect = cResourceManager::Instance()->GetParticle(FLY_EFFECT);
     m_sound_click = cResourceManager::Instance()->GetSound("audio\\game\\click");
@@ -132,6 +133,7 @@ GamePanel::~GamePanel() {
     ReleaseResourceRef(m_inventory_scene);
     ReleaseResourceRef(m_fly_effect);
     ReleaseResourceRef(m_sound_click);
+    ReleaseMaps();
     if (g_panel == this)
         g_panel = nullptr;
 }
@@ -167,6 +169,7 @@ void GamePanel::RegisterCompletions() {
     auto& handlers = FlyItemHandlers();
     handlers[FLY_ADD_ITEM] = [this](const ProgressEntry& record) { AddInventoryItem(record); };
     handlers[FLY_ADD_HINT] = [this](const ProgressEntry& record) { AddHint(record); };
+    RegisterCardCompletions();
     handlers[FLY_HINT_BUTTON] = [this](const ProgressEntry& record) {
         if (record.m_value >= 0 && record.m_value < HINT_BUTTONS && m_hint_buttons[record.m_value])
             m_hint_buttons[record.m_value]->SetVisible(true);
@@ -197,6 +200,8 @@ void GamePanel::Update(float dt) {
         m_tooltip->SetVisible(false);
     const bool hint_dialog = HintWindow::Current() && HintWindow::Current()->m_dialog;
     UpdateSlots(dt, IsCursorOverPanel() && !hint_dialog && !IsHintMapShown());
+    UpdateHintArrows(dt);
+    UpdateISpyClock(dt);
 }
 
 void GamePanel::UpdatePortrait(float dt) {
@@ -368,25 +373,6 @@ void GamePanel::ShowTutorialPointer(const std::string& text, bool on, Location* 
     }
 }
 
-bool GamePanel::ShowTravelMap(int from, int to) {
-    // The travel map comes with the map windows; without it there is nothing to show.
-    QV_LOG_MESSAGE("Travel from location %d to %d", from + 1, to + 1);
-    return false;
-}
-
-void GamePanel::StartTravelAnimation() {
-    m_map_opened = true;
-    m_travelling = false;
-}
-
-void GamePanel::HideMaps() {}
-
-void GamePanel::StartGetHintGame() {
-    // The i-spy search comes with its window; until then it ends at once.
-    QV_LOG_MESSAGE("The i-spy search is not available");
-    m_lens_allowed = false;
-}
-
 void GamePanel::ShowHintDialog(const std::string& key) {
     if (Location* location = m_game_logic ? m_game_logic->GetLocation() : nullptr)
         location->ShowHintDialog(key);
@@ -401,20 +387,12 @@ void GamePanel::OnJournal(uintptr_t) {
     QV_LOG_MESSAGE("The journal is not available");
 }
 
-void GamePanel::OnMap(uintptr_t) {
-    QV_LOG_MESSAGE("The map is not available");
-}
-
 void GamePanel::OnGameMenu(uintptr_t) {
     m_game_menu->SetVisible(true);
     m_game_menu->Show();
     m_game_menu->CaptureInput();
     m_game_menu->MoveToFront(false);
     m_menu_open = true;
-}
-
-void GamePanel::OnGetHint(uintptr_t) {
-    QV_LOG_MESSAGE("The i-spy search is not available");
 }
 
 void GamePanel::OnExitToMenu(uintptr_t) {

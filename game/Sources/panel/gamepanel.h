@@ -8,6 +8,7 @@
 #include "engine/core/singleton.h"
 #include "engine/core/vector3.h"
 #include "game/Sources/location/locationpanel.h"
+#include "game/Sources/map/ispyhost.h"
 #include "game/Sources/panel/inventoryentry.h"
 
 #include <array>
@@ -17,6 +18,9 @@
 
 class cSoundResource;
 class FlyItem;
+class GameMap;
+class GetHintGame;
+struct SearchEntry;
 class GUIFormWindow;
 class GUIStatic;
 class GUIWindow;
@@ -37,9 +41,11 @@ public:
     virtual int CurrentLocationIndex() const = 0;
     // The current top-level location, or null.
     virtual Location* GetLocation() const = 0;
+    // Enters the i-spy search, which starts the panel's side of it.
+    virtual void StartISpy() = 0;
 };
 
-class GamePanel : public LocationPanel, public cSingletonBase {
+class GamePanel : public LocationPanel, public ISpyHost, public cSingletonBase {
 public:
     static constexpr const char* FORM = "gui\\game_panel\\game_panel";
     static constexpr const char* MENU_FORM = "gui\\game_menu\\game_menu";
@@ -94,6 +100,12 @@ public:
     int GetHints() const;
     void SetHints(int hints);
     void UpdateHintButtons();
+    // A hint button's click: a hint is spent on a flight to the first target of the item search.
+    void OnHintButton(uintptr_t sender);
+    // Points at the inventory item to use, when there is one, and at the target.
+    void ShowItemHint(const std::string& item, const cVector3& target);
+    // The hint arrows for five seconds; single shows only the first.
+    void ShowHintArrows(const cVector3& first, const cVector3& second, bool single);
 
     // Layouts and pointers.
     // Off: the normal layout; on: the mini-game layout, or the i-spy layout with ispy.
@@ -106,11 +118,11 @@ public:
     // The travel map for the way between two zero-based location indexes; false without it.
     virtual bool ShowTravelMap(int from, int to);
     virtual void StartTravelAnimation();
-    virtual bool IsTravelling() const { return m_travelling; }
+    virtual bool IsTravelling() const;
     virtual void HideMaps();
     // The i-spy hint game; the small map is the hint map while it runs.
     virtual void StartGetHintGame();
-    virtual bool IsHintMapShown() const { return false; }
+    bool IsHintMapShown() const override;
     virtual bool IsGameMenuOpen() const;
     void AllowGetHint(bool allowed) { m_lens_allowed = allowed; }
     void ShowHintDialog(const std::string& key);
@@ -122,7 +134,22 @@ public:
     void SetItemInHand(const std::string& name, uint32_t count) override;
     bool HasFlyingItems() const override { return !m_fly_items.empty(); }
     bool IsCursorOverPanel() const override;
-    bool IsJournalOrMapVisible() const override { return false; }
+    bool IsJournalOrMapVisible() const override;
+
+    // I-spy search (ISpyHost).
+    GetHintGame* CreateGetHintGame(const std::string& name) override;
+    void EndGetHintGame(GetHintGame* game) override;
+    void ExitGetHintGame(GetHintGame* game) override;
+    void ShowMisclickEffect(float x, float y) override;
+    void ShowTutorialPointer(const std::string& text) override { ShowTutorialPointer(text, true, nullptr); }
+    void ShowLocationHint(const std::string& name) override { ShowHintDialog(name); }
+    bool IsHelpShown() const override { return m_help_shown; }
+    void OnReduceTimer(uintptr_t sender);
+    void OnMapTrue(uintptr_t sender);
+    void OnExitGetHint(uintptr_t sender);
+    void OnExitConfirmed(uintptr_t sender);
+    // The search's clock, once per frame while the hint map runs a search.
+    void UpdateISpyClock(float dt);
 
     // Buttons and menu entries.
     void OnJournal(uintptr_t sender);
@@ -165,14 +192,35 @@ public:
     bool m_active = true;
     bool m_travelling = false;
     bool m_help_shown = false;
+    GameMap* m_travel_map = nullptr;         // owned through the window tree
+    GameMap* m_small_map = nullptr;          // owned through the window tree
+    GetHintGame* m_current_search = nullptr; // owned by the small map
+    float m_time_two_hints = 300.0f;
+    float m_time_one_hint = 300.0f;
+    std::vector<GUIWindow*> m_reward_slots;
+    bool m_slot_blink = true;
+    cSoundResource* m_sound_less_time = nullptr;
+    std::array<GUIWindow*, 2> m_hint_arrows{};
+    float m_arrow_timer = 0.0f;
 
 private:
     GUIWindow* Child(const std::string& name) const;
     void SetChildVisible(const std::string& name, bool visible) const;
     void Bind(GUIWindow* window, void (GamePanel::*handler)(uintptr_t));
     void BuildGameMenu();
+    // The travel map, the small map and the search's times.
+    void BuildMaps();
+    void ReleaseMaps();
     void CloseGameMenu();
     void RegisterCompletions();
+    void RegisterCardCompletions();
+    // The amulet and medallion cards; false for another name.
+    bool AddPanelCard(const std::string& name, const cVector3& origin);
+    void BindHintButtons();
+    // The first target of the item search in the current location or its waited close-up; false (and
+    // the location's "service_no_hint") when there is none.
+    bool FindHintTarget(SearchEntry& target);
+    void UpdateHintArrows(float dt);
     ModelInstance* FindSceneModel(const std::string& name) const;
     // The centre of the slot window's model, or of the window itself.
     cVector3 SlotCentre(int slot) const;

@@ -292,8 +292,10 @@ void GamePanel::AddCard(const std::string& name, const cVector3& origin, int32_t
         kind = FLY_LENS;
         if (m_lens_button && m_lens_button->m_visual.m_main)
             destination = m_lens_button->m_visual.m_main->m_bounds.m_center;
+    } else if (AddPanelCard(name, origin)) {
+        return;
     } else {
-        // The journal's cards, the amulet and the medallion come with their windows.
+        // The journal's cards come with the journal window.
         QV_LOG_MESSAGE("The card %s is not available", name.c_str());
         return;
     }

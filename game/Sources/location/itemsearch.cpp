@@ -1,0 +1,169 @@
+// The item search: the walk over a location's script that follows every click the player could make now
+// and notes the objects behind which something happens. Only the condition commands and the inventory
+// test are evaluated, and they only read; m_last_click is put back before the walk returns.
+#include "engine/model/modelinstance.h"
+#include "game/Sources/location/location.h"
+#include "game/Sources/location/locationobject.h"
+#include "game/Sources/location/locationpanel.h"
+#include "game/Sources/location/locationresource.h"
+#include "game/minigames/minigame.h"
+#include "gui/include/guisystem.h"
+
+#include <algorithm>
+
+namespace {
+
+const char* const CLICK_TAG = "item_search";
+
+bool IsSearchable(const LocationObject& object) {
+    return object.m_state == LocationObject::STATE_SHOWN && object.m_enabled;
+}
+
+} // namespace
+
+std::vector<SearchEntry>& ItemSearchResult::List(int list) {
+    switch (list) {
+    case ITEM_TARGETS:
+        return m_item_targets;
+    case ACTION_TARGETS:
+        return m_action_targets;
+    case LOCATION_TARGETS:
+        return m_location_targets;
+    default:
+        return m_game_targets;
+    }
+}
+
+const std::vector<SearchEntry>& ItemSearchResult::List(int list) const {
+    return const_cast<ItemSearchResult*>(this)->List(list);
+}
+
+bool ItemSearchResult::IsEmpty() const {
+    return m_item_targets.empty() && m_action_targets.empty() && m_location_targets.empty() && m_game_targets.empty();
+}
+
+const SearchEntry* ItemSearchResult::FirstTarget() const {
+    for (int list = 0; list < LIST_COUNT; ++list)
+        if (!List(list).empty())
+            return &List(list).front();
+    return nullptr;
+}
+
+void Location::ItemSearch(ScriptNode* node, const std::string& value, const std::string& tag, ItemSearchResult& result,
+                          bool include_hidden, bool* touched) {
+    for (ScriptNode* child : node->m_children) {
+        std::string match = value;
+        std::string child_tag = tag;
+        if (tag == CLICK_TAG) {
+            child_tag = child->m_key;
+            match = child->m_key;
+            auto found = m_script_object_map.find(child->m_key);
+            if (found == m_script_object_map.end())
+                continue;
+            if (!include_hidden && !IsSearchable(*found->second))
+                continue;
+        }
+        if (child->m_done || child->m_key != match)
+            continue;
+        const std::string& type = child->m_type;
+        if (type == "click") {
+            if (child->m_params.empty()) {
+                ItemSearch(child, "", CLICK_TAG, result, include_hidden, touched);
+                continue;
+            }
+            const ScriptNode::Param& param = child->m_params.front();
+            if (!GetLocationPanel()->HasItem(param.m_text, param.m_count))
+                continue;
+            const std::string last_click = m_last_click;
+            m_last_click = param.m_text;
+            ItemSearch(child, "", CLICK_TAG, result, include_hidden, touched);
+            m_last_click = last_click;
+        } else if (type == "isvisible" || type == "isenable" || type == "isininventory") {
+            const std::string answer = type == "isvisible"  ? CmdIsVisible(child)
+                                       : type == "isenable" ? CmdIsEnable(child)
+                                                            : CmdIsInInventory(child);
+            ItemSearch(child, answer, child_tag, result, include_hidden, touched);
+        } else if (type == "isinjournal") {
+            const std::string answer = CmdIsInJournal(child);
+            if (answer != "false")
+                ItemSearch(child, answer, child_tag, result, include_hidden, touched);
+        } else if (type == "showlocation") {
+            Location* location = FindChild(child->GetParamText(0));
+            if (!location)
+                continue;
+            ItemSearchResult inner;
+            location->ItemSearch(location->m_root, "", "", inner, false, touched);
+            if (!inner.IsEmpty())
+                AddSearchEntry(result.m_location_targets, location->m_name, "", true);
+        } else if (type == "game") {
+            auto game = m_games.find(child->GetParamText(0));
+            if (game == m_games.end() || !game->second || game->second->IsWon())
+                continue;
+            const ScriptNode* clicked = child;
+            while (clicked->m_parent && clicked->m_parent->m_type != "click")
+                clicked = clicked->m_parent;
+            if (!clicked->m_parent)
+                continue;
+            ModelInstance* model = FindObjectModel(clicked->m_key);
+            if (!model)
+                continue;
+            model->UpdateBoundingBox();
+            result.m_game_targets.push_back({clicked->m_key, "", this, model->m_bounds.m_center});
+        } else if (type == "addcard") {
+            if (touched)
+                *touched = true;
+            const std::string card = child->GetParamText(0);
+            if (child_tag.rfind("pcard", 0) != 0 && card != "add_hint")
+                AddSearchEntry(result.m_action_targets, child_tag, m_last_click, include_hidden);
+        } else if (type == "addinventory" && !child_tag.empty()) {
+            if (touched)
+                *touched = true;
+            AddSearchEntry(result.m_item_targets, child_tag, "", include_hidden);
+        } else if (type == "dropinventory" && !child_tag.empty()) {
+            if (touched)
+                *touched = true;
+            AddSearchEntry(result.m_action_targets, child_tag, child->GetParamText(0), include_hidden);
+        } else if ((type == "disable" || type == "hide" || type == "flashhide") && !child_tag.empty() && !touched) {
+            const size_t items = result.m_item_targets.size();
+            bool gives = false;
+            ItemSearch(child, "", child_tag, result, include_hidden, &gives);
+            if (result.m_item_targets.size() == items && !gives)
+                AddSearchEntry(result.m_action_targets, child_tag, m_last_click, include_hidden);
+        } else {
+            ItemSearch(child, "", child_tag, result, include_hidden, touched);
+        }
+    }
+}
+
+void Location::AddSearchEntry(std::vector<SearchEntry>& list, const std::string& name, const std::string& use_item,
+                              bool include_hidden) {
+    auto found = m_script_object_map.find(name);
+    if (found == m_script_object_map.end())
+        return;
+    const LocationObject& object = *found->second;
+    if (!include_hidden && !IsSearchable(object))
+        return;
+    if (std::any_of(list.begin(), list.end(), [&](const SearchEntry& entry) { return entry.m_name == name; }))
+        return;
+    if (object.m_model)
+        object.m_model->UpdateBoundingBox();
+    list.push_back({name, use_item, this, object.GetBoundsCentre()});
+}
+
+bool Location::IsCursorOverAny(const std::vector<SearchEntry>& list) const {
+    GUISystem* gui = GUISystem::Existing();
+    if (!gui)
+        return false;
+    for (const SearchEntry& entry : list) {
+        const Location* owner = entry.m_owner ? entry.m_owner : this;
+        const LocationObject* object = owner->FindObject(entry.m_name);
+        if (object && object->m_model &&
+            object->m_model->m_bounds.IntersectsSegment(gui->m_pick_origin, gui->m_pick_vector))
+            return true;
+    }
+    return false;
+}
+
+bool Location::IsCursorOverTargets() const {
+    return IsCursorOverAny(m_search.m_location_targets) || IsCursorOverAny(m_search.m_game_targets);
+}

@@ -1,0 +1,194 @@
+// The hint buttons and the panel's cards for the amulet and the medallion halves: a hint spent on a flight
+// to the item search's target with its arrows, the cards' flights to the panel elements they unlock, the
+// completions that record them in the profile, and the amulet given back to the lion.
+#include "engine/core/logger.h"
+#include "engine/core/matrix4.h"
+#include "engine/model/modelinstance.h"
+#include "engine/sound/soundplayer.h"
+#include "game/Sources/location/itemsearchresult.h"
+#include "game/Sources/location/location.h"
+#include "game/Sources/panel/flyitem.h"
+#include "game/Sources/panel/gamepanel.h"
+#include "game/Sources/profile/playerprofile.h"
+#include "gui/include/guiwindow.h"
+
+#include <algorithm>
+
+namespace {
+
+cVector3 ModelCentre(const GUIWindow* window) {
+    ModelInstance* model = window ? window->m_visual.m_main : nullptr;
+    if (!model)
+        return cVector3();
+    model->UpdateBoundingBox();
+    return model->m_bounds.m_center;
+}
+
+} // namespace
+
+void GamePanel::RegisterCardCompletions() {
+    auto& handlers = FlyItemHandlers();
+    auto flag = [this](const char* element, bool GameProgress::*member) {
+        return [this, element, member](const ProgressEntry&) {
+            SetChildVisible(element, true);
+            if (PlayerProfile* profile = GetCurrentPlayerProfile())
+                profile->m_progress.*member = true;
+        };
+    };
+    handlers[FLY_MEDALLION_HALF] = flag("medalion_half", &GameProgress::m_medallion_half);
+    handlers[FLY_MEDALLION_FULL] = flag("medalion_full", &GameProgress::m_medallion_full);
+    handlers[FLY_AMULET] = flag("amulet", &GameProgress::m_amulet);
+    handlers[FLY_SCENE_OBJECT] = [this](const ProgressEntry& record) {
+        if (Location* location = m_game_logic ? m_game_logic->GetLocation() : nullptr)
+            location->ShowObjectNow(record.m_text);
+    };
+}
+
+bool GamePanel::AddPanelCard(const std::string& name, const cVector3& origin) {
+    PlayerProfile* profile = GetCurrentPlayerProfile();
+    if (name == "remove_locket_half") {
+        if (profile)
+            profile->m_progress.m_medallion_half = false;
+        SetChildVisible("medalion_half", false);
+        return true;
+    }
+    const char* element = nullptr;
+    int32_t kind = FLY_DONE;
+    if (name == "add_locket_half") {
+        element = "medalion_half";
+        kind = FLY_MEDALLION_HALF;
+    } else if (name == "add_locket") {
+        element = "medalion_full";
+        kind = FLY_MEDALLION_FULL;
+    } else if (name == "add_lion_amulet" || name == "remove_lion_amulet") {
+        element = "amulet";
+        kind = name == "add_lion_amulet" ? FLY_AMULET : FLY_SCENE_OBJECT;
+    } else {
+        return false;
+    }
+    GUIWindow* window = Child(element);
+    const ModelInstance* model = window ? window->m_visual.m_main : nullptr;
+    cVector3 from = origin;
+    cVector3 to = ModelCentre(window);
+    std::string text;
+    if (kind == FLY_SCENE_OBJECT) {
+        // The amulet goes back to the lion of the scene; without one nothing flies.
+        Location* location = m_game_logic ? m_game_logic->GetLocation() : nullptr;
+        ModelInstance* lion = location ? location->FindObjectModel("lion") : nullptr;
+        if (profile)
+            profile->m_progress.m_amulet = false;
+        UpdateHintButtons();
+        if (!lion) {
+            QV_LOG_ERROR("card %s: no object lion", name.c_str());
+            return true;
+        }
+        lion->UpdateBoundingBox();
+        from = ModelCentre(window);
+        to = lion->m_bounds.m_center + cVector3(0.0f, 9.0f, 0.0f);
+        text = "lion";
+    }
+    auto flight = std::make_unique<FlyItem>(to, from, model, ProgressEntry{"", 0, text, FLY_DONE});
+    flight->AttachEffect(m_fly_effect);
+    flight->SetKind(kind);
+    m_fly_items.push_back(std::move(flight));
+    return true;
+}
+
+void GamePanel::BindHintButtons() {
+    for (GUIWindow* button : m_hint_buttons)
+        Bind(button, &GamePanel::OnHintButton);
+    m_hint_arrows = {Child("hint_arrow_0"), Child("hint_arrow_1")};
+    for (GUIWindow* arrow : m_hint_arrows)
+        if (arrow)
+            arrow->SetVisible(false);
+}
+
+bool GamePanel::FindHintTarget(SearchEntry& target) {
+    Location* location = m_game_logic ? m_game_logic->GetLocation() : nullptr;
+    if (!location)
+        return false;
+    Location* searched = location->m_wait_child ? location->m_wait_child : location;
+    ItemSearchResult result;
+    searched->ItemSearch(searched->GetRoot(), "", "", result, false);
+    const SearchEntry* first = result.FirstTarget();
+    if (!first) {
+        searched->ShowHintDialog("service_no_hint");
+        return false;
+    }
+    target = *first;
+    target.m_point.z = 0.0f;
+    return true;
+}
+
+void GamePanel::OnHintButton(uintptr_t sender) {
+    GUIWindow* button = reinterpret_cast<GUIWindow*>(sender);
+    PlayerProfile* profile = GetCurrentPlayerProfile();
+    if (m_hint_pointer && profile) {
+        profile->m_progress.m_help_text.clear();
+        if (m_help_shown && m_game_logic)
+            m_game_logic->SaveGame();
+        m_help_shown = false;
+    }
+    SearchEntry target;
+    if (FindHintTarget(target)) {
+        ShowItemHint(target.m_use_item, target.m_point);
+        const bool keep = profile && profile->m_cheat_mode && GetHints() <= 1;
+        if (!keep && button) {
+            button->SetVisible(false);
+            if (profile)
+                profile->m_progress.m_hints = std::max(profile->m_progress.m_hints - 1, 0);
+        }
+        auto flight = std::make_unique<FlyItem>(target.m_point, ModelCentre(button),
+                                                button ? button->m_visual.m_main : nullptr, ProgressEntry{});
+        flight->AttachEffect(m_fly_effect);
+        flight->SetKind(FLY_DONE);
+        m_fly_items.push_back(std::move(flight));
+    }
+    cSoundPlayer::Instance()->Play(m_sound_click, false);
+}
+
+void GamePanel::ShowItemHint(const std::string& item, const cVector3& target) {
+    const auto entry = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [&](const InventoryEntry& candidate) { return candidate.m_name == item; });
+    if (entry == m_entries.end() || !entry->m_model) {
+        ShowHintArrows(target, cVector3(), true);
+        return;
+    }
+    entry->m_model->UpdateBoundingBox();
+    const cVector3 centre = entry->m_model->m_bounds.m_center;
+    auto flight = std::make_unique<FlyItem>(centre, centre, entry->m_model, ProgressEntry{});
+    flight->AttachEffect(m_fly_effect);
+    flight->SetKind(FLY_DONE);
+    m_fly_items.push_back(std::move(flight));
+    ShowHintArrows(target, centre, false);
+}
+
+void GamePanel::ShowHintArrows(const cVector3& first, const cVector3& second, bool single) {
+    const cVector3 points[2] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+        GUIWindow* arrow = m_hint_arrows[i];
+        if (!arrow)
+            continue;
+        if (i == 1 && single) {
+            arrow->SetVisible(false);
+            continue;
+        }
+        arrow->SetMatrix(cMatrix4::Translation(points[i]));
+        arrow->MoveToFront(false);
+        arrow->SetVisible(true);
+    }
+    m_arrow_timer = 5.0f;
+}
+
+void GamePanel::UpdateHintArrows(float dt) {
+    m_arrow_timer -= dt;
+    if (m_arrow_timer < 0.0f)
+        return;
+    const float step = m_arrow_timer > 1.0f ? 3.0f * dt : -3.0f * dt;
+    for (GUIWindow* arrow : m_hint_arrows) {
+        if (!arrow)
+            continue;
+        const cColor& colour = arrow->m_visual.GetColor();
+        arrow->SetColor(colour.r, colour.g, colour.b, std::clamp(colour.a + step, 0.0f, 1.0f));
+    }
+}

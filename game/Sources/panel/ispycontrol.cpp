@@ -1,0 +1,304 @@
+// The panel's side of the maps and of the i-spy search: the travel map and the small map, the start of a
+// search from the "get_hint" button, the search's clock, penalties and reward places, the search window
+// shown, and the panel restored when the hint map closes.
+#include "engine/core/delegate.h"
+#include "engine/core/logger.h"
+#include "engine/core/resourcemanager.h"
+#include "engine/core/xmlresource.h"
+#include "engine/sound/soundplayer.h"
+#include "engine/sound/soundresource.h"
+#include "game/Sources/hints/hintwindow.h"
+#include "game/Sources/map/gamemap.h"
+#include "game/Sources/map/gethintgame.h"
+#include "game/Sources/panel/gamepanel.h"
+#include "game/Sources/profile/playerprofile.h"
+#include "gui/include/guiformwindow.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* ISPY_DATA = "game_data\\ispy";
+constexpr float REMINDER_TIME = 60.0f;
+constexpr float PENALTY_TIME = 3.0f;
+
+float ReadSeconds(const cXmlNode* element, const char* name) {
+    const std::string text = element ? GetXmlAttribute(element, name, "") : "";
+    return text.empty() ? 300.0f : static_cast<float>(std::strtod(text.c_str(), nullptr));
+}
+
+std::string TwoDigits(int value) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "%02d", value);
+    return text;
+}
+
+} // namespace
+
+void GamePanel::BuildMaps() {
+    m_travel_map = new GameMap(GameMap::DEFAULT_FORM, false);
+    m_travel_map->SetVisible(false);
+    m_small_map = new GameMap(GameMap::SMALL_FORM, false);
+    m_small_map->SetVisible(false);
+    if (cXmlResource* data = cResourceManager::Instance()->GetXml(ISPY_DATA)) {
+        const cXmlNode* time = data->m_document.GetRoot().FindChild("time");
+        m_time_two_hints = ReadSeconds(time, "2hints");
+        m_time_one_hint = ReadSeconds(time, "1hints");
+        ReleaseResourceRef(data);
+    }
+    m_sound_less_time = cResourceManager::Instance()->GetSound("audio\\game\\less_time");
+    BindHintButtons();
+    SetISpyHost(this);
+}
+
+void GamePanel::ReleaseMaps() {
+    if (GetISpyHost() == this)
+        SetISpyHost(nullptr);
+    // At the end of the process the sound player may have gone first.
+    if (cSoundPlayer* player = cSoundPlayer::Instance(); player && m_sound_less_time)
+        player->Stop(m_sound_less_time);
+    ReleaseResourceRef(m_sound_less_time);
+}
+
+bool GamePanel::ShowTravelMap(int from, int to) {
+    if (!m_travel_map || !m_travel_map->RecordVisit(from, to))
+        return false;
+    const PlayerProfile* profile = GetCurrentPlayerProfile();
+    if (!profile || !profile->m_progress.m_map_found) {
+        m_travel_map->m_travelling = false;
+        return false;
+    }
+    m_travel_map->Show();
+    m_travel_map->SetEnabled(false);
+    return true;
+}
+
+void GamePanel::StartTravelAnimation() {
+    if (!m_travel_map)
+        return;
+    m_travel_map->SetEnabled(true);
+    m_travel_map->CaptureInput();
+}
+
+bool GamePanel::IsTravelling() const {
+    return m_travelling || (m_travel_map && m_travel_map->m_travelling);
+}
+
+void GamePanel::HideMaps() {
+    for (GameMap* map : {m_travel_map, m_small_map})
+        if (map && map->m_visible) {
+            map->SetVisible(false);
+            if (map->m_parent && map->m_parent->m_capture == map)
+                GUIWindow::SetCapture(map->m_parent, nullptr);
+        }
+}
+
+bool GamePanel::IsHintMapShown() const {
+    return m_small_map && m_small_map->m_hint_mode && m_small_map->m_effective_visible;
+}
+
+bool GamePanel::IsJournalOrMapVisible() const {
+    for (const GameMap* map : {m_travel_map, m_small_map})
+        if (map && map->m_effective_visible && map->m_state != FORM_STATE_HIDDEN)
+            return true;
+    return false;
+}
+
+void GamePanel::OnMap(uintptr_t) {
+    if (!m_small_map)
+        return;
+    m_small_map->SetCurrentLocation(m_game_logic ? m_game_logic->CurrentLocationIndex() : 0);
+    m_small_map->SetVisible(true);
+    m_small_map->Show();
+    m_small_map->CaptureInput();
+}
+
+void GamePanel::OnGetHint(uintptr_t) {
+    if (!m_fly_items.empty())
+        return;
+    cSoundPlayer::Instance()->Play(m_sound_click, false);
+    m_ispy_won = false;
+    m_lens_allowed = false;
+    if (m_game_logic)
+        m_game_logic->StartISpy();
+    m_penalty_timer = 0.0f;
+    m_map_opened = true;
+    m_reminder_timer = REMINDER_TIME;
+}
+
+void GamePanel::StartGetHintGame() {
+    m_lens_allowed = false;
+    m_slot_blink = true;
+    m_reward_slots.clear();
+    for (int i = 0; i < HINT_BUTTONS; ++i) {
+        if (!m_hint_buttons[i])
+            continue;
+        m_hint_buttons[i]->SetEnabled(false);
+        if (!m_hint_buttons[i]->m_effective_visible && m_reward_slots.size() < 2 && m_hint_strokes[i]) {
+            m_reward_slots.push_back(m_hint_strokes[i]);
+            m_hint_strokes[i]->SetVisible(true);
+        }
+    }
+    m_two_hints_open = true;
+    m_ispy_time_left = m_time_one_hint + m_time_two_hints;
+    ShowInventory(false);
+    const int current = m_game_logic ? m_game_logic->CurrentLocationIndex() : 0;
+    m_items_left = current < 4 ? 13 : 21;
+    if (m_small_map) {
+        m_small_map->SetVisible(true);
+        m_small_map->Show();
+        m_small_map->ShowHintMap(current);
+    }
+    SetExitMode(true, "CANCEL_I_SPY", cDelegatePtr(new cMethodDelegate<GamePanel>(this, &GamePanel::OnExitGetHint)),
+                true);
+    if (GUIWindow* map_true = Child("map_true"))
+        map_true->SetEventHandler("on_click",
+                                  cDelegatePtr(new cMethodDelegate<GamePanel>(this, &GamePanel::OnMapTrue)));
+}
+
+GetHintGame* GamePanel::CreateGetHintGame(const std::string& name) {
+    auto* game = new GetHintGame(name, m_form);
+    // A search without objects to find would count as won at once.
+    if (game->m_targets.empty()) {
+        QV_LOG_ERROR("i-spy search %s has nothing to find", name.c_str());
+        delete game;
+        return nullptr;
+    }
+    game->SetEventHandler("on_reduce_timer",
+                          cDelegatePtr(new cMethodDelegate<GamePanel>(this, &GamePanel::OnReduceTimer)));
+    game->SetVisible(false);
+    return game;
+}
+
+void GamePanel::EndGetHintGame(GetHintGame* game) {
+    if (game) {
+        if (game == m_current_search)
+            return;
+        ShowInventory(false);
+        game->MoveToFront(true);
+        if (m_current_search) {
+            m_current_search->SetState(FORM_STATE_DISAPPEAR);
+            m_current_search->m_fade_background = false;
+            m_current_search->MoveToFront(true);
+        }
+        m_current_search = game;
+        game->Show();
+        game->SetEventHandler("on_close", cDelegatePtr(new cMethodDelegate<GamePanel>(this, &GamePanel::OnMapTrue)));
+        return;
+    }
+    m_current_search = nullptr;
+    // The warning of a penalty stops with the search, however it ended.
+    if (m_sound_less_time)
+        cSoundPlayer::Instance()->Stop(m_sound_less_time);
+    m_penalty_timer = 0.0f;
+    SetExitMode(false, "CANCEL_I_SPY", cDelegatePtr(), true);
+    ShowInventory(true);
+    m_ispy_mode = false;
+    for (int i = 0; i < HINT_BUTTONS; ++i) {
+        if (m_hint_buttons[i])
+            m_hint_buttons[i]->SetEnabled(true);
+        if (m_hint_strokes[i])
+            m_hint_strokes[i]->SetVisible(false);
+    }
+    m_reward_slots.clear();
+    for (int i = 0;; ++i) {
+        GUIWindow* slot = Child("get_hint_item_0" + std::to_string(i));
+        if (!slot)
+            break;
+        slot->SetVisible(false);
+    }
+    UpdateHintButtons();
+}
+
+void GamePanel::OnExitGetHint(uintptr_t) {
+    // The search ends on the exit button; the confirmation box belongs to the menus.
+    OnExitConfirmed(0);
+}
+
+void GamePanel::OnExitConfirmed(uintptr_t) {
+    if (m_sound_less_time)
+        cSoundPlayer::Instance()->Stop(m_sound_less_time);
+    if (m_small_map)
+        m_small_map->Hide();
+}
+
+void GamePanel::ExitGetHintGame(GetHintGame*) {
+    if (m_sound_less_time)
+        cSoundPlayer::Instance()->Stop(m_sound_less_time);
+    if (m_small_map && m_small_map->m_fail_sound)
+        cSoundPlayer::Instance()->Play(m_small_map->m_fail_sound, false);
+    if (m_small_map)
+        m_small_map->Hide();
+}
+
+void GamePanel::ShowMisclickEffect(float x, float y) {
+    QV_LOG_MESSAGE("Misclick at %.0f %.0f", x, y);
+}
+
+void GamePanel::OnReduceTimer(uintptr_t) {
+    m_penalty_timer = std::max(m_penalty_timer, 0.0f) + PENALTY_TIME;
+    if (m_sound_less_time && !cSoundPlayer::Instance()->IsPlaying(m_sound_less_time))
+        cSoundPlayer::Instance()->Play(m_sound_less_time, true);
+}
+
+void GamePanel::OnMapTrue(uintptr_t) {
+    m_map_opened = true;
+    if (m_small_map)
+        m_small_map->ReopenHintMap();
+}
+
+void GamePanel::UpdateISpyClock(float dt) {
+    if (m_help_shown || !m_small_map || !m_small_map->m_hint_mode || m_menu_open || m_ispy_time_left <= 0.0f)
+        return;
+    PlayerProfile* profile = GetCurrentPlayerProfile();
+    auto* tutorial = profile ? &profile->m_progress.m_tutorial : nullptr;
+    if (!m_small_map->m_effective_visible && m_reminder_timer < 0.0f) {
+        m_reminder_timer = REMINDER_TIME;
+        if (m_small_map->m_offers_with_items > 1) {
+            ShowTutorialPointer("ispy4_ispy1", true, nullptr);
+            if (tutorial)
+                (*tutorial)[3] = false;
+        }
+    }
+    const bool dialog = HintWindow::Current() && HintWindow::Current()->m_dialog;
+    if (m_small_map->m_effective_visible && !dialog) {
+        if (m_map_opened) {
+            ShowHintDialog(m_small_map->IsSearchStarted() ? "ispy_hint1" : "ispy_hint");
+            m_map_opened = false;
+        } else if (tutorial && (*tutorial)[5]) {
+            ShowTutorialPointer("ispyexit_ispy2", true, nullptr);
+            (*tutorial)[5] = false;
+        }
+    }
+    m_reminder_timer -= dt;
+    m_ispy_time_left -= dt;
+    const float penalty_before = m_penalty_timer;
+    m_penalty_timer -= dt;
+    if (m_penalty_timer > 0.0f)
+        m_ispy_time_left -= 10.0f * dt;
+    else if (penalty_before > 0.0f && m_sound_less_time)
+        cSoundPlayer::Instance()->Stop(m_sound_less_time);
+    const int hints = GetHints();
+    if (m_ispy_time_left <= m_time_one_hint) {
+        m_two_hints_open = false;
+        if (hints < 4 && !m_reward_slots.empty())
+            m_reward_slots.back()->SetVisible(false);
+    } else if (hints < 4 && m_ispy_time_left < m_time_one_hint + 10.0f && m_reward_slots.size() == 2) {
+        if (tutorial && (*tutorial)[2])
+            ShowTutorialPointer("ispy2_ispy", true, nullptr);
+        if (tutorial)
+            (*tutorial)[2] = false;
+        m_slot_blink = static_cast<int>(m_ispy_time_left - m_time_one_hint) % 2 == 0;
+        m_reward_slots.back()->SetVisible(m_slot_blink);
+    }
+    const float left = std::max(m_ispy_time_left, 0.0f);
+    const int minutes = static_cast<int>(left / 60.0f);
+    const int seconds = static_cast<int>(left - 60.0f * static_cast<float>(minutes));
+    if (GUIWindow* window = Child("left_true"))
+        window->SetProperty("text", TwoDigits(minutes));
+    if (GUIWindow* window = Child("center_true"))
+        window->SetProperty("text", ":");
+    if (GUIWindow* window = Child("right_true"))
+        window->SetProperty("text", TwoDigits(seconds));
+}

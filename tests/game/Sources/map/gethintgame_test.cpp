@@ -1,0 +1,150 @@
+// The i-spy search window with a manual clock: the choice of targets, finds and the items they take from
+// the search, the misclick series and its penalty, and the closing when the time is up.
+#include "game/Sources/map/ispy_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+// Objects in a row along the bottom of the screen, 40 units apart.
+std::vector<cVector3> Row(int count) {
+    std::vector<cVector3> points;
+    for (int i = 0; i < count; ++i)
+        points.emplace_back(20.0f + 40.0f * i, 100.0f, 0.0f);
+    return points;
+}
+
+const cVector3 NOWHERE(1000, 700, 0);
+
+} // namespace
+
+class GetHintGameTest : public ISpyTest {
+protected:
+    // A shown search past its opening.
+    GetHintGame* Running(const std::vector<cVector3>& objects) {
+        GetHintGame* game = MakeSearch(objects);
+        game->Show();
+        Place();
+        for (int i = 0; i < 30 && game->m_game_state != GetHintGame::STATE_RUNNING; ++i)
+            Step(0.1f);
+        EXPECT_EQ(game->m_game_state, GetHintGame::STATE_RUNNING);
+        return game;
+    }
+    int m_reduced = 0;
+    void OnReduce(uintptr_t) { ++m_reduced; }
+    void CountPenalties(GetHintGame* game) {
+        game->SetEventHandler("on_reduce_timer",
+                              cDelegatePtr(new cMethodDelegate<GetHintGameTest>(this, &GetHintGameTest::OnReduce)));
+    }
+};
+
+TEST_F(GetHintGameTest, ChoosesOneDifferentTargetPerSlot) {
+    AddSlots(8);
+    GetHintGame* game = MakeSearch(Row(20));
+    ASSERT_EQ(game->m_targets.size(), 8u);
+    EXPECT_EQ(std::set<GUIWindow*>(game->m_targets.begin(), game->m_targets.end()).size(), 8u);
+    EXPECT_EQ(game->GetProperty("items_count"), "8");
+
+    // Fewer objects than slots: only that many targets.
+    GetHintGame* small = MakeSearch(Row(3), "location_1_2");
+    EXPECT_EQ(small->m_targets.size(), 3u);
+    EXPECT_EQ(small->GetProperty("items_count"), "3");
+}
+
+TEST_F(GetHintGameTest, TextSectionFollowsTheLocationNumber) {
+    EXPECT_EQ(GetHintGame::TextSection("get_hint\\location_1\\location_1_3"), "get_hint");
+    EXPECT_EQ(GetHintGame::TextSection("get_hint\\location_12\\location_12_1"), "get_hint_12");
+}
+
+TEST_F(GetHintGameTest, AClickFindsEveryTargetUnderIt) {
+    AddSlots(2);
+    m_host.m_items_left = 5;
+    // Two overlapping objects: both are targets, and one click finds both.
+    GetHintGame* game = Running({cVector3(100, 100, 0), cVector3(105, 105, 0)});
+    Click(Centre(game->m_targets[0]));
+    EXPECT_EQ(game->m_found, std::vector<bool>({true, true}));
+    EXPECT_EQ(game->m_found_count, 2);
+    EXPECT_EQ(m_host.m_items_left, 3);
+    EXPECT_FLOAT_EQ(m_host.m_reminder_timer, 60.0f);
+    EXPECT_EQ(m_host.misclicks, 0);
+
+    // The finds fade out over a second; then the window counts them collected and closes.
+    EXPECT_EQ(game->GetProperty("items_count"), "2");
+    EventLog log;
+    game->SetEventHandler("on_close", log.Handler());
+    for (int i = 0; i < 12; ++i)
+        Step(0.1f);
+    EXPECT_EQ(game->GetProperty("items_count"), "0");
+    EXPECT_EQ(log.raised.size(), 1u);
+    EXPECT_EQ(game->m_game_state, GetHintGame::STATE_CLOSING);
+}
+
+TEST_F(GetHintGameTest, ThreeQuickMisclicksCostTime) {
+    AddSlots(1);
+    struct Series {
+        std::vector<float> gaps; // seconds before each further misclick
+        int penalties;
+    };
+    const Series cases[] = {{{0.8f, 0.7f}, 1}, {{1.2f, 1.2f}, 0}, {{0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, 2}};
+    for (const Series& series : cases) {
+        GetHintGame* game = Running(Row(1));
+        CountPenalties(game);
+        m_reduced = 0;
+        Click(NOWHERE);
+        for (float gap : series.gaps) {
+            Step(gap);
+            Click(NOWHERE);
+        }
+        EXPECT_EQ(m_reduced, series.penalties) << series.gaps.size();
+        delete game;
+    }
+}
+
+TEST_F(GetHintGameTest, AFindBreaksTheSeriesAndPenaltiesBlockClicks) {
+    AddSlots(2);
+    m_host.m_items_left = 2;
+    GetHintGame* game = Running(Row(2));
+    CountPenalties(game);
+    Click(NOWHERE);
+    Click(NOWHERE);
+    Click(Centre(game->m_targets[0]));
+    Click(NOWHERE);
+    EXPECT_EQ(m_reduced, 0);
+    EXPECT_EQ(game->m_miss_count, 1);
+
+    // During a penalty and over the hint map, clicks neither find nor miss.
+    m_host.m_penalty_timer = 1.0f;
+    Click(Centre(game->m_targets[1]));
+    m_host.m_penalty_timer = 0.0f;
+    m_host.hint_map_shown = true;
+    Click(Centre(game->m_targets[1]));
+    EXPECT_FALSE(game->m_found[1]);
+    EXPECT_EQ(m_host.misclicks, 3);
+}
+
+TEST_F(GetHintGameTest, TimeUpClosesOverTwoSecondsAndEndsTheSearch) {
+    AddSlots(2);
+    GetHintGame* game = Running(Row(4));
+    // The end of the search deletes the window from inside its own update.
+    m_host.on_exit = [game] { delete game; };
+    m_host.m_ispy_time_left = 0.0f;
+    Step(0.1f);
+    EXPECT_EQ(game->m_game_state, GetHintGame::STATE_CLOSING);
+    for (int i = 0; i < 18; ++i)
+        Step(0.1f);
+    EXPECT_TRUE(m_host.exited.empty());
+    for (int i = 0; i < 10 && m_host.exited.empty(); ++i)
+        Step(0.1f);
+    ASSERT_EQ(m_host.exited.size(), 1u);
+    EXPECT_EQ(m_host.exited[0], nullptr);
+    EXPECT_EQ(user->FindChild("GetHintGame"), nullptr);
+    Step(0.1f);
+}
+
+TEST_F(GetHintGameTest, TheOpeningRevealsObjectsBeyondTheScreenCorner) {
+    AddSlots(1);
+    GetHintGame* game = Running({cVector3(20, 100, 0), cVector3(1100, 800, 0)});
+    EXPECT_FLOAT_EQ(game->m_objects[1]->m_visual.GetColor().a, 1.0f);
+}

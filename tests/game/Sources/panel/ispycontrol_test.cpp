@@ -1,0 +1,123 @@
+// The panel's side of the i-spy search with a manual clock: the clock's reading, the penalty of a run of
+// misclicks, the reward places and the panel restored at the end.
+#include "game/Sources/map/gamemap.h"
+#include "game/Sources/panel/panel_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ISpyOwner : public GamePanelOwner {
+public:
+    void SaveGame() override {}
+    void FadeToMenu() override {}
+    void PlayStage(const std::vector<std::string>&, bool) override {}
+    int CurrentLocationIndex() const override { return m_index; }
+    Location* GetLocation() const override { return nullptr; }
+    void StartISpy() override {
+        ++m_started;
+        if (m_panel)
+            m_panel->StartGetHintGame();
+    }
+    GamePanel* m_panel = nullptr;
+    int m_index = 2;
+    int m_started = 0;
+};
+
+} // namespace
+
+class ISpyControlTest : public PanelTest {
+protected:
+    // A panel whose form also has the clock, the hint strokes and the search slots.
+    GamePanel* MakeISpyPanel(int hints) {
+        m_profile.m_progress.m_hints = hints;
+        std::string extra;
+        for (const char* name : {"left_true", "center_true", "right_true"})
+            extra += "<static name=\"" + std::string(name) + "\"/>";
+        for (int i = 0; i < GamePanel::HINT_BUTTONS; ++i)
+            extra += "<window name=\"hint_stroke_" + std::to_string(i) + "\"/>";
+        WritePanelContent({"key"});
+        std::string form = "<list><resource name=\"gui\\game_panel\\game_panel\" type=\"form\"><form>"
+                           "<window name=\"inventory\"/><window name=\"get_hint\"/><window name=\"map_true\"/>";
+        for (int i = 0; i < GamePanel::HINT_BUTTONS; ++i)
+            form += "<window name=\"hint_" + std::to_string(i) + "\"/>";
+        WriteFile("data/gui/game_panel.resource", form + extra + "</form></resource></list>");
+        m_manager->AddGroup("data");
+        m_group_added = true;
+        auto* panel = new GamePanel(); // the singleton list deletes it
+        SetLocationPanel(panel);
+        m_owner.m_panel = panel;
+        panel->SetGameLogic(&m_owner);
+        panel->Activate();
+        panel->LoadFromProfile();
+        return panel;
+    }
+    static std::string Clock(GamePanel& panel) {
+        auto text = [&](const char* name) {
+            GUIWindow* window = panel.m_form->FindChild(name);
+            return window ? window->GetProperty("text") : std::string("?");
+        };
+        return text("left_true") + text("center_true") + text("right_true");
+    }
+    ISpyOwner m_owner;
+};
+
+TEST_F(ISpyControlTest, TheClockRunsFromTenMinutesAndAPenaltyCostsThirtyThreeSeconds) {
+    GamePanel* panel = MakeISpyPanel(0);
+    panel->OnGetHint(0);
+    EXPECT_EQ(m_owner.m_started, 1);
+    EXPECT_FALSE(panel->m_lens_allowed);
+    EXPECT_EQ(panel->m_items_left, 13);
+    ASSERT_TRUE(panel->m_small_map->m_hint_mode);
+    panel->Update(0.016f);
+    EXPECT_EQ(Clock(*panel), "09:59");
+    EXPECT_TRUE(panel->m_two_hints_open);
+    EXPECT_EQ(panel->m_reward_slots.size(), 2u);
+
+    const float before = panel->m_ispy_time_left;
+    panel->OnReduceTimer(0);
+    for (int i = 0; i < 40; ++i)
+        panel->Update(0.1f);
+    EXPECT_NEAR(before - panel->m_ispy_time_left, 4.0f + 30.0f, 0.05f); // 4 s passed, 3 of them eleven times over
+    EXPECT_LE(panel->m_penalty_timer, 0.0f);
+}
+
+TEST_F(ISpyControlTest, TheSecondRewardPlaceGoesWithTheTwoHintPhase) {
+    const struct {
+        int hints;
+        size_t places;
+        bool second_stays;
+    } cases[] = {{0, 2, false}, {3, 2, false}, {4, 1, true}};
+    GamePanel* panel = MakeISpyPanel(0);
+    for (const auto& test : cases) {
+        m_profile.m_progress.m_hints = test.hints;
+        panel->LoadFromProfile();
+        panel->StartGetHintGame();
+        ASSERT_EQ(panel->m_reward_slots.size(), test.places) << test.hints;
+        panel->m_ispy_time_left = panel->m_time_one_hint + 0.05f;
+        panel->Update(0.1f);
+        EXPECT_FALSE(panel->m_two_hints_open);
+        EXPECT_EQ(panel->m_reward_slots.back()->m_visible, test.second_stays) << test.hints;
+        EXPECT_EQ(Clock(*panel), "04:59");
+
+        // The end of the search restores the panel: strokes hidden, buttons enabled, no warning left.
+        panel->OnReduceTimer(0);
+        panel->m_small_map->Hide();
+        EXPECT_FALSE(panel->m_small_map->m_hint_mode);
+        EXPECT_FLOAT_EQ(panel->m_penalty_timer, 0.0f);
+        EXPECT_TRUE(panel->m_reward_slots.empty());
+        for (GUIWindow* stroke : panel->m_hint_strokes)
+            EXPECT_FALSE(stroke->m_visible);
+        for (GUIWindow* button : panel->m_hint_buttons)
+            EXPECT_TRUE(button->m_enabled);
+    }
+}
+
+TEST_F(ISpyControlTest, ASearchWhoseFormsAreMissingOffersNothing) {
+    GamePanel* panel = MakeISpyPanel(0);
+    EXPECT_EQ(panel->CreateGetHintGame("get_hint\\location_1\\location_1_1"), nullptr);
+    panel->StartGetHintGame();
+    EXPECT_TRUE(panel->m_small_map->m_offered_games.empty());
+    EXPECT_FALSE(panel->m_small_map->Refresh());
+    EXPECT_EQ(m_profile.m_progress.m_hints, 0);
+}
