@@ -1,0 +1,239 @@
+// The real program on the sample game under Xvfb: the study's cabinet opens its close-up, and two of its
+// puzzles are played there by mouse: the spare parts are dragged onto their places, and the rays board
+// is walked from its start to its goal. Each won puzzle takes its token away, which the player's profile
+// keeps at exit. The clicks land on the element centres of the built forms, as the program's own readers
+// place them.
+#include "e2e/e2e_support.h"
+#include "engine/core/fileutil.h"
+#include "engine/core/random.h"
+#include "engine/core/resourcemanager.h"
+#include "engine/core/timermanager.h"
+#include "engine/model/modelmanager.h"
+#include "engine/sound/soundresource.h"
+#include "game/minigames/minigamefactory.h"
+#include "game/minigames/puzzles/minigamecollectdetails.h"
+#include "game/minigames/puzzles/minigamegetthroughrays.h"
+#include "gui/sources/gui_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace e2e;
+
+namespace {
+
+// Window pixels (y down) of a GUI point (y up) on the 1024 x 768 screen.
+struct Spot {
+    int x;
+    int y;
+};
+Spot ScreenOf(const cVector3& point) {
+    return {int(std::lround(point.x)), 768 - int(std::lround(point.y))};
+}
+
+// The centre of cabinet token i: two rows of five, 80 units square.
+Spot CabinetToken(int i) {
+    return ScreenOf(cVector3(262.0f + float(i % 5) * 104.0f + 40.0f, 434.0f - float(i / 5) * 150.0f + 40.0f, 0));
+}
+constexpr int SPARE_PARTS = 1;
+constexpr int PRISM = 7;
+
+// The saved record of a token the won puzzle took away: disabled, faded out.
+std::string GoneToken(const std::string& name) {
+    return Le32(uint32_t(name.size())) + name + std::string("\x00\x01", 2) + Le32(0) + Le32(0);
+}
+
+// Presses at from, moves to to with the button held, and lets go, each step held over a few frames.
+void Drag(const XServer& x, Spot from, Spot to) {
+    x.Tool("xdotool mousemove " + std::to_string(from.x) + " " + std::to_string(from.y));
+    std::this_thread::sleep_for(milliseconds(200));
+    x.Tool("xdotool mousedown 1");
+    std::this_thread::sleep_for(milliseconds(200));
+    x.Tool("xdotool mousemove " + std::to_string(to.x) + " " + std::to_string(to.y));
+    std::this_thread::sleep_for(milliseconds(200));
+    x.Tool("xdotool mouseup 1");
+    std::this_thread::sleep_for(milliseconds(250));
+}
+
+} // namespace
+
+class CabinetE2E : public GUITest {
+protected:
+    // The games are made from the built data, as the program makes them, and run past their appear
+    // animation, so that their elements stand where the player sees them.
+    MiniGame* Start(const char* key) {
+        MiniGame* game = CreateMiniGame(key, user);
+        EXPECT_FALSE(game->m_incomplete) << key;
+        Render();
+        game->Show();
+        for (int i = 0; i < 40 && (game->m_state != FORM_STATE_WORKING || game->m_input_guard > 0); ++i)
+            At(0, 0);
+        EXPECT_EQ(game->m_state, FORM_STATE_WORKING) << key;
+        return game;
+    }
+    void Render() {
+        Place();
+        if (ModelManager* models = ModelManager::Existing())
+            models->Render();
+    }
+    void At(int x, int y) {
+        Frame(x, y, false);
+        Render();
+    }
+    static cVector3 CentreOf(MiniGame* game, const std::string& name) {
+        GUIWindow* element = game->FindChild(name);
+        EXPECT_NE(element, nullptr) << name;
+        return element && element->m_visual.m_main ? element->m_visual.m_main->m_bounds.m_center : cVector3();
+    }
+
+    // Each piece's drag, from its loose place to its home, outward from the centre piece, so that every
+    // piece is dropped next to a placed one.
+    std::vector<std::pair<Spot, Spot>> PieceDrags() {
+        MiniGame* game = Start("collect_details");
+        std::vector<int> order;
+        for (int i = 0; i < COLLECT_PIECES; ++i)
+            if (i != COLLECT_CENTRE)
+                order.push_back(i);
+        auto ring = [](int i) { return std::max(std::abs(i / COLLECT_GRID - 3), std::abs(i % COLLECT_GRID - 3)); };
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ring(a) < ring(b); });
+        std::vector<std::pair<Spot, Spot>> drags;
+        for (int i : order) {
+            const std::string cell = std::to_string(i / COLLECT_GRID + 1) + "_" + std::to_string(i % COLLECT_GRID + 1);
+            drags.emplace_back(ScreenOf(CentreOf(game, "picture" + cell)), ScreenOf(CentreOf(game, "empty" + cell)));
+        }
+        delete game;
+        return drags;
+    }
+
+    // The tiles the arrows lead through, from the start tile to the goal.
+    std::vector<Spot> RaysPath() {
+        auto* game = static_cast<MiniGameGetThroughRays*>(Start("get_through_rays"));
+        std::vector<Spot> path;
+        for (int at = RAYS_START_TILE; at != RAYS_GOAL_TILE && path.size() < RAYS_TILE_COUNT;) {
+            at = RaysTarget(at, RAYS_BOARD[at]);
+            if (at < 0 || at >= RAYS_TILE_COUNT)
+                break;
+            path.push_back(ScreenOf(game->m_tiles[at]->m_visual.m_main->m_bounds.m_center));
+        }
+        delete game;
+        return path;
+    }
+
+    void SetUp() override {
+        GUITest::SetUp();
+        PushCurrentDir(ProgramPath(QV_BIN_DIR));
+        cSoundResource::RegisterType();
+        for (const char* group : {"data", "localization", "fsdata"})
+            cResourceManager::Instance()->AddGroup(group);
+        SetRandomSeed(0);
+        cTimerManager::Instance()->m_frame_time = 0.05f;
+    }
+    void TearDown() override {
+        PopCurrentDir();
+        GUITest::TearDown();
+    }
+};
+
+TEST_F(CabinetE2E, TheSparePartsAndTheRaysAreSolvedInTheCabinet) {
+    if (!Have("Xvfb") || !Have("xdotool") || !Have("convert"))
+        GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
+    ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "minigames")) << "the sample data is not built";
+    const std::vector<std::pair<Spot, Spot>> drags = PieceDrags();
+    ASSERT_EQ(drags.size(), size_t(COLLECT_PIECES - 1));
+    const std::vector<Spot> path = RaysPath();
+    ASSERT_FALSE(path.empty());
+    fs::remove(UserFolder() / "qvlmar.html");
+
+    XServer x;
+    ASSERT_TRUE(x.m_ready);
+    setenv("DISPLAY", x.m_display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ProgramLaunch launch;
+    launch.working_dir = TestHome();
+    launch.error_file = TestHome() / "stderr.log";
+    const pid_t pid = StartProgram(launch);
+    ASSERT_GT(pid, 0);
+    // Past the logo, the menu asks for a first name; then a new game.
+    std::this_thread::sleep_for(LOGO_TIME);
+    EnterFirstName(x, "Player");
+    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y);
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30))) << Log();
+    std::this_thread::sleep_for(milliseconds(1500)); // the loading cover fades out
+
+    // Two clicks read the opening dialog; the cabinet token lies on the floor at the right, above the panel.
+    Click(x, 900, 650);
+    Click(x, 900, 650);
+    Click(x, 818, 628);
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: cabinet"); }, seconds(10))) << Log();
+    std::this_thread::sleep_for(milliseconds(1500)); // the close-up opens
+
+    const fs::path cabinet = TestHome() / "cabinet.png";
+    x.Tool("import -window root '" + cabinet.string() + "'");
+    const Spot spare = CabinetToken(SPARE_PARTS);
+    const Spot prism = CabinetToken(PRISM);
+    // The probes: a point of the game's board that the cabinet does not show, once it has stopped moving,
+    // says a game is ready; the wall above the cabinet seen again says it has gone.
+    const fs::path probe = TestHome() / "probe.png";
+    auto pixel = [&](Spot at) {
+        x.Tool("import -window root '" + probe.string() + "'");
+        return Pixel(probe, at.x, at.y);
+    };
+    auto settled = [&](Spot at) {
+        std::string last;
+        return WaitUntil(
+            [&] {
+                const std::string now = pixel(at);
+                const bool still = now == last && now != Pixel(cabinet, at.x, at.y);
+                last = now;
+                return still;
+            },
+            seconds(30));
+    };
+    const Spot frame{300, 150}; // the wall above the cabinet
+    auto closed = [&] {
+        return WaitUntil([&] { return pixel(frame) == Pixel(cabinet, frame.x, frame.y); }, seconds(30));
+    };
+
+    Click(x, spare.x, spare.y);
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: spare_parts"); }, seconds(10))) << Log();
+    ASSERT_TRUE(settled(drags.front().first)) << "the spare parts game does not appear";
+    std::this_thread::sleep_for(milliseconds(1500)); // its first input passes
+    for (const auto& [from, to] : drags) {
+        Drag(x, from, to);
+    }
+    ASSERT_TRUE(closed()) << "the spare parts game is still open";
+    // The script takes no click until the token has faded out.
+    ASSERT_TRUE(settled(spare)) << "the spare parts token stays";
+
+    Click(x, prism.x, prism.y);
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: prism"); }, seconds(10))) << Log();
+    ASSERT_TRUE(settled(path.front())) << "the rays game does not appear";
+    std::this_thread::sleep_for(milliseconds(1500));
+    for (const Spot& tile : path)
+        Click(x, tile.x, tile.y);
+    ASSERT_TRUE(closed()) << "the rays game is still open";
+    x.Tool("xdotool mousemove 1000 384"); // no token under the cursor
+    ASSERT_TRUE(settled(prism)) << "the prism token stays";
+
+    const fs::path after = TestHome() / "after.png";
+    x.Tool("import -window root '" + after.string() + "'");
+    EXPECT_NE(Pixel(after, spare.x, spare.y), Pixel(cabinet, spare.x, spare.y)) << "the spare parts are still there";
+    EXPECT_NE(Pixel(after, prism.x, prism.y), Pixel(cabinet, prism.x, prism.y)) << "the prism is still there";
+
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);
+
+    const std::string profile = ReadWholeFile(UserFolder() / "usersdata" / "profiles" / "8010897121101114.prf");
+    ASSERT_FALSE(profile.empty());
+    EXPECT_NE(profile.find(GoneToken("spare_parts")), std::string::npos);
+    EXPECT_NE(profile.find(GoneToken("prism")), std::string::npos);
+    EXPECT_NE(profile.find(Le32(6) + "pebble" + std::string("\x01\x01", 2)), std::string::npos);
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Error:"), std::string::npos) << log;
+}
