@@ -144,4 +144,36 @@ inline void EnterFirstName(const XServer& x, const std::string& name) {
     Click(x, DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y);
 }
 
+// Xvfb, xdotool and ImageMagick, which the tests drive the program with.
+inline bool HaveXTools() {
+    return Have("Xvfb") && Have("xdotool") && Have("convert");
+}
+
+// Programs started from now on draw on the test's X server and play no sound.
+inline void UseXServer(const XServer& x) {
+    setenv("DISPLAY", x.m_display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// The program in the test's home, its standard error kept in a file there.
+inline ProgramLaunch HomeLaunch() {
+    ProgramLaunch launch;
+    launch.working_dir = TestHome();
+    launch.error_file = TestHome() / "stderr.log";
+    return launch;
+}
+
+// From the logo to the first location: the first player's name, then a new game; false when the
+// location did not load.
+inline bool StartNewGame(const XServer& x, const std::string& name) {
+    std::this_thread::sleep_for(LOGO_TIME);
+    EnterFirstName(x, name);
+    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y);
+    if (!WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30)))
+        return false;
+    std::this_thread::sleep_for(milliseconds(1500)); // the loading cover fades out
+    return true;
+}
+
 } // namespace e2e

@@ -13,18 +13,14 @@
 using namespace e2e;
 
 TEST(MainMenu, LogoMenuFirstNameGameAndTheExitQuestion) {
-    if (!Have("Xvfb") || !Have("xdotool") || !Have("convert"))
+    if (!HaveXTools())
         GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
     ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "gui" / "windows" / "main_menu")) << "no sample data";
     XServer x;
     ASSERT_TRUE(x.m_ready);
-    setenv("DISPLAY", x.m_display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    UseXServer(x);
 
-    ProgramLaunch launch;
-    launch.working_dir = TestHome();
-    launch.error_file = TestHome() / "stderr.log";
+    ProgramLaunch launch = HomeLaunch();
     const pid_t pid = StartProgram(launch);
     ASSERT_GT(pid, 0);
 

@@ -28,26 +28,18 @@ Key PhoneKey(char digit) {
 } // namespace
 
 TEST(MiniGameE2E, ThePhoneDialledInTheStudyTakesItsTokenAway) {
-    if (!Have("Xvfb") || !Have("xdotool") || !Have("convert"))
+    if (!HaveXTools())
         GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
     ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "minigames")) << "the sample data is not built";
     XServer x;
     ASSERT_TRUE(x.m_ready);
-    setenv("DISPLAY", x.m_display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    UseXServer(x);
 
-    ProgramLaunch launch;
-    launch.working_dir = TestHome();
-    launch.error_file = TestHome() / "stderr.log";
+    ProgramLaunch launch = HomeLaunch();
     const pid_t pid = StartProgram(launch);
     ASSERT_GT(pid, 0);
     // Past the logo, the menu asks for a first name; then a new game.
-    std::this_thread::sleep_for(LOGO_TIME);
-    EnterFirstName(x, "Player");
-    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30))) << Log();
-    std::this_thread::sleep_for(milliseconds(1500)); // the loading cover fades out
+    ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
 
     const auto click = [&](int px, int py) { Click(x, px, py); };
     // Two clicks read the opening dialog; the telephone token lies on the floor at the left of the row.

@@ -18,7 +18,7 @@ using namespace e2e;
 } // namespace
 
 TEST(PackPlay, FirstLocationPlaysFromPacks) {
-    if (!Have("Xvfb") || !Have("xdotool") || !Have("convert"))
+    if (!HaveXTools())
         GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
     const fs::path built(QV_BIN_DIR);
     ASSERT_TRUE(fs::exists(built / "data" / "levels")) << "the sample data is not built";
@@ -51,16 +51,11 @@ TEST(PackPlay, FirstLocationPlaysFromPacks) {
 
     XServer x;
     ASSERT_TRUE(x.m_ready);
-    setenv("DISPLAY", x.m_display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    UseXServer(x);
     launch.arguments.clear();
     const pid_t pid = StartProgram(launch);
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(LOGO_TIME);
-    EnterFirstName(x, "Player");
-    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30))) << Log();
-    std::this_thread::sleep_for(milliseconds(1500)); // the loading cover fades out
+    ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
 
     const fs::path before = Shot(x, "packs_before");
     const std::string wall = Pixel(before, 600, 250);
