@@ -39,11 +39,12 @@ inline bool Have(const char* tool) {
 // An X server of its own for the test process.
 class XServer {
 public:
-    XServer() {
+    // A screen of the game's own size unless another is given ("1920x1080").
+    explicit XServer(const std::string& screen = "1024x768") {
         m_display = ":" + std::to_string(200 + getpid() % 500);
         ProgramLaunch launch;
         launch.program = "/usr/bin/Xvfb";
-        launch.arguments = {m_display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+        launch.arguments = {m_display, "-screen", "0", screen + "x24", "-nolisten", "tcp"};
         launch.error_file = TestHome() / "xvfb.log";
         m_pid = StartProgram(launch);
         const fs::path socket = "/tmp/.X11-unix/X" + m_display.substr(1);
