@@ -1,19 +1,12 @@
 // The sample game's mini-games as the content target built them: each puzzle is made by the factory from
 // its form in the built data and played to its win with scripted mouse input.
-#include "engine/core/fileutil.h"
-#include "engine/core/random.h"
-#include "engine/core/resourcemanager.h"
-#include "engine/core/timermanager.h"
-#include "engine/model/modelmanager.h"
-#include "engine/sound/soundresource.h"
 #include "game/minigames/minigamefactory.h"
 #include "game/minigames/puzzles/minigamecollectdetails.h"
 #include "game/minigames/puzzles/minigamegridlock.h"
 #include "game/minigames/puzzles/minigamerememberpictures.h"
 #include "game/minigames/puzzles/minigamesignalling.h"
 #include "game/minigames/puzzles/minigameslingshot.h"
-#include "gui/sources/gui_fixture.h"
-#include "test_support.h"
+#include "sample_game_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,31 +15,8 @@
 #include <cstdlib>
 #include <vector>
 
-class MiniGameContentTest : public GUITest {
+class MiniGameContentTest : public SampleGameTest {
 protected:
-    void SetUp() override {
-        GUITest::SetUp();
-        PushCurrentDir(ProgramPath(QV_BIN_DIR));
-        cSoundResource::RegisterType();
-        for (const char* group : {"data", "localization", "fsdata"})
-            cResourceManager::Instance()->AddGroup(group);
-        SetRandomSeed(0);
-        cTimerManager::Instance()->m_frame_time = 0.05f;
-    }
-    void TearDown() override {
-        PopCurrentDir();
-        GUITest::TearDown();
-    }
-
-    void Render() {
-        Place();
-        if (ModelManager* models = ModelManager::Existing())
-            models->Render();
-    }
-    void At(float x, float y, bool button) {
-        Frame(int(x), int(768 - y), button);
-        Render();
-    }
     // Made by the factory and run into its working state, past the input guard.
     MiniGame* Start(const char* key) {
         MiniGame* game = CreateMiniGame(key, user); // owned by "user"

@@ -1,47 +1,16 @@
 // The sample game's mini-game forms and data as the content target built them: every puzzle finds all its
 // elements and starts, the food machine's bat has its range, the round puzzle's chips lie on their homes
 // in the form, and the rays board is solved by clicks through its form.
-#include "engine/core/fileutil.h"
-#include "engine/core/random.h"
-#include "engine/core/resourcemanager.h"
-#include "engine/core/timermanager.h"
-#include "engine/model/modelmanager.h"
-#include "engine/sound/soundresource.h"
 #include "game/minigames/minigamefactory.h"
 #include "game/minigames/puzzles/minigamebreakwindow.h"
 #include "game/minigames/puzzles/minigamefoodmachine.h"
 #include "game/minigames/puzzles/minigamegetthroughrays.h"
 #include "game/minigames/puzzles/minigameroundpuzzle.h"
-#include "gui/sources/gui_fixture.h"
-#include "test_support.h"
+#include "sample_game_fixture.h"
 
 #include <gtest/gtest.h>
 
-class SampleMiniGamesTest : public GUITest {
-protected:
-    void SetUp() override {
-        GUITest::SetUp();
-        PushCurrentDir(ProgramPath(QV_BIN_DIR));
-        cSoundResource::RegisterType();
-        for (const char* group : {"data", "localization", "fsdata"})
-            cResourceManager::Instance()->AddGroup(group);
-        SetRandomSeed(0);
-        cTimerManager::Instance()->m_frame_time = 0.05f;
-    }
-    void TearDown() override {
-        PopCurrentDir();
-        GUITest::TearDown();
-    }
-    void Render() {
-        Place();
-        if (ModelManager* models = ModelManager::Existing())
-            models->Render();
-    }
-    void At(float x, float y, bool button) {
-        Frame(int(x), int(768 - y), button);
-        Render();
-    }
-};
+class SampleMiniGamesTest : public SampleGameTest {};
 
 TEST_F(SampleMiniGamesTest, EveryPuzzleFindsItsElementsAndStarts) {
     for (const char* key : {"phone", "cashregister", "clock", "circles", "foodmachine", "switches", "notebook_chief",

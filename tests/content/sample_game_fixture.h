@@ -1,0 +1,39 @@
+// Test fixture for the built sample game: the GUI test's services with the groups "data", "localization"
+// and "fsdata" read from the program's folder, a fixed random seed and frame time, and frames of
+// scripted mouse input at GUI points, each followed by the render pass.
+#pragma once
+
+#include "engine/core/fileutil.h"
+#include "engine/core/random.h"
+#include "engine/core/resourcemanager.h"
+#include "engine/core/timermanager.h"
+#include "engine/model/modelmanager.h"
+#include "engine/sound/soundresource.h"
+#include "gui/sources/gui_fixture.h"
+#include "test_support.h"
+
+class SampleGameTest : public GUITest {
+protected:
+    void SetUp() override {
+        GUITest::SetUp();
+        PushCurrentDir(ProgramPath(QV_BIN_DIR));
+        cSoundResource::RegisterType();
+        for (const char* group : {"data", "localization", "fsdata"})
+            cResourceManager::Instance()->AddGroup(group);
+        SetRandomSeed(0);
+        cTimerManager::Instance()->m_frame_time = 0.05f;
+    }
+    void TearDown() override {
+        PopCurrentDir();
+        GUITest::TearDown();
+    }
+    void Render() {
+        Place();
+        if (ModelManager* models = ModelManager::Existing())
+            models->Render();
+    }
+    void At(float x, float y, bool button) {
+        Frame(int(x), int(768 - y), button);
+        Render();
+    }
+};
