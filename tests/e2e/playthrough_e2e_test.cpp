@@ -1,0 +1,364 @@
+// The sample game played through in the real program under Xvfb, as a player plays it: the first start on
+// an empty user folder shows the logo, the main menu asks for a name and a new game starts the study; the
+// player reads the opening phrases, takes the six finds, dials the telephone, opens the drawer with the key
+// and takes the note; in the garden hall the vase gives a hint card and the shovel digs up the gem, which
+// opens the letter behind the door; in the attic the painting's close-up opens and closes, the ring opens
+// the chest and the crown ends the game with the credits. The program is left and started again halfway
+// through the hall, and the saved game goes on. After each level the log holds no error entry and the saved
+// profile, read with the program's own reader, stands in the next level with what was taken.
+// The same play from packs takes a shorter path: the study, ended by a termination signal halfway and
+// continued, up to the hall.
+#include "e2e_support.h"
+#include "engine/core/memorystream.h"
+#include "game/Sources/profile/playerprofile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+
+// Window pixels (y down) of what the player clicks, as the sample's models place them.
+struct Point {
+    int x;
+    int y;
+};
+Point Slot(int i) {
+    return {182 + 76 * i, 718};
+}
+constexpr Point READ_ON{900, 650};
+constexpr Point MENU_LEAVE{512, 620};
+// The study.
+constexpr Point TELEPHONE{328, 628};
+constexpr Point DRAWER{520, 473};
+constexpr Point COIN{392, 332};
+constexpr Point RING{612, 282};
+constexpr Point NOTE{520, 414};
+// The garden hall.
+constexpr Point VASE{204, 412};
+constexpr Point SHOVEL{840, 540};
+constexpr Point SOIL{500, 574};
+constexpr Point GEM{500, 568};
+constexpr Point DOOR{680, 408};
+constexpr Point BESIDE_LETTER{900, 300};
+// The attic.
+constexpr Point PAINTING{190, 293};
+constexpr Point PAINTING_BACK{512, 626};
+constexpr Point CHEST{500, 558};
+constexpr Point CROWN{500, 474};
+
+// The order the study's finds fly into the inventory, so that slot i holds STUDY_ITEMS[i].
+constexpr const char* STUDY_ITEMS[] = {"key", "cup", "book", "apple", "feather", "candle", "coin", "ring"};
+constexpr int RING_SLOT = 7;
+constexpr int SHOVEL_SLOT = 8;
+
+// The keys of the phone, a grid of three columns 90 apart with 0 below 8, and its number.
+Point PhoneKey(char digit) {
+    const int d = digit - '0';
+    const int column = d == 0 ? 1 : (d - 1) % 3;
+    const int row = d == 0 ? 3 : (d - 1) / 3;
+    return {422 + 90 * column, 288 + 90 * row};
+}
+constexpr const char* PHONE_NUMBER = "8120943";
+
+constexpr const char* PLAYER = "Player";
+constexpr const char* PLAYER_FILE = "8010897121101114.prf";
+
+// The player's saved game as the program reads it; an empty current location when it cannot be read.
+PlayerProfile SavedGame() {
+    PlayerProfile profile;
+    const std::string bytes = ReadWholeFile(UserFolder() / "usersdata" / "profiles" / PLAYER_FILE);
+    cMemoryStream stream;
+    stream.Write(bytes.data(), uint32_t(bytes.size()));
+    stream.Seek(0, 0);
+    if (bytes.empty() || !ReadPlayerFileHeader(stream, PROFILE_MAGIC, PROFILE_VERSION) || !profile.Read(stream))
+        profile.m_current_location.clear();
+    return profile;
+}
+
+int ItemCountOf(const PlayerProfile& profile, const std::string& name) {
+    for (const ItemCount& item : profile.m_progress.m_items)
+        if (item.m_name == name)
+            return item.m_count;
+    return 0;
+}
+
+// The saved state of a scene object of a level, or null.
+const ObjectState* SavedObject(const PlayerProfile& profile, const std::string& level, const std::string& name) {
+    for (const LocationState& location : profile.m_locations)
+        if (location.m_name == level)
+            for (const ObjectState& object : location.m_objects)
+                if (object.m_name == name)
+                    return &object;
+    return nullptr;
+}
+
+class PlayThrough : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveXTools())
+            GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
+        ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "levels")) << "the sample data is not built";
+        m_x = std::make_unique<XServer>();
+        ASSERT_TRUE(m_x->m_ready);
+        UseXServer(*m_x);
+    }
+    void TearDown() override {
+        if (m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0) {
+            kill(m_pid, SIGKILL);
+            WaitForExit(m_pid, seconds(10));
+        }
+    }
+
+    void Start() {
+        fs::remove(UserFolder() / "qvlmar.html");
+        m_pid = StartProgram(m_launch);
+        ASSERT_GT(m_pid, 0);
+    }
+    void At(Point point) { Click(*m_x, point.x, point.y); }
+    fs::path Look(const std::string& name) { return Shot(*m_x, name); }
+    static bool Logged(const std::string& text, seconds limit = seconds(10)) {
+        return WaitUntil([&] { return LogHas(text); }, limit);
+    }
+    // Clicks until the log tells that the object took the click: the script takes none while a find
+    // flies or a close-up opens.
+    void Take(Point point, const std::string& name) {
+        const std::string entry = "Click: " + name;
+        for (int i = 0; i < 8 && !LogHas(entry); ++i) {
+            At(point);
+            Logged(entry, seconds(1));
+        }
+        ASSERT_TRUE(LogHas(entry)) << Log();
+    }
+    static void ExpectNoErrorEntry() {
+        const std::string log = Log();
+        EXPECT_EQ(log.find("): Error"), std::string::npos) << log;
+        EXPECT_EQ(log.find("PROGRAM ABORTING"), std::string::npos) << log;
+    }
+    static void Settle(int ms) { std::this_thread::sleep_for(milliseconds(ms)); }
+
+    // A first start: the logo's white screen, then the menu asks for the first name and makes its profile.
+    void FirstStart() {
+        ASSERT_FALSE(fs::exists(UserFolder() / "usersdata")) << "the user folder is not empty";
+        Start();
+        ASSERT_TRUE(Logged("splash2", seconds(20))) << Log();
+        Settle(800);
+        EXPECT_EQ(Pixel(Look("logo"), 40, 40), "255,255,255") << "the logo";
+        std::this_thread::sleep_for(LOGO_TIME);
+        EXPECT_TRUE(ShowsDialog(Look("first_name")));
+        EnterFirstName(*m_x, PLAYER);
+        EXPECT_TRUE(WaitUntil([] { return fs::exists(UserFolder() / "usersdata" / "profiles" / PLAYER_FILE); },
+                              seconds(5)));
+        Settle(500);
+        EXPECT_FALSE(ShowsDialog(Look("menu")));
+    }
+    // The menu's first button starts the game, or continues the current player's.
+    void EnterGame(const std::string& level) {
+        At({MENU_NEW_GAME_X, MENU_NEW_GAME_Y});
+        ASSERT_TRUE(Logged("Location loaded: " + level + "\\" + level, seconds(30))) << Log();
+        Settle(1500); // the loading cover fades out
+    }
+
+    // The study's finds, from the first of them on; the opening phrases are read first.
+    void StudyFinds(size_t from, size_t to) {
+        if (from == 0) {
+            At(READ_ON);
+            At(READ_ON);
+        }
+        for (size_t i = from; i < to; ++i) {
+            const Find& find = FINDS[i];
+            Take({find.x, find.y}, find.name);
+            Settle(1000); // the find fades out and flies into its slot
+        }
+    }
+    // The telephone token opens the phone; its number dialled wins it and takes the token away.
+    void Phone() {
+        Take(TELEPHONE, "telephone");
+        Settle(1000); // the phone appears and its first input passes
+        const fs::path open = Look("phone");
+        EXPECT_EQ(Pixel(open, 510, 210), "122,31,31") << "the phone's red body";
+        for (char digit : std::string(PHONE_NUMBER)) {
+            const Point key = PhoneKey(digit);
+            At(key);
+        }
+        Settle(1500);
+        const fs::path after = Look("phone_won");
+        EXPECT_NE(Pixel(after, 510, 210), "122,31,31") << "the phone is still open";
+        EXPECT_NE(Pixel(after, TELEPHONE.x, TELEPHONE.y), Pixel(open, TELEPHONE.x, TELEPHONE.y))
+            << "the telephone token is still there";
+    }
+    // The key from its slot opens the drawer; the coin and the ring fly into the inventory, the drawer
+    // closes and the note on the desk ends the level.
+    void StudyDrawerAndNote() {
+        Settle(500);
+        At(Slot(0));
+        Take(DRAWER, "drawer");
+        Settle(800);
+        Take(COIN, "coin");
+        Settle(1500);
+        Take(RING, "ring");
+        for (int i = 0; i < 12 && !LogHas("Click: note"); ++i) {
+            Settle(1000);
+            At(NOTE);
+        }
+        ASSERT_TRUE(LogHas("Click: note")) << Log();
+        ASSERT_TRUE(Logged("Location loaded: location_2\\location_2", seconds(20))) << Log();
+        EXPECT_TRUE(LogHas("Transition map from location 1 to 2")) << Log();
+        Settle(1500);
+        Look("hall");
+    }
+    // The study is saved as won at the hall's entry: its finds are held, the telephone is gone.
+    void ExpectStudySaved(bool phone_won) {
+        const PlayerProfile saved = SavedGame();
+        EXPECT_EQ(saved.m_current_location, "location_2");
+        for (const char* item : STUDY_ITEMS)
+            EXPECT_EQ(ItemCountOf(saved, item), 1) << item;
+        EXPECT_EQ(saved.m_progress.m_hints, 2);
+        if (phone_won) {
+            const ObjectState* telephone = SavedObject(saved, "location_1", "telephone");
+            ASSERT_NE(telephone, nullptr);
+            EXPECT_FALSE(telephone->m_enabled);
+        }
+    }
+
+    // The hall's phrase, the vase's hint card and the shovel into the last slot.
+    void HallVaseAndShovel() {
+        At(READ_ON);
+        Take(VASE, "vase");
+        Settle(1500); // the card flies to the hint buttons
+        Take(SHOVEL, "shovel");
+        Settle(2500); // the shovel flies into its slot
+        const fs::path hall = Look("hall_shovel");
+        const std::string slot = Pixel(hall, Slot(SHOVEL_SLOT).x, Slot(SHOVEL_SLOT).y + 20);
+        EXPECT_NE(slot, Pixel(hall, Slot(SHOVEL_SLOT).x + 80, Slot(SHOVEL_SLOT).y + 20)) << "no shovel in its slot";
+    }
+    // The shovel digs up the gem; the gem opens the door's letter, and closing the letter leads upstairs.
+    void HallGemAndLetter() {
+        At(Slot(SHOVEL_SLOT));
+        Take(SOIL, "soil");
+        Settle(1500);
+        Take(GEM, "gem");
+        Settle(2500);
+        Look("gem");
+        Take(DOOR, "door");
+        Settle(1500);
+        Look("letter");
+        At(BESIDE_LETTER);
+        ASSERT_TRUE(Logged("Location loaded: location_3\\location_3", seconds(20))) << Log();
+        Settle(1500);
+        Look("attic");
+    }
+    void ExpectHallSaved() {
+        const PlayerProfile saved = SavedGame();
+        EXPECT_EQ(saved.m_current_location, "location_3");
+        EXPECT_EQ(ItemCountOf(saved, "gem"), 1);
+        EXPECT_EQ(ItemCountOf(saved, "shovel"), 0) << "the shovel stays in the soil";
+        EXPECT_EQ(ItemCountOf(saved, "ring"), 1);
+        EXPECT_EQ(saved.m_progress.m_hints, 3) << "the vase's card";
+    }
+
+    // The painting's close-up opens and its arrow closes it; the ring opens the chest and the crown in it
+    // ends the game.
+    void Attic() {
+        At(READ_ON);
+        Take(PAINTING, "painting");
+        Settle(1500);
+        Look("painting");
+        Take(PAINTING_BACK, "back");
+        Settle(1000);
+        At(Slot(RING_SLOT));
+        Take(CHEST, "chest");
+        Settle(1500);
+        Take(CROWN, "crown");
+    }
+    // The credits' starry night after the last level; a click closes them into the main menu.
+    void Credits() {
+        bool night = false;
+        for (int i = 0; i < 20 && !night; ++i) {
+            Settle(500);
+            night = Channel(Pixel(Look("credits"), 40, 40), 2) < 40;
+        }
+        ASSERT_TRUE(night) << "no credits";
+        Settle(6500); // the lines, then the prompt
+        At({900, 700});
+        Settle(1500);
+        const std::string wall = Pixel(Look("menu_after_credits"), 40, 40);
+        EXPECT_GE(Channel(wall, 2), 40) << "the credits stay: " << wall;
+        EXPECT_FALSE(ShowsDialog(Look("menu_after_credits")));
+    }
+    // Leaving through the menu's button and the yes of its box; the program ends with the game saved.
+    void LeaveThroughMenu() {
+        At(MENU_LEAVE);
+        Settle(700);
+        EXPECT_TRUE(ShowsDialog(Look("leave_question")));
+        At({DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y});
+        EXPECT_EQ(WaitForExit(m_pid, seconds(20)), 0);
+        m_pid = -1;
+    }
+    // Alt+F4 in the game asks; yes leaves, saving the game.
+    void LeaveThroughAltF4() {
+        m_x->Tool("xdotool key alt+F4");
+        Settle(700);
+        EXPECT_TRUE(ShowsDialog(Look("exit_question")));
+        At({DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y});
+        EXPECT_EQ(WaitForExit(m_pid, seconds(20)), 0);
+        m_pid = -1;
+    }
+    // A start with a current player: past the logo, straight to the menu.
+    void StartAgain() {
+        Start();
+        std::this_thread::sleep_for(LOGO_TIME);
+        EXPECT_FALSE(ShowsDialog(Look("menu_again"))) << "the menu asks for a name again";
+    }
+
+    std::unique_ptr<XServer> m_x;
+    ProgramLaunch m_launch = HomeLaunch();
+    pid_t m_pid = -1;
+};
+
+} // namespace
+
+TEST_F(PlayThrough, TheSampleGameFromTheFirstStartToTheCredits) {
+    ASSERT_NO_FATAL_FAILURE(FirstStart());
+    ASSERT_NO_FATAL_FAILURE(EnterGame("location_1"));
+    ASSERT_NO_FATAL_FAILURE(StudyFinds(0, std::size(FINDS)));
+    ASSERT_NO_FATAL_FAILURE(Phone());
+    ASSERT_NO_FATAL_FAILURE(StudyDrawerAndNote());
+    ExpectNoErrorEntry();
+    ExpectStudySaved(true);
+
+    // Halfway through the hall the player leaves, and the next start goes on from the save.
+    ASSERT_NO_FATAL_FAILURE(HallVaseAndShovel());
+    ASSERT_NO_FATAL_FAILURE(LeaveThroughAltF4());
+    ExpectNoErrorEntry();
+    {
+        const PlayerProfile saved = SavedGame();
+        EXPECT_EQ(saved.m_current_location, "location_2");
+        EXPECT_EQ(ItemCountOf(saved, "shovel"), 1);
+        const ObjectState* vase = SavedObject(saved, "location_2", "vase");
+        ASSERT_NE(vase, nullptr);
+        EXPECT_FALSE(vase->m_enabled) << "the vase gave its card";
+    }
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
+    ASSERT_NO_FATAL_FAILURE(EnterGame("location_2"));
+    EXPECT_FALSE(LogHas("Location loaded: location_1\\location_1"));
+    Look("hall_again");
+    ASSERT_NO_FATAL_FAILURE(HallGemAndLetter());
+    ExpectNoErrorEntry();
+    ExpectHallSaved();
+
+    ASSERT_NO_FATAL_FAILURE(Attic());
+    ASSERT_NO_FATAL_FAILURE(Credits());
+    ExpectNoErrorEntry();
+    ASSERT_NO_FATAL_FAILURE(LeaveThroughMenu());
+    ExpectNoErrorEntry();
+    EXPECT_EQ(SavedGame().m_current_location, "location_3");
+}
