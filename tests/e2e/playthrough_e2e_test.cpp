@@ -136,7 +136,25 @@ protected:
             At(point);
             Logged(entry, seconds(1));
         }
-        ASSERT_TRUE(LogHas(entry)) << Log();
+        ASSERT_TRUE(LogHas(entry)) << entry << "\n" << Log();
+    }
+    // Takes the item of an inventory slot into the hand: the panel takes no click while a find flies or
+    // a close-up closes.
+    void Hold(int slot, const std::string& name) {
+        const std::string entry = "Hand: " + name;
+        for (int i = 0; i < 5 && !LogHas(entry); ++i) {
+            At(Slot(slot));
+            Logged(entry, seconds(1));
+        }
+        ASSERT_TRUE(LogHas(entry)) << entry << "\n" << Log();
+    }
+    std::string SlotPixel(int slot) { return Pixel(Look("slot"), Slot(slot).x, Slot(slot).y); }
+    // Takes a find whose flight ends in an empty slot, and waits until it has landed there.
+    void TakeIntoSlot(Point point, const std::string& name, int slot) {
+        const std::string empty = SlotPixel(slot);
+        ASSERT_NO_FATAL_FAILURE(Take(point, name));
+        EXPECT_TRUE(WaitUntil([&] { return SlotPixel(slot) != empty; }, seconds(10))) << name << " never lands";
+        Settle(1000); // the flight fades out
     }
     static void ExpectNoErrorEntry() {
         const std::string log = Log();
@@ -175,13 +193,13 @@ protected:
         }
         for (size_t i = from; i < to; ++i) {
             const Find& find = FINDS[i];
-            Take({find.x, find.y}, find.name);
+            ASSERT_NO_FATAL_FAILURE(Take({find.x, find.y}, find.name));
             Settle(1000); // the find fades out and flies into its slot
         }
     }
     // The telephone token opens the phone; its number dialled wins it and takes the token away.
     void Phone() {
-        Take(TELEPHONE, "telephone");
+        ASSERT_NO_FATAL_FAILURE(Take(TELEPHONE, "telephone"));
         Settle(1000); // the phone appears and its first input passes
         const fs::path open = Look("phone");
         EXPECT_EQ(Pixel(open, 510, 210), "122,31,31") << "the phone's red body";
@@ -198,13 +216,12 @@ protected:
     // The key from its slot opens the drawer; the coin and the ring fly into the inventory, the drawer
     // closes and the note on the desk ends the level.
     void StudyDrawerAndNote() {
-        Settle(500);
-        At(Slot(0));
-        Take(DRAWER, "drawer");
+        ASSERT_NO_FATAL_FAILURE(Hold(0, "key"));
+        ASSERT_NO_FATAL_FAILURE(Take(DRAWER, "drawer"));
         Settle(800);
-        Take(COIN, "coin");
+        ASSERT_NO_FATAL_FAILURE(Take(COIN, "coin"));
         Settle(1500);
-        Take(RING, "ring");
+        ASSERT_NO_FATAL_FAILURE(Take(RING, "ring"));
         for (int i = 0; i < 12 && !LogHas("Click: note"); ++i) {
             Settle(1000);
             At(NOTE);
@@ -232,23 +249,19 @@ protected:
     // The hall's phrase, the vase's hint card and the shovel into the last slot.
     void HallVaseAndShovel() {
         At(READ_ON);
-        Take(VASE, "vase");
+        ASSERT_NO_FATAL_FAILURE(Take(VASE, "vase"));
         Settle(1500); // the card flies to the hint buttons
-        Take(SHOVEL, "shovel");
-        Settle(2500); // the shovel flies into its slot
-        const fs::path hall = Look("hall_shovel");
-        const std::string slot = Pixel(hall, Slot(SHOVEL_SLOT).x, Slot(SHOVEL_SLOT).y + 20);
-        EXPECT_NE(slot, Pixel(hall, Slot(SHOVEL_SLOT).x + 80, Slot(SHOVEL_SLOT).y + 20)) << "no shovel in its slot";
+        ASSERT_NO_FATAL_FAILURE(TakeIntoSlot(SHOVEL, "shovel", SHOVEL_SLOT));
+        Look("hall_shovel");
     }
     // The shovel digs up the gem; the gem opens the door's letter, and closing the letter leads upstairs.
     void HallGemAndLetter() {
-        At(Slot(SHOVEL_SLOT));
-        Take(SOIL, "soil");
+        ASSERT_NO_FATAL_FAILURE(Hold(SHOVEL_SLOT, "shovel"));
+        ASSERT_NO_FATAL_FAILURE(Take(SOIL, "soil"));
         Settle(1500);
-        Take(GEM, "gem");
-        Settle(2500);
+        ASSERT_NO_FATAL_FAILURE(TakeIntoSlot(GEM, "gem", SHOVEL_SLOT));
         Look("gem");
-        Take(DOOR, "door");
+        ASSERT_NO_FATAL_FAILURE(Take(DOOR, "door"));
         Settle(1500);
         Look("letter");
         At(BESIDE_LETTER);
@@ -269,15 +282,15 @@ protected:
     // ends the game.
     void Attic() {
         At(READ_ON);
-        Take(PAINTING, "painting");
+        ASSERT_NO_FATAL_FAILURE(Take(PAINTING, "painting"));
         Settle(1500);
         Look("painting");
-        Take(PAINTING_BACK, "back");
+        ASSERT_NO_FATAL_FAILURE(Take(PAINTING_BACK, "back"));
         Settle(1000);
-        At(Slot(RING_SLOT));
-        Take(CHEST, "chest");
+        ASSERT_NO_FATAL_FAILURE(Hold(RING_SLOT, "ring"));
+        ASSERT_NO_FATAL_FAILURE(Take(CHEST, "chest"));
         Settle(1500);
-        Take(CROWN, "crown");
+        ASSERT_NO_FATAL_FAILURE(Take(CROWN, "crown"));
     }
     // The credits' starry night after the last level; a click closes them into the main menu.
     void Credits() {
@@ -361,4 +374,69 @@ TEST_F(PlayThrough, TheSampleGameFromTheFirstStartToTheCredits) {
     ASSERT_NO_FATAL_FAILURE(LeaveThroughMenu());
     ExpectNoErrorEntry();
     EXPECT_EQ(SavedGame().m_current_location, "location_3");
+}
+
+TEST_F(PlayThrough, TheStudyFromPacksToTheHall) {
+    // "-pack" writes "data" and "localization" as packs in a scratch program folder, and the packs take
+    // the folders' places. The program is copied, since it finds its folder through its own path.
+    const fs::path built(QV_BIN_DIR);
+    ScratchDir scratch;
+    const fs::path folder = fs::path(scratch.System()) / "program";
+    fs::create_directories(folder);
+    fs::copy_file(built / "qvlmar", folder / "qvlmar");
+    for (const char* group : {"data", "localization", "fsdata"})
+        fs::create_directory_symlink(built / group, folder / group);
+    m_launch.program = (folder / "qvlmar").string();
+    m_launch.arguments = {"-pack"};
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const pid_t packer = StartProgram(m_launch);
+    ASSERT_GT(packer, 0);
+    ASSERT_EQ(WaitForExit(packer, std::chrono::minutes(2)), 0) << ReadWholeFile(m_launch.error_file);
+    for (const char* group : {"data", "localization"}) {
+        ASSERT_GT(fs::file_size(folder / (std::string("my_") + group)), 0u) << group;
+        fs::remove(folder / group);
+        fs::rename(folder / (std::string("my_") + group), folder / group);
+        ASSERT_TRUE(fs::is_regular_file(folder / group));
+    }
+    fs::remove_all(UserFolder());
+    m_launch.arguments.clear();
+    UseXServer(*m_x);
+
+    ASSERT_NO_FATAL_FAILURE(FirstStart());
+    ASSERT_NO_FATAL_FAILURE(EnterGame("location_1"));
+    const fs::path before = Look("packs_study");
+    const std::string wall = Pixel(before, 600, 250);
+    EXPECT_GT(Channel(wall, 2), Channel(wall, 1)) << wall; // the study's violet wall
+    const std::string key = Pixel(before, 370, 578);
+    EXPECT_GT(Channel(key, 0), 200) << key; // the brass key
+    ASSERT_NO_FATAL_FAILURE(StudyFinds(0, 3));
+    Settle(500);
+    EXPECT_NE(Pixel(Look("packs_three_finds"), 370, 578), key) << "the key is still drawn";
+
+    // A termination signal saves the level as it stands: each find disabled and faded out.
+    kill(m_pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(m_pid, seconds(20)), 0);
+    m_pid = -1;
+    ExpectNoErrorEntry();
+    {
+        const PlayerProfile saved = SavedGame();
+        EXPECT_EQ(saved.m_current_location, "location_1");
+        for (size_t i = 0; i < 3; ++i) {
+            const ObjectState* find = SavedObject(saved, "location_1", FINDS[i].name);
+            ASSERT_NE(find, nullptr) << FINDS[i].name;
+            EXPECT_FALSE(find->m_enabled) << FINDS[i].name;
+            EXPECT_EQ(find->m_fade, 0.0f) << FINDS[i].name;
+            EXPECT_EQ(ItemCountOf(saved, FINDS[i].name), 1) << FINDS[i].name;
+        }
+    }
+
+    // The next start goes on in the study with the other finds, and the level ends in the hall.
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
+    ASSERT_NO_FATAL_FAILURE(EnterGame("location_1"));
+    ASSERT_NO_FATAL_FAILURE(StudyFinds(3, std::size(FINDS)));
+    ASSERT_NO_FATAL_FAILURE(StudyDrawerAndNote());
+    ExpectNoErrorEntry();
+    ExpectStudySaved(false);
+    ASSERT_NO_FATAL_FAILURE(LeaveThroughAltF4());
+    ExpectNoErrorEntry();
 }
