@@ -1,7 +1,8 @@
 // The sample game played through in the real program under Xvfb, as a player plays it: the first start on
 // an empty user folder shows the logo, the main menu asks for a name and a new game starts the study; the
-// player reads the opening phrases, takes the six finds, dials the telephone, opens the drawer with the key
-// and takes the note; in the garden hall the vase gives a hint card and the shovel digs up the gem, which
+// player reads the opening phrases, dials the telephone, types the till's number, reads the notebook and
+// walks the rays board in the cabinet, takes the six finds, opens the drawer with the key and takes the
+// note; in the garden hall the vase gives a hint card and the shovel digs up the gem, which
 // opens the letter behind the door; in the attic the painting's close-up opens and closes, the ring opens
 // the chest and the crown ends the game with the credits. The program is left and started again halfway
 // through the hall, and the saved game goes on. After each level the log holds no error entry and the saved
@@ -11,6 +12,7 @@
 #include "e2e_support.h"
 #include "engine/core/memorystream.h"
 #include "game/Sources/profile/playerprofile.h"
+#include "game/minigames/puzzles/minigamegetthroughrays.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,23 @@ constexpr const char* STUDY_ITEMS[] = {"key", "cup", "book", "apple", "feather",
 constexpr int RING_SLOT = 7;
 constexpr int SHOVEL_SLOT = 8;
 
+// The floor's tokens of the till, the notebook and the cabinet; the cabinet's prism token, a click
+// outside the close-ups, and the tiles of the rays board (five rows of five, 104 apart).
+constexpr Point TILL{398, 628};
+constexpr Point NOTEBOOK{748, 628};
+constexpr Point CABINET{818, 628};
+constexpr Point PRISM{510, 444};
+constexpr Point OUTSIDE{60, 100};
+Point RaysTile(int i) {
+    return {310 + 104 * (i % 5), 190 + 104 * (i / 5)};
+}
+// The till's keys: 0 to 4 in the upper row, 5 to 9 below, 82 apart; and the register's number.
+Point TillKey(char digit) {
+    const int d = digit - '0';
+    return {349 + 82 * (d % 5), d < 5 ? 401 : 491};
+}
+constexpr const char* TILL_NUMBER = "2813";
+
 // The keys of the phone, a grid of three columns 90 apart with 0 below 8, and its number.
 Point PhoneKey(char digit) {
     const int d = digit - '0';
@@ -91,13 +110,22 @@ int ItemCountOf(const PlayerProfile& profile, const std::string& name) {
     return 0;
 }
 
-// The saved state of a scene object of a level, or null.
+// The saved state of a scene object of a location or of its open close-ups, or null.
+const ObjectState* SavedObject(const LocationState& location, const std::string& name) {
+    for (const ObjectState& object : location.m_objects)
+        if (object.m_name == name)
+            return &object;
+    for (const auto& [child_name, child] : location.m_children)
+        if (const ObjectState* object = SavedObject(child, name))
+            return object;
+    return nullptr;
+}
+// The same in any location of a level's folder (the level and its close-ups).
 const ObjectState* SavedObject(const PlayerProfile& profile, const std::string& level, const std::string& name) {
     for (const LocationState& location : profile.m_locations)
-        if (location.m_name == level)
-            for (const ObjectState& object : location.m_objects)
-                if (object.m_name == name)
-                    return &object;
+        if (location.m_folder == level)
+            if (const ObjectState* object = SavedObject(location, name))
+                return object;
     return nullptr;
 }
 
@@ -131,7 +159,7 @@ protected:
     // Clicks until the log tells that the object took the click: the script takes none while a find
     // flies or a close-up opens.
     void Take(Point point, const std::string& name) {
-        const std::string entry = "Click: " + name;
+        const std::string entry = "Click: " + name + "<BR>"; // the whole entry: "note" is not "notebook"
         for (int i = 0; i < 8 && !LogHas(entry); ++i) {
             At(point);
             Logged(entry, seconds(1));
@@ -185,12 +213,13 @@ protected:
         Settle(1500); // the loading cover fades out
     }
 
-    // The study's finds, from the first of them on; the opening phrases are read first.
+    // The hero's two opening phrases.
+    void ReadOpening() {
+        At(READ_ON);
+        At(READ_ON);
+    }
+    // The study's finds, from one to another of FINDS.
     void StudyFinds(size_t from, size_t to) {
-        if (from == 0) {
-            At(READ_ON);
-            At(READ_ON);
-        }
         for (size_t i = from; i < to; ++i) {
             const Find& find = FINDS[i];
             ASSERT_NO_FATAL_FAILURE(Take({find.x, find.y}, find.name));
@@ -213,6 +242,46 @@ protected:
         EXPECT_NE(Pixel(after, TELEPHONE.x, TELEPHONE.y), Pixel(open, TELEPHONE.x, TELEPHONE.y))
             << "the telephone token is still there";
     }
+    // The till opens the register; its number typed wins it and takes the token away.
+    void Till() {
+        const std::string token = Pixel(Look("before_till"), TILL.x, TILL.y);
+        ASSERT_NO_FATAL_FAILURE(Take(TILL, "till"));
+        Settle(1500);
+        Look("till");
+        for (char digit : std::string(TILL_NUMBER))
+            At(TillKey(digit));
+        Settle(2500); // a second, then the register disappears
+        EXPECT_NE(Pixel(Look("till_won"), TILL.x, TILL.y), token) << "the till token is still there";
+    }
+    // The notebook's page is read once its ink has come, and closed by a click beside it.
+    void Notebook() {
+        const std::string token = Pixel(Look("before_notebook"), NOTEBOOK.x, NOTEBOOK.y);
+        ASSERT_NO_FATAL_FAILURE(Take(NOTEBOOK, "notebook"));
+        Settle(3500);
+        Look("notebook");
+        At(OUTSIDE);
+        Settle(1500);
+        EXPECT_NE(Pixel(Look("notebook_read"), NOTEBOOK.x, NOTEBOOK.y), token) << "the notebook is still there";
+    }
+    // The cabinet's close-up: the prism opens the rays board, walked from its start tile to its goal along
+    // the arrows; a click outside the cabinet closes it.
+    void CabinetRays() {
+        ASSERT_NO_FATAL_FAILURE(Take(CABINET, "cabinet"));
+        Settle(1500);
+        const std::string token = Pixel(Look("cabinet"), PRISM.x, PRISM.y);
+        ASSERT_NO_FATAL_FAILURE(Take(PRISM, "prism"));
+        Settle(3000);
+        Look("rays");
+        for (int at = RAYS_START_TILE, steps = 0; at != RAYS_GOAL_TILE && steps < RAYS_TILE_COUNT; ++steps) {
+            at = RaysTarget(at, RAYS_BOARD[at]);
+            ASSERT_TRUE(at >= 0 && at < RAYS_TILE_COUNT) << at;
+            At(RaysTile(at));
+        }
+        Settle(4000); // the win's delay, then the board disappears
+        EXPECT_NE(Pixel(Look("rays_won"), PRISM.x, PRISM.y), token) << "the prism is still there";
+        At(OUTSIDE);
+        Settle(1500);
+    }
     // The key from its slot opens the drawer; the coin and the ring fly into the inventory, the drawer
     // closes and the note on the desk ends the level.
     void StudyDrawerAndNote() {
@@ -222,28 +291,29 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Take(COIN, "coin"));
         Settle(1500);
         ASSERT_NO_FATAL_FAILURE(Take(RING, "ring"));
-        for (int i = 0; i < 12 && !LogHas("Click: note"); ++i) {
+        for (int i = 0; i < 12 && !LogHas("Click: note<BR>"); ++i) {
             Settle(1000);
             At(NOTE);
         }
-        ASSERT_TRUE(LogHas("Click: note")) << Log();
+        ASSERT_TRUE(LogHas("Click: note<BR>")) << Log();
         ASSERT_TRUE(Logged("Location loaded: location_2\\location_2", seconds(20))) << Log();
         EXPECT_TRUE(LogHas("Transition map from location 1 to 2")) << Log();
         Settle(1500);
         Look("hall");
     }
-    // The study is saved as won at the hall's entry: its finds are held, the telephone is gone.
-    void ExpectStudySaved(bool phone_won) {
+    // The study is saved as won at the hall's entry: its finds are held, the won puzzles' tokens are gone.
+    void ExpectStudySaved(bool puzzles_won) {
         const PlayerProfile saved = SavedGame();
         EXPECT_EQ(saved.m_current_location, "location_2");
         for (const char* item : STUDY_ITEMS)
             EXPECT_EQ(ItemCountOf(saved, item), 1) << item;
         EXPECT_EQ(saved.m_progress.m_hints, 2);
-        if (phone_won) {
-            const ObjectState* telephone = SavedObject(saved, "location_1", "telephone");
-            ASSERT_NE(telephone, nullptr);
-            EXPECT_FALSE(telephone->m_enabled);
-        }
+        if (puzzles_won)
+            for (const char* token : {"telephone", "till", "notebook", "prism"}) {
+                const ObjectState* object = SavedObject(saved, "location_1", token);
+                ASSERT_NE(object, nullptr) << token;
+                EXPECT_FALSE(object->m_enabled) << token;
+            }
     }
 
     // The hall's phrase, the vase's hint card and the shovel into the last slot.
@@ -342,8 +412,12 @@ protected:
 TEST_F(PlayThrough, TheSampleGameFromTheFirstStartToTheCredits) {
     ASSERT_NO_FATAL_FAILURE(FirstStart());
     ASSERT_NO_FATAL_FAILURE(EnterGame("location_1"));
-    ASSERT_NO_FATAL_FAILURE(StudyFinds(0, std::size(FINDS)));
+    ASSERT_NO_FATAL_FAILURE(ReadOpening());
     ASSERT_NO_FATAL_FAILURE(Phone());
+    ASSERT_NO_FATAL_FAILURE(Till());
+    ASSERT_NO_FATAL_FAILURE(Notebook());
+    ASSERT_NO_FATAL_FAILURE(CabinetRays());
+    ASSERT_NO_FATAL_FAILURE(StudyFinds(0, std::size(FINDS)));
     ASSERT_NO_FATAL_FAILURE(StudyDrawerAndNote());
     ExpectNoErrorEntry();
     ExpectStudySaved(true);
@@ -404,6 +478,7 @@ TEST_F(PlayThrough, TheStudyFromPacksToTheHall) {
 
     ASSERT_NO_FATAL_FAILURE(FirstStart());
     ASSERT_NO_FATAL_FAILURE(EnterGame("location_1"));
+    ASSERT_NO_FATAL_FAILURE(ReadOpening());
     const fs::path before = Look("packs_study");
     const std::string wall = Pixel(before, 600, 250);
     EXPECT_GT(Channel(wall, 2), Channel(wall, 1)) << wall; // the study's violet wall
