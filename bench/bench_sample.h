@@ -29,7 +29,13 @@
 #include "engine/texture/textureentry.h"
 #include "gui/include/guisystem.h"
 #include "gui/sources/application.h"
+#include "platform/video/d3d7_control.h"
 #include "test_support.h"
+
+#include "bench_pair.h"
+#include "bench_services.h"
+
+#include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
 #define GL_GLEXT_PROTOTYPES 1
@@ -49,20 +55,6 @@ namespace bench_sample {
 // The game's window.
 constexpr int W = 1024;
 constexpr int H = 768;
-
-// Headless and silent, and no benchmark run touches the user's folders.
-inline void IsolateEnvironment() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::string home = (std::filesystem::temp_directory_path() / "qvbench.XXXXXX").string();
-    if (mkdtemp(home.data())) {
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", home.c_str(), 1);
-        setenv("XDG_CACHE_HOME", home.c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
-    }
-}
 
 struct Engine {
     GraphicsSystem* graphics = nullptr;
@@ -232,7 +224,8 @@ inline Drawn TakeDrawn(Engine& e) {
             if (TextureEntry* entry = shader->GetTexture(0, 0); entry && entry->m_texture) {
                 quad.texture = ReadTexels(entry->m_texture.Get(), drawn);
                 if (quad.texture >= 0 && description)
-                    drawn.texels[quad.texture].mipmapped = (description->m_stages[0].m_flags & SHADER_STAGE_MIPMAP) != 0;
+                    drawn.texels[quad.texture].mipmapped =
+                        (description->m_stages[0].m_flags & SHADER_STAGE_MIPMAP) != 0;
             }
         quad.z_enable = (instance->m_flags & INSTANCE_Z_ENABLE) != 0;
         quad.z_write = (instance->m_flags & INSTANCE_Z_WRITE) != 0;
@@ -378,6 +371,39 @@ template <class DrawEngine> int CompareFrames(Engine& engine, const Bare& bare, 
     if (differing)
         std::fprintf(stderr, "the two pictures differ in %d pixels\n", differing);
     return differing;
+}
+
+// The paired run of a sample screen. engine_frame(present) is one frame of the program; the bare loop is
+// made once (into bare) from what the engine draws after a few more frames, the two pictures are
+// compared, then each turn is `frames` frames of each side. Finished frames wait for their pixels, so
+// that each side pays for its own rasterising; otherwise a frame ends with its present.
+template <class Frame>
+void RunSampleFrames(benchmark::State& state, Engine& engine, Bare*& bare, Frame&& engine_frame, int frames,
+                     bool finished = false) {
+    SDL_GL_MakeCurrent(engine.window, engine.context);
+    if (!bare) {
+        for (int i = 0; i < 3; ++i)
+            engine_frame(true);
+        bare = MakeBare(engine, TakeDrawn(engine));
+    }
+    state.counters["quads"] = static_cast<double>(bare->drawn.quads.size());
+    state.counters["direct"] = D3D7PresentsDirectly() ? 1 : 0;
+    state.counters["differing_pixels"] = CompareFrames(engine, *bare, [&] { engine_frame(false); });
+    RunPaired(
+        state,
+        [&] {
+            SDL_GL_MakeCurrent(engine.window, engine.context);
+            engine_frame(true);
+            if (finished)
+                glFinish();
+        },
+        [&] {
+            SDL_GL_MakeCurrent(bare->window, bare->context);
+            BareFrame(*bare);
+            if (finished)
+                glFinish();
+        },
+        frames);
 }
 
 } // namespace bench_sample

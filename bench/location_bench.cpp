@@ -4,7 +4,6 @@
 // and context (bench_sample.h); the two pictures are compared once before the run.
 // The study is shown as a level starts it (the overlays, the light and the note hidden). Runs headless
 // through SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise (x11 under Xvfb).
-#include "bench_pair.h"
 #include "bench_sample.h"
 #include "gui/include/guiwindow.h"
 #include "gui/include/guiwindowmanager.h"
@@ -65,37 +64,15 @@ void EngineFrame(Engine& e, bool present = true) {
     RenderPasses(e, present);
 }
 
-Bare* TheBare(Engine& engine) {
-    static Bare* bare = [&] {
-        for (int i = 0; i < 3; ++i)
-            EngineFrame(engine);
-        return MakeBare(engine, TakeDrawn(engine));
-    }();
-    SDL_GL_MakeCurrent(bare->window, bare->context);
-    return bare;
-}
-
 void StudyFrame(benchmark::State& state) {
     Study* study = TheStudy();
     if (!study) {
         state.SkipWithError("the sample game could not be loaded");
         return;
     }
-    Engine* engine = &study->engine;
-    Bare* bare = TheBare(*engine);
-    state.counters["quads"] = static_cast<double>(bare->drawn.quads.size());
-    state.counters["differing_pixels"] = CompareFrames(*engine, *bare, [&] { EngineFrame(*engine, false); });
-    RunPaired(
-        state,
-        [&] {
-            SDL_GL_MakeCurrent(engine->window, engine->context);
-            EngineFrame(*engine);
-        },
-        [&] {
-            SDL_GL_MakeCurrent(bare->window, bare->context);
-            BareFrame(*bare);
-        },
-        FRAMES);
+    static Bare* bare = nullptr;
+    RunSampleFrames(
+        state, study->engine, bare, [&](bool present) { EngineFrame(study->engine, present); }, FRAMES);
 }
 
 } // namespace

@@ -1,12 +1,12 @@
-// One frame of the game's main menu on the sample game built beside the program, with a current player
-// (the greeting shown, no first-profile question): input, the window tree's update and placement, the
-// menu state's update, the render queue and the render system (clear, a draw per element and text,
-// present), beside a bare SDL + OpenGL loop drawing the same quads with the same states in its own window
-// and context (bench_sample.h); the two pictures are compared once before the run.
-// The menu is measured once its appear animation has played, with its eyes held between two blinks so
-// that both sides draw the same picture. Runs headless through SDL's offscreen driver unless
-// SDL_VIDEODRIVER says otherwise (x11 under Xvfb).
-#include "bench_pair.h"
+// One frame of the game's main menu on the sample game built beside the program, the game started as the
+// program starts it (the logo, then the menu) with the player of an earlier run (the greeting shown, no
+// first-profile question): input, the window tree's update and placement, the game's update, the render
+// queue and the render system (clear, a draw per element and text, present), beside a bare SDL + OpenGL
+// loop drawing the same quads with the same states in its own window and context (bench_sample.h); the
+// two pictures are compared once before the run.
+// The menu is measured once its appear animation has played and its colours have settled, with its eyes
+// held between two blinks so that both sides draw the same picture. Runs headless through SDL's offscreen
+// driver unless SDL_VIDEODRIVER says otherwise (x11 under Xvfb).
 #include "bench_sample.h"
 #include "engine/core/inputsystem.h"
 #include "game/Sources/flow/gameflow.h"
@@ -27,7 +27,7 @@ namespace {
 
 using namespace bench_sample;
 
-constexpr int FRAMES = 5;               // frames of one side in a turn
+constexpr int FRAMES = 5;          // frames of one side in a turn
 constexpr int START_FRAMES = 2000; // at most, for the logo and the menu's appear animation
 constexpr int SETTLE_FRAMES = 50;
 constexpr float FRAME_TIME = 0.02f;
@@ -68,8 +68,8 @@ Menu* TheMenu() {
             return nullptr;
         }
         m->game = GameFlow::CreateInstance();
-        m->menu = m->game && m->game->m_menu_state ? dynamic_cast<GameMainMenu*>(m->game->m_menu_state->m_window)
-                                                    : nullptr;
+        m->menu =
+            m->game && m->game->m_menu_state ? dynamic_cast<GameMainMenu*>(m->game->m_menu_state->m_window) : nullptr;
         if (!m->menu || !m->menu->FindChild("start_game_btn")) {
             std::fprintf(stderr, "the sample data is not built: %s\n", MainMenu::FORM);
             return nullptr;
@@ -91,42 +91,25 @@ Menu* TheMenu() {
     return menu;
 }
 
-Bare* TheBare(Menu& menu) {
-    static Bare* bare = [&] {
-        for (int i = 0; i < 3; ++i)
-            EngineFrame(menu);
-        return MakeBare(menu.engine, TakeDrawn(menu.engine));
-    }();
-    SDL_GL_MakeCurrent(bare->window, bare->context);
-    return bare;
-}
-
 void MainMenuFrame(benchmark::State& state) {
     Menu* menu = TheMenu();
     if (!menu) {
         state.SkipWithError("the sample game could not be loaded");
         return;
     }
-    Engine* engine = &menu->engine;
-    Bare* bare = TheBare(*menu);
-    state.counters["quads"] = static_cast<double>(bare->drawn.quads.size());
-    SDL_GL_MakeCurrent(engine->window, engine->context);
+    static Bare* bare = nullptr;
     state.counters["working"] = menu->menu->m_state == FORM_STATE_WORKING ? 1 : 0;
     state.counters["logo"] = menu->logo && menu->logo->m_effective_visible ? 1 : 0;
-    state.counters["differing_pixels"] = CompareFrames(*engine, *bare, [&] { EngineFrame(*menu, false); });
-    RunPaired(
-        state,
-        [&] {
-            SDL_GL_MakeCurrent(engine->window, engine->context);
-            EngineFrame(*menu);
-        },
-        [&] {
-            SDL_GL_MakeCurrent(bare->window, bare->context);
-            BareFrame(*bare);
-        },
-        FRAMES);
+    RunSampleFrames(
+        state, menu->engine, bare, [&](bool present) { EngineFrame(*menu, present); }, FRAMES, state.range(0) != 0);
 }
 
 } // namespace
 
-BENCHMARK(MainMenuFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(MainMenuFrame)
+    ->ArgName("finished")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(3.0);

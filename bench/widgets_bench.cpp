@@ -72,9 +72,8 @@ void BM_WidgetFormFrame(benchmark::State& state) {
         quads.push_back({PlaceOf(i), {SIDE, SIDE, 1}});
     bench_gl::SavedGlState saved;
     RunPaired(
-        state, [&] { bench_gl::FormFrame(scene.services); },
-        [&] { bench_gl::DrawPlainQuads(quads, W, H, window); }, 1, [&] { saved.Save(); },
-        [&] { saved.Restore(); });
+        state, [&] { bench_gl::FormFrame(scene.services); }, [&] { bench_gl::DrawPlainQuads(quads, W, H, window); }, 1,
+        [&] { saved.Save(); }, [&] { saved.Restore(); });
     state.counters["drawn"] = scene.graphics->m_model_manager->m_drawn_instance_count;
     state.counters["direct"] = D3D7PresentsDirectly() ? 1 : 0;
 }
