@@ -61,7 +61,9 @@ struct Engine {
     GUISystem* gui = nullptr;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    int width = W, height = H; // the window's drawable: smaller than the GUI's screen where the desktop is
+    // The window's drawable: the program picks a smaller window where the desktop is not larger than the
+    // asked size (as under the offscreen driver), and the GUI's screen is scaled onto it.
+    int width = W, height = H;
 };
 
 // The application, input, sound and the GUI in the program's folder, in the program's order, with the
