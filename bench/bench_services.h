@@ -39,6 +39,8 @@ inline GraphicsSystem* StartBenchServices(const char* folder, const char* name, 
     InitSingletonList();
     cConfig* config = cConfig::Instance();
     config->Set("video_fullscreen", "false");
+    // A synchronised present waits for the display's refresh: a frame is measured without it.
+    config->Set("video_vsync", "false");
     config->Set("x_size", std::to_string(width));
     config->Set("m_video_mode.y_size", std::to_string(height));
     if (!cApplication::Instance()->Init(name, title, cApplicationParams{}))
