@@ -83,8 +83,8 @@ TEST(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
         click(NOTE);
     }
     // The comics between the levels shows its panels.
-    ASSERT_TRUE(WaitUntil([] { return LogHas(std::string("Stage window shown: ") + STUDY_TO_HALL_COMICS); },
-                          seconds(20)))
+    ASSERT_TRUE(
+        WaitUntil([] { return LogHas(std::string("Stage window shown: ") + STUDY_TO_HALL_COMICS); }, seconds(20)))
         << Log();
     std::this_thread::sleep_for(milliseconds(1500));
     const fs::path comics = Shot(x, "comics");
