@@ -61,6 +61,14 @@
     <section name="minigames">
       <text id="notebook_chief" text="Tuesday. The key stays with the miller until dawn."/>
     </section>
+    <section name="comics">
+      <text id="comics_1_0_0" text="The note says: the next clue waits"/>
+      <text id="comics_1_0_1" text="downstairs, in the garden hall."/>
+      <text id="comics_1_1_0" text="I light a candle and go down"/>
+      <text id="comics_1_1_1" text="the creaking stairs."/>
+      <text id="comics_1_2_0" text="Behind the old door the garden hall"/>
+      <text id="comics_1_2_1" text="lies green and quiet."/>
+    </section>
   </resource>
   <resource name="ru" type="text">
     <section name="main">
@@ -121,6 +129,14 @@
     </section>
     <section name="minigames">
       <text id="notebook_chief" text="Вторник. Ключ у мельника до рассвета."/>
+    </section>
+    <section name="comics">
+      <text id="comics_1_0_0" text="В записке сказано: следующая подсказка"/>
+      <text id="comics_1_0_1" text="ждёт внизу, в садовом зале."/>
+      <text id="comics_1_1_0" text="Я зажигаю свечу и спускаюсь"/>
+      <text id="comics_1_1_1" text="по скрипучей лестнице."/>
+      <text id="comics_1_2_0" text="За старой дверью лежит садовый зал,"/>
+      <text id="comics_1_2_1" text="зелёный и тихий."/>
     </section>
   </resource>
 </resources>
