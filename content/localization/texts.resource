@@ -61,6 +61,32 @@
     <section name="minigames">
       <text id="notebook_chief" text="Tuesday. The key stays with the miller until dawn."/>
     </section>
+    <section name="menu_screens">
+      <text id="options_title" text="Options"/>
+      <text id="options_sound_volume" text="Sound volume"/>
+      <text id="options_music_volume" text="Music volume"/>
+      <text id="options_full_screen" text="Full screen"/>
+      <text id="options_defaults" text="Defaults"/>
+      <text id="game_menu_title" text="Game menu"/>
+      <text id="game_menu_back" text="Back to the game"/>
+      <text id="game_menu_exit" text="Leave for the main menu"/>
+      <text id="profiles_title" text="Players"/>
+      <text id="profiles_new" text="New"/>
+      <text id="profiles_rename" text="Rename"/>
+      <text id="profiles_delete" text="Delete"/>
+      <text id="profiles_back" text="Back"/>
+      <text id="profiles_hint" text="Click a name to play as that player."/>
+      <text id="records_title" text="Records"/>
+      <text id="records_text_0" text="The study keeps a book of records for everyone who solves its riddles."/>
+      <text id="records_text_1" text="Every puzzle you solve without skipping it and every hint you save counts."/>
+      <text id="records_text_2" text="Finish the story to leave your mark in the book."/>
+      <text id="help_title" text="How to play"/>
+      <text id="help_text_0" text="Look around the study and click on things. Items you pick up go into the panel at the bottom of the screen."/>
+      <text id="help_text_1" text="To use an item, drag it from the panel onto the place where it belongs."/>
+      <text id="help_text_2" text="Stuck? A hint button points at the next thing to do. The lens starts a search that earns new hints."/>
+      <text id="help_text_3" text="The button at the right of the panel opens the game menu: volumes, full screen and the way back to the main menu."/>
+      <text id="help_return" text="Back"/>
+    </section>
   </resource>
   <resource name="ru" type="text">
     <section name="main">
@@ -121,6 +147,32 @@
     </section>
     <section name="minigames">
       <text id="notebook_chief" text="Вторник. Ключ у мельника до рассвета."/>
+    </section>
+    <section name="menu_screens">
+      <text id="options_title" text="Настройки"/>
+      <text id="options_sound_volume" text="Громкость звуков"/>
+      <text id="options_music_volume" text="Громкость музыки"/>
+      <text id="options_full_screen" text="Во весь экран"/>
+      <text id="options_defaults" text="Сброс"/>
+      <text id="game_menu_title" text="Меню игры"/>
+      <text id="game_menu_back" text="Вернуться в игру"/>
+      <text id="game_menu_exit" text="Выйти в главное меню"/>
+      <text id="profiles_title" text="Игроки"/>
+      <text id="profiles_new" text="Новый"/>
+      <text id="profiles_rename" text="Изменить имя"/>
+      <text id="profiles_delete" text="Удалить"/>
+      <text id="profiles_back" text="Назад"/>
+      <text id="profiles_hint" text="Щёлкните по имени, чтобы играть за него."/>
+      <text id="records_title" text="Рекорды"/>
+      <text id="records_text_0" text="Кабинет ведёт книгу рекордов для всех, кто разгадывает его загадки."/>
+      <text id="records_text_1" text="Засчитывается каждая головоломка, решённая без пропуска, и каждая сбережённая подсказка."/>
+      <text id="records_text_2" text="Пройдите историю до конца, чтобы оставить след в книге."/>
+      <text id="help_title" text="Как играть"/>
+      <text id="help_text_0" text="Осмотрите кабинет и щёлкайте по предметам. Найденные вещи попадают на панель внизу экрана."/>
+      <text id="help_text_1" text="Чтобы применить вещь, перетащите её с панели туда, где она нужна."/>
+      <text id="help_text_2" text="Не знаете, что делать? Кнопка подсказки укажет следующий шаг. Лупа начинает поиск, за который дают новые подсказки."/>
+      <text id="help_text_3" text="Кнопка справа на панели открывает меню игры: громкость, полный экран и выход в главное меню."/>
+      <text id="help_return" text="Назад"/>
     </section>
   </resource>
 </resources>
