@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <thread>
@@ -16,7 +17,8 @@ namespace {
 using namespace e2e;
 
 // Window pixels (y down) of the main menu's buttons and of the sub-screens' controls.
-constexpr int MENU_X = 512, MENU_PROFILES_Y = 340, MENU_OPTIONS_Y = 410;
+constexpr int MENU_X = 512, MENU_PROFILES_Y = 340, MENU_OPTIONS_Y = 410, MENU_RECORDS_Y = 480, MENU_HELP_Y = 550;
+constexpr int SCREEN_BUTTON_Y = 596;
 constexpr int PLAYERS_BUTTON_X = 674, PLAYERS_NEW_Y = 234, PLAYERS_RENAME_Y = 288, PLAYERS_DELETE_Y = 342;
 constexpr int PLAYERS_BACK_Y = 596;
 constexpr int OPTIONS_MUSIC_Y = 346, OPTIONS_BOX_X = 282, OPTIONS_BOX_Y = 418;
@@ -42,10 +44,14 @@ std::string Wide(const std::string& name) {
     return units;
 }
 
-// A menu board covers the screen's middle: its deep blue is drawn where the main menu has its wall.
+// The deep blue of a menu screen's board (27, 34, 64) at that pixel.
 bool ShowsBoard(const fs::path& shot, int x, int y) {
     const std::string rgb = Pixel(shot, x, y);
-    return Channel(rgb, 2) >= 50 && Channel(rgb, 0) <= 40 && Channel(rgb, 1) <= 45;
+    const int board[] = {27, 34, 64};
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(Channel(rgb, i) - board[i]) > 8)
+            return false;
+    return true;
 }
 
 std::string ConfigValue(const std::string& key) {
@@ -161,10 +167,10 @@ TEST(MenuScreens, TheGameMenuGivesTheInputBackAndTheOptionsSetMusicAndFullScreen
     for (const int button : {GAME_MENU_CANCEL_X, GAME_MENU_OK_X}) {
         Click(x, PANEL_MENU_X, PANEL_MENU_Y);
         std::this_thread::sleep_for(milliseconds(800));
-        EXPECT_TRUE(ShowsBoard(Shot(x, "game_menu"), 230, 140)) << "the game menu is shown";
+        EXPECT_TRUE(ShowsBoard(Shot(x, "game_menu"), 790, 570)) << "the game menu is shown";
         Click(x, button, GAME_MENU_BUTTON_Y);
         std::this_thread::sleep_for(milliseconds(800));
-        EXPECT_FALSE(ShowsBoard(Shot(x, "game_menu_closed"), 230, 140)) << button;
+        EXPECT_FALSE(ShowsBoard(Shot(x, "game_menu_closed"), 790, 570)) << button;
     }
     // The game takes clicks again: the key on the floor.
     Click(x, 900, 650);
@@ -174,6 +180,16 @@ TEST(MenuScreens, TheGameMenuGivesTheInputBackAndTheOptionsSetMusicAndFullScreen
     std::this_thread::sleep_for(milliseconds(800));
     Click(x, MENU_X, GAME_MENU_EXIT_Y);
     std::this_thread::sleep_for(milliseconds(3000)); // the fade to the menu
+
+    // The records and the help open from the menu and close with their one button.
+    for (const int menu_y : {MENU_RECORDS_Y, MENU_HELP_Y}) {
+        Click(x, MENU_X, menu_y);
+        std::this_thread::sleep_for(milliseconds(800));
+        EXPECT_TRUE(ShowsBoard(Shot(x, menu_y == MENU_HELP_Y ? "help" : "records"), 230, 160)) << menu_y;
+        Click(x, MENU_X, SCREEN_BUTTON_Y);
+        std::this_thread::sleep_for(milliseconds(800));
+        EXPECT_FALSE(ShowsBoard(Shot(x, "menu"), 230, 160)) << menu_y;
+    }
 
     // In the menu's options: the music track a quarter of the way along, the full-screen box off, OK.
     Click(x, MENU_X, MENU_OPTIONS_Y);
