@@ -77,14 +77,19 @@
       <text id="profiles_back" text="Back"/>
       <text id="profiles_hint" text="Click a name to play as that player."/>
       <text id="records_title" text="Records"/>
-      <text id="records_text_0" text="The study keeps a book of records for everyone who solves its riddles."/>
-      <text id="records_text_1" text="Every puzzle you solve without skipping it and every hint you save counts."/>
-      <text id="records_text_2" text="Finish the story to leave your mark in the book."/>
+      <text id="records_text_0" text="The study keeps a book of records"/>
+      <text id="records_text_1" text="for everyone who solves its riddles."/>
+      <text id="records_text_2" text="Every puzzle solved without skipping it"/>
+      <text id="records_text_3" text="and every hint you save counts."/>
+      <text id="records_text_4" text="Finish the story to leave your mark."/>
       <text id="help_title" text="How to play"/>
-      <text id="help_text_0" text="Look around the study and click on things. Items you pick up go into the panel at the bottom of the screen."/>
-      <text id="help_text_1" text="To use an item, drag it from the panel onto the place where it belongs."/>
-      <text id="help_text_2" text="Stuck? A hint button points at the next thing to do. The lens starts a search that earns new hints."/>
-      <text id="help_text_3" text="The button at the right of the panel opens the game menu: volumes, full screen and the way back to the main menu."/>
+      <text id="help_text_0" text="Look around the study and click on things."/>
+      <text id="help_text_1" text="Items you pick up go into the panel below."/>
+      <text id="help_text_2" text="Drag an item from the panel to where it is needed."/>
+      <text id="help_text_3" text="Stuck? A hint button points at the next step."/>
+      <text id="help_text_4" text="The lens starts a search that earns new hints."/>
+      <text id="help_text_5" text="The button at the right of the panel opens the"/>
+      <text id="help_text_6" text="game menu: volumes, full screen, the main menu."/>
       <text id="help_return" text="Back"/>
     </section>
   </resource>
@@ -164,14 +169,19 @@
       <text id="profiles_back" text="Назад"/>
       <text id="profiles_hint" text="Щёлкните по имени, чтобы играть за него."/>
       <text id="records_title" text="Рекорды"/>
-      <text id="records_text_0" text="Кабинет ведёт книгу рекордов для всех, кто разгадывает его загадки."/>
-      <text id="records_text_1" text="Засчитывается каждая головоломка, решённая без пропуска, и каждая сбережённая подсказка."/>
-      <text id="records_text_2" text="Пройдите историю до конца, чтобы оставить след в книге."/>
+      <text id="records_text_0" text="Кабинет ведёт книгу рекордов"/>
+      <text id="records_text_1" text="для всех, кто разгадал его загадки."/>
+      <text id="records_text_2" text="В счёт идёт каждая головоломка"/>
+      <text id="records_text_3" text="без пропуска и каждая подсказка."/>
+      <text id="records_text_4" text="Пройдите историю до конца!"/>
       <text id="help_title" text="Как играть"/>
-      <text id="help_text_0" text="Осмотрите кабинет и щёлкайте по предметам. Найденные вещи попадают на панель внизу экрана."/>
-      <text id="help_text_1" text="Чтобы применить вещь, перетащите её с панели туда, где она нужна."/>
-      <text id="help_text_2" text="Не знаете, что делать? Кнопка подсказки укажет следующий шаг. Лупа начинает поиск, за который дают новые подсказки."/>
-      <text id="help_text_3" text="Кнопка справа на панели открывает меню игры: громкость, полный экран и выход в главное меню."/>
+      <text id="help_text_0" text="Осмотрите кабинет и щёлкайте по предметам."/>
+      <text id="help_text_1" text="Найденные вещи попадают на панель внизу."/>
+      <text id="help_text_2" text="Перетащите вещь с панели туда, где она нужна."/>
+      <text id="help_text_3" text="Не знаете, что делать? Нажмите подсказку."/>
+      <text id="help_text_4" text="Лупа начинает поиск, за него дают подсказки."/>
+      <text id="help_text_5" text="Кнопка справа на панели открывает меню игры:"/>
+      <text id="help_text_6" text="громкость, полный экран, выход в главное меню."/>
       <text id="help_return" text="Назад"/>
     </section>
   </resource>

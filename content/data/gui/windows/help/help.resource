@@ -5,18 +5,13 @@
     <models>
       <model name="board" order="4"/>
       <model name="title_line" order="5"/>
-      <model name="help_text_0_0_box" order="6"/>
-      <model name="help_text_0_1_box" order="6"/>
-      <model name="help_text_0_2_box" order="6"/>
-      <model name="help_text_1_0_box" order="6"/>
-      <model name="help_text_1_1_box" order="6"/>
-      <model name="help_text_1_2_box" order="6"/>
-      <model name="help_text_2_0_box" order="6"/>
-      <model name="help_text_2_1_box" order="6"/>
-      <model name="help_text_2_2_box" order="6"/>
-      <model name="help_text_3_0_box" order="6"/>
-      <model name="help_text_3_1_box" order="6"/>
-      <model name="help_text_3_2_box" order="6"/>
+      <model name="help_text_0_box" order="6"/>
+      <model name="help_text_1_box" order="6"/>
+      <model name="help_text_2_box" order="6"/>
+      <model name="help_text_3_box" order="6"/>
+      <model name="help_text_4_box" order="6"/>
+      <model name="help_text_5_box" order="6"/>
+      <model name="help_text_6_box" order="6"/>
       <model name="return_btn_plate" order="6"/>
       <model name="return_btn_text" order="7"/>
     </models>
@@ -27,18 +22,13 @@
     <form>
       <window name="board" model="board"/>
       <static name="title" model="title_line" font_id="2" alignment="cc" text_id="HELP_TITLE"/>
-      <static name="help_text_0_0" model="help_text_0_0_box" font_id="4" link="true" text_id="HELP_TEXT_0"/>
-      <static name="help_text_0_1" model="help_text_0_1_box" font_id="4" link="true"/>
-      <static name="help_text_0_2" model="help_text_0_2_box" font_id="4" link="true"/>
-      <static name="help_text_1_0" model="help_text_1_0_box" font_id="4" link="true" text_id="HELP_TEXT_1"/>
-      <static name="help_text_1_1" model="help_text_1_1_box" font_id="4" link="true"/>
-      <static name="help_text_1_2" model="help_text_1_2_box" font_id="4" link="true"/>
-      <static name="help_text_2_0" model="help_text_2_0_box" font_id="4" link="true" text_id="HELP_TEXT_2"/>
-      <static name="help_text_2_1" model="help_text_2_1_box" font_id="4" link="true"/>
-      <static name="help_text_2_2" model="help_text_2_2_box" font_id="4" link="true"/>
-      <static name="help_text_3_0" model="help_text_3_0_box" font_id="4" link="true" text_id="HELP_TEXT_3"/>
-      <static name="help_text_3_1" model="help_text_3_1_box" font_id="4" link="true"/>
-      <static name="help_text_3_2" model="help_text_3_2_box" font_id="4" link="true"/>
+      <static name="help_text_0" model="help_text_0_box" font_id="4" text_id="HELP_TEXT_0"/>
+      <static name="help_text_1" model="help_text_1_box" font_id="4" text_id="HELP_TEXT_1"/>
+      <static name="help_text_2" model="help_text_2_box" font_id="4" text_id="HELP_TEXT_2"/>
+      <static name="help_text_3" model="help_text_3_box" font_id="4" text_id="HELP_TEXT_3"/>
+      <static name="help_text_4" model="help_text_4_box" font_id="4" text_id="HELP_TEXT_4"/>
+      <static name="help_text_5" model="help_text_5_box" font_id="4" text_id="HELP_TEXT_5"/>
+      <static name="help_text_6" model="help_text_6_box" font_id="4" text_id="HELP_TEXT_6"/>
       <button name="return_btn" model="return_btn_plate"/>
       <static name="return_btn_label" model="return_btn_text" font_id="0" alignment="cc" text_id="HELP_RETURN"/>
     </form>

@@ -5,15 +5,11 @@
     <models>
       <model name="board" order="4"/>
       <model name="title_line" order="5"/>
-      <model name="records_text_0_0_box" order="6"/>
-      <model name="records_text_0_1_box" order="6"/>
-      <model name="records_text_0_2_box" order="6"/>
-      <model name="records_text_1_0_box" order="6"/>
-      <model name="records_text_1_1_box" order="6"/>
-      <model name="records_text_1_2_box" order="6"/>
-      <model name="records_text_2_0_box" order="6"/>
-      <model name="records_text_2_1_box" order="6"/>
-      <model name="records_text_2_2_box" order="6"/>
+      <model name="records_text_0_box" order="6"/>
+      <model name="records_text_1_box" order="6"/>
+      <model name="records_text_2_box" order="6"/>
+      <model name="records_text_3_box" order="6"/>
+      <model name="records_text_4_box" order="6"/>
       <model name="ok_btn_plate" order="6"/>
       <model name="ok_btn_text" order="7"/>
     </models>
@@ -24,15 +20,11 @@
     <form>
       <window name="board" model="board"/>
       <static name="title" model="title_line" font_id="2" alignment="cc" text_id="RECORDS_TITLE"/>
-      <static name="records_text_0_0" model="records_text_0_0_box" font_id="0" link="true" text_id="RECORDS_TEXT_0"/>
-      <static name="records_text_0_1" model="records_text_0_1_box" font_id="0" link="true"/>
-      <static name="records_text_0_2" model="records_text_0_2_box" font_id="0" link="true"/>
-      <static name="records_text_1_0" model="records_text_1_0_box" font_id="0" link="true" text_id="RECORDS_TEXT_1"/>
-      <static name="records_text_1_1" model="records_text_1_1_box" font_id="0" link="true"/>
-      <static name="records_text_1_2" model="records_text_1_2_box" font_id="0" link="true"/>
-      <static name="records_text_2_0" model="records_text_2_0_box" font_id="0" link="true" text_id="RECORDS_TEXT_2"/>
-      <static name="records_text_2_1" model="records_text_2_1_box" font_id="0" link="true"/>
-      <static name="records_text_2_2" model="records_text_2_2_box" font_id="0" link="true"/>
+      <static name="records_text_0" model="records_text_0_box" font_id="0" text_id="RECORDS_TEXT_0"/>
+      <static name="records_text_1" model="records_text_1_box" font_id="0" text_id="RECORDS_TEXT_1"/>
+      <static name="records_text_2" model="records_text_2_box" font_id="0" text_id="RECORDS_TEXT_2"/>
+      <static name="records_text_3" model="records_text_3_box" font_id="0" text_id="RECORDS_TEXT_3"/>
+      <static name="records_text_4" model="records_text_4_box" font_id="0" text_id="RECORDS_TEXT_4"/>
       <button name="ok_btn" model="ok_btn_plate"/>
       <static name="ok_btn_label" model="ok_btn_text" font_id="0" alignment="cc" text_id="BUTTON_OK"/>
     </form>
