@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -89,13 +90,22 @@ void Quit(pid_t pid) {
 
 } // namespace
 
-TEST(MenuScreens, PlayersAreCreatedRenamedAndDeletedAndStaySoAfterARestart) {
-    if (!HaveXTools())
-        GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
-    ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "gui" / "windows" / "users_menu")) << "no sample data";
-    XServer x;
-    ASSERT_TRUE(x.m_ready);
-    UseXServer(x);
+// An X server of the test's own, on which the program is started.
+class MenuScreens : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveXTools())
+            GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
+        ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "gui" / "windows" / "users_menu")) << "no sample data";
+        m_x = std::make_unique<XServer>();
+        ASSERT_TRUE(m_x->m_ready);
+        UseXServer(*m_x);
+    }
+    std::unique_ptr<XServer> m_x;
+};
+
+TEST_F(MenuScreens, PlayersAreCreatedRenamedAndDeletedAndStaySoAfterARestart) {
+    const XServer& x = *m_x;
 
     // Ann plays the first location, then leaves through the game menu: her game is saved.
     pid_t pid = StartProgram(HomeLaunch());
@@ -152,13 +162,8 @@ TEST(MenuScreens, PlayersAreCreatedRenamedAndDeletedAndStaySoAfterARestart) {
     EXPECT_EQ(Log().find("): Error"), std::string::npos) << Log();
 }
 
-TEST(MenuScreens, TheGameMenuGivesTheInputBackAndTheOptionsSetMusicAndFullScreenForGood) {
-    if (!HaveXTools())
-        GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
-    ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "gui" / "windows" / "options")) << "no sample data";
-    XServer x;
-    ASSERT_TRUE(x.m_ready);
-    UseXServer(x);
+TEST_F(MenuScreens, TheGameMenuGivesTheInputBackAndTheOptionsSetMusicAndFullScreenForGood) {
+    const XServer& x = *m_x;
 
     // In the game: the panel's button opens the game menu; cancel, then OK close it.
     pid_t pid = StartProgram(HomeLaunch());

@@ -24,7 +24,7 @@
     </models>
     <shaders>
       <shader name="board" diffuse="gui\windows\pictures\board" clamp="1"/>
-      <shader name="list_back" diffuse="gui\windows\pictures\field" clamp="1"/>
+      <shader name="list_back" diffuse="gui\windows\pictures\list" clamp="1"/>
       <shader name="frame_0_bar" diffuse="gui\windows\pictures\bar" clamp="1"/>
       <shader name="frame_1_bar" diffuse="gui\windows\pictures\bar" clamp="1"/>
       <shader name="frame_2_bar" diffuse="gui\windows\pictures\bar" clamp="1"/>
