@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <memory>
 #include <cstdlib>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>

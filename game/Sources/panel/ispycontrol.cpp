@@ -12,8 +12,8 @@
 #include "game/Sources/map/gethintgame.h"
 #include "game/Sources/panel/gamepanel.h"
 #include "game/Sources/profile/playerprofile.h"
-#include "gui/sources/application.h"
 #include "gui/include/guiformwindow.h"
+#include "gui/sources/application.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -130,8 +130,7 @@ void GamePanel::OnGetHint(uintptr_t) {
 
 void GamePanel::StartGetHintGame() {
     if (cApplication* application = cApplication::Instance())
-        application->m_focus_handler =
-            cDelegatePtr(new cMethodDelegate<GamePanel>(this, &GamePanel::OnFocusChanged));
+        application->m_focus_handler = cDelegatePtr(new cMethodDelegate<GamePanel>(this, &GamePanel::OnFocusChanged));
     m_lens_allowed = false;
     m_slot_blink = true;
     m_reward_slots.clear();
