@@ -92,6 +92,14 @@
       <text id="help_text_6" text="game menu: volumes, full screen, the main menu."/>
       <text id="help_return" text="Back"/>
     </section>
+    <section name="comics">
+      <text id="comics_1_0_0" text="The note says: the next clue waits"/>
+      <text id="comics_1_0_1" text="downstairs, in the garden hall."/>
+      <text id="comics_1_1_0" text="I light a candle and go down"/>
+      <text id="comics_1_1_1" text="the creaking stairs."/>
+      <text id="comics_1_2_0" text="Behind the old door the garden hall"/>
+      <text id="comics_1_2_1" text="lies green and quiet."/>
+    </section>
   </resource>
   <resource name="ru" type="text">
     <section name="main">
@@ -183,6 +191,14 @@
       <text id="help_text_5" text="Кнопка справа на панели открывает меню игры:"/>
       <text id="help_text_6" text="громкость, полный экран, выход в главное меню."/>
       <text id="help_return" text="Назад"/>
+    </section>
+    <section name="comics">
+      <text id="comics_1_0_0" text="В записке сказано: следующая подсказка"/>
+      <text id="comics_1_0_1" text="ждёт внизу, в садовом зале."/>
+      <text id="comics_1_1_0" text="Я зажигаю свечу и спускаюсь"/>
+      <text id="comics_1_1_1" text="по скрипучей лестнице."/>
+      <text id="comics_1_2_0" text="За старой дверью лежит садовый зал,"/>
+      <text id="comics_1_2_1" text="зелёный и тихий."/>
     </section>
   </resource>
 </resources>
