@@ -2,10 +2,11 @@
 // an empty user folder shows the logo, the main menu asks for a name and a new game starts the study; the
 // player reads the opening phrases, dials the telephone, types the till's number, reads the notebook and
 // walks the rays board in the cabinet, takes the six finds, opens the drawer with the key and takes the
-// note; in the garden hall the vase gives a hint card and the shovel digs up the gem, which
-// opens the letter behind the door; in the attic the painting's close-up opens and closes, the ring opens
-// the chest and the crown ends the game with the credits. The program is left and started again halfway
-// through the hall, and the saved game goes on. After each level the log holds no error entry and the saved
+// note; the comics lead to the garden hall, where the vase gives a hint card and the shovel digs up the
+// gem, which opens the letter behind the door; in the attic the painting's close-up gives the number of
+// the wall safe, the ring opens the chest and the crown ends the game with the credits. The program is
+// left and started again halfway through the hall, where the game menu opens and closes, and the saved
+// game goes on. After each level the log holds no error entry and the saved
 // profile, read with the program's own reader, stands in the next level with what was taken.
 // The same play from packs takes a shorter path: the study, ended by a termination signal halfway and
 // continued, up to the hall.
@@ -51,9 +52,15 @@ constexpr Point SOIL{500, 574};
 constexpr Point GEM{500, 568};
 constexpr Point DOOR{680, 408};
 constexpr Point BESIDE_LETTER{900, 300};
+// The panel's menu button and the game menu's "back to the game".
+constexpr Point PANEL_MENU{910, 732};
+constexpr Point BACK_TO_GAME{512, 480};
+constexpr Point GAME_MENU_BOARD{790, 570};
 // The attic.
 constexpr Point PAINTING{190, 293};
 constexpr Point PAINTING_BACK{512, 626};
+constexpr Point SAFE{840, 393};
+constexpr Point SAFE_DOOR{512, 633};
 constexpr Point CHEST{500, 558};
 constexpr Point CROWN{500, 474};
 
@@ -87,6 +94,18 @@ Point PhoneKey(char digit) {
     return {422 + 90 * column, 288 + 90 * row};
 }
 constexpr const char* PHONE_NUMBER = "8120943";
+
+// The safe's keypad: three columns 90 apart, 1 2 3 at the top, then clear, 0 and enter ("E") in the fourth
+// row; and the number the painting's label gives, entered.
+Point SafeKey(char key) {
+    if (key == '0')
+        return {512, 578};
+    if (key == 'E')
+        return {602, 578};
+    const int d = key - '1';
+    return {422 + 90 * (d % 3), 308 + 90 * (d / 3)};
+}
+constexpr const char* SAFE_NUMBER = "6038E";
 
 constexpr const char* PLAYER = "Player";
 constexpr const char* PLAYER_FILE = "8010897121101114.prf";
@@ -296,7 +315,11 @@ protected:
             At(NOTE);
         }
         ASSERT_TRUE(LogHas("Click: note<BR>")) << Log();
-        ASSERT_TRUE(Logged("Location loaded: location_2\\location_2", seconds(20))) << Log();
+        // The comics between the levels, then the hall.
+        ASSERT_TRUE(Logged(std::string("Stage window shown: ") + STUDY_TO_HALL_COMICS, seconds(20))) << Log();
+        Settle(1500);
+        Look("comics");
+        ASSERT_TRUE(ClickThroughStage(*m_x, STUDY_TO_HALL_COMICS, "Location loaded: location_2\\location_2")) << Log();
         EXPECT_TRUE(LogHas("Transition map from location 1 to 2")) << Log();
         Settle(1500);
         Look("hall");
@@ -348,8 +371,19 @@ protected:
         EXPECT_EQ(saved.m_progress.m_hints, 3) << "the vase's card";
     }
 
-    // The painting's close-up opens and its arrow closes it; the ring opens the chest and the crown in it
-    // ends the game.
+    // The panel's button opens the game menu, whose "back to the game" closes it.
+    void GameMenu() {
+        At(PANEL_MENU);
+        Settle(800);
+        const std::string board = Pixel(Look("game_menu"), GAME_MENU_BOARD.x, GAME_MENU_BOARD.y);
+        At(BACK_TO_GAME);
+        Settle(800);
+        EXPECT_NE(Pixel(Look("game_menu_closed"), GAME_MENU_BOARD.x, GAME_MENU_BOARD.y), board)
+            << "the game menu stays";
+    }
+
+    // The painting's close-up shows the safe's number and its arrow closes it; the number opens the wall
+    // safe, which holds a hint card; the ring opens the chest and the crown in it ends the game.
     void Attic() {
         At(READ_ON);
         ASSERT_NO_FATAL_FAILURE(Take(PAINTING, "painting"));
@@ -357,6 +391,15 @@ protected:
         Look("painting");
         ASSERT_NO_FATAL_FAILURE(Take(PAINTING_BACK, "back"));
         Settle(1000);
+        ASSERT_NO_FATAL_FAILURE(Take(SAFE, "safe"));
+        Settle(1000); // the safe appears and its first input passes
+        const std::string door = Pixel(Look("safe"), SAFE_DOOR.x, SAFE_DOOR.y);
+        for (char key : std::string(SAFE_NUMBER))
+            At(SafeKey(key));
+        Settle(2500); // the safe disappears, its card flies to the hint buttons
+        const fs::path opened = Look("safe_opened");
+        EXPECT_NE(Pixel(opened, SAFE_DOOR.x, SAFE_DOOR.y), door) << "the safe is still shown";
+        EXPECT_LT(Channel(Pixel(opened, SAFE.x, SAFE.y), 2), 40) << "the wall safe stands open";
         ASSERT_NO_FATAL_FAILURE(Hold(RING_SLOT, "ring"));
         ASSERT_NO_FATAL_FAILURE(Take(CHEST, "chest"));
         Settle(1500);
@@ -438,6 +481,7 @@ TEST_F(PlayThrough, TheSampleGameFromTheFirstStartToTheCredits) {
     ASSERT_NO_FATAL_FAILURE(EnterGame("location_2"));
     EXPECT_FALSE(LogHas("Location loaded: location_1\\location_1"));
     Look("hall_again");
+    ASSERT_NO_FATAL_FAILURE(GameMenu());
     ASSERT_NO_FATAL_FAILURE(HallGemAndLetter());
     ExpectNoErrorEntry();
     ExpectHallSaved();
