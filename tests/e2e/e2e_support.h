@@ -129,6 +129,28 @@ struct Find {
 constexpr Find FINDS[] = {{"key", 360, 577},   {"cup", 285, 315},     {"book", 412, 417},
                           {"apple", 885, 277}, {"feather", 607, 578}, {"candle", 787, 385}};
 
+// Window pixels (y down) of a point of the screen.
+struct ScreenPoint {
+    int x;
+    int y;
+};
+// The phone's keys: three columns 90 apart, 1 2 3 at the top, 0 below 8.
+inline ScreenPoint PhoneKey(char digit) {
+    const int d = digit - '0';
+    const int column = d == 0 ? 1 : (d - 1) % 3;
+    const int row = d == 0 ? 3 : (d - 1) / 3;
+    return {422 + 90 * column, 288 + 90 * row};
+}
+// The safe's keys: three columns 90 apart, 1 2 3 at the top, then clear, 0 and enter ("E") in the fourth row.
+inline ScreenPoint SafeKey(char key) {
+    if (key == '0')
+        return {512, 578};
+    if (key == 'E')
+        return {602, 578};
+    const int d = key - '1';
+    return {422 + 90 * (d % 3), 308 + 90 * (d / 3)};
+}
+
 // The little-endian bytes of a u32, as the player files store counts.
 inline std::string Le32(uint32_t value) {
     std::string bytes(4, '\0');

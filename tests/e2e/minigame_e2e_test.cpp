@@ -13,18 +13,6 @@ namespace {
 
 using namespace e2e;
 
-// Window pixels (y down) of the phone's keys: a grid of three columns, 90 apart, with 0 below 8.
-struct Key {
-    int x;
-    int y;
-};
-Key PhoneKey(char digit) {
-    const int d = digit - '0';
-    const int column = d == 0 ? 1 : (d - 1) % 3;
-    const int row = d == 0 ? 3 : (d - 1) / 3;
-    return {422 + 90 * column, 288 + 90 * row};
-}
-
 } // namespace
 
 TEST(MiniGameE2E, ThePhoneDialledInTheStudyTakesItsTokenAway) {
@@ -51,7 +39,7 @@ TEST(MiniGameE2E, ThePhoneDialledInTheStudyTakesItsTokenAway) {
     const fs::path open = Shot(x, "phone");
     EXPECT_EQ(Pixel(open, 510, 210), "122,31,31") << "the phone's red body"; // between the keys
     for (char digit : std::string("8120943")) {
-        const Key key = PhoneKey(digit);
+        const ScreenPoint key = PhoneKey(digit);
         click(key.x, key.y);
     }
     std::this_thread::sleep_for(milliseconds(1500)); // the phone disappears, the script goes on

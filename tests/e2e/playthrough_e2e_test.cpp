@@ -30,10 +30,7 @@ namespace {
 using namespace e2e;
 
 // Window pixels (y down) of what the player clicks, as the sample's models place them.
-struct Point {
-    int x;
-    int y;
-};
+using Point = ScreenPoint;
 Point Slot(int i) {
     return {182 + 76 * i, 718};
 }
@@ -86,25 +83,10 @@ Point TillKey(char digit) {
 }
 constexpr const char* TILL_NUMBER = "2813";
 
-// The keys of the phone, a grid of three columns 90 apart with 0 below 8, and its number.
-Point PhoneKey(char digit) {
-    const int d = digit - '0';
-    const int column = d == 0 ? 1 : (d - 1) % 3;
-    const int row = d == 0 ? 3 : (d - 1) / 3;
-    return {422 + 90 * column, 288 + 90 * row};
-}
+// The phone's number.
 constexpr const char* PHONE_NUMBER = "8120943";
 
-// The safe's keypad: three columns 90 apart, 1 2 3 at the top, then clear, 0 and enter ("E") in the fourth
-// row; and the number the painting's label gives, entered.
-Point SafeKey(char key) {
-    if (key == '0')
-        return {512, 578};
-    if (key == 'E')
-        return {602, 578};
-    const int d = key - '1';
-    return {422 + 90 * (d % 3), 308 + 90 * (d / 3)};
-}
+// The number the painting's label gives for the safe, entered.
 constexpr const char* SAFE_NUMBER = "6038E";
 
 constexpr const char* PLAYER = "Player";
@@ -220,8 +202,8 @@ protected:
         std::this_thread::sleep_for(LOGO_TIME);
         EXPECT_TRUE(ShowsDialog(Look("first_name")));
         EnterFirstName(*m_x, PLAYER);
-        EXPECT_TRUE(WaitUntil([] { return fs::exists(UserFolder() / "usersdata" / "profiles" / PLAYER_FILE); },
-                              seconds(5)));
+        EXPECT_TRUE(
+            WaitUntil([] { return fs::exists(UserFolder() / "usersdata" / "profiles" / PLAYER_FILE); }, seconds(5)));
         Settle(500);
         EXPECT_FALSE(ShowsDialog(Look("menu")));
     }
@@ -252,8 +234,7 @@ protected:
         const fs::path open = Look("phone");
         EXPECT_EQ(Pixel(open, 510, 210), "122,31,31") << "the phone's red body";
         for (char digit : std::string(PHONE_NUMBER)) {
-            const Point key = PhoneKey(digit);
-            At(key);
+            At(PhoneKey(digit));
         }
         Settle(1500);
         const fs::path after = Look("phone_won");
@@ -420,23 +401,23 @@ protected:
         EXPECT_GE(Channel(wall, 2), 40) << "the credits stay: " << wall;
         EXPECT_FALSE(ShowsDialog(Look("menu_after_credits")));
     }
-    // Leaving through the menu's button and the yes of its box; the program ends with the game saved.
-    void LeaveThroughMenu() {
-        At(MENU_LEAVE);
+    // The exit question, answered yes: the program ends with the game saved.
+    void AnswerYesToLeave(const std::string& shot) {
         Settle(700);
-        EXPECT_TRUE(ShowsDialog(Look("leave_question")));
+        EXPECT_TRUE(ShowsDialog(Look(shot)));
         At({DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y});
         EXPECT_EQ(WaitForExit(m_pid, seconds(20)), 0);
         m_pid = -1;
     }
-    // Alt+F4 in the game asks; yes leaves, saving the game.
+    // Leaving through the menu's button.
+    void LeaveThroughMenu() {
+        At(MENU_LEAVE);
+        AnswerYesToLeave("leave_question");
+    }
+    // Alt+F4 in the game asks as well.
     void LeaveThroughAltF4() {
         m_x->Tool("xdotool key alt+F4");
-        Settle(700);
-        EXPECT_TRUE(ShowsDialog(Look("exit_question")));
-        At({DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y});
-        EXPECT_EQ(WaitForExit(m_pid, seconds(20)), 0);
-        m_pid = -1;
+        AnswerYesToLeave("exit_question");
     }
     // A start with a current player: past the logo, straight to the menu.
     void StartAgain() {

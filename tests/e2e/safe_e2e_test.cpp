@@ -25,16 +25,6 @@ constexpr Point CLOSE_UP_BACK{512, 626};
 constexpr Point SAFE{840, 393};
 constexpr Point SAFE_DOOR{512, 633};
 
-// The keypad: three columns of keys 90 apart, 1 2 3 at the top, then C 0 OK in the fourth row.
-Point SafeKey(char key) {
-    if (key == '0')
-        return {512, 578};
-    if (key == 'E')
-        return {602, 578};
-    const int d = key - '1';
-    return {422 + 90 * (d % 3), 308 + 90 * (d / 3)};
-}
-
 // The saved game moved to the attic: the profile ends with the current location's name.
 bool MoveSavedGameToTheAttic(const fs::path& file) {
     std::string profile = ReadWholeFile(file);
@@ -96,7 +86,7 @@ TEST(SafeE2E, TheNumberOnThePaintingOpensTheAtticSafe) {
     const std::string door = Pixel(open, SAFE_DOOR.x, SAFE_DOOR.y);
     EXPECT_EQ(door, "76,90,102") << "the safe's steel door";
     for (char key : std::string("6038E"))
-        click(SafeKey(key));
+        click({SafeKey(key).x, SafeKey(key).y});
     std::this_thread::sleep_for(milliseconds(1500)); // the safe disappears, the script goes on
 
     const fs::path after = Shot(x, "safe_opened");
