@@ -61,6 +61,12 @@ void GamePanel::ReleaseMaps() {
     ReleaseResourceRef(m_sound_less_time);
 }
 
+void GamePanel::SetGameLogic(GamePanelOwner* owner) {
+    m_game_logic = owner;
+    if (m_travel_map)
+        m_travel_map->m_owner = owner ? owner->GetMapOwner() : nullptr;
+}
+
 bool GamePanel::ShowTravelMap(int from, int to) {
     if (!m_travel_map || !m_travel_map->RecordVisit(from, to))
         return false;
@@ -212,8 +218,12 @@ void GamePanel::EndGetHintGame(GetHintGame* game) {
 }
 
 void GamePanel::OnExitGetHint(uintptr_t) {
-    // The search ends on the exit button; the confirmation box belongs to the menus.
-    OnExitConfirmed(0);
+    // The search ends on the yes answer; no leaves it running, its clock going on under the box.
+    if (m_game_logic)
+        m_game_logic->AskYesNo("EXIT_TITLE", "ispy_exit",
+                               cDelegatePtr(new cMethodDelegate<GamePanel>(this, &GamePanel::OnExitConfirmed)));
+    else
+        OnExitConfirmed(0);
 }
 
 void GamePanel::OnExitConfirmed(uintptr_t) {
