@@ -170,7 +170,7 @@ void GameLogic::Update(float dt) {
         UpdatePlay(dt);
         break;
     case STATE_ISPY:
-        UpdateISpy();
+        UpdateISpy(dt);
         break;
     case STATE_STAGE:
         UpdateStage();
@@ -311,12 +311,13 @@ void GameLogic::UpdatePlay(float dt) {
         hints->Update();
 }
 
-void GameLogic::UpdateISpy() {
+void GameLogic::UpdateISpy(float dt) {
     if (HintWindow* hints = HintWindow::Instance())
         hints->Update();
     if (m_panel) {
-        m_panel->Update(0.0f);
-        if (m_panel->IsHintMapShown())
+        m_panel->Update(dt);
+        // The hint map hides while a search window is shown; the search runs until it leaves its mode.
+        if (m_panel->IsISpyRunning())
             return;
     }
     if (HasLevel())

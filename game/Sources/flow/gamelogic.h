@@ -116,7 +116,7 @@ private:
     void UpdateLoad();
     void UpdateEnter();
     void UpdatePlay(float dt);
-    void UpdateISpy();
+    void UpdateISpy(float dt);
     void UpdateStage();
     void UpdateFinished();
     void UpdateNext();

@@ -139,6 +139,8 @@ public:
     // The i-spy hint game; the small map is the hint map while it runs.
     virtual void StartGetHintGame();
     bool IsHintMapShown() const override;
+    // An i-spy search runs: the small map is the hint map, shown or waiting behind a search window.
+    virtual bool IsISpyRunning() const;
     virtual bool IsGameMenuOpen() const;
     void AllowGetHint(bool allowed) { m_lens_allowed = allowed; }
     void ShowHintDialog(const std::string& key);

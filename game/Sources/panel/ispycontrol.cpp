@@ -104,6 +104,10 @@ bool GamePanel::IsHintMapShown() const {
     return m_small_map && m_small_map->m_hint_mode && m_small_map->m_effective_visible;
 }
 
+bool GamePanel::IsISpyRunning() const {
+    return m_small_map && m_small_map->m_hint_mode;
+}
+
 bool GamePanel::IsJournalOrMapVisible() const {
     for (const GameMap* map : {m_travel_map, m_small_map})
         if (map && map->m_effective_visible && map->m_state != FORM_STATE_HIDDEN)
@@ -171,6 +175,7 @@ GetHintGame* GamePanel::CreateGetHintGame(const std::string& name) {
         delete game;
         return nullptr;
     }
+    QV_LOG_MESSAGE("I-spy search offered: %s", name.c_str());
     game->SetEventHandler("on_reduce_timer",
                           cDelegatePtr(new cMethodDelegate<GamePanel>(this, &GamePanel::OnReduceTimer)));
     game->SetVisible(false);
