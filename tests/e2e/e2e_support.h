@@ -177,4 +177,16 @@ inline bool StartNewGame(const XServer& x, const std::string& name) {
     return true;
 }
 
+// The transition map between two levels: once its route has been drawn, a click closes it. Clicks until the
+// log has the line; false when it never comes.
+inline bool CloseTransitionMap(const XServer& x, const std::string& line) {
+    if (!WaitUntil([] { return LogHas("Transition map from location"); }, seconds(20)))
+        return false;
+    for (int i = 0; i < 8 && !LogHas(line); ++i) {
+        std::this_thread::sleep_for(milliseconds(1500));
+        Click(x, 512, 384);
+    }
+    return WaitUntil([&] { return LogHas(line); }, seconds(20));
+}
+
 } // namespace e2e

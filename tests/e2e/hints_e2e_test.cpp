@@ -107,6 +107,7 @@ protected:
     }
     std::unique_ptr<XServer> m_x;
     pid_t m_pid = -1;
+    fs::path m_clock;
 };
 
 } // namespace
@@ -142,7 +143,9 @@ TEST_F(Hints, ASpentHintPutsItsArrowOnAThingThatCanBeTaken) {
 }
 
 TEST_F(Hints, TheISpySearchIsWonAndPaysTwoHints) {
-    // The book gives the lens; its flight unlocks the i-spy button.
+    // The key ends the first help; the book gives the lens, whose flight unlocks the i-spy button.
+    Click(*m_x, 360, 577);
+    std::this_thread::sleep_for(milliseconds(1200));
     Click(*m_x, 412, 417);
     for (int i = 0; i < 5 && !LogHas("I-spy search offered: "); ++i) {
         std::this_thread::sleep_for(milliseconds(1500));
@@ -164,6 +167,8 @@ TEST_F(Hints, TheISpySearchIsWonAndPaysTwoHints) {
     for (const Thing& thing : things) {
         Click(*m_x, thing.x, thing.y);
         std::this_thread::sleep_for(milliseconds(700));
+        if (&thing == &things[4])
+            m_clock = Shot(*m_x, "ispy_clock");
     }
     ASSERT_TRUE(WaitUntil([] { return LogHas("I-spy search won"); }, seconds(15))) << Log();
     std::this_thread::sleep_for(milliseconds(5000)); // the window sweeps out, the hints fly in

@@ -1,7 +1,7 @@
 // The real program on the sample game under Xvfb: the player reads the opening dialog, takes the six
 // finds of the study into the inventory, takes the key from its slot and opens the drawer with it, takes
-// the coin and the ring, and takes the note that ends the level; the game travels to the second level and
-// saves there. A second run finds the game in the second level.
+// the coin and the ring, and takes the note that ends the level; the town map draws the way to the second
+// level, where the game goes on after a click and saves. A second run finds the game in the second level.
 #include "e2e_support.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +31,10 @@ constexpr Point DRAWER{520, 473};
 constexpr Point COIN{392, 332};
 constexpr Point RING{612, 282};
 constexpr Point NOTE{520, 414};
+// On the transition map: the last step of the route to the house, and the two places.
+constexpr Point ROUTE_END{273, 183};
+constexpr Point GATE{108, 270};
+constexpr Point HOUSE{300, 190};
 
 } // namespace
 
@@ -79,8 +83,19 @@ TEST(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
         std::this_thread::sleep_for(milliseconds(1000));
         click(NOTE);
     }
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_2\\location_2"); }, seconds(20))) << Log();
-    EXPECT_TRUE(LogHas("Transition map from location 1 to 2")) << Log();
+    // The town map draws the way from the gate to the house; a click after the route goes on.
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Transition map from location 1 to 2"); }, seconds(20))) << Log();
+    std::this_thread::sleep_for(milliseconds(2500));
+    const fs::path map = Shot(x, "transition_map");
+    const std::string last_step = Pixel(map, ROUTE_END.x, ROUTE_END.y);
+    EXPECT_GT(Channel(last_step, 0), 200) << last_step; // a red dot near the house
+    EXPECT_LT(Channel(last_step, 1), 110) << last_step;
+    for (const Point& place : {GATE, HOUSE}) {
+        const std::string rgb = Pixel(map, place.x, place.y);
+        EXPECT_GT(Channel(rgb, 0), 150) << rgb; // the place is drawn, lighter than the night streets
+    }
+    EXPECT_FALSE(LogHas("Location loaded: location_2\\location_2")); // the map waits for the player
+    ASSERT_TRUE(CloseTransitionMap(x, "Location loaded: location_2\\location_2")) << Log();
     std::this_thread::sleep_for(milliseconds(1500));
 
     kill(pid, SIGTERM);

@@ -48,14 +48,6 @@
       <model name="path_6" order="20"/>
       <model name="path_7" order="20"/>
       <model name="path_8" order="20"/>
-      <model name="path_9" order="20"/>
-      <model name="path_10" order="20"/>
-      <model name="path_11" order="20"/>
-      <model name="path_12" order="20"/>
-      <model name="path_13" order="20"/>
-      <model name="path_14" order="20"/>
-      <model name="path_15" order="20"/>
-      <model name="path_16" order="20"/>
       <model name="get_hint_location_1" order="40">
         <state name="moving" frames="0 1" speed="0.5"/>
       </model>
@@ -99,14 +91,6 @@
       <shader name="path_6" diffuse="gui\map\pictures\dot" opacity="gui\map\pictures\dot_opacity" clamp="1"/>
       <shader name="path_7" diffuse="gui\map\pictures\dot" opacity="gui\map\pictures\dot_opacity" clamp="1"/>
       <shader name="path_8" diffuse="gui\map\pictures\dot" opacity="gui\map\pictures\dot_opacity" clamp="1"/>
-      <shader name="path_9" diffuse="gui\map\pictures\dot" opacity="gui\map\pictures\dot_opacity" clamp="1"/>
-      <shader name="path_10" diffuse="gui\map\pictures\dot" opacity="gui\map\pictures\dot_opacity" clamp="1"/>
-      <shader name="path_11" diffuse="gui\map\pictures\dot" opacity="gui\map\pictures\dot_opacity" clamp="1"/>
-      <shader name="path_12" diffuse="gui\map\pictures\dot" opacity="gui\map\pictures\dot_opacity" clamp="1"/>
-      <shader name="path_13" diffuse="gui\map\pictures\dot" opacity="gui\map\pictures\dot_opacity" clamp="1"/>
-      <shader name="path_14" diffuse="gui\map\pictures\dot" opacity="gui\map\pictures\dot_opacity" clamp="1"/>
-      <shader name="path_15" diffuse="gui\map\pictures\dot" opacity="gui\map\pictures\dot_opacity" clamp="1"/>
-      <shader name="path_16" diffuse="gui\map\pictures\dot" opacity="gui\map\pictures\dot_opacity" clamp="1"/>
       <shader name="get_hint_location_1" diffuse="gui\map\pictures\marker" opacity="gui\map\pictures\marker_opacity" clamp="1"/>
       <shader name="get_hint_location_2" diffuse="gui\map\pictures\marker" opacity="gui\map\pictures\marker_opacity" clamp="1"/>
       <shader name="get_hint_location_3" diffuse="gui\map\pictures\marker" opacity="gui\map\pictures\marker_opacity" clamp="1"/>
@@ -135,18 +119,10 @@
       <window name="path_2" model="path_2" from="1" to="2"/>
       <window name="path_3" model="path_3" from="1" to="2"/>
       <window name="path_4" model="path_4" from="1" to="2"/>
-      <window name="path_5" model="path_5" from="1" to="2"/>
-      <window name="path_6" model="path_6" from="1" to="2"/>
-      <window name="path_7" model="path_7" from="1" to="2"/>
-      <window name="path_8" model="path_8" from="1" to="2"/>
-      <window name="path_9" model="path_9" from="2" to="3"/>
-      <window name="path_10" model="path_10" from="2" to="3"/>
-      <window name="path_11" model="path_11" from="2" to="3"/>
-      <window name="path_12" model="path_12" from="2" to="3"/>
-      <window name="path_13" model="path_13" from="2" to="3"/>
-      <window name="path_14" model="path_14" from="2" to="3"/>
-      <window name="path_15" model="path_15" from="2" to="3"/>
-      <window name="path_16" model="path_16" from="2" to="3"/>
+      <window name="path_5" model="path_5" from="2" to="3"/>
+      <window name="path_6" model="path_6" from="2" to="3"/>
+      <window name="path_7" model="path_7" from="2" to="3"/>
+      <window name="path_8" model="path_8" from="2" to="3"/>
       <button name="get_hint_location_1" model="get_hint_location_1"/>
       <static name="get_hint_text_1" model="get_hint_text_1" font_id="0" alignment="cc"/>
       <button name="get_hint_location_2" model="get_hint_location_2"/>

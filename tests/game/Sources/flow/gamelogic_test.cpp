@@ -336,3 +336,25 @@ TEST_F(GameLogicTest, TheHintEffectStartsAtTheTargetOnceAndEndsOutsidePlay) {
     Run();
     EXPECT_EQ(m_logic->m_hint_effect, nullptr);
 }
+
+// The i-spy state holds the level while the search runs, also while a search window has hidden the hint
+// map, and the search's clock runs on the frame time.
+TEST_F(GameLogicTest, TheISpyStateLastsAsLongAsTheHintMapsModeAndItsClockRuns) {
+    Start("<stage><location name=\"location_1\"/></stage>");
+    m_logic->OnEnter();
+    Run(2);
+    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    m_logic->StartISpy();
+    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_ISPY);
+    GameMap* map = m_panel->m_small_map;
+    ASSERT_TRUE(map->m_hint_mode);
+    const float start = m_panel->m_ispy_time_left;
+    map->SetVisible(false); // a search window is shown
+    Run(3);
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_ISPY);
+    EXPECT_LT(m_panel->m_ispy_time_left, start);
+    map->SetVisible(true);
+    map->Hide(); // the search ends
+    Run();
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+}
