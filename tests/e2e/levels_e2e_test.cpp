@@ -1,7 +1,8 @@
 // The real program on the sample game under Xvfb: the player reads the opening dialog, takes the six
 // finds of the study into the inventory, takes the key from its slot and opens the drawer with it, takes
 // the coin and the ring, and takes the note that ends the level; the town map draws the way to the second
-// level, where the game goes on after a click and saves. A second run finds the game in the second level.
+// level, where the game goes on after a click and saves. A second run finds the game in the second level,
+// where the map button shows the small map.
 #include "e2e_support.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,9 @@ constexpr Point NOTE{520, 414};
 constexpr Point ROUTE_END{273, 183};
 constexpr Point GATE{108, 270};
 constexpr Point HOUSE{300, 190};
+// The panel's map button, and the arrow over the house on the small map.
+constexpr Point MAP_BUTTON{75, 717};
+constexpr Point HOUSE_ARROW{374, 128};
 
 } // namespace
 
@@ -120,6 +124,18 @@ TEST(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
     const fs::path restored = TestHome() / "restored.png";
     x.Tool("import -window root '" + restored.string() + "'");
     EXPECT_EQ(Pixel(restored, FIRST_SLOT.x, FIRST_SLOT.y), key) << "the inventory is restored";
+
+    // The map found in the study opens the small map with the arrow over the house; a click closes it.
+    Click(x, MAP_BUTTON.x, MAP_BUTTON.y);
+    std::this_thread::sleep_for(milliseconds(1000));
+    const fs::path small_map = Shot(x, "small_map");
+    const std::string arrow = Pixel(small_map, HOUSE_ARROW.x, HOUSE_ARROW.y);
+    EXPECT_GT(Channel(arrow, 0), 200) << arrow;
+    EXPECT_GT(Channel(arrow, 1), 160) << arrow;
+    EXPECT_LT(Channel(arrow, 2), 120) << arrow;
+    Click(x, 512, 400);
+    std::this_thread::sleep_for(milliseconds(1000));
+    EXPECT_NE(Pixel(Shot(x, "small_map_closed"), HOUSE_ARROW.x, HOUSE_ARROW.y), arrow);
     kill(again, SIGTERM);
     EXPECT_EQ(WaitForExit(again, seconds(20)), 0);
 }
