@@ -79,7 +79,7 @@ GameLogic::GameLogic(const cGameStateOwner& owner, cGameState* menu_state)
 }
 
 GameLogic::~GameLogic() {
-    m_hint_effect.reset();
+    DeleteHintEffect();
     ClearStageQueue();
     m_location.reset();
     DeleteStageWindow();
@@ -203,7 +203,14 @@ void GameLogic::UpdateHintEffect() {
     const ParticleSystem* system = m_hint_effect->m_particle_system.get();
     const bool running = system && (system->m_emitting || system->m_live_count > 0);
     if (!running || m_state != STATE_PLAY)
-        m_hint_effect.reset();
+        DeleteHintEffect();
+}
+
+void GameLogic::DeleteHintEffect() {
+    if (m_hint_effect && m_hint_window && !m_hint_window->Alive())
+        m_hint_effect->m_window = nullptr;
+    m_hint_effect.reset();
+    m_hint_window.reset();
 }
 
 bool GameLogic::ShowHintEffect(GUIWindow* window, cVector3& target) {
@@ -216,6 +223,7 @@ bool GameLogic::ShowHintEffect(GUIWindow* window, cVector3& target) {
         return false;
     }
     if (window && m_hint_particles) {
+        m_hint_window = std::make_unique<GUIWindowGuard>(window);
         m_hint_effect = std::make_unique<GUIParticleEffect>(m_hint_particles->m_template, window, HINT_EFFECT_TIME);
         m_hint_effect->Start(entry.m_point.x, entry.m_point.y, entry.m_point.z);
     }

@@ -16,6 +16,7 @@
 class cSoundResource;
 class GUIFormWindow;
 class GUIParticleEffect;
+class GUIWindowGuard;
 class Location;
 class ParticleResource;
 
@@ -95,6 +96,7 @@ public:
     std::string m_music_name;
     ParticleResource* m_hint_particles = nullptr; // one reference
     std::unique_ptr<GUIParticleEffect> m_hint_effect;
+    std::unique_ptr<GUIWindowGuard> m_hint_window; // the effect's window, which the GUI may delete first
     bool m_keep_last_window = false;
     bool m_travel = false;
     bool m_level_ended = false;
@@ -111,6 +113,7 @@ public:
 private:
     // Deletes the hint effect once its particles are over, or when the game is not playing.
     void UpdateHintEffect();
+    void DeleteHintEffect();
     // The transition map of a "map_A_B" entry, or null when the entry names no locations of the map.
     GUIFormWindow* CreateTransitionMap(const std::string& entry);
     void UpdateLoad();
