@@ -112,6 +112,14 @@
       <text id="umbrella" text="Umbrella"/>
       <text id="anchor" text="Anchor"/>
     </section>
+    <section name="comics">
+      <text id="comics_1_0_0" text="The note says: the next clue waits"/>
+      <text id="comics_1_0_1" text="downstairs, in the garden hall."/>
+      <text id="comics_1_1_0" text="I light a candle and go down"/>
+      <text id="comics_1_1_1" text="the creaking stairs."/>
+      <text id="comics_1_2_0" text="Behind the old door the garden hall"/>
+      <text id="comics_1_2_1" text="lies green and quiet."/>
+    </section>
   </resource>
   <resource name="ru" type="text">
     <section name="main">
@@ -223,6 +231,14 @@
       <text id="mushroom" text="Гриб"/>
       <text id="umbrella" text="Зонт"/>
       <text id="anchor" text="Якорь"/>
+    </section>
+    <section name="comics">
+      <text id="comics_1_0_0" text="В записке сказано: следующая подсказка"/>
+      <text id="comics_1_0_1" text="ждёт внизу, в садовом зале."/>
+      <text id="comics_1_1_0" text="Я зажигаю свечу и спускаюсь"/>
+      <text id="comics_1_1_1" text="по скрипучей лестнице."/>
+      <text id="comics_1_2_0" text="За старой дверью лежит садовый зал,"/>
+      <text id="comics_1_2_1" text="зелёный и тихий."/>
     </section>
   </resource>
 </resources>

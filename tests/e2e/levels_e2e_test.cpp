@@ -32,6 +32,9 @@ constexpr Point DRAWER{520, 473};
 constexpr Point COIN{392, 332};
 constexpr Point RING{612, 282};
 constexpr Point NOTE{520, 414};
+// The note in the first panel of the comics, and the green garden in the last.
+constexpr Point COMICS_FIRST_PANEL{160, 128};
+constexpr Point COMICS_LAST_PANEL{160, 560};
 // On the transition map: the last step of the route to the house, and the two places.
 constexpr Point ROUTE_END{273, 183};
 constexpr Point GATE{108, 270};
@@ -87,8 +90,17 @@ TEST(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
         std::this_thread::sleep_for(milliseconds(1000));
         click(NOTE);
     }
-    // The town map draws the way from the gate to the house; a click after the route goes on.
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Transition map from location 1 to 2"); }, seconds(20))) << Log();
+    // The comics between the levels shows its panels.
+    ASSERT_TRUE(
+        WaitUntil([] { return LogHas(std::string("Stage window shown: ") + STUDY_TO_HALL_COMICS); }, seconds(20)))
+        << Log();
+    std::this_thread::sleep_for(milliseconds(1500));
+    const fs::path comics = Shot(x, "comics");
+    EXPECT_GT(Channel(Pixel(comics, COMICS_FIRST_PANEL.x, COMICS_FIRST_PANEL.y), 0), 150);
+    EXPECT_GT(Channel(Pixel(comics, COMICS_LAST_PANEL.x, COMICS_LAST_PANEL.y), 1), 150);
+    // Then the town map draws the way from the gate to the house; a click after the route goes on.
+    ASSERT_TRUE(ClickThroughStage(x, STUDY_TO_HALL_COMICS, "Stage window shown: gui\\map\\map")) << Log();
+    EXPECT_TRUE(LogHas("Transition map from location 1 to 2")) << Log();
     std::this_thread::sleep_for(milliseconds(2500));
     const fs::path map = Shot(x, "transition_map");
     const std::string last_step = Pixel(map, ROUTE_END.x, ROUTE_END.y);
@@ -99,7 +111,7 @@ TEST(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
         EXPECT_GT(Channel(rgb, 0), 150) << rgb; // the place is drawn, lighter than the night streets
     }
     EXPECT_FALSE(LogHas("Location loaded: location_2\\location_2")); // the map waits for the player
-    ASSERT_TRUE(CloseTransitionMap(x, "Location loaded: location_2\\location_2")) << Log();
+    ASSERT_TRUE(ClickThroughStage(x, "gui\\map\\map", "Location loaded: location_2\\location_2")) << Log();
     std::this_thread::sleep_for(milliseconds(1500));
 
     kill(pid, SIGTERM);

@@ -3,7 +3,7 @@
 #include "engine/core/inputsystem.h"
 #include "engine/core/timermanager.h"
 #include "engine/model/modelinstance.h"
-#include "game/minigames/puzzles/boardparts.h"
+#include "game/minigames/puzzles/puzzlesupport.h"
 #include "gui/sources/guiwidgetutil.h"
 
 #include <algorithm>
@@ -36,7 +36,7 @@ MiniGameCollectDetails::MiniGameCollectDetails(GUIWindow* parent) : MiniGame("co
     if (GUIWindow* border = RequireChild("border")) {
         border->SetVisible(false);
         cVector3 minimum, maximum;
-        if (BoardBox(border, nullptr, &minimum, &maximum)) {
+        if (ElementBox(border, nullptr, &minimum, &maximum)) {
             m_border[0] = minimum.x;
             m_border[1] = minimum.y;
             m_border[2] = maximum.x;
@@ -104,7 +104,7 @@ void MiniGameCollectDetails::Pick(const cVector3& point) {
     // Among the loose pieces hit, the one latest in the child list (drawn on top).
     size_t best = 0;
     for (size_t i = 0; i < m_pieces.size(); ++i) {
-        if (m_placed[i] || !BoardUnderCursor(m_pieces[i]))
+        if (m_placed[i] || !IsUnderCursor(m_pieces[i]))
             continue;
         const auto at = std::find(m_children.begin(), m_children.end(), m_pieces[i]);
         const size_t order = size_t(at - m_children.begin()) + 1;
@@ -124,8 +124,8 @@ void MiniGameCollectDetails::Drop() {
     GUIWindow* piece = m_held;
     m_held = nullptr;
     cVector3 piece_centre, place_centre;
-    BoardBox(piece, &piece_centre, nullptr, nullptr);
-    BoardBox(m_places[i], &place_centre, nullptr, nullptr);
+    ElementBox(piece, &piece_centre, nullptr, nullptr);
+    ElementBox(m_places[i], &place_centre, nullptr, nullptr);
     const float dx = piece_centre.x - place_centre.x;
     const float dy = piece_centre.y - place_centre.y;
     if (std::sqrt(dx * dx + dy * dy) >= COLLECT_SNAP_DISTANCE) {
@@ -163,7 +163,7 @@ void MiniGameCollectDetails::Drag(const cVector3& point) {
     matrix.m[13] += point.y - m_last_cursor.y;
     // The centre as last computed, before this move: the part outside the border is taken back.
     cVector3 centre;
-    BoardBox(m_held, &centre, nullptr, nullptr);
+    ElementBox(m_held, &centre, nullptr, nullptr);
     if (centre.x < m_border[0])
         matrix.m[12] += m_border[0] - centre.x;
     else if (centre.x > m_border[2])

@@ -4,7 +4,7 @@
 #include "engine/core/mathutil.h"
 #include "engine/core/timermanager.h"
 #include "engine/model/modelinstance.h"
-#include "game/minigames/puzzles/boardparts.h"
+#include "game/minigames/puzzles/puzzlesupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,8 +20,8 @@ bool LeftButtonWentUp() {
 
 // Frames per second of the board's current animation.
 float Speed(const GUIWindow* board) {
-    const ModelInstance* model = BoardModel(board);
-    return model && model->m_player.m_length > 0.0f ? BoardEnd(board) / model->m_player.m_length : 0.0f;
+    const ModelInstance* model = ElementModel(board);
+    return model && model->m_player.m_length > 0.0f ? AnimationEnd(ElementModel(board)) / model->m_player.m_length : 0.0f;
 }
 
 } // namespace
@@ -39,9 +39,9 @@ MiniGameGridlock::MiniGameGridlock(GUIWindow* parent) : MiniGame("gridlock", par
 
 void MiniGameGridlock::Show() {
     for (GUIWindow* board : m_boards) {
-        BoardSelect(board, "main");
+        SelectAnimation(ElementModel(board), "main");
         const int pos = std::atoi(board->GetProperty("pos").c_str());
-        const ModelInstance* model = BoardModel(board);
+        const ModelInstance* model = ElementModel(board);
         if (model && model->m_player.m_length > 0.0f)
             PlaceBoard(board, float(pos) / model->m_player.m_length);
     }
@@ -57,20 +57,20 @@ float MiniGameGridlock::RoundHalfUp(float t) {
 
 void MiniGameGridlock::PlaceBoard(GUIWindow* board, float time) {
     // Bounded at both ends of the track, so that board 0 dragged past its end still stops on the end.
-    BoardSetTime(board, Clamp(time, 0.0f, BoardEnd(board)));
-    if (ModelInstance* model = BoardModel(board))
+    SetAnimationTime(ElementModel(board), Clamp(time, 0.0f, AnimationEnd(ElementModel(board))));
+    if (ModelInstance* model = ElementModel(board))
         model->Update(false);
 }
 
 bool MiniGameGridlock::HeldCollides() const {
     for (GUIWindow* board : m_boards)
-        if (board != m_held && BoardsOverlap(m_held, board))
+        if (board != m_held && ElementsOverlap(m_held, board))
             return true;
     return false;
 }
 
 void MiniGameGridlock::DragStep(const cVector3& point) {
-    const float t0 = BoardTime(m_held);
+    const float t0 = AnimationTime(ElementModel(m_held));
     const float dx = point.x - m_last_cursor.x;
     const float dy = point.y - m_last_cursor.y;
     m_last_cursor = cVector3(point.x, point.y, 0.0f);
@@ -98,10 +98,10 @@ void MiniGameGridlock::DragStep(const cVector3& point) {
 }
 
 void MiniGameGridlock::SnapBoard() {
-    const float t = BoardTime(m_held);
+    const float t = AnimationTime(ElementModel(m_held));
     PlaceBoard(m_held, RoundHalfUp(t));
     if (HeldCollides())
-        BoardSetTime(m_held, Clamp(m_backward ? std::trunc(t) + 1.0f : std::trunc(t), 0.0f, BoardEnd(m_held)));
+        SetAnimationTime(ElementModel(m_held), Clamp(m_backward ? std::trunc(t) + 1.0f : std::trunc(t), 0.0f, AnimationEnd(ElementModel(m_held))));
 }
 
 bool MiniGameGridlock::ProcessInput(const cVector3& point, bool button) {
@@ -134,7 +134,7 @@ bool MiniGameGridlock::IsWorkingDone(float dt) {
         m_win_delay -= cTimerManager::Instance()->m_frame_time;
         if (m_win_delay < 0.0f)
             Finish(MINI_GAME_WIN);
-    } else if (!m_boards.empty() && BoardModel(m_boards[0]) && BoardTime(m_boards[0]) == BoardEnd(m_boards[0])) {
+    } else if (!m_boards.empty() && ElementModel(m_boards[0]) && AnimationTime(ElementModel(m_boards[0])) == AnimationEnd(ElementModel(m_boards[0]))) {
         m_solved = true;
         m_win_delay = GRIDLOCK_WIN_DELAY;
         m_held = nullptr;

@@ -4,7 +4,7 @@
 #include "engine/core/random.h"
 #include "engine/core/timermanager.h"
 #include "engine/model/modelinstance.h"
-#include "game/minigames/puzzles/boardparts.h"
+#include "game/minigames/puzzles/puzzlesupport.h"
 #include "gui/sources/guiwidgetutil.h"
 
 #include <algorithm>
@@ -49,7 +49,7 @@ void MiniGameRememberPictures::Show() {
         icon.solved = false;
         icon.open = true;
     }
-    if (ModelInstance* cover = BoardModel(m_cover)) {
+    if (ModelInstance* cover = ElementModel(m_cover)) {
         cover->m_player.SetAnimation("up");
         cover->m_player.m_forward = 0;
         cover->m_player.Rewind(); // at its end, not playing
@@ -64,7 +64,7 @@ void MiniGameRememberPictures::Show() {
 }
 
 void MiniGameRememberPictures::RunCover(bool forward) {
-    if (ModelInstance* cover = BoardModel(m_cover)) {
+    if (ModelInstance* cover = ElementModel(m_cover)) {
         cover->m_player.m_forward = forward ? 1 : 0;
         cover->m_player.Play();
     }
@@ -82,7 +82,7 @@ void MiniGameRememberPictures::StartDeal() {
             m_icons[m_pool.front()].open = false;
         m_timer = REMEMBER_WIN_DELAY;
         m_phase = 5;
-        if (ModelInstance* cover = BoardModel(m_cover))
+        if (ModelInstance* cover = ElementModel(m_cover))
             cover->m_player.Rewind();
         return;
     }
@@ -90,7 +90,7 @@ void MiniGameRememberPictures::StartDeal() {
         const size_t p = Random() % m_pool.size();
         m_shown.push_back(m_pool[p]);
         m_pool.erase(m_pool.begin() + long(p));
-        SetWidgetFrame(BoardModel(m_pictures[i]), m_shown.back());
+        SetWidgetFrame(ElementModel(m_pictures[i]), m_shown.back());
     }
     m_correct = 0;
 }
@@ -115,7 +115,7 @@ bool MiniGameRememberPictures::IsWorkingDone(float dt) {
         }
         break;
     case 1:
-        if (!BoardPlaying(m_cover)) {
+        if (!ElementPlaying(m_cover)) {
             m_phase = 2;
             m_timer = REMEMBER_SHOW_TIME;
         }
@@ -128,7 +128,7 @@ bool MiniGameRememberPictures::IsWorkingDone(float dt) {
         }
         break;
     case 3:
-        if (!BoardPlaying(m_cover)) {
+        if (!ElementPlaying(m_cover)) {
             m_phase = 4;
             m_timer = 2.0f;
         }

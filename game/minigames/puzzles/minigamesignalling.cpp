@@ -3,7 +3,7 @@
 #include "engine/core/random.h"
 #include "engine/core/timermanager.h"
 #include "engine/model/modelinstance.h"
-#include "game/minigames/puzzles/boardparts.h"
+#include "game/minigames/puzzles/puzzlesupport.h"
 #include "gui/sources/guiwidgetutil.h"
 
 #include <algorithm>
@@ -58,15 +58,15 @@ void MiniGameSignalling::Show() {
     m_running.clear();
     for (size_t i = 0; i < m_balls.size(); ++i) {
         for (GUIWindow* window : {m_balls[i].ball, m_balls[i].glow}) {
-            BoardSelect(window, "flowing");
-            BoardSetTime(window, 0.0f);
-            if (ModelInstance* model = BoardModel(window))
+            SelectAnimation(ElementModel(window), "flowing");
+            SetAnimationTime(ElementModel(window), 0.0f);
+            if (ModelInstance* model = ElementModel(window))
                 model->m_player.Rewind();
             window->SetVisible(false);
         }
         m_free.push_back(int(i));
     }
-    BoardPlay(m_hum_sound, true);
+    PlayPuzzleSound(m_hum_sound, true);
     m_time_left = SIGNALLING_START_TIME;
     m_running_count = 0;
     m_start_timer = 0.0f;
@@ -77,8 +77,8 @@ void MiniGameSignalling::Free(int index) {
     m_free.push_back(index);
     entry.glow->SetVisible(false);
     entry.glow->SetColor(1.0f, 1.0f, 1.0f, 0.0f);
-    BoardSetTime(entry.ball, 0.0f);
-    BoardSetTime(entry.glow, 0.0f);
+    SetAnimationTime(ElementModel(entry.ball), 0.0f);
+    SetAnimationTime(ElementModel(entry.glow), 0.0f);
 }
 
 void MiniGameSignalling::StartBall() {
@@ -89,12 +89,12 @@ void MiniGameSignalling::StartBall() {
     const int index = m_free[position];
     Ball& entry = m_balls[index];
     entry.kind = KindOfDraw(second);
-    SetWidgetFrame(BoardModel(entry.glow), entry.kind);
+    SetWidgetFrame(ElementModel(entry.glow), entry.kind);
     entry.glow->SetVisible(true);
     entry.glow->SetColor(1.0f, 1.0f, 1.0f, 0.0f);
     for (GUIWindow* window : {entry.ball, entry.glow}) {
-        BoardSetTime(window, 0.0f);
-        if (ModelInstance* model = BoardModel(window))
+        SetAnimationTime(ElementModel(window), 0.0f);
+        if (ModelInstance* model = ElementModel(window))
             model->m_player.Play();
     }
     m_running.push_back(index);
@@ -111,7 +111,7 @@ bool MiniGameSignalling::IsWorkingDone(float dt) {
     ClockDigits(m_time_left, digits);
     for (int i = 0; i < 4; ++i)
         if (m_digits[i])
-            SetWidgetFrame(BoardModel(m_digits[i]), digits[i]);
+            SetWidgetFrame(ElementModel(m_digits[i]), digits[i]);
 
     const float frame_time = cTimerManager::Instance()->m_frame_time;
     m_time_left -= frame_time;
@@ -123,8 +123,8 @@ bool MiniGameSignalling::IsWorkingDone(float dt) {
     for (size_t i = 0; i < m_running.size();) {
         const int index = m_running[i];
         Ball& entry = m_balls[index];
-        entry.glow->SetColor(1.0f, 1.0f, 1.0f, std::min(BoardTime(entry.glow) / SIGNALLING_FADE_FRAMES, 1.0f));
-        if (BoardPlaying(entry.glow)) {
+        entry.glow->SetColor(1.0f, 1.0f, 1.0f, std::min(AnimationTime(ElementModel(entry.glow)) / SIGNALLING_FADE_FRAMES, 1.0f));
+        if (ElementPlaying(entry.glow)) {
             ++i;
             continue;
         }
@@ -145,14 +145,14 @@ bool MiniGameSignalling::ProcessInput(const cVector3& point, bool button) {
         for (size_t i = 0; i < m_running.size();) {
             const int index = m_running[i];
             const Ball& entry = m_balls[index];
-            if (!BoardUnderCursor(entry.ball)) {
+            if (!IsUnderCursor(entry.ball)) {
                 ++i;
                 continue;
             }
-            BoardPlay(m_catch_sound, false);
+            PlayPuzzleSound(m_catch_sound, false);
             Free(index);
-            if ((entry.kind == SIGNALLING_RED && !BoardUnderCursor(m_red_zone)) ||
-                (entry.kind == SIGNALLING_BLUE && !BoardUnderCursor(m_blue_zone)))
+            if ((entry.kind == SIGNALLING_RED && !IsUnderCursor(m_red_zone)) ||
+                (entry.kind == SIGNALLING_BLUE && !IsUnderCursor(m_blue_zone)))
                 m_time_left += SIGNALLING_ZONE_PENALTY;
             m_time_left = std::min(m_time_left, SIGNALLING_MAX_TIME);
             m_running.erase(m_running.begin() + long(i));
@@ -160,16 +160,16 @@ bool MiniGameSignalling::ProcessInput(const cVector3& point, bool button) {
         }
     }
     if (m_time_left <= SIGNALLING_ALARM_TIME && !m_alarm_on) {
-        BoardPlay(m_alarm_sound, true);
+        PlayPuzzleSound(m_alarm_sound, true);
         m_alarm_on = true;
     } else if (m_time_left > SIGNALLING_ALARM_TIME && m_alarm_on) {
         m_alarm_on = false;
-        BoardStop(m_alarm_sound);
+        StopPuzzleSound(m_alarm_sound);
     }
     return taken;
 }
 
 void MiniGameSignalling::Finish(const std::string& result) {
     MiniGame::Finish(result);
-    BoardStopAll();
+    StopPuzzleSounds();
 }

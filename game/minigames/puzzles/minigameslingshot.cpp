@@ -5,7 +5,7 @@
 #include "engine/core/mathutil.h"
 #include "engine/core/timermanager.h"
 #include "engine/model/modelinstance.h"
-#include "game/minigames/puzzles/boardparts.h"
+#include "game/minigames/puzzles/puzzlesupport.h"
 #include "gui/sources/guiwidgetutil.h"
 
 #include <algorithm>
@@ -15,7 +15,7 @@ namespace {
 
 // Selects the animation on the window's model (looping or not) and starts it.
 void StartAnimation(GUIWindow* window, const char* name, bool loop) {
-    ModelInstance* model = BoardModel(window);
+    ModelInstance* model = ElementModel(window);
     if (!model)
         return;
     AnimationPlayer& player = model->m_player;
@@ -47,7 +47,7 @@ MiniGameSlingshot::MiniGameSlingshot(GUIWindow* parent) : MiniGame("slingshot", 
         m_targets.push_back(target);
         StartAnimation(target, "main", true);
         cVector3 centre;
-        if (BoardBox(target, &centre, nullptr, nullptr))
+        if (ElementBox(target, &centre, nullptr, nullptr))
             m_target_depth = std::min(m_target_depth, centre.z);
         m_hit.push_back(false);
     }
@@ -84,10 +84,10 @@ void MiniGameSlingshot::Show() {
     m_win_delay = SLINGSHOT_WIN_DELAY;
     m_hit.clear();
     for (GUIWindow* target : m_targets) {
-        SetWidgetFrame(BoardModel(target), 0);
+        SetWidgetFrame(ElementModel(target), 0);
         m_hit.push_back(false);
     }
-    BoardPlay(m_platform_sound, true);
+    PlayPuzzleSound(m_platform_sound, true);
 }
 
 bool MiniGameSlingshot::ProcessInput(const cVector3& point, bool button) {
@@ -117,21 +117,21 @@ bool MiniGameSlingshot::ProcessInput(const cVector3& point, bool button) {
 
 void MiniGameSlingshot::Judge() {
     cVector3 stone_min, stone_max;
-    BoardBox(m_stone, nullptr, &stone_min, &stone_max);
+    ElementBox(m_stone, nullptr, &stone_min, &stone_max);
     for (size_t i = 0; i < m_targets.size(); ++i) {
         cVector3 minimum, maximum;
-        if (m_hit[i] || !BoardBox(m_targets[i], nullptr, &minimum, &maximum))
+        if (m_hit[i] || !ElementBox(m_targets[i], nullptr, &minimum, &maximum))
             continue;
         if (minimum.x > stone_max.x || stone_min.x > maximum.x || minimum.y > stone_max.y || stone_min.y > maximum.y)
             continue;
         PlaySound(m_hit_sound);
-        SetWidgetFrame(BoardModel(m_targets[i]), 1);
+        SetWidgetFrame(ElementModel(m_targets[i]), 1);
         m_hit[i] = true;
         ++m_hits;
         break;
     }
     m_in_flight = false;
-    BoardSelect(m_stone, "push");
+    SelectAnimation(ElementModel(m_stone), "push");
     if (m_hits == int(m_targets.size()))
         m_win_delay = SLINGSHOT_WIN_DELAY;
 }
@@ -147,13 +147,13 @@ bool MiniGameSlingshot::IsWorkingDone(float dt) {
     for (GUIWindow* window : {m_rubber, m_slingshot, m_stone})
         window->SetMatrix(aim);
     cVector3 stone_centre;
-    BoardBox(m_stone, &stone_centre, nullptr, nullptr);
-    if (m_in_flight && (m_target_depth >= stone_centre.z || !BoardPlaying(m_stone)))
+    ElementBox(m_stone, &stone_centre, nullptr, nullptr);
+    if (m_in_flight && (m_target_depth >= stone_centre.z || !ElementPlaying(m_stone)))
         Judge();
     return GUIFormWindow::IsWorkingDone(dt);
 }
 
 void MiniGameSlingshot::Finish(const std::string& result) {
     MiniGame::Finish(result);
-    BoardStopAll();
+    StopPuzzleSounds();
 }

@@ -3,6 +3,7 @@
 #include "engine/core/config.h"
 #include "engine/core/mathutil.h"
 #include "engine/model/modelinstance.h"
+#include "engine/sound/soundplayer.h"
 #include "gui/include/guisystem.h"
 #include "gui/include/guiwindow.h"
 
@@ -56,6 +57,33 @@ void SelectAnimation(ModelInstance* model, const char* name) {
         model->m_player.SetAnimation(name);
 }
 
+bool ElementPlaying(const GUIWindow* window) {
+    const ModelInstance* model = ElementModel(window);
+    return model && model->m_player.m_playing;
+}
+
+bool ElementBox(const GUIWindow* window, cVector3* centre, cVector3* minimum, cVector3* maximum) {
+    const ModelInstance* model = ElementModel(window);
+    if (!model)
+        return false;
+    if (centre)
+        *centre = model->m_bounds.m_center;
+    if (minimum)
+        *minimum = model->m_bounds.m_world_min;
+    if (maximum)
+        *maximum = model->m_bounds.m_world_max;
+    return true;
+}
+
+bool ElementsOverlap(const GUIWindow* a, const GUIWindow* b) {
+    const ModelInstance* first = ElementModel(a);
+    const ModelInstance* second = ElementModel(b);
+    if (!first || !second)
+        return false;
+    return BoundingBoxesOverlap(first->m_bounds.m_world_min, first->m_bounds.m_world_max, second->m_bounds.m_world_min,
+                                second->m_bounds.m_world_max);
+}
+
 float DragTurn(const cVector3& centre, const cVector3& last, const cVector3& point) {
     cVector3 u = last - centre;
     cVector3 w = point - centre;
@@ -71,4 +99,20 @@ int ReadCodeSetting(const char* key, int fallback, size_t max_digits) {
     if (text.empty() || text.size() > max_digits || !std::all_of(text.begin(), text.end(), ::isdigit))
         return fallback;
     return std::stoi(text);
+}
+
+void PlayPuzzleSound(cSoundResource* sound, bool loop) {
+    if (sound)
+        cSoundPlayer::Instance()->Play(sound, loop);
+}
+
+void StopPuzzleSound(cSoundResource* sound) {
+    if (sound)
+        if (cSoundPlayer* player = cSoundPlayer::Instance())
+            player->Stop(sound);
+}
+
+void StopPuzzleSounds() {
+    if (cSoundPlayer* player = cSoundPlayer::Instance())
+        player->StopAll();
 }

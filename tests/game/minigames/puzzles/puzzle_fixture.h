@@ -71,6 +71,11 @@ protected:
     }
     void Element(const std::string& tag, const std::string& name, const ModelListDescription& model,
                  const std::string& states = "") {
+        AddModel(name, model, states);
+        m_elements += "<" + tag + " name=\"" + name + "\" model=\"" + name + "\"/>";
+    }
+    // Writes the model file of the form's model of that name, with its animations (XML "state" elements).
+    void AddModel(const std::string& name, const ModelListDescription& model, const std::string& states) {
         std::string path = m_form;
         for (char& c : path)
             if (c == '\\')
@@ -79,7 +84,6 @@ protected:
         std::filesystem::create_directories(file.parent_path());
         ASSERT_TRUE(WriteModelListFile(model, file.string()));
         m_models += "<model name=\"" + name + "\">" + states + "</model>";
-        m_elements += "<" + tag + " name=\"" + name + "\" model=\"" + name + "\"/>";
     }
     // Starts a form of that resource name.
     void BeginForm(const std::string& form) {
@@ -111,11 +115,19 @@ protected:
         ASSERT_NE(element, nullptr) << name;
         element->RaiseEvent(element->m_events["on_click"]);
     }
-    // The centre of the element's model, in GUI units.
-    cVector3 CentreOf(const std::string& name) {
+    GUIWindow* Child(const std::string& name) {
         GUIWindow* element = game->FindChild(name);
         EXPECT_NE(element, nullptr) << name;
-        return element && element->m_visual.m_main ? element->m_visual.m_main->m_bounds.m_center : cVector3();
+        return element;
+    }
+    ModelInstance* Model(const std::string& name) {
+        GUIWindow* element = Child(name);
+        return element ? element->m_visual.m_main : nullptr;
+    }
+    // The centre of the element's model, in GUI units.
+    cVector3 CentreOf(const std::string& name) {
+        ModelInstance* model = Model(name);
+        return model ? model->m_bounds.m_center : cVector3();
     }
     void ClickOn(const std::string& name) {
         const cVector3 centre = CentreOf(name);
