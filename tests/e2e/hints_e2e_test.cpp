@@ -91,6 +91,7 @@ protected:
         if (!HaveXTools())
             GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
         ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "get_hint")) << "the sample data is not built";
+        fs::remove_all(UserFolder()); // every test starts with no player
         m_x = std::make_unique<XServer>();
         ASSERT_TRUE(m_x->m_ready);
         UseXServer(*m_x);
