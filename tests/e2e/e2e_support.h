@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace e2e {
 
@@ -215,5 +218,53 @@ inline bool ClickThroughStage(const XServer& x, const std::string& first_window,
 
 // The comics between the study and the garden hall.
 constexpr const char* STUDY_TO_HALL_COMICS = "gui\\comics\\comics_1";
+
+// The text after the last occurrence of prefix in the log, up to the end of its line.
+inline std::string LastLogValue(const std::string& prefix) {
+    const std::string log = Log();
+    const size_t at = log.rfind(prefix);
+    if (at == std::string::npos)
+        return {};
+    const size_t start = at + prefix.size();
+    const size_t end = log.find_first_of("<\r\n", start);
+    return log.substr(start, end - start);
+}
+
+// A thing to find in an i-spy search.
+struct Thing {
+    std::string name;
+    int x;
+    int y;
+};
+
+// The things of a search form as its model sources place them, in window pixels (y down).
+inline std::vector<Thing> SearchThings(const std::string& form) {
+    std::string folder = form;
+    for (char& c : folder)
+        if (c == '\\')
+            c = '/';
+    const fs::path root = fs::path(QV_SOURCE_DIR) / "content" / "data" / folder;
+    std::vector<Thing> things;
+    std::ifstream list(root.string() + ".resource");
+    std::string line;
+    while (std::getline(list, line)) {
+        const size_t at = line.find("<window name=\"");
+        if (at == std::string::npos || line.find("item=\"true\"") == std::string::npos)
+            continue;
+        const size_t start = at + 14;
+        const std::string name = line.substr(start, line.find('"', start) - start);
+        std::ifstream model(root / (name + ".model"));
+        std::string model_line;
+        while (std::getline(model, model_line))
+            if (model_line.rfind("box ", 0) == 0) {
+                std::istringstream box(model_line.substr(4));
+                float x0, y0, z0, x1, y1;
+                box >> x0 >> y0 >> z0 >> x1 >> y1;
+                things.push_back({name, static_cast<int>((x0 + x1) / 2), 768 - static_cast<int>((y0 + y1) / 2)});
+                break;
+            }
+    }
+    return things;
+}
 
 } // namespace e2e

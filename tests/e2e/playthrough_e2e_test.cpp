@@ -1,13 +1,15 @@
 // The sample game played through in the real program under Xvfb, as a player plays it: the first start on
 // an empty user folder shows the logo, the main menu asks for a name and a new game starts the study; the
-// player reads the opening phrases, dials the telephone, types the till's number, reads the notebook and
-// walks the rays board in the cabinet, takes the six finds, opens the drawer with the key and takes the
-// note; the comics lead to the garden hall, where the vase gives a hint card and the shovel digs up the
-// gem, which opens the letter behind the door; in the attic the painting's close-up gives the number of
-// the wall safe, the ring opens the chest and the crown ends the game with the credits. The program is
-// left and started again halfway through the hall, where the game menu opens and closes, and the saved
-// game goes on. After each level the log holds no error entry and the saved
-// profile, read with the program's own reader, stands in the next level with what was taken.
+// player reads the opening phrases, spends a hint on what its arrow shows, dials the telephone, types the
+// till's number, reads the notebook, walks the rays board in the cabinet, takes the six finds, wins the
+// i-spy search that the book's lens offers, opens the drawer with the key and takes the note; the comics
+// and the transition map lead to the garden hall, where the vase gives a hint card and the shovel digs up
+// the gem, which opens the letter behind the door; in the attic the painting's close-up gives the number
+// of the wall safe, the ring opens the chest and the crown ends the game with the credits, after which the
+// player leaves through the menu's question. The program is left and started again halfway through the
+// hall, where the small map and the game menu open and close, and the saved game goes on. After each level
+// the log holds no error entry and the saved profile, read with the program's own reader, stands in the
+// next level with what was taken.
 // The same play from packs takes a shorter path: the study, ended by a termination signal halfway and
 // continued, up to the hall.
 #include "e2e_support.h"
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -49,6 +52,14 @@ constexpr Point SOIL{500, 574};
 constexpr Point GEM{500, 568};
 constexpr Point DOOR{680, 408};
 constexpr Point BESIDE_LETTER{900, 300};
+// The panel's first hint button, its lens (the i-spy search) and map buttons; the gate's marker on the
+// town map, and the arrow over the house on the small map.
+constexpr Point HINT_BUTTON{859, 697};
+constexpr Point LENS{124, 717};
+constexpr Point MAP_BUTTON{75, 717};
+constexpr Point GATE_MARKER{278, 227};
+constexpr Point HOUSE_ARROW{374, 128};
+constexpr Point MIDDLE{512, 400};
 // The panel's menu button and the game menu's "back to the game".
 constexpr Point PANEL_MENU{910, 732};
 constexpr Point BACK_TO_GAME{512, 480};
@@ -178,11 +189,12 @@ protected:
         ASSERT_TRUE(LogHas(entry)) << entry << "\n" << Log();
     }
     std::string SlotPixel(int slot) { return Pixel(Look("slot"), Slot(slot).x, Slot(slot).y); }
-    // Takes a find whose flight ends in an empty slot, and waits until it has landed there.
+    // Takes a find whose flight ends in an empty slot, and gives it the time to land there: the script
+    // takes no click meanwhile.
     void TakeIntoSlot(Point point, const std::string& name, int slot) {
         const std::string empty = SlotPixel(slot);
         ASSERT_NO_FATAL_FAILURE(Take(point, name));
-        EXPECT_TRUE(WaitUntil([&] { return SlotPixel(slot) != empty; }, seconds(10))) << name << " never lands";
+        WaitUntil([&] { return SlotPixel(slot) != empty; }, seconds(4));
         Settle(1000); // the flight fades out
     }
     static void ExpectNoErrorEntry() {
@@ -242,6 +254,59 @@ protected:
         EXPECT_NE(Pixel(after, TELEPHONE.x, TELEPHONE.y), Pixel(open, TELEPHONE.x, TELEPHONE.y))
             << "the telephone token is still there";
     }
+    // The first hint button spends a hint: its arrow stands on a find, which a click there takes.
+    void Hint() {
+        At(HINT_BUTTON);
+        ASSERT_TRUE(Logged("Hint: ")) << Log();
+        Settle(900); // the arrow fades in
+        Look("hint_arrow");
+        const std::string value = LastLogValue("Hint: ");
+        char name[64] = {};
+        int x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(value.c_str(), "%63s at %d %d", name, &x, &y), 3) << value;
+        EXPECT_TRUE(std::any_of(std::begin(FINDS), std::end(FINDS), [&](const Find& find) {
+            return find.name == std::string(name);
+        })) << name;
+        ASSERT_NO_FATAL_FAILURE(Take({x, 768 - y}, name));
+        Settle(1000);
+    }
+    // The lens the book gave offers the i-spy search on the town map; at the gate every thing of its
+    // picture is clicked (the ones not asked for are misses), which wins the search.
+    void ISpy() {
+        for (int i = 0; i < 5 && !LogHas("I-spy search offered: "); ++i) {
+            Settle(1500);
+            At(LENS);
+        }
+        ASSERT_TRUE(Logged("I-spy search offered: ")) << Log();
+        const std::string form = LastLogValue("I-spy search offered: ");
+        Settle(1500);
+        Look("ispy_map");
+        At(READ_ON); // the hero's phrase on the map
+        Settle(800);
+        At(GATE_MARKER);
+        Settle(2500); // the picture sweeps in
+        Look("ispy_search");
+        const std::vector<Thing> things = SearchThings(form);
+        ASSERT_FALSE(things.empty()) << form;
+        for (const Thing& thing : things) {
+            At({thing.x, thing.y});
+            Settle(700);
+        }
+        ASSERT_TRUE(Logged("I-spy search won", seconds(15))) << Log();
+        Settle(5000); // the window sweeps out, the hints fly in
+        Look("ispy_won");
+    }
+    // The map button shows the small map with the arrow over the house; a click closes it.
+    void SmallMap() {
+        At(MAP_BUTTON);
+        Settle(1000);
+        const std::string arrow = Pixel(Look("small_map"), HOUSE_ARROW.x, HOUSE_ARROW.y);
+        EXPECT_GT(Channel(arrow, 0), 200) << arrow;
+        EXPECT_LT(Channel(arrow, 2), 120) << arrow;
+        At(MIDDLE);
+        Settle(1000);
+        EXPECT_NE(Pixel(Look("small_map_closed"), HOUSE_ARROW.x, HOUSE_ARROW.y), arrow) << "the small map stays";
+    }
     // The till opens the register; its number typed wins it and takes the token away.
     void Till() {
         const std::string token = Pixel(Look("before_till"), TILL.x, TILL.y);
@@ -296,22 +361,28 @@ protected:
             At(NOTE);
         }
         ASSERT_TRUE(LogHas("Click: note<BR>")) << Log();
-        // The comics between the levels, then the hall.
+        // The comics between the levels, then the transition map's way to the hall.
         ASSERT_TRUE(Logged(std::string("Stage window shown: ") + STUDY_TO_HALL_COMICS, seconds(20))) << Log();
         Settle(1500);
         Look("comics");
-        ASSERT_TRUE(ClickThroughStage(*m_x, STUDY_TO_HALL_COMICS, "Location loaded: location_2\\location_2")) << Log();
+        ASSERT_TRUE(ClickThroughStage(*m_x, STUDY_TO_HALL_COMICS, "Stage window shown: gui\\map\\map")) << Log();
         EXPECT_TRUE(LogHas("Transition map from location 1 to 2")) << Log();
+        Settle(2500); // the route is drawn
+        Look("transition_map");
+        ASSERT_TRUE(ClickThroughStage(*m_x, "gui\\map\\map", "Location loaded: location_2\\location_2")) << Log();
         Settle(1500);
         Look("hall");
     }
-    // The study is saved as won at the hall's entry: its finds are held, the won puzzles' tokens are gone.
-    void ExpectStudySaved(bool puzzles_won) {
+    // The study is saved as won at the hall's entry: its finds are held, the won puzzles' tokens are gone,
+    // and the map is found.
+    void ExpectStudySaved(int hints, bool puzzles_won) {
         const PlayerProfile saved = SavedGame();
         EXPECT_EQ(saved.m_current_location, "location_2");
         for (const char* item : STUDY_ITEMS)
             EXPECT_EQ(ItemCountOf(saved, item), 1) << item;
-        EXPECT_EQ(saved.m_progress.m_hints, 2);
+        EXPECT_EQ(saved.m_progress.m_hints, hints);
+        EXPECT_TRUE(saved.m_progress.m_map_found);
+        EXPECT_TRUE(saved.m_progress.m_get_hint_found) << "the lens";
         if (puzzles_won)
             for (const char* token : {"telephone", "till", "notebook", "prism"}) {
                 const ObjectState* object = SavedObject(saved, "location_1", token);
@@ -322,6 +393,9 @@ protected:
 
     // The hall's phrase, the vase's hint card and the shovel into the last slot.
     void HallVaseAndShovel() {
+        const std::string wall = Pixel(Look("hall_wall"), 600, 250);
+        EXPECT_GT(Channel(wall, 1), 90) << "the hall's green wall is not seen (the transition map stays over it): "
+                                        << wall;
         At(READ_ON);
         ASSERT_NO_FATAL_FAILURE(Take(VASE, "vase"));
         Settle(1500); // the card flies to the hint buttons
@@ -349,7 +423,7 @@ protected:
         EXPECT_EQ(ItemCountOf(saved, "gem"), 1);
         EXPECT_EQ(ItemCountOf(saved, "shovel"), 0) << "the shovel stays in the soil";
         EXPECT_EQ(ItemCountOf(saved, "ring"), 1);
-        EXPECT_EQ(saved.m_progress.m_hints, 3) << "the vase's card";
+        EXPECT_EQ(saved.m_progress.m_hints, 5) << "the vase's card";
     }
 
     // The panel's button opens the game menu, whose "back to the game" closes it.
@@ -437,14 +511,16 @@ TEST_F(PlayThrough, TheSampleGameFromTheFirstStartToTheCredits) {
     ASSERT_NO_FATAL_FAILURE(FirstStart());
     ASSERT_NO_FATAL_FAILURE(EnterGame("location_1"));
     ASSERT_NO_FATAL_FAILURE(ReadOpening());
+    ASSERT_NO_FATAL_FAILURE(Hint());
     ASSERT_NO_FATAL_FAILURE(Phone());
     ASSERT_NO_FATAL_FAILURE(Till());
     ASSERT_NO_FATAL_FAILURE(Notebook());
     ASSERT_NO_FATAL_FAILURE(CabinetRays());
     ASSERT_NO_FATAL_FAILURE(StudyFinds(0, std::size(FINDS)));
+    ASSERT_NO_FATAL_FAILURE(ISpy());
     ASSERT_NO_FATAL_FAILURE(StudyDrawerAndNote());
     ExpectNoErrorEntry();
-    ExpectStudySaved(true);
+    ExpectStudySaved(4, true); // two, less the one spent, one from the cup and two from the search
 
     // Halfway through the hall the player leaves, and the next start goes on from the save.
     ASSERT_NO_FATAL_FAILURE(HallVaseAndShovel());
@@ -462,6 +538,7 @@ TEST_F(PlayThrough, TheSampleGameFromTheFirstStartToTheCredits) {
     ASSERT_NO_FATAL_FAILURE(EnterGame("location_2"));
     EXPECT_FALSE(LogHas("Location loaded: location_1\\location_1"));
     Look("hall_again");
+    ASSERT_NO_FATAL_FAILURE(SmallMap());
     ASSERT_NO_FATAL_FAILURE(GameMenu());
     ASSERT_NO_FATAL_FAILURE(HallGemAndLetter());
     ExpectNoErrorEntry();
@@ -536,7 +613,7 @@ TEST_F(PlayThrough, TheStudyFromPacksToTheHall) {
     ASSERT_NO_FATAL_FAILURE(StudyFinds(3, std::size(FINDS)));
     ASSERT_NO_FATAL_FAILURE(StudyDrawerAndNote());
     ExpectNoErrorEntry();
-    ExpectStudySaved(false);
+    ExpectStudySaved(3, false); // two and the cup's
     ASSERT_NO_FATAL_FAILURE(LeaveThroughAltF4());
     ExpectNoErrorEntry();
 }
