@@ -30,6 +30,10 @@ GUIFormWindow::~GUIFormWindow() {
     // The form's windows may refer to the form's models: they go first.
     while (!m_children.empty())
         delete m_children.back();
+    // The models belong to the form, which another window may keep loaded: a shown window takes them
+    // out of the render queue.
+    if (m_effective_visible)
+        ShowModels(false);
     ReleaseResourceRef(m_form);
     m_form = nullptr;
 }

@@ -1,5 +1,7 @@
 #include "gui/include/guiformwindow.h"
 
+#include "engine/model/modelmanager.h"
+#include "engine/render/graphicssystem.h"
 #include "gui/include/guiformresource.h"
 #include "gui/sources/resources/scene_fixture.h"
 
@@ -145,4 +147,17 @@ TEST_F(GUIFormWindowTest, DestroyingTheWindowRemovesItsWindowsBeforeTheForm) {
     delete window;
     EXPECT_EQ(form->GetCount(), 0);
     EXPECT_TRUE(form->m_instances.empty());
+}
+
+TEST_F(GUIFormWindowTest, AShownWindowTakesItsFormsModelsOffTheScreenWhenDestroyed) {
+    GUIFormWindow* other = Attached("gui\\still"); // keeps the form loaded, hidden
+    other->SetVisible(false);
+    GUIFormWindow* shown = Attached("gui\\still");
+    shown->SetVisible(true);
+    shown->Show();
+    ModelInstance* model = shown->m_form->m_instances.front();
+    ASSERT_TRUE(graphics->m_model_manager->m_instances.Contains(model));
+    delete shown;
+    EXPECT_FALSE(graphics->m_model_manager->m_instances.Contains(model));
+    delete other;
 }
