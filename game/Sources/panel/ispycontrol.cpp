@@ -13,6 +13,7 @@
 #include "game/Sources/panel/gamepanel.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "gui/include/guiformwindow.h"
+#include "gui/sources/application.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -128,6 +129,8 @@ void GamePanel::OnGetHint(uintptr_t) {
 }
 
 void GamePanel::StartGetHintGame() {
+    if (cApplication* application = cApplication::Instance())
+        application->m_focus_handler = cDelegatePtr(new cMethodDelegate<GamePanel>(this, &GamePanel::OnFocusChanged));
     m_lens_allowed = false;
     m_slot_blink = true;
     m_reward_slots.clear();
@@ -209,6 +212,8 @@ void GamePanel::EndGetHintGame(GetHintGame* game) {
         slot->SetVisible(false);
     }
     UpdateHintButtons();
+    if (cApplication* application = cApplication::Instance())
+        application->m_focus_handler.Reset();
 }
 
 void GamePanel::OnExitGetHint(uintptr_t) {
@@ -249,7 +254,7 @@ void GamePanel::OnMapTrue(uintptr_t) {
 }
 
 void GamePanel::UpdateISpyClock(float dt) {
-    if (m_help_shown || !m_small_map || !m_small_map->m_hint_mode || m_menu_open || m_ispy_time_left <= 0.0f)
+    if (m_help_shown || !m_small_map || !m_small_map->m_hint_mode || IsGameMenuOpen() || m_ispy_time_left <= 0.0f)
         return;
     PlayerProfile* profile = GetCurrentPlayerProfile();
     auto* tutorial = profile ? &profile->m_progress.m_tutorial : nullptr;
