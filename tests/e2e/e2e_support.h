@@ -191,6 +191,17 @@ inline bool ClickThroughStage(const XServer& x, const std::string& first_window,
     return WaitUntil([&] { return LogHas(until); }, seconds(10));
 }
 
+// The saved game moved from the study to the attic: the profile ends with the current location's name.
+inline bool MoveSavedGameToTheAttic(const fs::path& file) {
+    std::string profile = ReadWholeFile(file);
+    const std::string study = Le32(10) + "location_1";
+    if (profile.size() < study.size() || profile.compare(profile.size() - study.size(), study.size(), study) != 0)
+        return false;
+    profile.replace(profile.size() - study.size(), study.size(), Le32(10) + "location_3");
+    WriteWholeFile(file, profile);
+    return true;
+}
+
 // The comics between the study and the garden hall.
 constexpr const char* STUDY_TO_HALL_COMICS = "gui\\comics\\comics_1";
 

@@ -35,17 +35,6 @@ Point SafeKey(char key) {
     return {422 + 90 * (d % 3), 308 + 90 * (d / 3)};
 }
 
-// The saved game moved to the attic: the profile ends with the current location's name.
-bool MoveSavedGameToTheAttic(const fs::path& file) {
-    std::string profile = ReadWholeFile(file);
-    const std::string study = Le32(10) + "location_1";
-    if (profile.size() < study.size() || profile.compare(profile.size() - study.size(), study.size(), study) != 0)
-        return false;
-    profile.replace(profile.size() - study.size(), study.size(), Le32(10) + "location_3");
-    WriteWholeFile(file, profile);
-    return true;
-}
-
 } // namespace
 
 TEST(SafeE2E, TheNumberOnThePaintingOpensTheAtticSafe) {
