@@ -74,23 +74,8 @@ TEST(AtticCardsE2E, TheLocketHalvesJoinAndTheAmuletGoesBackToTheLion) {
     ASSERT_TRUE(x.m_ready);
     UseXServer(x);
 
-    // A first run makes the player and saves the game at exit; the saved game then stands in the attic.
-    ProgramLaunch launch = HomeLaunch();
-    const pid_t first = StartProgram(launch);
-    ASSERT_GT(first, 0);
-    ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
-    kill(first, SIGTERM);
-    ASSERT_EQ(WaitForExit(first, seconds(20)), 0);
-    const fs::path file = UserFolder() / "usersdata" / "profiles" / "8010897121101114.prf";
-    ASSERT_TRUE(MoveSavedGameToTheAttic(file));
-
-    fs::remove(UserFolder() / "qvlmar.html");
-    const pid_t pid = StartProgram(launch);
-    ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(LOGO_TIME);
-    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y); // the player is current already
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_3\\location_3"); }, seconds(30))) << Log();
-    std::this_thread::sleep_for(milliseconds(1500));
+    pid_t pid = -1;
+    ASSERT_TRUE(ResumeInTheAttic(x, HomeLaunch(), pid)) << Log();
     ClosePhrase(x); // the opening phrase
     ClosePhrase(x);
 
@@ -124,7 +109,7 @@ TEST(AtticCardsE2E, TheLocketHalvesJoinAndTheAmuletGoesBackToTheLion) {
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);
     PlayerProfile profile;
-    ASSERT_TRUE(ReadSavedProfile(file, profile));
+    ASSERT_TRUE(ReadSavedProfile(PlayerFile(), profile));
     EXPECT_TRUE(profile.m_progress.m_medallion_full);
     EXPECT_FALSE(profile.m_progress.m_medallion_half);
     EXPECT_FALSE(profile.m_progress.m_amulet);
