@@ -109,8 +109,9 @@ void GameFlow::ShowLogo() {
     const bool splash_folder = !cDirectoryListing("splash").m_directories.empty();
     if (splash_folder)
         resources->AddGroup("splash");
+    // Both textures are optional: a missing one is no error.
     auto present = [resources](const char* name) {
-        TextureResource* texture = resources->GetTexture(name);
+        TextureResource* texture = resources->GetIfPresent<TextureResource>(name);
         if (!texture)
             return false;
         ReleaseResource(texture);
