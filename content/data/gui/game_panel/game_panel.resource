@@ -2,7 +2,7 @@
 <!-- The game panel below every location: the strip, nine inventory slots with their counters, five hint
      buttons and the game-menu button; the map and i-spy buttons, the hint arrows, and the i-spy layout
      (the list of things to find, the clock, the leave button, the way back to the map and the places of
-     the hints a search can pay). -->
+     the hints a search can pay, and the mark of a misclick). -->
 <resources>
   <resource name="gui\game_panel\game_panel" type="form">
     <models>
@@ -55,6 +55,9 @@
       <model name="get_hint_exit_true" order="61"/>
       <model name="get_hint_exit_true_text" order="62"/>
       <model name="map_true" order="62"/>
+      <model name="get_hint_error" order="80">
+        <state name="anim" frames="0 5" speed="0.4"/>
+      </model>
     </models>
     <shaders>
       <shader name="game_panel" diffuse="gui\game_panel\pictures\panel" clamp="1"/>
@@ -85,6 +88,7 @@
       <shader name="get_hint_panel_true" diffuse="gui\game_panel\pictures\ispy_panel" opacity="gui\game_panel\pictures\ispy_panel_opacity" clamp="1"/>
       <shader name="get_hint_exit_true" diffuse="gui\game_panel\pictures\ispy_button" opacity="gui\game_panel\pictures\ispy_button_opacity" clamp="1"/>
       <shader name="map_true" diffuse="gui\game_panel\pictures\map_button" opacity="gui\game_panel\pictures\map_button_opacity" clamp="1"/>
+      <shader name="get_hint_error" diffuse="gui\game_panel\pictures\misclick" opacity="gui\game_panel\pictures\misclick_opacity" clamp="1"/>
     </shaders>
     <form>
       <window name="game_panel" model="game_panel"/>
@@ -137,6 +141,7 @@
       <button name="get_hint_exit_true" model="get_hint_exit_true"/>
       <static name="get_hint_exit_true_text" model="get_hint_exit_true_text" font_id="4" alignment="cc"/>
       <button name="map_true" model="map_true"/>
+      <window name="get_hint_error" model="get_hint_error" visible="false"/>
     </form>
   </resource>
 </resources>
