@@ -56,7 +56,7 @@
       <model name="get_hint_exit_true_text" order="62"/>
       <model name="map_true" order="62"/>
       <model name="get_hint_error" order="80">
-        <state name="anim" frames="0 5" speed="0.4"/>
+        <state name="anim" frames="0 5" speed="0.8"/>
       </model>
     </models>
     <shaders>
