@@ -120,8 +120,10 @@ void GameFlow::ShowLogo() {
     const bool splash1 = present("splash1");
     const bool splash2 = present("splash2");
     // The window lies over the screen until its animation has played; the window tree owns it.
-    auto* logo = new LogoWindow("logo_window", ChooseLogoForm(splash_folder, splash1, splash2));
+    const std::string form = ChooseLogoForm(splash_folder, splash1, splash2);
+    auto* logo = new LogoWindow("logo_window", form);
     logo->Show();
+    QV_LOG_MESSAGE("Logo window shown: %s", form.c_str());
     logo->MoveToFront(false);
 }
 

@@ -41,7 +41,7 @@ TEST_F(GameFlowTest, StartsOnTheMenuAndTheFadeOpensTheFirstLevel) {
     GameFlow* game = GameFlow::CreateInstance();
     const std::string log = testing::internal::GetCapturedStderr();
     ASSERT_NE(game, nullptr);
-    EXPECT_EQ(log.find("splash"), std::string::npos) << log; // the splash textures are optional
+    EXPECT_EQ(log.find("Resource:splash"), std::string::npos) << log; // the splash textures are optional
     GUIWindowManager* windows = GUIWindowManager::Instance();
     GUIWindow* user = windows->GetWindow("user");
     for (const char* name : {"game_logic", "game_panel", "hint_window"}) {
