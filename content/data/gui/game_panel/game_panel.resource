@@ -1,6 +1,7 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The game panel below every location: the strip, nine inventory slots with their counters, five hint
-     buttons and the game-menu button; the map and i-spy buttons, the hint arrows, and the i-spy layout
+     buttons and the game-menu button; the medallion (its half, then the whole) and the lion amulet beside
+     the game-menu button; the map and i-spy buttons, the hint arrows, and the i-spy layout
      (the list of things to find, the clock, the leave button, the way back to the map and the places of
      the hints a search can pay, and the mark of a misclick). -->
 <resources>
@@ -55,6 +56,9 @@
       <model name="get_hint_exit_true" order="61"/>
       <model name="get_hint_exit_true_text" order="62"/>
       <model name="map_true" order="62"/>
+      <model name="medalion_half" order="46"/>
+      <model name="medalion_full" order="46"/>
+      <model name="amulet" order="46"/>
       <model name="get_hint_error" order="80">
         <state name="anim" frames="0 5" speed="0.8"/>
       </model>
@@ -88,6 +92,9 @@
       <shader name="get_hint_panel_true" diffuse="gui\game_panel\pictures\ispy_panel" opacity="gui\game_panel\pictures\ispy_panel_opacity" clamp="1"/>
       <shader name="get_hint_exit_true" diffuse="gui\game_panel\pictures\ispy_button" opacity="gui\game_panel\pictures\ispy_button_opacity" clamp="1"/>
       <shader name="map_true" diffuse="gui\game_panel\pictures\map_button" opacity="gui\game_panel\pictures\map_button_opacity" clamp="1"/>
+      <shader name="medalion_half" diffuse="gui\game_panel\pictures\medallion_half" opacity="gui\game_panel\pictures\medallion_half_opacity" clamp="1"/>
+      <shader name="medalion_full" diffuse="gui\game_panel\pictures\medallion_full" opacity="gui\game_panel\pictures\medallion_full_opacity" clamp="1"/>
+      <shader name="amulet" diffuse="gui\game_panel\pictures\amulet" opacity="gui\game_panel\pictures\amulet_opacity" clamp="1"/>
       <shader name="get_hint_error" diffuse="gui\game_panel\pictures\misclick" opacity="gui\game_panel\pictures\misclick_opacity" clamp="1"/>
     </shaders>
     <form>
@@ -141,6 +148,9 @@
       <button name="get_hint_exit_true" model="get_hint_exit_true"/>
       <static name="get_hint_exit_true_text" model="get_hint_exit_true_text" font_id="4" alignment="cc"/>
       <button name="map_true" model="map_true"/>
+      <window name="medalion_half" model="medalion_half" visible="false"/>
+      <window name="medalion_full" model="medalion_full" visible="false"/>
+      <window name="amulet" model="amulet" visible="false"/>
       <window name="get_hint_error" model="get_hint_error" visible="false"/>
     </form>
   </resource>
