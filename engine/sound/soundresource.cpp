@@ -1,6 +1,8 @@
 #include "engine/sound/soundresource.h"
 
+#include "engine/core/fileutil.h"
 #include "engine/core/resourcemanager.h"
+#include "engine/core/xmldocument.h"
 
 void cSoundResource::RegisterType() {
     cResourceManager* manager = cResourceManager::Instance();
@@ -33,6 +35,13 @@ bool cSoundResource::Unload() {
 
 bool cSoundResource::IsCompressible() {
     return m_source.GetSize() < SOUND_CACHE_LIMIT;
+}
+
+void cSoundResource::LoadDescription(const cXmlNode& element) {
+    // A list is read from its own folder, the current one.
+    const std::string file = GetXmlAttribute(&element, "file", "");
+    if (!file.empty())
+        m_source = cResourceSource(GetCurrentDir() + "\\" + file);
 }
 
 cStream* cSoundResource::GetStream() {

@@ -22,6 +22,9 @@ public:
     bool Load() override;
     bool Unload() override;
     bool IsCompressible() override;
+    // A sound declared in a resource list takes its bytes from the file that the attribute "file" names,
+    // relative to the list's folder; so a list can give a sound file a name that a file cannot have.
+    void LoadDescription(const cXmlNode& element) override;
 
     // The bytes in memory when they are held, otherwise the source's stream; null without either.
     cStream* GetStream();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -113,10 +114,22 @@ TEST_F(Hints, TheISpySearchIsWonAndPaysTwoHints) {
     std::this_thread::sleep_for(milliseconds(800));
     Click(*m_x, GATE_MARKER_X, GATE_MARKER_Y);
     std::this_thread::sleep_for(milliseconds(2500)); // the picture sweeps in
-    Shot(*m_x, "ispy_search");
+    const fs::path search = Shot(*m_x, "ispy_search");
 
     const std::vector<Thing> things = SearchThings(form);
     ASSERT_EQ(things.size(), 10u) << form;
+    // A click beside every thing shows the misclick mark there for a moment only.
+    const Thing* miss = nullptr;
+    const Thing spots[] = {{"", 512, 300}, {"", 150, 150}, {"", 880, 160}, {"", 300, 420}, {"", 700, 450}};
+    for (const Thing& spot : spots)
+        if (!miss && std::all_of(things.begin(), things.end(), [&](const Thing& thing) {
+                return std::abs(thing.x - spot.x) > 70 || std::abs(thing.y - spot.y) > 70;
+            }))
+            miss = &spot;
+    ASSERT_NE(miss, nullptr);
+    Click(*m_x, miss->x, miss->y);
+    std::this_thread::sleep_for(milliseconds(1200)); // gone again, and no part of a series of misses
+    EXPECT_EQ(Pixel(Shot(*m_x, "ispy_misclick_gone"), miss->x, miss->y), Pixel(search, miss->x, miss->y));
     // Every thing of the picture is clicked once; the two not named are misses, more than a second apart.
     for (const Thing& thing : things) {
         Click(*m_x, thing.x, thing.y);

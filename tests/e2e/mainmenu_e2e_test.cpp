@@ -25,7 +25,7 @@ TEST(MainMenu, LogoMenuFirstNameGameAndTheExitQuestion) {
     ASSERT_GT(pid, 0);
 
     // The logo: its white screen around the emblem.
-    ASSERT_TRUE(WaitUntil([] { return LogHas("splash2"); }, seconds(20))) << Log();
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Logo window shown: "); }, seconds(20))) << Log();
     std::this_thread::sleep_for(milliseconds(800));
     EXPECT_EQ(Pixel(Shot(x, "logo"), 40, 40), "255,255,255");
 

@@ -109,8 +109,9 @@ void GameFlow::ShowLogo() {
     const bool splash_folder = !cDirectoryListing("splash").m_directories.empty();
     if (splash_folder)
         resources->AddGroup("splash");
+    // Both textures are optional: a missing one is no error.
     auto present = [resources](const char* name) {
-        TextureResource* texture = resources->GetTexture(name);
+        TextureResource* texture = resources->GetIfPresent<TextureResource>(name);
         if (!texture)
             return false;
         ReleaseResource(texture);
@@ -119,8 +120,10 @@ void GameFlow::ShowLogo() {
     const bool splash1 = present("splash1");
     const bool splash2 = present("splash2");
     // The window lies over the screen until its animation has played; the window tree owns it.
-    auto* logo = new LogoWindow("logo_window", ChooseLogoForm(splash_folder, splash1, splash2));
+    const std::string form = ChooseLogoForm(splash_folder, splash1, splash2);
+    auto* logo = new LogoWindow("logo_window", form);
     logo->Show();
+    QV_LOG_MESSAGE("Logo window shown: %s", form.c_str());
     logo->MoveToFront(false);
 }
 

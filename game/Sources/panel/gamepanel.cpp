@@ -143,6 +143,8 @@ GamePanel::~GamePanel() {
     ReleaseResourceRef(m_inventory_scene);
     ReleaseResourceRef(m_fly_effect);
     ReleaseResourceRef(m_sound_click);
+    ReleaseResourceRef(m_sound_success);
+    ReleaseResourceRef(m_sound_menu_click);
     ReleaseMaps();
     if (g_panel == this)
         g_panel = nullptr;
@@ -184,10 +186,7 @@ void GamePanel::RegisterCompletions() {
     handlers[FLY_ADD_ITEM] = [this](const ProgressEntry& record) { AddInventoryItem(record); };
     handlers[FLY_ADD_HINT] = [this](const ProgressEntry& record) { AddHint(record); };
     RegisterCardCompletions();
-    handlers[FLY_HINT_BUTTON] = [this](const ProgressEntry& record) {
-        if (record.m_value >= 0 && record.m_value < HINT_BUTTONS && m_hint_buttons[record.m_value])
-            m_hint_buttons[record.m_value]->SetVisible(true);
-    };
+    handlers[FLY_HINT_BUTTON] = [this](const ProgressEntry& record) { OnHintArrived(record); };
     handlers[FLY_MAP] = [this](const ProgressEntry&) {
         if (PlayerProfile* profile = GetCurrentPlayerProfile())
             profile->m_progress.m_map_found = true;
@@ -215,6 +214,7 @@ void GamePanel::Update(float dt) {
     const bool hint_dialog = HintWindow::Current() && HintWindow::Current()->m_dialog;
     UpdateSlots(dt, IsCursorOverPanel() && !hint_dialog && !IsHintMapShown());
     UpdateHintArrows(dt);
+    UpdateMisclickEffect();
     UpdateISpyClock(dt);
 }
 

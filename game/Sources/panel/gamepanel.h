@@ -110,6 +110,8 @@ public:
     // The cards of the panel: a hint card adds a hint on arrival; the others are not built yet.
     void AddCard(const std::string& name, const cVector3& origin, int32_t count, const ModelInstance* model) override;
     void AddHint(const ProgressEntry& record);
+    // A hint's flight into its button ended: the button shows again, the count stays.
+    void OnHintArrived(const ProgressEntry& record);
     void LayoutInventory();
     virtual void ShowInventory(bool show);
     // Starts an item's flight to its slot; false (with an error entry) for an item that cannot have one.
@@ -194,6 +196,8 @@ public:
     float m_lips_timer = 1.0f;
     bool m_map_opened = false;
     bool m_journal_news = false;
+    cSoundResource* m_sound_success = nullptr;
+    cSoundResource* m_sound_menu_click = nullptr;
     cSoundResource* m_sound_click = nullptr;
     ParticleResource* m_fly_effect = nullptr;
     std::vector<std::unique_ptr<FlyItem>> m_fly_items;
@@ -227,6 +231,7 @@ public:
     cSoundResource* m_sound_less_time = nullptr;
     std::array<GUIWindow*, 2> m_hint_arrows{};
     float m_arrow_timer = 0.0f;
+    GUIWindow* m_misclick_effect = nullptr;
 
 private:
     GUIWindow* Child(const std::string& name) const;
@@ -243,6 +248,10 @@ private:
     bool AddPanelCard(const std::string& name, const cVector3& origin);
     void BindHintButtons();
     void UpdateHintArrows(float dt);
+    // The hint button of that index shown in full colour, with the success sound.
+    void ShowHintButton(int32_t index);
+    // The misclick effect goes once its animation has played.
+    void UpdateMisclickEffect();
     ModelInstance* FindSceneModel(const std::string& name) const;
     // The centre of the slot window's model, or of the window itself.
     cVector3 SlotCentre(int slot) const;

@@ -3,8 +3,10 @@
 // completions that record them in the profile, and the amulet given back to the lion.
 #include "engine/core/logger.h"
 #include "engine/core/matrix4.h"
+#include "engine/core/resourcemanager.h"
 #include "engine/model/modelinstance.h"
 #include "engine/sound/soundplayer.h"
+#include "engine/sound/soundresource.h"
 #include "game/Sources/location/location.h"
 #include "game/Sources/panel/flyitem.h"
 #include "game/Sources/panel/gamepanel.h"
@@ -98,10 +100,29 @@ bool GamePanel::AddPanelCard(const std::string& name, const cVector3& origin) {
 void GamePanel::BindHintButtons() {
     for (GUIWindow* button : m_hint_buttons)
         Bind(button, &GamePanel::OnHintButton);
+    m_sound_success = cResourceManager::Instance()->GetSound("audio\\game\\success");
+    m_sound_menu_click = cResourceManager::Instance()->GetSound("audio\\game\\menu_click");
     m_hint_arrows = {Child("hint_arrow_0"), Child("hint_arrow_1")};
     for (GUIWindow* arrow : m_hint_arrows)
         if (arrow)
             arrow->SetVisible(false);
+}
+
+void GamePanel::ShowHintButton(int32_t index) {
+    cSoundPlayer::Instance()->Play(m_sound_success, false);
+    if (index < 0 || index >= HINT_BUTTONS || !m_hint_buttons[index])
+        return;
+    m_hint_buttons[index]->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    m_hint_buttons[index]->SetVisible(true);
+}
+
+void GamePanel::AddHint(const ProgressEntry& record) {
+    SetHints(GetHints() + 1);
+    ShowHintButton(record.m_value);
+}
+
+void GamePanel::OnHintArrived(const ProgressEntry& record) {
+    ShowHintButton(record.m_value);
 }
 
 void GamePanel::OnHintButton(uintptr_t sender) {
@@ -127,7 +148,7 @@ void GamePanel::OnHintButton(uintptr_t sender) {
         flight->SetKind(FLY_DONE);
         m_fly_items.push_back(std::move(flight));
     }
-    cSoundPlayer::Instance()->Play(m_sound_click, false);
+    cSoundPlayer::Instance()->Play(m_sound_menu_click, false);
 }
 
 void GamePanel::ShowItemHint(const std::string& item, const cVector3& target, ParticleResource* particles) {

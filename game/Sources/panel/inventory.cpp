@@ -305,12 +305,6 @@ void GamePanel::AddCard(const std::string& name, const cVector3& origin, int32_t
     m_fly_items.push_back(std::move(flight));
 }
 
-void GamePanel::AddHint(const ProgressEntry& record) {
-    SetHints(GetHints() + 1);
-    if (record.m_value >= 0 && record.m_value < HINT_BUTTONS && m_hint_buttons[record.m_value])
-        m_hint_buttons[record.m_value]->SetVisible(true);
-}
-
 void GamePanel::SaveToProfile() {
     PlayerProfile* profile = GetCurrentPlayerProfile();
     if (!profile)

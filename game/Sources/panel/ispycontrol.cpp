@@ -3,8 +3,10 @@
 // shown, and the panel restored when the hint map closes.
 #include "engine/core/delegate.h"
 #include "engine/core/logger.h"
+#include "engine/core/matrix4.h"
 #include "engine/core/resourcemanager.h"
 #include "engine/core/xmlresource.h"
+#include "engine/model/modelinstance.h"
 #include "engine/sound/soundplayer.h"
 #include "engine/sound/soundresource.h"
 #include "game/Sources/hints/hintwindow.h"
@@ -49,6 +51,7 @@ void GamePanel::BuildMaps() {
         ReleaseResourceRef(data);
     }
     m_sound_less_time = cResourceManager::Instance()->GetSound("audio\\game\\less_time");
+    m_misclick_effect = Child("get_hint_error");
     BindHintButtons();
     SetISpyHost(this);
 }
@@ -253,7 +256,23 @@ void GamePanel::ExitGetHintGame(GetHintGame*) {
 }
 
 void GamePanel::ShowMisclickEffect(float x, float y) {
-    QV_LOG_MESSAGE("Misclick at %.0f %.0f", x, y);
+    if (!m_misclick_effect || m_misclick_effect->m_effective_visible)
+        return;
+    if (ModelInstance* model = m_misclick_effect->m_visual.m_main) {
+        model->m_player.SetAnimation("anim");
+        model->m_player.m_time = 0.0f;
+        model->m_player.Play();
+    }
+    m_misclick_effect->SetVisible(true);
+    m_misclick_effect->SetMatrix(cMatrix4::Translation(cVector3(x, y, 0.0f)));
+}
+
+void GamePanel::UpdateMisclickEffect() {
+    if (!m_misclick_effect || !m_misclick_effect->m_effective_visible)
+        return;
+    const ModelInstance* model = m_misclick_effect->m_visual.m_main;
+    if (!model || !model->m_player.m_playing)
+        m_misclick_effect->SetVisible(false);
 }
 
 void GamePanel::OnReduceTimer(uintptr_t) {

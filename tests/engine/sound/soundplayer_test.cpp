@@ -1,10 +1,14 @@
+#include "engine/core/fileutil.h"
+#include "engine/core/resourcemanager.h"
 #include "engine/core/zlibarchiver.h"
 #include "engine/sound/soundinstance.h"
 #include "engine/sound/soundplayer.h"
 #include "platform/system/file.h"
 #include "sound_system_fixture.h"
+#include "test_support.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -192,4 +196,27 @@ TEST(SoundResource, CompressesOnlySmallSoundsAndStreamsRawOnes) {
     cSoundResource large("audio\\large",
                          cResourceSource(cSharedPtr<cStream>(StreamOf(soundtest::Bytes(SOUND_CACHE_LIMIT, 2))), ""));
     EXPECT_FALSE(large.IsCompressible());
+}
+
+// A file's resource name is lower case; a resource list names a sound file with capitals as well.
+TEST_F(SoundPlayer, AListNamesASoundFileWithCapitals) {
+    const Bytes wav = Wav8(2000);
+    const std::filesystem::path home = std::string(std::getenv("QV_TEST_HOME"));
+    std::filesystem::create_directories(home / "named" / "gui");
+    std::ofstream(home / "named" / "gui" / "select.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), wav.size());
+    std::ofstream(home / "named" / "gui" / "sounds.resource")
+        << "<list><resource name=\"GUI_SOUND_SELECT\" type=\"sound\" file=\"select.wav\"/></list>";
+    cSoundResource::RegisterType();
+    ASSERT_TRUE(PushCurrentDir(ProgramPath(home)));
+    cResourceManager::Instance()->AddGroup("named");
+    PopCurrentDir();
+    cSoundResource* sound = cResourceManager::Instance()->GetIfPresent<cSoundResource>("GUI_SOUND_SELECT");
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(sound->GetStream(), nullptr);
+    EXPECT_EQ(sound->GetStream()->GetSize(), wav.size());
+    m_player->Play(sound, false);
+    EXPECT_EQ(m_system->GetEffectChannels().size(), 1u);
+    m_player->StopAll();
+    ReleaseResource(sound);
 }

@@ -3,7 +3,7 @@
      buttons and the game-menu button; the medallion (its half, then the whole) and the lion amulet beside
      the game-menu button; the map and i-spy buttons, the hint arrows, and the i-spy layout
      (the list of things to find, the clock, the leave button, the way back to the map and the places of
-     the hints a search can pay). -->
+     the hints a search can pay, and the mark of a misclick). -->
 <resources>
   <resource name="gui\game_panel\game_panel" type="form">
     <models>
@@ -59,6 +59,9 @@
       <model name="medalion_half" order="46"/>
       <model name="medalion_full" order="46"/>
       <model name="amulet" order="46"/>
+      <model name="get_hint_error" order="80">
+        <state name="anim" frames="0 5" speed="0.8"/>
+      </model>
     </models>
     <shaders>
       <shader name="game_panel" diffuse="gui\game_panel\pictures\panel" clamp="1"/>
@@ -92,6 +95,7 @@
       <shader name="medalion_half" diffuse="gui\game_panel\pictures\medallion_half" opacity="gui\game_panel\pictures\medallion_half_opacity" clamp="1"/>
       <shader name="medalion_full" diffuse="gui\game_panel\pictures\medallion_full" opacity="gui\game_panel\pictures\medallion_full_opacity" clamp="1"/>
       <shader name="amulet" diffuse="gui\game_panel\pictures\amulet" opacity="gui\game_panel\pictures\amulet_opacity" clamp="1"/>
+      <shader name="get_hint_error" diffuse="gui\game_panel\pictures\misclick" opacity="gui\game_panel\pictures\misclick_opacity" clamp="1"/>
     </shaders>
     <form>
       <window name="game_panel" model="game_panel"/>
@@ -147,6 +151,7 @@
       <window name="medalion_half" model="medalion_half" visible="false"/>
       <window name="medalion_full" model="medalion_full" visible="false"/>
       <window name="amulet" model="amulet" visible="false"/>
+      <window name="get_hint_error" model="get_hint_error" visible="false"/>
     </form>
   </resource>
 </resources>

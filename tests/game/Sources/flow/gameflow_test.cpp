@@ -37,8 +37,11 @@ protected:
 TEST_F(GameFlowTest, StartsOnTheMenuAndTheFadeOpensTheFirstLevel) {
     WriteFirstLevel();
     m_manager->AddGroup("data");
+    testing::internal::CaptureStderr();
     GameFlow* game = GameFlow::CreateInstance();
+    const std::string log = testing::internal::GetCapturedStderr();
     ASSERT_NE(game, nullptr);
+    EXPECT_EQ(log.find("Resource:splash"), std::string::npos) << log; // the splash textures are optional
     GUIWindowManager* windows = GUIWindowManager::Instance();
     GUIWindow* user = windows->GetWindow("user");
     for (const char* name : {"game_logic", "game_panel", "hint_window"}) {

@@ -1,9 +1,15 @@
 // The amulet and medallion cards: their flights, the profile flags their completions set, and the lion's
 // amulet given back, in a location with a lion and in one without.
+#include "engine/sound/sound_fixtures.h"
+#include "engine/sound/soundinstance.h"
+#include "engine/sound/soundplayer.h"
+#include "engine/sound/soundresource.h"
 #include "game/Sources/location/itemsearchresult.h"
 #include "game/Sources/panel/panel_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +47,10 @@ protected:
         for (const char* name : {"medalion_half", "medalion_full", "amulet", "hint_arrow_0", "hint_arrow_1"})
             form += "<window name=\"" + std::string(name) + "\"/>";
         WriteFile("data/gui/game_panel.resource", form + "</form></resource></list>");
+        const soundtest::Bytes wav = soundtest::Wav(soundtest::WavFormat(), soundtest::Bytes(400, 0));
+        for (const char* name : {"success", "menu_click", "click"})
+            WriteFile("data/audio/game/" + std::string(name) + ".wav", std::string(wav.begin(), wav.end()));
+        cSoundResource::RegisterType();
         // A room whose item b can be taken, and one where nothing is left to do.
         WriteLocation("f", "room", {"i_a", "i_b"}, "onload\n    enable b\nclick\n    [b] addinventory key\n");
         WriteLocation("f", "idle", {"i_a", "i_b"}, "onload\n    enable b\n");
@@ -63,6 +73,13 @@ protected:
         m_profile.m_progress.m_hints = hints;
         m_panel->LoadFromProfile();
         return room;
+    }
+    // Plays started from the sound so far.
+    static int Plays(const cSoundResource* sound) {
+        const auto& instances = cSoundPlayer::Instance()->m_instances;
+        return static_cast<int>(std::count_if(instances.begin(), instances.end(), [&](cSoundInstance* instance) {
+            return sound && instance->GetResource() == sound;
+        }));
     }
     HintOwner m_owner;
     bool Shown(const char* name) const { return m_panel->m_form->FindChild(name)->m_visible; }
@@ -151,4 +168,35 @@ TEST_F(HintCardsTest, AHintWithNothingToDoSpendsNothingAndCheatsKeepTheLast) {
     EXPECT_EQ(m_profile.m_progress.m_hints, 1);
     EXPECT_TRUE(m_panel->m_hint_buttons[0]->m_visible);
     EXPECT_EQ(m_panel->m_fly_items.size(), 1u);
+}
+
+TEST_F(HintCardsTest, AUsedHintClicksAndAHintArrivingSoundsSuccess) {
+    ASSERT_NE(m_panel->m_sound_menu_click, nullptr);
+    ASSERT_NE(m_panel->m_sound_success, nullptr);
+    // A used hint plays the menu click, with a target or without one, and never the plain click.
+    Room(2);
+    m_panel->OnHintButton(reinterpret_cast<uintptr_t>(m_panel->m_hint_buttons[1]));
+    Land(*m_panel);
+    Room(2, "idle");
+    m_panel->OnHintButton(reinterpret_cast<uintptr_t>(m_panel->m_hint_buttons[1]));
+    EXPECT_EQ(Plays(m_panel->m_sound_menu_click), 2);
+    EXPECT_EQ(Plays(m_panel->m_sound_click), 0);
+    EXPECT_EQ(Plays(m_panel->m_sound_success), 0); // the spent hint's flight lands without it
+
+    // A hint card lands in the first free button, shown in full colour, with the success sound.
+    GUIWindow* third = m_panel->m_hint_buttons[2];
+    third->SetColor(1.0f, 1.0f, 1.0f, 0.25f);
+    m_panel->AddCard("add_hint", cVector3(500, 400, 0), 1, nullptr);
+    Land(*m_panel);
+    EXPECT_EQ(m_profile.m_progress.m_hints, 3);
+    EXPECT_TRUE(third->m_visible);
+    EXPECT_FLOAT_EQ(third->m_visual.GetColor().a, 1.0f);
+    EXPECT_EQ(Plays(m_panel->m_sound_success), 1);
+
+    // A won hint flying into its button sounds the same and leaves the count alone.
+    GUIWindow* fourth = m_panel->m_hint_buttons[3];
+    FlyItemHandlers().at(FLY_HINT_BUTTON)(ProgressEntry{"", 3, "", FLY_HINT_BUTTON});
+    EXPECT_TRUE(fourth->m_visible);
+    EXPECT_EQ(m_profile.m_progress.m_hints, 3);
+    EXPECT_EQ(Plays(m_panel->m_sound_success), 2);
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 class ISpyOwner : public GamePanelOwner {
@@ -44,8 +46,15 @@ protected:
         for (int i = 0; i < GamePanel::HINT_BUTTONS; ++i)
             extra += "<window name=\"hint_stroke_" + std::to_string(i) + "\"/>";
         WritePanelContent({"key"});
-        std::string form = "<list><resource name=\"gui\\game_panel\\game_panel\" type=\"form\"><form>"
-                           "<window name=\"inventory\"/><window name=\"get_hint\"/><window name=\"map_true\"/>";
+        // The misclick effect: a triangle of two frames (5 and 6) that "anim" plays in half a second.
+        const std::filesystem::path effect = m_scratch.System("data/gui/game_panel/game_panel/get_hint_error.mlf");
+        std::filesystem::create_directories(effect.parent_path());
+        EXPECT_TRUE(WriteModelListFile(MorphTriangle(), effect.string()));
+        std::string form = "<list><resource name=\"gui\\game_panel\\game_panel\" type=\"form\"><models>"
+                           "<model name=\"get_hint_error\"><state name=\"anim\" frames=\"5 6\" speed=\"0.5\"/>"
+                           "</model></models><form>"
+                           "<window name=\"inventory\"/><window name=\"get_hint\"/><window name=\"map_true\"/>"
+                           "<window name=\"get_hint_error\" model=\"get_hint_error\" visible=\"false\"/>";
         for (int i = 0; i < GamePanel::HINT_BUTTONS; ++i)
             form += "<window name=\"hint_" + std::to_string(i) + "\"/>";
         WriteFile("data/gui/game_panel.resource", form + extra + "</form></resource></list>");
@@ -158,4 +167,36 @@ TEST_F(ISpyControlTest, LeavingTheSearchAsksAndEndsItOnlyOnYes) {
     EXPECT_FALSE(panel->m_ispy_won);
     for (GUIWindow* button : panel->m_hint_buttons)
         EXPECT_TRUE(button->m_enabled);
+}
+
+// A misclick shows the effect where it happened and plays it once; a misclick while it plays moves nothing.
+TEST_F(ISpyControlTest, TheMisclickEffectPlaysOnceWhereTheClickWas) {
+    GamePanel* panel = MakeISpyPanel(0);
+    GUIWindow* effect = panel->m_misclick_effect;
+    ASSERT_NE(effect, nullptr);
+    ModelInstance* model = effect->m_visual.m_main;
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(effect->m_visible);
+    panel->ShowMisclickEffect(300.0f, 200.0f);
+    EXPECT_TRUE(effect->m_visible);
+    EXPECT_EQ(model->m_player.m_name, "anim");
+    EXPECT_TRUE(model->m_player.m_playing);
+    EXPECT_FLOAT_EQ(effect->m_world.At(3, 0), 300.0f);
+    EXPECT_FLOAT_EQ(effect->m_world.At(3, 1), 200.0f);
+
+    model->m_player.Advance(0.2f);
+    const float time = model->m_player.m_time;
+    panel->ShowMisclickEffect(600.0f, 100.0f);
+    EXPECT_FLOAT_EQ(effect->m_world.At(3, 0), 300.0f);
+    EXPECT_FLOAT_EQ(model->m_player.m_time, time);
+    panel->Update(0.1f);
+    EXPECT_TRUE(effect->m_visible); // still playing
+
+    model->m_player.Advance(1.0f);
+    panel->Update(0.1f);
+    EXPECT_FALSE(effect->m_visible);
+    panel->ShowMisclickEffect(600.0f, 100.0f);
+    EXPECT_TRUE(effect->m_visible);
+    EXPECT_FLOAT_EQ(model->m_player.m_time, 0.0f);
+    EXPECT_FLOAT_EQ(effect->m_world.At(3, 0), 600.0f);
 }
