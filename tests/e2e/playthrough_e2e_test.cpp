@@ -208,7 +208,7 @@ protected:
     void FirstStart() {
         ASSERT_FALSE(fs::exists(UserFolder() / "usersdata")) << "the user folder is not empty";
         Start();
-        ASSERT_TRUE(Logged("splash2", seconds(20))) << Log();
+        ASSERT_TRUE(Logged("Logo window shown: ", seconds(20))) << Log();
         Settle(800);
         EXPECT_EQ(Pixel(Look("logo"), 40, 40), "255,255,255") << "the logo";
         std::this_thread::sleep_for(LOGO_TIME);
