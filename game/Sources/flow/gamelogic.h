@@ -15,6 +15,7 @@
 class cSoundResource;
 class GUIFormWindow;
 class Location;
+class ModelInstance;
 
 // One level of "levels\stage".
 struct LevelInfo {
@@ -66,6 +67,9 @@ public:
     void ResumeMusic(bool between);
     int CurrentLocationIndex() const override;
     Location* GetLocation() const override { return m_location.get(); }
+    // The tutorial popup of the menus.
+    GUIFormWindow* CreateHelpPopup() override;
+    void ShowHelpText(GUIFormWindow* popup, const std::string& text_id, int placement, ModelInstance* target) override;
 
     // "location_N" gives N - 1; -1 without "_".
     static int LocationIndexFromName(const std::string& name);

@@ -123,12 +123,8 @@ bool GamePanel::FindHintTarget(SearchEntry& target) {
 void GamePanel::OnHintButton(uintptr_t sender) {
     GUIWindow* button = reinterpret_cast<GUIWindow*>(sender);
     PlayerProfile* profile = GetCurrentPlayerProfile();
-    if (m_hint_pointer && profile) {
-        profile->m_progress.m_help_text.clear();
-        if (m_help_shown && m_game_logic)
-            m_game_logic->SaveGame();
-        m_help_shown = false;
-    }
+    if (m_hint_pointer)
+        ShowTutorialPointer("", false, nullptr);
     SearchEntry target;
     if (FindHintTarget(target)) {
         ShowItemHint(target.m_use_item, target.m_point);
