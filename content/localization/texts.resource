@@ -61,6 +61,31 @@
     <section name="minigames">
       <text id="notebook_chief" text="Tuesday. The key stays with the miller until dawn."/>
     </section>
+    <section name="journal">
+      <text id="diary_story" text="Story"/>
+      <text id="diary_pictures" text="Pictures"/>
+      <text id="diary_scheme" text="Scheme"/>
+      <text id="diary_petition" text="Petition"/>
+      <text id="diary_view" text="Replay"/>
+      <text id="diary_story_title" text="The story so far"/>
+      <text id="diary_pictures_title" text="Pictures"/>
+      <text id="diary_scheme_title" text="The scheme"/>
+      <text id="diary_goals_title" text="Aims"/>
+      <text id="comics_text_1" text="In the study I gathered Grandfather's things, opened his drawer with the key and found his note."/>
+      <text id="comics_text_2" text="In the garden hall I dug up a green gem, and the letter behind the door sent me up to the attic."/>
+      <text id="petition" text="Petition"/>
+      <text id="petition_main" text="We, the neighbours of the old house, ask that the garden hall stays open to everyone who loves flowers."/>
+      <text id="petition_1" text="The gardener has signed it."/>
+      <text id="petition_2" text="The gardener and the baker have signed it."/>
+      <text id="petition_3" text="Three names now. The teacher signed today."/>
+      <text id="petition_4" text="Four names. Only one more is needed."/>
+      <text id="petition_5" text="All five names are there. The hall stays open!"/>
+      <text id="scheme_1" text="Grandfather's plan of the house: the study below, the garden hall beside it and the attic above them both."/>
+      <text id="scheme_2" text="The plan marks a hiding place in the attic, under the window."/>
+      <text id="tutjournal" text="A piece of an old photograph went into your journal. Click the journal to look at it."/>
+      <text id="help_title" text="How to play"/>
+      <text id="help_text" text="Click the things hidden in each room to take them. Take an item from the panel below and click where it should be used. The stars on the right are hints: click one to see what to do next. The book on the left of the panel is your journal, and the round button opens this menu."/>
+    </section>
   </resource>
   <resource name="ru" type="text">
     <section name="main">
@@ -121,6 +146,31 @@
     </section>
     <section name="minigames">
       <text id="notebook_chief" text="Вторник. Ключ у мельника до рассвета."/>
+    </section>
+    <section name="journal">
+      <text id="diary_story" text="История"/>
+      <text id="diary_pictures" text="Снимки"/>
+      <text id="diary_scheme" text="Схема"/>
+      <text id="diary_petition" text="Петиция"/>
+      <text id="diary_view" text="Повтор"/>
+      <text id="diary_story_title" text="Что было до сих пор"/>
+      <text id="diary_pictures_title" text="Снимки"/>
+      <text id="diary_scheme_title" text="Схема"/>
+      <text id="diary_goals_title" text="Цели"/>
+      <text id="comics_text_1" text="В кабинете я собрал дедушкины вещи, открыл ключом его ящик и нашёл записку."/>
+      <text id="comics_text_2" text="В садовом зале я выкопал зелёный камень, а письмо за дверью позвало меня на чердак."/>
+      <text id="petition" text="Петиция"/>
+      <text id="petition_main" text="Мы, соседи старого дома, просим, чтобы садовый зал оставался открытым для всех, кто любит цветы."/>
+      <text id="petition_1" text="Садовник уже подписал."/>
+      <text id="petition_2" text="Подписали садовник и пекарь."/>
+      <text id="petition_3" text="Уже три имени. Сегодня подписала учительница."/>
+      <text id="petition_4" text="Четыре имени. Нужно ещё одно."/>
+      <text id="petition_5" text="Все пять имён собраны. Зал остаётся открытым!"/>
+      <text id="scheme_1" text="Дедушкин план дома: внизу кабинет, рядом садовый зал, а над ними чердак."/>
+      <text id="scheme_2" text="На плане отмечен тайник на чердаке, под окном."/>
+      <text id="tutjournal" text="Кусочек старой фотографии попал в ваш дневник. Нажмите на дневник, чтобы посмотреть."/>
+      <text id="help_title" text="Как играть"/>
+      <text id="help_text" text="Нажимайте на спрятанные в комнатах вещи, чтобы взять их. Возьмите предмет с панели внизу и нажмите туда, где он нужен. Звёзды справа — подсказки: нажмите на одну, чтобы узнать, что делать дальше. Книга слева на панели — ваш дневник, а круглая кнопка открывает это меню."/>
     </section>
   </resource>
 </resources>

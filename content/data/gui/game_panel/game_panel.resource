@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The game panel below every location: the strip, nine inventory slots with their counters, five hint
-     buttons and the game-menu button. -->
+     buttons, the game-menu button and the journal button. -->
 <resources>
   <resource name="gui\game_panel\game_panel" type="form">
     <models>
@@ -29,6 +29,7 @@
       <model name="hint_3" order="43"/>
       <model name="hint_4" order="44"/>
       <model name="game_menu" order="50"/>
+      <model name="journal" order="51"/>
     </models>
     <shaders>
       <shader name="game_panel" diffuse="gui\game_panel\pictures\panel" clamp="1"/>
@@ -47,6 +48,7 @@
       <shader name="hint_3" diffuse="gui\game_panel\pictures\hint" opacity="gui\game_panel\pictures\hint_opacity" clamp="1"/>
       <shader name="hint_4" diffuse="gui\game_panel\pictures\hint" opacity="gui\game_panel\pictures\hint_opacity" clamp="1"/>
       <shader name="game_menu" diffuse="gui\game_panel\pictures\menu_button" opacity="gui\game_panel\pictures\menu_button_opacity" clamp="1"/>
+      <shader name="journal" diffuse="gui\game_panel\pictures\journal_button" opacity="gui\game_panel\pictures\journal_button_opacity" clamp="1"/>
     </shaders>
     <form>
       <window name="game_panel" model="game_panel"/>
@@ -75,6 +77,7 @@
       <window name="hint_3" model="hint_3"/>
       <window name="hint_4" model="hint_4"/>
       <button name="game_menu" model="game_menu"/>
+      <button name="journal" model="journal"/>
     </form>
   </resource>
 </resources>
