@@ -75,8 +75,8 @@
       <text id="comics_text_2" text="In the garden hall I dug up a green gem, and the letter behind the door sent me up to the attic."/>
       <text id="petition" text="Petition"/>
       <text id="petition_main" text="We, the neighbours of the old house, ask that the garden hall stays open to everyone who loves flowers."/>
-      <text id="petition_1" text="The gardener has signed it."/>
-      <text id="petition_2" text="The gardener and the baker have signed it."/>
+      <text id="petition_1" text="The gardener and the baker have signed it."/>
+      <text id="petition_2" text="Still two names. The teacher has promised to sign."/>
       <text id="petition_3" text="Three names now. The teacher signed today."/>
       <text id="petition_4" text="Four names. Only one more is needed."/>
       <text id="petition_5" text="All five names are there. The hall stays open!"/>
@@ -161,8 +161,8 @@
       <text id="comics_text_2" text="В садовом зале я выкопал зелёный камень, а письмо за дверью позвало меня на чердак."/>
       <text id="petition" text="Петиция"/>
       <text id="petition_main" text="Мы, соседи старого дома, просим, чтобы садовый зал оставался открытым для всех, кто любит цветы."/>
-      <text id="petition_1" text="Садовник уже подписал."/>
-      <text id="petition_2" text="Подписали садовник и пекарь."/>
+      <text id="petition_1" text="Подписали садовник и пекарь."/>
+      <text id="petition_2" text="Пока два имени. Учительница обещала подписать."/>
       <text id="petition_3" text="Уже три имени. Сегодня подписала учительница."/>
       <text id="petition_4" text="Четыре имени. Нужно ещё одно."/>
       <text id="petition_5" text="Все пять имён собраны. Зал остаётся открытым!"/>

@@ -1,8 +1,8 @@
 // The real program on the sample game under Xvfb: a player whose game stands in the garden hall picks up
 // the first piece of a torn photograph; the help popup points at the journal button, the journal opens
 // from the panel on the story page, its pictures tab shows the picture in progress, a click beside the
-// book closes it and the game plays on: the second piece completes the picture and the journal opens on
-// it by itself.
+// book closes it and the game plays on: the petition on the wall adds its page with two signatures, and
+// the second piece completes the picture and the journal opens on it by itself.
 #include "e2e_support.h"
 
 #include "game/Sources/profile/playerprofile.h"
@@ -29,6 +29,9 @@ constexpr Point PHOTO_LEFT{324, 620};
 constexpr Point PHOTO_RIGHT{904, 330};
 constexpr Point JOURNAL_BUTTON{112, 718};
 constexpr Point PICTURES_TAB{911, 180};
+constexpr Point PETITION_TAB{911, 292};
+constexpr Point PETITION{435, 283};
+constexpr Point SIGNATURES{560, 290};        // the top left corner of the first signature, 208 x 48
 constexpr Point BESIDE_THE_BOOK{1000, 380};
 constexpr Point POPUP_NOTE{300, 640};        // the popup's note beside the journal button, below its text
 constexpr Point LEFT_PAGE{200, 630};         // the journal's left page, below its text
@@ -47,6 +50,13 @@ void SeedPlayerInTheSecondLevel() {
     profile->ResetForNewGame();
     profile->m_current_location = "location_2";
     ASSERT_TRUE(profile->Save());
+}
+
+// The mean colour of a screenshot's rectangle as "r,g,b".
+std::string MeanColour(const fs::path& shot, int x, int y, int width, int height) {
+    return Run("convert '" + shot.string() + "' -crop " + std::to_string(width) + "x" + std::to_string(height) + "+" +
+               std::to_string(x) + "+" + std::to_string(y) +
+               " -resize 1x1! -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:");
 }
 
 bool IsCream(const std::string& rgb) {
@@ -103,6 +113,23 @@ TEST(Journal, ACardReachesTheJournalThatThePanelOpensAndThePlayerClosesAgain) {
     std::this_thread::sleep_for(milliseconds(1500));
     const fs::path closed = Shot(x, "journal_closed");
     EXPECT_FALSE(IsCream(Pixel(closed, LEFT_PAGE.x, LEFT_PAGE.y))) << Pixel(closed, LEFT_PAGE.x, LEFT_PAGE.y);
+
+    // The petition on the wall reaches the journal at once: its tab opens a page with two signatures.
+    Click(x, PETITION.x, PETITION.y);
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: petition"); }, seconds(10))) << Log();
+    std::this_thread::sleep_for(milliseconds(800));
+    Click(x, JOURNAL_BUTTON.x, JOURNAL_BUTTON.y);
+    std::this_thread::sleep_for(milliseconds(1000));
+    Click(x, PETITION_TAB.x, PETITION_TAB.y);
+    std::this_thread::sleep_for(milliseconds(800));
+    const fs::path petition = Shot(x, "journal_petition");
+    // Blue ink darkens the first signature's place; the third place is bare page.
+    const std::string first = MeanColour(petition, SIGNATURES.x, SIGNATURES.y, 208, 48);
+    const std::string third = MeanColour(petition, SIGNATURES.x, SIGNATURES.y + 112, 208, 48);
+    EXPECT_LT(Channel(first, 0) + 8, Channel(third, 0)) << first << " " << third;
+    Click(x, BESIDE_THE_BOOK.x, BESIDE_THE_BOOK.y);
+    std::this_thread::sleep_for(milliseconds(1000));
+
     Click(x, PHOTO_RIGHT.x, PHOTO_RIGHT.y);
     ASSERT_TRUE(WaitUntil([] { return LogHas("Click: photo_right"); }, seconds(10))) << Log();
     std::this_thread::sleep_for(milliseconds(4000));
