@@ -84,7 +84,14 @@
       <text id="scheme_2" text="The plan marks a hiding place in the attic, under the window."/>
       <text id="tutjournal" text="A piece of an old photograph went into your journal. Click the journal to look at it."/>
       <text id="help_title" text="How to play"/>
-      <text id="help_text" text="Click the things hidden in each room to take them. Take an item from the panel below and click where it should be used. The stars on the right are hints: click one to see what to do next. The book on the left of the panel is your journal, and the round button opens this menu."/>
+      <text id="help_line_0" text="Click the things hidden in each room"/>
+      <text id="help_line_1" text="to take them into the panel below."/>
+      <text id="help_line_2" text="Take an item from the panel and click"/>
+      <text id="help_line_3" text="where it should be used."/>
+      <text id="help_line_4" text="The stars are hints: click one to see"/>
+      <text id="help_line_5" text="what you can do next."/>
+      <text id="help_line_6" text="The book on the left is your journal;"/>
+      <text id="help_line_7" text="the round button opens the game menu."/>
     </section>
   </resource>
   <resource name="ru" type="text">
@@ -170,7 +177,14 @@
       <text id="scheme_2" text="На плане отмечен тайник на чердаке, под окном."/>
       <text id="tutjournal" text="Кусочек старой фотографии попал в ваш дневник. Нажмите на дневник, чтобы посмотреть."/>
       <text id="help_title" text="Как играть"/>
-      <text id="help_text" text="Нажимайте на спрятанные в комнатах вещи, чтобы взять их. Возьмите предмет с панели внизу и нажмите туда, где он нужен. Звёзды справа — подсказки: нажмите на одну, чтобы узнать, что делать дальше. Книга слева на панели — ваш дневник, а круглая кнопка открывает это меню."/>
+      <text id="help_line_0" text="Нажимайте на спрятанные в комнатах вещи,"/>
+      <text id="help_line_1" text="чтобы взять их на панель внизу."/>
+      <text id="help_line_2" text="Возьмите предмет с панели и нажмите туда,"/>
+      <text id="help_line_3" text="где он нужен."/>
+      <text id="help_line_4" text="Звёзды — подсказки: нажмите на одну,"/>
+      <text id="help_line_5" text="чтобы узнать, что делать дальше."/>
+      <text id="help_line_6" text="Книга слева — ваш дневник,"/>
+      <text id="help_line_7" text="круглая кнопка открывает меню игры."/>
     </section>
   </resource>
 </resources>
