@@ -344,6 +344,9 @@ void GamePanel::ShowPanel(bool show) {
     m_menu_open = false;
     HideMaps();
     HideJournal();
+    // Leaving the game takes the pointer off the screen; its text stays in the profile for the return.
+    if (!show && m_help_popup && m_help_popup->m_shown)
+        m_help_popup->Hide();
     for (const InventoryEntry& entry : m_entries)
         if (entry.m_model)
             entry.m_model->SetVisible(show);

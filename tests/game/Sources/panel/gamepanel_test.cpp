@@ -178,7 +178,8 @@ TEST_F(GamePanelTest, ShowHelpWaitsForAPointerTheJournalAndAPopupThatAClickClose
     EXPECT_FALSE(m_panel->IsJournalOrMapVisible());
 }
 
-TEST_F(GamePanelTest, TheJournalButtonOpensTheJournalWithTheInputAndTheHiddenPanelClosesIt) {
+TEST_F(GamePanelTest, TheJournalButtonOpensTheJournalWithTheInputAndTheHiddenPanelClosesItAndThePopup) {
+    m_panel->ShowTutorialPointer("tip_hero", true, nullptr);
     m_panel->OnJournal(0);
     DiaryWindow* journal = m_panel->m_journal;
     EXPECT_TRUE(journal->m_shown);
@@ -187,6 +188,8 @@ TEST_F(GamePanelTest, TheJournalButtonOpensTheJournalWithTheInputAndTheHiddenPan
     m_panel->ShowPanel(false);
     EXPECT_FALSE(journal->m_shown);
     EXPECT_NE(journal->m_parent->m_capture, journal);
+    EXPECT_FALSE(PopupShown());
+    EXPECT_EQ(m_profile.m_progress.m_help_text, "tip_hero"); // shown again when the game is entered again
 }
 
 TEST_F(GamePanelTest, APictureCardFliesToTheJournalButtonAndOtherCardsReachTheJournalAtOnce) {
