@@ -31,13 +31,13 @@ constexpr Point JOURNAL_BUTTON{112, 718};
 constexpr Point PICTURES_TAB{911, 180};
 constexpr Point PETITION_TAB{911, 292};
 constexpr Point PETITION{435, 283};
-constexpr Point SIGNATURES{560, 290};        // the top left corner of the first signature, 208 x 48
+constexpr Point SIGNATURES{560, 290}; // the top left corner of the first signature, 208 x 48
 constexpr Point BESIDE_THE_BOOK{1000, 380};
-constexpr Point POPUP_NOTE{300, 640};        // the popup's note beside the journal button, below its text
-constexpr Point LEFT_PAGE{200, 630};         // the journal's left page, below its text
-constexpr Point COMICS_PANEL{520, 440};      // the last panel of comics page 1
-constexpr Point PICTURE_PLACE{150, 178};     // the first picture place: the photograph's wall
-constexpr Point PIECES_COUNT{160, 208};      // the middle of that place, where "1/2" is written
+constexpr Point POPUP_NOTE{300, 640};    // the popup's note beside the journal button, below its text
+constexpr Point LEFT_PAGE{200, 630};     // the journal's left page, below its text
+constexpr Point COMICS_PANEL{520, 440};  // the last panel of comics page 1
+constexpr Point PICTURE_PLACE{150, 178}; // the first picture place: the photograph's wall
+constexpr Point PIECES_COUNT{160, 208};  // the middle of that place, where "1/2" is written
 
 // The player "Player", current, whose game stands at the start of the second level.
 void SeedPlayerInTheSecondLevel() {
@@ -106,7 +106,8 @@ TEST(Journal, ACardReachesTheJournalThatThePanelOpensAndThePlayerClosesAgain) {
     Click(x, PICTURES_TAB.x, PICTURES_TAB.y);
     std::this_thread::sleep_for(milliseconds(800));
     const fs::path pictures = Shot(x, "journal_pictures");
-    EXPECT_FALSE(IsCream(Pixel(pictures, PIECES_COUNT.x, PIECES_COUNT.y))) << Pixel(pictures, PIECES_COUNT.x, PIECES_COUNT.y);
+    EXPECT_FALSE(IsCream(Pixel(pictures, PIECES_COUNT.x, PIECES_COUNT.y)))
+        << Pixel(pictures, PIECES_COUNT.x, PIECES_COUNT.y);
 
     // A click beside the book closes the journal; the game plays on with the second piece.
     Click(x, BESIDE_THE_BOOK.x, BESIDE_THE_BOOK.y);

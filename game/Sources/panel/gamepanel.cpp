@@ -71,12 +71,15 @@ struct PointerTarget {
     int placement;
     bool holds_input;
 };
-constexpr PointerTarget POINTER_TARGETS[] = {
-    {"hero", "hero", HELP_ANY_CLICK, false},         {"diary", "journal", HELP_TARGET_CLICK, false},
-    {"inventory", "inventory_0", HELP_ANY_CLICK, false}, {"hint", "hint_0", HELP_BY_PANEL, false},
-    {"map", "map", HELP_TARGET_CLICK, false},        {"lens", "get_hint", HELP_TARGET_CLICK, false},
-    {"amulet", "amulet", HELP_ANY_CLICK, false},     {"ispy1", "map", HELP_ANY_CLICK, true},
-    {"ispy2", "exit_from_get_hint", HELP_ANY_CLICK, true}};
+constexpr PointerTarget POINTER_TARGETS[] = {{"hero", "hero", HELP_ANY_CLICK, false},
+                                             {"diary", "journal", HELP_TARGET_CLICK, false},
+                                             {"inventory", "inventory_0", HELP_ANY_CLICK, false},
+                                             {"hint", "hint_0", HELP_BY_PANEL, false},
+                                             {"map", "map", HELP_TARGET_CLICK, false},
+                                             {"lens", "get_hint", HELP_TARGET_CLICK, false},
+                                             {"amulet", "amulet", HELP_ANY_CLICK, false},
+                                             {"ispy1", "map", HELP_ANY_CLICK, true},
+                                             {"ispy2", "exit_from_get_hint", HELP_ANY_CLICK, true}};
 
 } // namespace
 

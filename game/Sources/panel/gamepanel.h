@@ -218,7 +218,7 @@ public:
     int m_help_placement = 0;              // the placement the popup was last given
     DiaryWindow* m_journal = nullptr;      // owned through the window tree
     std::unique_ptr<DiaryHost> m_journal_host;
-    GUIDialog* m_help_dialog = nullptr; // owned through the window tree
+    GUIDialog* m_help_dialog = nullptr;      // owned through the window tree
     GameMap* m_travel_map = nullptr;         // owned through the window tree
     GameMap* m_small_map = nullptr;          // owned through the window tree
     GetHintGame* m_current_search = nullptr; // owned by the small map

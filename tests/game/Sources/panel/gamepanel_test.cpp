@@ -45,7 +45,7 @@ public:
 };
 
 // The panel elements the pointers aim at, each with a model.
-const char* const TARGET_ELEMENTS[] = {"journal", "hero",   "amulet", "map",         "exit_from_get_hint",
+const char* const TARGET_ELEMENTS[] = {"journal", "hero",     "amulet",      "map",      "exit_from_get_hint",
                                        "hint_0",  "get_hint", "inventory_0", "game_menu"};
 
 } // namespace
