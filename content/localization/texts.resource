@@ -93,6 +93,14 @@
       <text id="help_line_6" text="The book on the left is your journal;"/>
       <text id="help_line_7" text="the round button opens the game menu."/>
     </section>
+    <section name="comics">
+      <text id="comics_1_0_0" text="The note says: the next clue waits"/>
+      <text id="comics_1_0_1" text="downstairs, in the garden hall."/>
+      <text id="comics_1_1_0" text="I light a candle and go down"/>
+      <text id="comics_1_1_1" text="the creaking stairs."/>
+      <text id="comics_1_2_0" text="Behind the old door the garden hall"/>
+      <text id="comics_1_2_1" text="lies green and quiet."/>
+    </section>
   </resource>
   <resource name="ru" type="text">
     <section name="main">
@@ -185,6 +193,14 @@
       <text id="help_line_5" text="чтобы узнать, что делать дальше."/>
       <text id="help_line_6" text="Книга слева — ваш дневник,"/>
       <text id="help_line_7" text="круглая кнопка открывает меню игры."/>
+    </section>
+    <section name="comics">
+      <text id="comics_1_0_0" text="В записке сказано: следующая подсказка"/>
+      <text id="comics_1_0_1" text="ждёт внизу, в садовом зале."/>
+      <text id="comics_1_1_0" text="Я зажигаю свечу и спускаюсь"/>
+      <text id="comics_1_1_1" text="по скрипучей лестнице."/>
+      <text id="comics_1_2_0" text="За старой дверью лежит садовый зал,"/>
+      <text id="comics_1_2_1" text="зелёный и тихий."/>
     </section>
   </resource>
 </resources>

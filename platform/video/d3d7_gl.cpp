@@ -17,9 +17,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -284,12 +286,15 @@ private:
     void SelectUnit(int unit);
     void SelectClientUnit(int unit);
     void SelectMatrix(GLenum mode);
+    void PaceToRefresh();
     void BindTexture(int unit, GLuint texture);
 
     SDL_Window* m_window = nullptr;
     SDL_Window* m_own_window = nullptr;
     SDL_GLContext m_context = nullptr;
     int m_swap_interval = -1;
+    // When the last synchronised present returned; paces presents where the swap does not wait.
+    std::chrono::steady_clock::time_point m_last_present{};
     bool m_anisotropic = false;
     float m_max_anisotropy = 1.0f;
     GLint m_texture_units = 1;
@@ -616,9 +621,28 @@ void cD3D7GlBackend::Present(bool vsync) {
         SDL_GL_SwapWindow(m_window);
         glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     }
+    if (vsync)
+        PaceToRefresh();
     // The window changed size since the target was placed: the next frame goes where it fits.
     if (m_fbo_supported && (width != m_window_width || height != m_window_height))
         EnsureTarget(m_target_width, m_target_height);
+}
+
+// A display without a vertical blank (a virtual X server, a software context) returns from the swap at
+// once; waiting out what is left of the refresh period keeps a synchronised present at the display's rate.
+// A swap that already waited leaves almost nothing to wait, and the margin keeps it from missing a blank.
+void cD3D7GlBackend::PaceToRefresh() {
+    using clock = std::chrono::steady_clock;
+    SDL_DisplayMode mode{};
+    const int display = m_window ? SDL_GetWindowDisplayIndex(m_window) : 0;
+    const int rate = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0
+                         ? mode.refresh_rate
+                         : 60;
+    const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(0.9 / rate));
+    const auto now = clock::now();
+    if (now - m_last_present < period)
+        std::this_thread::sleep_until(m_last_present + period);
+    m_last_present = clock::now();
 }
 
 void cD3D7GlBackend::ReadScreen(cSurface& surface) {

@@ -35,6 +35,29 @@ protected:
     }
 };
 
+TEST_F(MiniGameContentTest, TheSafeOpensByItsKeypad) {
+    LoadFont(2, "fonts\\dejavu_serif_bold_32"); // the displays' digits
+    MiniGame* game = Start("safe");
+    const auto press = [&](const std::string& key) {
+        const cVector3 at = CentreOf(game, key);
+        At(at.x, at.y, false);
+        At(at.x, at.y, true);
+        At(at.x, at.y, false);
+    };
+    for (const char* digit : {"safe_0", "safe_6", "safe_0", "safe_3", "safe_8"})
+        press(digit);
+    // The units stand in display 0, at the right of the window.
+    std::string shown;
+    for (int place = 5; place >= 0; --place)
+        shown += game->FindChild("safe_display_" + std::to_string(place))->GetProperty("text");
+    EXPECT_EQ(shown, "6038");
+    EXPECT_GT(CentreOf(game, "safe_display_0").x, CentreOf(game, "safe_display_3").x);
+    press("safe_enter");
+    for (int i = 0; i < 60 && game->m_result == MINI_GAME_WAIT; ++i)
+        At(0, 0, false);
+    EXPECT_EQ(game->m_result, MINI_GAME_WIN);
+}
+
 TEST_F(MiniGameContentTest, TheGridlockIsSolvedByFourMoves) {
     MiniGame* game = Start("gridlock");
     auto* gridlock = static_cast<MiniGameGridlock*>(game);

@@ -121,6 +121,10 @@ TEST_F(SampleDataTest, ScenesAndFormsFindTheirModelsAndPictures) {
                 ASSERT_NE(texture, nullptr) << picture;
                 ASSERT_NE(texture->m_image, nullptr) << picture;
                 EXPECT_FALSE(texture->m_image->IsEmpty()) << picture;
+                // The texture manager asks for sides of powers of two and drops an opacity of another size.
+                const auto power_of_two = [](uint32_t n) { return n != 0 && (n & (n - 1)) == 0; };
+                EXPECT_TRUE(power_of_two(texture->m_image->m_width) && power_of_two(texture->m_image->m_height))
+                    << picture << ": " << texture->m_image->m_width << " x " << texture->m_image->m_height;
                 ReleaseResource(texture);
             }
         }

@@ -9,6 +9,9 @@
 #include "engine/core/timermanager.h"
 #include "engine/model/modelmanager.h"
 #include "engine/sound/soundresource.h"
+#include "gui/include/guifont.h"
+#include "gui/include/guifontresource.h"
+#include "gui/include/guifonttable.h"
 #include "gui/sources/gui_fixture.h"
 #include "test_support.h"
 
@@ -26,6 +29,13 @@ protected:
     void TearDown() override {
         PopCurrentDir();
         GUITest::TearDown();
+    }
+    // The sample's font of that name under the id, as the start-up's font table has it.
+    void LoadFont(int font_id, const std::string& name) {
+        cGUIFontResource* resource = cResourceManager::Instance()->GetFont(name);
+        ASSERT_NE(resource, nullptr) << name;
+        gui->m_font_table->SetFont(font_id, new GUIFont(resource));
+        ReleaseResourceRef(resource);
     }
     void Render() {
         Place();

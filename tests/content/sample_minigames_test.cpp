@@ -14,7 +14,7 @@ class SampleMiniGamesTest : public SampleGameTest {};
 
 TEST_F(SampleMiniGamesTest, EveryPuzzleFindsItsElementsAndStarts) {
     for (const char* key : {"phone", "cashregister", "clock", "circles", "foodmachine", "switches", "notebook_chief",
-                            "lock", "break_window", "get_through_rays", "musicbox", "round_puzzle"}) {
+                            "lock", "break_window", "get_through_rays", "musicbox", "round_puzzle", "safe"}) {
         MiniGame* game = CreateMiniGame(key, user);
         EXPECT_FALSE(game->m_incomplete) << key;
         EXPECT_FALSE(game->m_children.empty()) << key;

@@ -177,4 +177,21 @@ inline bool StartNewGame(const XServer& x, const std::string& name) {
     return true;
 }
 
+// Between two levels: once the first stage window (a comics form) shows, clicks on the middle of the
+// bottom of the screen, which moves a comics on and closes it after its prompt, until the log has the
+// line that ends the stage (the next level loaded). False when the window does not show or the line
+// does not come.
+inline bool ClickThroughStage(const XServer& x, const std::string& first_window, const std::string& until) {
+    if (!WaitUntil([&] { return LogHas("Stage window shown: " + first_window); }, seconds(20)))
+        return false;
+    for (int i = 0; i < 30 && !LogHas(until); ++i) {
+        Click(x, 512, 740);
+        std::this_thread::sleep_for(milliseconds(300));
+    }
+    return WaitUntil([&] { return LogHas(until); }, seconds(10));
+}
+
+// The comics between the study and the garden hall.
+constexpr const char* STUDY_TO_HALL_COMICS = "gui\\comics\\comics_1";
+
 } // namespace e2e

@@ -77,7 +77,7 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
         std::this_thread::sleep_for(milliseconds(1000));
         click(520, 414);
     }
-    EXPECT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_2\\location_2"); }, seconds(20))) << Log();
+    EXPECT_TRUE(ClickThroughStage(x, STUDY_TO_HALL_COMICS, "Location loaded: location_2\\location_2")) << Log();
 
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);

@@ -31,6 +31,9 @@ constexpr Point DRAWER{520, 473};
 constexpr Point COIN{392, 332};
 constexpr Point RING{612, 282};
 constexpr Point NOTE{520, 414};
+// The note in the first panel of the comics, and the green garden in the last.
+constexpr Point COMICS_FIRST_PANEL{160, 128};
+constexpr Point COMICS_LAST_PANEL{160, 560};
 
 } // namespace
 
@@ -79,7 +82,15 @@ TEST(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
         std::this_thread::sleep_for(milliseconds(1000));
         click(NOTE);
     }
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_2\\location_2"); }, seconds(20))) << Log();
+    // The comics between the levels shows its panels.
+    ASSERT_TRUE(
+        WaitUntil([] { return LogHas(std::string("Stage window shown: ") + STUDY_TO_HALL_COMICS); }, seconds(20)))
+        << Log();
+    std::this_thread::sleep_for(milliseconds(1500));
+    const fs::path comics = Shot(x, "comics");
+    EXPECT_GT(Channel(Pixel(comics, COMICS_FIRST_PANEL.x, COMICS_FIRST_PANEL.y), 0), 150);
+    EXPECT_GT(Channel(Pixel(comics, COMICS_LAST_PANEL.x, COMICS_LAST_PANEL.y), 1), 150);
+    ASSERT_TRUE(ClickThroughStage(x, STUDY_TO_HALL_COMICS, "Location loaded: location_2\\location_2")) << Log();
     EXPECT_TRUE(LogHas("Transition map from location 1 to 2")) << Log();
     std::this_thread::sleep_for(milliseconds(1500));
 

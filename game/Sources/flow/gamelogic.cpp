@@ -15,6 +15,7 @@
 #include "game/menus/helpwindow.h"
 #include "game/menus/messagebox.h"
 #include "gui/include/guicursor.h"
+#include "gui/include/guiformresource.h"
 #include "gui/include/guisystem.h"
 
 #include <cstdlib>
@@ -326,6 +327,8 @@ void GameLogic::UpdateStage() {
         m_stage_window->SetVisible(true);
         m_stage_window->Show();
         m_stage_window->MoveToFront(false);
+        QV_LOG_MESSAGE("Stage window shown: %s",
+                       m_stage_window->m_form ? m_stage_window->m_form->GetName() : m_stage_window->m_name.c_str());
         PlayMusic(m_between_music);
         m_music_name = COMICS_MUSIC;
         return;

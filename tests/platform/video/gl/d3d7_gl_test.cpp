@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -430,3 +431,16 @@ TEST_F(D3D7GlTest, SixteenBitScreenSurfaceLocksAsSixteenBitRows) {
 }
 
 } // namespace
+
+// The offscreen display has no vertical blank, so a synchronised present waits out the refresh period
+// itself: ten of them take at least nine periods of a 60 Hz display, whatever the machine's load.
+TEST_F(D3D7GlTest, SynchronisedPresentsKeepTheRefreshRate) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 11; ++i) {
+        Clear(0xFF000000);
+        ASSERT_EQ(dd->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr), DD_OK);
+        ASSERT_EQ(primary->Blt(nullptr, back, nullptr, 0, nullptr), DD_OK);
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(elapsed.count(), 10 * 0.9 / 60.0 * 0.95);
+}

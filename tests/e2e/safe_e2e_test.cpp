@@ -1,0 +1,110 @@
+// The real program on the sample game under Xvfb: a game saved in the attic resumes there; the painting's
+// close-up shows the label with the safe's number, and the player types it on the wall safe's keypad,
+// which opens the safe. The player's profile keeps the opened safe at exit.
+#include "e2e_support.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace e2e;
+
+// Window pixels (y down) of what the player clicks, as the sample's models place them.
+struct Point {
+    int x;
+    int y;
+};
+constexpr Point EMPTY_FLOOR{900, 650};
+constexpr Point PAINTING{190, 293};
+constexpr Point LABEL_PAPER{606, 540};
+constexpr Point CLOSE_UP_BACK{512, 626};
+constexpr Point SAFE{840, 393};
+constexpr Point SAFE_DOOR{512, 633};
+
+// The keypad: three columns of keys 90 apart, 1 2 3 at the top, then C 0 OK in the fourth row.
+Point SafeKey(char key) {
+    if (key == '0')
+        return {512, 578};
+    if (key == 'E')
+        return {602, 578};
+    const int d = key - '1';
+    return {422 + 90 * (d % 3), 308 + 90 * (d / 3)};
+}
+
+// The saved game moved to the attic: the profile ends with the current location's name.
+bool MoveSavedGameToTheAttic(const fs::path& file) {
+    std::string profile = ReadWholeFile(file);
+    const std::string study = Le32(10) + "location_1";
+    if (profile.size() < study.size() || profile.compare(profile.size() - study.size(), study.size(), study) != 0)
+        return false;
+    profile.replace(profile.size() - study.size(), study.size(), Le32(10) + "location_3");
+    WriteWholeFile(file, profile);
+    return true;
+}
+
+} // namespace
+
+TEST(SafeE2E, TheNumberOnThePaintingOpensTheAtticSafe) {
+    if (!HaveXTools())
+        GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
+    ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "minigames")) << "the sample data is not built";
+    XServer x;
+    ASSERT_TRUE(x.m_ready);
+    UseXServer(x);
+
+    // A first run makes the player and saves the game at exit; the saved game then stands in the attic.
+    ProgramLaunch launch = HomeLaunch();
+    const pid_t first = StartProgram(launch);
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
+    kill(first, SIGTERM);
+    ASSERT_EQ(WaitForExit(first, seconds(20)), 0);
+    const fs::path profile = UserFolder() / "usersdata" / "profiles" / "8010897121101114.prf";
+    ASSERT_TRUE(MoveSavedGameToTheAttic(profile));
+
+    fs::remove(UserFolder() / "qvlmar.html");
+    const pid_t pid = StartProgram(launch);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(LOGO_TIME);
+    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y); // the player is current already
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_3\\location_3"); }, seconds(30))) << Log();
+    std::this_thread::sleep_for(milliseconds(1500));
+    const auto click = [&](Point point) { Click(x, point.x, point.y); };
+    click(EMPTY_FLOOR); // the opening phrase
+    click(EMPTY_FLOOR);
+
+    // The painting's close-up holds the label with the number.
+    click(PAINTING);
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: painting"); }, seconds(10))) << Log();
+    std::this_thread::sleep_for(milliseconds(1000));
+    const fs::path painting = Shot(x, "painting");
+    const std::string paper = Pixel(painting, LABEL_PAPER.x, LABEL_PAPER.y);
+    EXPECT_GT(Channel(paper, 0), 200) << paper;
+    EXPECT_GT(Channel(paper, 2), 170) << paper;
+    click(CLOSE_UP_BACK);
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: back"); }, seconds(10))) << Log();
+    std::this_thread::sleep_for(milliseconds(1000));
+
+    click(SAFE);
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: safe"); }, seconds(10))) << Log();
+    std::this_thread::sleep_for(milliseconds(1000)); // the safe appears and its first input passes
+    const fs::path open = Shot(x, "safe");
+    const std::string door = Pixel(open, SAFE_DOOR.x, SAFE_DOOR.y);
+    EXPECT_EQ(door, "76,90,102") << "the safe's steel door";
+    for (char key : std::string("6038E"))
+        click(SafeKey(key));
+    std::this_thread::sleep_for(milliseconds(1500)); // the safe disappears, the script goes on
+
+    const fs::path after = Shot(x, "safe_opened");
+    EXPECT_NE(Pixel(after, SAFE_DOOR.x, SAFE_DOOR.y), door) << "the safe is still shown";
+    EXPECT_LT(Channel(Pixel(after, SAFE.x, SAFE.y), 2), 40) << "the wall safe stands open";
+
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);
+    const std::string saved = ReadWholeFile(profile);
+    EXPECT_NE(saved.find(Le32(4) + "safe" + std::string("\x00", 1)), std::string::npos) << "the safe is disabled";
+}
