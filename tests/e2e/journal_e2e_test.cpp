@@ -1,8 +1,9 @@
 // The real program on the sample game under Xvfb: a player whose game stands in the garden hall picks up
 // the first piece of a torn photograph; the help popup points at the journal button, the journal opens
-// from the panel on the story page, its pictures tab shows the picture in progress, a click beside the
-// book closes it and the game plays on: the petition on the wall adds its page with two signatures, and
-// the second piece completes the picture and the journal opens on it by itself.
+// from the panel on the story page, whose comics replay over the game, its pictures tab shows the picture
+// in progress, a click beside the book closes it and the game plays on: the petition on the wall adds its
+// page with two signatures, and the second piece completes the picture and the journal opens on it by
+// itself.
 #include "e2e_support.h"
 
 #include "game/Sources/profile/playerprofile.h"
@@ -33,6 +34,8 @@ constexpr Point PETITION_TAB{911, 292};
 constexpr Point PETITION{435, 283};
 constexpr Point SIGNATURES{560, 290}; // the top left corner of the first signature, 208 x 48
 constexpr Point BESIDE_THE_BOOK{1000, 380};
+constexpr Point REPLAY{664, 618};
+constexpr Point WALL{980, 40};           // the hall's wall, beside the open journal
 constexpr Point POPUP_NOTE{300, 640};    // the popup's note beside the journal button, below its text
 constexpr Point LEFT_PAGE{200, 630};     // the journal's left page, below its text
 constexpr Point COMICS_PANEL{520, 440};  // the last panel of comics page 1
@@ -57,6 +60,10 @@ std::string MeanColour(const fs::path& shot, int x, int y, int width, int height
     return Run("convert '" + shot.string() + "' -crop " + std::to_string(width) + "x" + std::to_string(height) + "+" +
                std::to_string(x) + "+" + std::to_string(y) +
                " -resize 1x1! -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:");
+}
+
+bool IsWall(const std::string& rgb) {
+    return Channel(rgb, 1) > Channel(rgb, 0) + 20 && Channel(rgb, 1) > Channel(rgb, 2) + 10;
 }
 
 bool IsCream(const std::string& rgb) {
@@ -100,9 +107,22 @@ TEST(Journal, ACardReachesTheJournalThatThePanelOpensAndThePlayerClosesAgain) {
     EXPECT_GT(Channel(comics, 2), 230) << comics; // the panel's white, not the page's cream
     EXPECT_NE(Pixel(story, POPUP_NOTE.x, POPUP_NOTE.y), note) << "the popup has closed";
 
-    // The hero's word on the journal first, then the pictures tab: the photograph is in progress, one
-    // piece of two.
+    // The hero's word on the journal first, then the replay of the page: its comics play over the game
+    // until clicked through.
     Click(x, LEFT_PAGE.x, LEFT_PAGE.y);
+    Click(x, REPLAY.x, REPLAY.y);
+    EXPECT_TRUE(
+        WaitUntil([] { return LogHas(std::string("Stage window shown: ") + STUDY_TO_HALL_COMICS); }, seconds(10)))
+        << Log();
+    std::this_thread::sleep_for(milliseconds(1000));
+    EXPECT_FALSE(IsWall(Pixel(Shot(x, "journal_replay"), WALL.x, WALL.y)));
+    for (int i = 0; i < 30 && !IsWall(Pixel(Shot(x, "journal_replayed"), WALL.x, WALL.y)); ++i)
+        Click(x, 512, 740);
+    if (!IsCream(Pixel(Shot(x, "journal_replayed"), LEFT_PAGE.x, LEFT_PAGE.y)))
+        Click(x, JOURNAL_BUTTON.x, JOURNAL_BUTTON.y); // a click after the comics closed the journal
+    std::this_thread::sleep_for(milliseconds(1000));
+
+    // The pictures tab: the photograph is in progress, one piece of two.
     Click(x, PICTURES_TAB.x, PICTURES_TAB.y);
     std::this_thread::sleep_for(milliseconds(800));
     const fs::path pictures = Shot(x, "journal_pictures");
