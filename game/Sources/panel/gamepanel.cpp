@@ -502,6 +502,7 @@ void GamePanel::ShowTutorialPointer(const std::string& text, bool on, Location* 
         GUIWindow::SetCapture(popup, popup);
     }
     popup->Show();
+    QV_LOG_MESSAGE("Tutorial pointer: %s", text.c_str());
 }
 
 void GamePanel::ShowHintDialog(const std::string& key) {
