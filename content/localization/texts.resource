@@ -82,6 +82,7 @@
       <text id="petition_5" text="All five names are there. The hall stays open!"/>
       <text id="scheme_1" text="Grandfather's plan of the house: the study below, the garden hall beside it and the attic above them both."/>
       <text id="scheme_2" text="The plan marks a hiding place in the attic, under the window."/>
+      <text id="tut" text="What you find goes into the panel below. Click a thing there to take it in your hand."/>
       <text id="tutjournal" text="A piece of an old photograph went into your journal. Click the journal to look at it."/>
       <text id="help_title" text="How to play"/>
       <text id="help_line_0" text="Click the things hidden in each room"/>
@@ -183,6 +184,7 @@
       <text id="petition_5" text="Все пять имён собраны. Зал остаётся открытым!"/>
       <text id="scheme_1" text="Дедушкин план дома: внизу кабинет, рядом садовый зал, а над ними чердак."/>
       <text id="scheme_2" text="На плане отмечен тайник на чердаке, под окном."/>
+      <text id="tut" text="Всё найденное попадает на панель внизу. Нажмите на предмет там, чтобы взять его в руку."/>
       <text id="tutjournal" text="Кусочек старой фотографии попал в ваш дневник. Нажмите на дневник, чтобы посмотреть."/>
       <text id="help_title" text="Как играть"/>
       <text id="help_line_0" text="Нажимайте на спрятанные в комнатах вещи,"/>
