@@ -2,8 +2,6 @@
 // a full inventory (input and update pass, the location's and the panel's frame, render queue, present)
 // on SDL's offscreen GL device, against a bare OpenGL loop drawing the same quads with the same states
 // and a plain ray-triangle loop over the same objects, in the same context, in turns.
-#include "engine/camera/cameramanager.h"
-#include "engine/core/inputsystem.h"
 #include "engine/core/matrix4.h"
 #include "engine/core/resourcemanager.h"
 #include "engine/model/modelinstance.h"
@@ -23,15 +21,10 @@
 #include "tools/modellist/modellistwriter.h"
 #include "tools/scriptc/scriptcompiler.h"
 
+#include "bench_gl.h"
 #include "bench_pair.h"
-#include "bench_services.h"
 
 #include <benchmark/benchmark.h>
-
-#define GL_GLEXT_PROTOTYPES
-#include <GL/gl.h>
-#include <GL/glext.h>
-#include <SDL.h>
 
 #include <cmath>
 #include <filesystem>
@@ -138,14 +131,11 @@ void WriteContent(const std::filesystem::path& root) {
 // The program's services, the room, the panel and nine items, made once for the whole run.
 struct Scene {
     Scene() {
-        graphics = StartBenchServices("qv_location_bench", "qvlocationbench", "location bench", W, H);
-        ok = graphics != nullptr;
+        services = bench_gl::StartBenchGui("qv_location_bench", "qvlocationbench", "location bench", W, H);
+        ok = services.gui != nullptr;
         if (!ok)
             return;
-        cInputSystem::Instance()->Init();
-        gui = GUISystem::Instance();
-        gui->Init();
-        gui->SetScreenSize(1024, 768);
+        graphics = services.graphics;
         GUIWindowManager* windows = GUIWindowManager::Instance();
         GUIWindow* user = windows->GetWindow("user");
         for (const char* name : {"game_logic", "game_panel", "hint_window"})
@@ -182,8 +172,8 @@ struct Scene {
     }
 
     bool ok = false;
+    bench_gl::BenchGui services;
     GraphicsSystem* graphics = nullptr;
-    GUISystem* gui = nullptr;
     GamePanel* panel = nullptr;
     Location* location = nullptr; // lives for the run
     PlayerProfile profile;
@@ -193,34 +183,6 @@ Scene& TheScene() {
     static Scene scene;
     return scene;
 }
-
-struct SavedGlState {
-    void Save() {
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-    }
-    void Restore() {
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopClientAttrib();
-        glPopAttrib();
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
-    }
-    GLint framebuffer = 0;
-};
-
-struct Quad {
-    cVector3 at;
-    cVector3 size;
-};
 
 // The plain ray against one triangle (Moller-Trumbore), true on a hit in front of the origin.
 bool RayHits(const cVector3& o, const cVector3& d, const cVector3& a, const cVector3& b, const cVector3& c) {
@@ -246,9 +208,8 @@ void BM_LocationFrame(benchmark::State& state) {
         return;
     }
     SDL_Window* window = SDL_GL_GetCurrentWindow();
-    const float corners[4][3] = {{1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {0, 1, 0}};
     // The bare side's quads: the objects, the strip, the slots and the items.
-    std::vector<Quad> quads;
+    std::vector<bench_gl::PlainQuad> quads;
     for (int i = 0; i < OBJECTS; ++i)
         quads.push_back({PlaceOf(i), {SIDE, SIDE, 1}});
     quads.push_back({{0, 0, 0}, {1024, 100, 1}});
@@ -256,58 +217,26 @@ void BM_LocationFrame(benchmark::State& state) {
         quads.push_back({{150.0f + i * 76.0f, 18, 0}, {64, 64, 1}});
         quads.push_back({{150.0f + i * 76.0f + 6, 24, 0}, {52, 52, 1}});
     }
-    SavedGlState saved;
+    bench_gl::SavedGlState saved;
     const float dt = 1.0f / 60.0f;
     auto ours = [&] {
-        cInputSystem::Instance()->Update();
-        scene.gui->Update();
-        scene.location->Update(dt);
-        scene.panel->Update(dt);
-        scene.graphics->BeginRender();
-        scene.graphics->m_camera_manager->UpdateViewport();
-        scene.gui->Render();
-        scene.graphics->m_model_manager->Render();
-        scene.graphics->m_render_system->Present();
-        glFinish();
+        bench_gl::FormFrame(scene.services, [&] {
+            scene.location->Update(dt);
+            scene.panel->Update(dt);
+        });
     };
     auto bare = [&] {
         // The cursor's ray against every object's and every item's two triangles.
-        const cVector3 origin = scene.gui->m_pick_origin, direction = scene.gui->m_pick_vector;
+        const cVector3 origin = scene.services.gui->m_pick_origin, direction = scene.services.gui->m_pick_vector;
         int hits = 0;
         for (int i = 0; i < OBJECTS + 1 + 2 * GamePanel::SLOTS; ++i) {
-            const Quad& q = quads[i];
+            const bench_gl::PlainQuad& q = quads[i];
             const cVector3 a = q.at, b = q.at + cVector3(0, q.size.y, 0), c = q.at + cVector3(q.size.x, q.size.y, 0),
                            d = q.at + cVector3(q.size.x, 0, 0);
             hits += RayHits(origin, direction, a, b, c) || RayHits(origin, direction, a, c, d);
         }
         benchmark::DoNotOptimize(hits);
-        glViewport(0, 0, W, H);
-        glClearColor(0, 0, 0, 1);
-        glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_TEXTURE_2D);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, 1024, 0, 768, -1000, 1000);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, corners);
-        for (const Quad& q : quads) {
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
-            glTranslatef(q.at.x, q.at.y, q.at.z);
-            glScalef(q.size.x, q.size.y, 1.0f);
-            glColor4f(1, 1, 1, 1);
-            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        }
-        glDisableClientState(GL_VERTEX_ARRAY);
-        if (window)
-            SDL_GL_SwapWindow(window);
-        glFinish();
+        bench_gl::DrawPlainQuads(quads, W, H, window);
     };
     RunPaired(
         state, ours, bare, 1, [&] { saved.Save(); }, [&] { saved.Restore(); });

@@ -11,6 +11,8 @@
 #include "engine/render/vertexbufferholder.h"
 #include "engine/render/videosettings.h"
 
+#include "bench_services.h"
+
 #include <SDL2/SDL.h>
 #define GL_GLEXT_PROTOTYPES 1
 #include <SDL2/SDL_opengl.h>
@@ -38,15 +40,7 @@ constexpr int BLOCK = 10; // frames of one side before the other's turn
 
 // Headless, and no benchmark run touches the user's folders.
 const bool g_environment = [] {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    std::string home = (std::filesystem::temp_directory_path() / "qvbench.XXXXXX").string();
-    if (mkdtemp(home.data())) {
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", home.c_str(), 1);
-        setenv("XDG_CACHE_HOME", home.c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
-    }
+    IsolateEnvironment();
     return true;
 }();
 

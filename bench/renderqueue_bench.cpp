@@ -17,15 +17,10 @@
 #include "tests/engine/texture/texture_fixture.h"
 #include "tools/particles/particlewriter.h"
 
+#include "bench_gl.h"
 #include "bench_pair.h"
-#include "bench_services.h"
 
 #include <benchmark/benchmark.h>
-
-#define GL_GLEXT_PROTOTYPES
-#include <GL/gl.h>
-#include <GL/glext.h>
-#include <SDL.h>
 
 #include <cmath>
 #include <memory>
@@ -91,32 +86,6 @@ cVector3 PlaceOf(int i) {
     return {static_cast<float>((i * 7) % (W - 16)), static_cast<float>((i * 13) % (H - 16)), 0.0f};
 }
 
-// The bare side changes GL state behind the device's back: it is saved before each of its turns and
-// given back after, untimed. It draws into the window's own framebuffer, as the device does when the
-// window's surface has the back buffer's size.
-struct SavedGlState {
-    void Save() {
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-    }
-    void Restore() {
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopClientAttrib();
-        glPopAttrib();
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
-    }
-    GLint framebuffer = 0;
-};
-
 // One frame of count quads, vertex-coloured or textured: through the render queue and the device's present, against the
 // bare loop drawing the same quads with the same states and swapping the window, in turns.
 void BM_RenderQueueFrame(benchmark::State& state) {
@@ -155,7 +124,7 @@ void BM_RenderQueueFrame(benchmark::State& state) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, 0);
     SDL_Window* window = SDL_GL_GetCurrentWindow();
-    SavedGlState saved;
+    bench_gl::SavedGlState saved;
 
     // The bare texture samples as the device's does: one frame through the queue, then its filters.
     queue.Render();
@@ -177,13 +146,7 @@ void BM_RenderQueueFrame(benchmark::State& state) {
     }
 
     auto bare = [&] {
-        glViewport(0, 0, W, H);
-        glClearColor(0, 0, 0, 1);
-        glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
+        bench_gl::BeginBareFrame(W, H);
         glDisable(GL_BLEND);
         glActiveTexture(GL_TEXTURE0);
         if (textured) {
@@ -215,9 +178,7 @@ void BM_RenderQueueFrame(benchmark::State& state) {
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        if (window)
-            SDL_GL_SwapWindow(window);
-        glFinish();
+        bench_gl::EndBareFrame(window);
     };
     RunPaired(
         state,

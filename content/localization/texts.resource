@@ -84,15 +84,37 @@
       <text id="scheme_2" text="The plan marks a hiding place in the attic, under the window."/>
       <text id="tut" text="What you find goes into the panel below. Click a thing there to take it in your hand."/>
       <text id="tutjournal" text="A piece of an old photograph went into your journal. Click the journal to look at it."/>
+    </section>
+    <section name="menu_screens">
+      <text id="options_title" text="Options"/>
+      <text id="options_sound_volume" text="Sound volume"/>
+      <text id="options_music_volume" text="Music volume"/>
+      <text id="options_full_screen" text="Full screen"/>
+      <text id="options_defaults" text="Defaults"/>
+      <text id="game_menu_title" text="Game menu"/>
+      <text id="game_menu_back" text="Back to the game"/>
+      <text id="game_menu_exit" text="Leave for the main menu"/>
+      <text id="profiles_title" text="Players"/>
+      <text id="profiles_new" text="New"/>
+      <text id="profiles_rename" text="Rename"/>
+      <text id="profiles_delete" text="Delete"/>
+      <text id="profiles_back" text="Back"/>
+      <text id="profiles_hint" text="Click a name to play as that player."/>
+      <text id="records_title" text="Records"/>
+      <text id="records_text_0" text="The study keeps a book of records"/>
+      <text id="records_text_1" text="for everyone who solves its riddles."/>
+      <text id="records_text_2" text="Every puzzle solved without skipping it"/>
+      <text id="records_text_3" text="and every hint you save counts."/>
+      <text id="records_text_4" text="Finish the story to leave your mark."/>
       <text id="help_title" text="How to play"/>
-      <text id="help_line_0" text="Click the things hidden in each room"/>
-      <text id="help_line_1" text="to take them into the panel below."/>
-      <text id="help_line_2" text="Take an item from the panel and click"/>
-      <text id="help_line_3" text="where it should be used."/>
-      <text id="help_line_4" text="The stars are hints: click one to see"/>
-      <text id="help_line_5" text="what you can do next."/>
-      <text id="help_line_6" text="The book on the left is your journal;"/>
-      <text id="help_line_7" text="the round button opens the game menu."/>
+      <text id="help_text_0" text="Look around the study and click on things."/>
+      <text id="help_text_1" text="Items you pick up go into the panel below."/>
+      <text id="help_text_2" text="Drag an item from the panel to where it is needed."/>
+      <text id="help_text_3" text="Stuck? A hint button points at the next step."/>
+      <text id="help_text_4" text="The lens starts a search that earns new hints."/>
+      <text id="help_text_5" text="The button at the right of the panel opens the"/>
+      <text id="help_text_6" text="game menu: volumes, full screen, the main menu."/>
+      <text id="help_return" text="Back"/>
     </section>
     <section name="comics">
       <text id="comics_1_0_0" text="The note says: the next clue waits"/>
@@ -186,15 +208,37 @@
       <text id="scheme_2" text="На плане отмечен тайник на чердаке, под окном."/>
       <text id="tut" text="Всё найденное попадает на панель внизу. Нажмите на предмет там, чтобы взять его в руку."/>
       <text id="tutjournal" text="Кусочек старой фотографии попал в ваш дневник. Нажмите на дневник, чтобы посмотреть."/>
+    </section>
+    <section name="menu_screens">
+      <text id="options_title" text="Настройки"/>
+      <text id="options_sound_volume" text="Громкость звуков"/>
+      <text id="options_music_volume" text="Громкость музыки"/>
+      <text id="options_full_screen" text="Во весь экран"/>
+      <text id="options_defaults" text="Сброс"/>
+      <text id="game_menu_title" text="Меню игры"/>
+      <text id="game_menu_back" text="Вернуться в игру"/>
+      <text id="game_menu_exit" text="Выйти в главное меню"/>
+      <text id="profiles_title" text="Игроки"/>
+      <text id="profiles_new" text="Новый"/>
+      <text id="profiles_rename" text="Изменить имя"/>
+      <text id="profiles_delete" text="Удалить"/>
+      <text id="profiles_back" text="Назад"/>
+      <text id="profiles_hint" text="Щёлкните по имени, чтобы играть за него."/>
+      <text id="records_title" text="Рекорды"/>
+      <text id="records_text_0" text="Кабинет ведёт книгу рекордов"/>
+      <text id="records_text_1" text="для всех, кто разгадал его загадки."/>
+      <text id="records_text_2" text="В счёт идёт каждая головоломка"/>
+      <text id="records_text_3" text="без пропуска и каждая подсказка."/>
+      <text id="records_text_4" text="Пройдите историю до конца!"/>
       <text id="help_title" text="Как играть"/>
-      <text id="help_line_0" text="Нажимайте на спрятанные в комнатах вещи,"/>
-      <text id="help_line_1" text="чтобы взять их на панель внизу."/>
-      <text id="help_line_2" text="Возьмите предмет с панели и нажмите туда,"/>
-      <text id="help_line_3" text="где он нужен."/>
-      <text id="help_line_4" text="Звёзды — подсказки: нажмите на одну,"/>
-      <text id="help_line_5" text="чтобы узнать, что делать дальше."/>
-      <text id="help_line_6" text="Книга слева — ваш дневник,"/>
-      <text id="help_line_7" text="круглая кнопка открывает меню игры."/>
+      <text id="help_text_0" text="Осмотрите кабинет и щёлкайте по предметам."/>
+      <text id="help_text_1" text="Найденные вещи попадают на панель внизу."/>
+      <text id="help_text_2" text="Перетащите вещь с панели туда, где она нужна."/>
+      <text id="help_text_3" text="Не знаете, что делать? Нажмите подсказку."/>
+      <text id="help_text_4" text="Лупа начинает поиск, за него дают подсказки."/>
+      <text id="help_text_5" text="Кнопка справа на панели открывает меню игры:"/>
+      <text id="help_text_6" text="громкость, полный экран, выход в главное меню."/>
+      <text id="help_return" text="Назад"/>
     </section>
     <section name="comics">
       <text id="comics_1_0_0" text="В записке сказано: следующая подсказка"/>

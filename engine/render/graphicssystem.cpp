@@ -97,6 +97,15 @@ void GraphicsSystem::BeginRender() {
         m_frame_listeners[i]->OnFrame();
 }
 
+void GraphicsSystem::SwitchDisplayMode() {
+    if (!m_render_system)
+        return;
+    if (m_model_manager)
+        m_model_manager->m_force_states = 1;
+    m_render_system->CheckModeChanged();
+    m_render_system->Reset(3);
+}
+
 void GraphicsSystem::AddFrameListener(FrameListener* listener) {
     if (std::find(m_frame_listeners.begin(), m_frame_listeners.end(), listener) == m_frame_listeners.end())
         m_frame_listeners.push_back(listener);

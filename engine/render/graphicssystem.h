@@ -33,6 +33,9 @@ public:
 
     // The frame render pass begins with this: the lost-device test, then every frame listener.
     void BeginRender();
+    // Applies a changed video mode at once: the next drawn instance sets every render state again, the
+    // render system checks the mode, then recreates the device and restores the device objects.
+    void SwitchDisplayMode();
 
     // Listed once, in registration order.
     void AddFrameListener(FrameListener* listener);

@@ -2,9 +2,7 @@
 
 #include "engine/core/config.h"
 #include "engine/core/resourcemanager.h"
-#include "engine/model/modelmanager.h"
 #include "engine/render/graphicssystem.h"
-#include "engine/render/rendersystem.h"
 #include "engine/render/videosettings.h"
 #include "engine/sound/soundsystem.h"
 #include "game/menus/dialogtexts.h"
@@ -108,13 +106,8 @@ void GameOptions::OnOk(uintptr_t) {
     cConfig* config = cConfig::Instance();
     if (config && checked != config->Get("video_fullscreen")) {
         config->Set("video_fullscreen", checked);
-        GraphicsSystem* graphics = GraphicsSystem::Instance();
-        if (graphics && graphics->m_render_system) {
-            if (graphics->m_model_manager)
-                graphics->m_model_manager->m_force_states = 1;
-            graphics->m_render_system->CheckModeChanged();
-            graphics->m_render_system->Reset(3);
-        }
+        if (GraphicsSystem* graphics = GraphicsSystem::Instance())
+            graphics->SwitchDisplayMode();
     }
     Close();
 }

@@ -18,6 +18,7 @@
 #include "game/Sources/texts/locationtexts.h"
 #include "game/menus/fadewindow.h"
 #include "game/menus/gamemainmenu.h"
+#include "game/menus/gameoptions.h"
 #include "game/menus/logowindow.h"
 
 #include "gui/include/guicursor.h"
@@ -82,6 +83,8 @@ void GameFlow::Init(void*) {
     HintWindow::Instance();
     m_mini_game_host = std::make_unique<GameMiniGameHost>();
     SetMiniGameHost(m_mini_game_host.get());
+    // The panel's in-game menu is the options window on the menu's form, without an owner state.
+    GamePanel::SetGameMenuCreator([](const std::string& form_name) { return new GameOptions(form_name, nullptr); });
 
     m_menu_state = std::make_unique<cWindowState>(nullptr, cGameStateOwner(this));
     if (!m_menu_state->m_window) {

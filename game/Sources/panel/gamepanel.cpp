@@ -10,6 +10,7 @@
 #include "engine/core/timermanager.h"
 #include "engine/model/modelinstance.h"
 #include "engine/particle/particleresource.h"
+#include "engine/render/graphicssystem.h"
 #include "engine/sound/soundresource.h"
 #include "game/Sources/hints/hintwindow.h"
 #include "game/Sources/journal/diaryhost.h"
@@ -31,6 +32,11 @@
 namespace {
 
 GamePanel* g_panel = nullptr;
+
+GamePanel::GameMenuCreator& MenuCreator() {
+    static GamePanel::GameMenuCreator creator;
+    return creator;
+}
 
 // The "eyes" overlay stays shown this long, then hidden for 5 to 9 whole seconds.
 constexpr float EYES_SHOWN = 0.3f;
@@ -95,6 +101,10 @@ GamePanel* GamePanel::CreateInstance() {
 
 GamePanel* GamePanel::Existing() {
     return g_panel;
+}
+
+void GamePanel::SetGameMenuCreator(GameMenuCreator creator) {
+    MenuCreator() = std::move(creator);
 }
 
 GamePanel::GamePanel() : cSingletonBase(true) {
@@ -227,10 +237,14 @@ GUIFormWindow* GamePanel::HelpPopup() {
 }
 
 void GamePanel::BuildGameMenu() {
-    m_game_menu = new GUIFormWindow("game_menu", GUIWindowManager::Instance()->GetWindow("user"));
-    if (cGUIFormResource* form = cResourceManager::Instance()->GetForm(MENU_FORM)) {
-        m_game_menu->AttachForm(form);
-        ReleaseResourceRef(form);
+    if (MenuCreator())
+        m_game_menu = MenuCreator()(MENU_FORM);
+    if (!m_game_menu) {
+        m_game_menu = new GUIFormWindow("game_menu", GUIWindowManager::Instance()->GetWindow("user"));
+        if (cGUIFormResource* form = cResourceManager::Instance()->GetForm(MENU_FORM)) {
+            m_game_menu->AttachForm(form);
+            ReleaseResourceRef(form);
+        }
     }
     m_game_menu->SetVisible(false);
     Bind(m_game_menu->FindChild("exit_to_menu"), &GamePanel::OnExitToMenu);
@@ -344,7 +358,6 @@ void GamePanel::ShowPanel(bool show) {
     if (m_game_menu->m_shown)
         m_game_menu->Hide();
     m_game_menu->SetVisible(false);
-    m_menu_open = false;
     HideMaps();
     HideJournal();
     // Leaving the game takes the pointer off the screen; its text stays in the profile for the return.
@@ -415,7 +428,8 @@ bool GamePanel::IsHelpPopupShown() const {
 }
 
 bool GamePanel::IsGameMenuOpen() const {
-    return m_menu_open;
+    // The menu's own OK and cancel close it as well as the panel's entries do.
+    return m_game_menu && m_game_menu->m_shown;
 }
 
 int GamePanel::GetHints() const {
@@ -542,7 +556,6 @@ void GamePanel::OnGameMenu(uintptr_t) {
     m_game_menu->Show();
     m_game_menu->CaptureInput();
     m_game_menu->MoveToFront(false);
-    m_menu_open = true;
 }
 
 void GamePanel::OnExitToMenu(uintptr_t) {
@@ -559,7 +572,6 @@ void GamePanel::OnBackToGame(uintptr_t) {
 void GamePanel::CloseGameMenu() {
     m_game_menu->Hide();
     m_game_menu->SetVisible(false);
-    m_menu_open = false;
     if (m_game_menu->m_parent && m_game_menu->m_parent->m_capture)
         GUIWindow::SetCapture(m_game_menu->m_parent, nullptr);
 }
@@ -568,7 +580,14 @@ void GamePanel::OnFullScreen(uintptr_t) {
     GUIWindow* box = m_game_menu->FindChild("full_screen");
     const std::string checked = box ? box->GetProperty("checked") : "";
     cConfig::Instance()->Set("video_fullscreen", checked);
-    QV_LOG_MESSAGE("Full screen: %s", checked.c_str());
+    if (GraphicsSystem* graphics = GraphicsSystem::Instance())
+        graphics->SwitchDisplayMode();
+}
+
+void GamePanel::OnFocusChanged(uintptr_t active) {
+    if (active || IsGameMenuOpen())
+        return;
+    OnGameMenu(0);
 }
 
 void GamePanel::OnHelp(uintptr_t) {

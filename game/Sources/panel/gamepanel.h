@@ -12,6 +12,7 @@
 #include "game/Sources/panel/inventoryentry.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,10 @@ public:
     static GamePanel* CreateInstance();
     // The panel when it exists, without creating it.
     static GamePanel* Existing();
+    // Makes the in-game menu on its form, a window the tree owns. The flow installs the options window's
+    // creator before the panel is made; without one the menu is a plain form window.
+    using GameMenuCreator = std::function<GUIFormWindow*(const std::string& form_name)>;
+    static void SetGameMenuCreator(GameMenuCreator creator);
 
     GamePanel();
     ~GamePanel() override;
@@ -181,6 +186,8 @@ public:
     void OnFullScreen(uintptr_t sender);
     void OnHelp(uintptr_t sender);
     void OnHelpOk(uintptr_t sender);
+    // The application's focus handler while a search runs: losing the focus opens the game menu.
+    void OnFocusChanged(uintptr_t active);
 
     bool m_ispy_mode = false;
     bool m_hint_pointer = false;
@@ -264,5 +271,4 @@ private:
     bool FlyPictureCard(const std::string& name, int32_t count, const ModelInstance* model);
     // The flying items in list order; finished ones go.
     void UpdateFlights(float dt);
-    bool m_menu_open = false;
 };

@@ -14,6 +14,7 @@
 #include "game/Sources/panel/gamepanel.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "gui/include/guiformwindow.h"
+#include "gui/sources/application.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -133,6 +134,8 @@ void GamePanel::OnGetHint(uintptr_t) {
 }
 
 void GamePanel::StartGetHintGame() {
+    if (cApplication* application = cApplication::Instance())
+        application->m_focus_handler = cDelegatePtr(new cMethodDelegate<GamePanel>(this, &GamePanel::OnFocusChanged));
     m_lens_allowed = false;
     m_slot_blink = true;
     m_reward_slots.clear();
@@ -214,6 +217,8 @@ void GamePanel::EndGetHintGame(GetHintGame* game) {
         slot->SetVisible(false);
     }
     UpdateHintButtons();
+    if (cApplication* application = cApplication::Instance())
+        application->m_focus_handler.Reset();
 }
 
 void GamePanel::OnExitGetHint(uintptr_t) {
@@ -254,7 +259,7 @@ void GamePanel::OnMapTrue(uintptr_t) {
 }
 
 void GamePanel::UpdateISpyClock(float dt) {
-    if (IsHelpShown() || !m_small_map || !m_small_map->m_hint_mode || m_menu_open || m_ispy_time_left <= 0.0f)
+    if (IsHelpShown() || !m_small_map || !m_small_map->m_hint_mode || IsGameMenuOpen() || m_ispy_time_left <= 0.0f)
         return;
     PlayerProfile* profile = GetCurrentPlayerProfile();
     auto* tutorial = profile ? &profile->m_progress.m_tutorial : nullptr;

@@ -1,5 +1,5 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<!-- The help of the game menu: how to play, on one board, closed by "OK". -->
+<!-- The help of the game menu: how to play, on one board (the same lines as the main menu's help), closed by "OK". -->
 <resources>
   <resource name="gui\help\help" type="form">
     <models>
@@ -12,7 +12,6 @@
       <model name="line_4" order="41"/>
       <model name="line_5" order="41"/>
       <model name="line_6" order="41"/>
-      <model name="line_7" order="41"/>
       <model name="ok_plate" order="41"/>
       <model name="ok_label" order="42"/>
     </models>
@@ -23,14 +22,13 @@
     <form>
       <window name="board" model="board"/>
       <static name="help_title" model="title" font_id="2" alignment="cc" text_id="help_title"/>
-      <static name="help_text_0" model="line_0" font_id="4" text_id="help_line_0"/>
-      <static name="help_text_1" model="line_1" font_id="4" text_id="help_line_1"/>
-      <static name="help_text_2" model="line_2" font_id="4" text_id="help_line_2"/>
-      <static name="help_text_3" model="line_3" font_id="4" text_id="help_line_3"/>
-      <static name="help_text_4" model="line_4" font_id="4" text_id="help_line_4"/>
-      <static name="help_text_5" model="line_5" font_id="4" text_id="help_line_5"/>
-      <static name="help_text_6" model="line_6" font_id="4" text_id="help_line_6"/>
-      <static name="help_text_7" model="line_7" font_id="4" text_id="help_line_7"/>
+      <static name="help_text_0" model="line_0" font_id="4" text_id="help_text_0"/>
+      <static name="help_text_1" model="line_1" font_id="4" text_id="help_text_1"/>
+      <static name="help_text_2" model="line_2" font_id="4" text_id="help_text_2"/>
+      <static name="help_text_3" model="line_3" font_id="4" text_id="help_text_3"/>
+      <static name="help_text_4" model="line_4" font_id="4" text_id="help_text_4"/>
+      <static name="help_text_5" model="line_5" font_id="4" text_id="help_text_5"/>
+      <static name="help_text_6" model="line_6" font_id="4" text_id="help_text_6"/>
       <button name="ok_btn" model="ok_plate"/>
       <static name="ok_label" model="ok_label" font_id="0" alignment="cc" text_id="button_ok"/>
     </form>

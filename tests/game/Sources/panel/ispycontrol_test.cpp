@@ -2,6 +2,7 @@
 // misclicks, the reward places and the panel restored at the end.
 #include "game/Sources/map/gamemap.h"
 #include "game/Sources/panel/panel_fixture.h"
+#include "gui/sources/application.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,16 @@ TEST_F(ISpyControlTest, TheClockRunsFromTenMinutesAndAPenaltyCostsThirtyThreeSec
         panel->Update(0.1f);
     EXPECT_NEAR(before - panel->m_ispy_time_left, 4.0f + 30.0f, 0.05f); // 4 s passed, 3 of them eleven times over
     EXPECT_LE(panel->m_penalty_timer, 0.0f);
+
+    // The game menu, also as the search's answer to a lost focus, holds the clock until it closes.
+    const float held = panel->m_ispy_time_left;
+    cApplication::Instance()->m_focus_handler->Invoke(0);
+    ASSERT_TRUE(panel->IsGameMenuOpen());
+    panel->Update(1.0f);
+    EXPECT_FLOAT_EQ(panel->m_ispy_time_left, held);
+    panel->OnBackToGame(0);
+    panel->Update(1.0f);
+    EXPECT_FLOAT_EQ(panel->m_ispy_time_left, held - 1.0f);
 }
 
 TEST_F(ISpyControlTest, TheSecondRewardPlaceGoesWithTheTwoHintPhase) {
@@ -93,6 +104,7 @@ TEST_F(ISpyControlTest, TheSecondRewardPlaceGoesWithTheTwoHintPhase) {
         m_profile.m_progress.m_hints = test.hints;
         panel->LoadFromProfile();
         panel->StartGetHintGame();
+        EXPECT_TRUE(cApplication::Instance()->m_focus_handler);
         ASSERT_EQ(panel->m_reward_slots.size(), test.places) << test.hints;
         panel->m_ispy_time_left = panel->m_time_one_hint + 0.05f;
         panel->Update(0.1f);
@@ -104,6 +116,7 @@ TEST_F(ISpyControlTest, TheSecondRewardPlaceGoesWithTheTwoHintPhase) {
         panel->OnReduceTimer(0);
         panel->m_small_map->Hide();
         EXPECT_FALSE(panel->m_small_map->m_hint_mode);
+        EXPECT_FALSE(cApplication::Instance()->m_focus_handler);
         EXPECT_FLOAT_EQ(panel->m_penalty_timer, 0.0f);
         EXPECT_TRUE(panel->m_reward_slots.empty());
         for (GUIWindow* stroke : panel->m_hint_strokes)

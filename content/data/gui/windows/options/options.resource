@@ -1,0 +1,51 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The options: the sound and music volumes, full screen or a window, and ok, defaults and cancel. -->
+<resources>
+  <resource name="gui\windows\options" type="form">
+    <models>
+      <model name="board" order="4"/>
+      <model name="title_line" order="5"/>
+      <model name="sound_volume_label_box" order="5"/>
+      <model name="sound_volume_track" order="5"/>
+      <model name="sound_volume_knob" order="6"/>
+      <model name="music_volume_label_box" order="5"/>
+      <model name="music_volume_track" order="5"/>
+      <model name="music_volume_knob" order="6"/>
+      <model name="full_screen_box" order="5"/>
+      <model name="full_screen_label_box" order="5"/>
+      <model name="ok_btn_plate" order="6"/>
+      <model name="ok_btn_text" order="7"/>
+      <model name="defaults_btn_plate" order="6"/>
+      <model name="defaults_btn_text" order="7"/>
+      <model name="cancel_btn_plate" order="6"/>
+      <model name="cancel_btn_text" order="7"/>
+    </models>
+    <shaders>
+      <shader name="board" diffuse="gui\windows\pictures\board" clamp="1"/>
+      <shader name="sound_volume_track" diffuse="gui\windows\pictures\track" clamp="1"/>
+      <shader name="sound_volume_knob" diffuse="gui\windows\pictures\knob" opacity="gui\windows\pictures\knob_opacity" clamp="1"/>
+      <shader name="music_volume_track" diffuse="gui\windows\pictures\track" clamp="1"/>
+      <shader name="music_volume_knob" diffuse="gui\windows\pictures\knob" opacity="gui\windows\pictures\knob_opacity" clamp="1"/>
+      <shader name="full_screen_box" diffuse="gui\windows\pictures\checkbox" opacity="gui\windows\pictures\checkbox_opacity" clamp="1" sanim="SSAT_NET" swidth="4" sheight="4" sfcount="10" sspeed="0"/>
+      <shader name="ok_btn_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
+      <shader name="defaults_btn_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
+      <shader name="cancel_btn_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
+    </shaders>
+    <form>
+      <window name="board" model="board"/>
+      <static name="title" model="title_line" font_id="2" alignment="cc" text_id="OPTIONS_TITLE"/>
+      <static name="sound_volume_label" model="sound_volume_label_box" font_id="0" alignment="lc" text_id="OPTIONS_SOUND_VOLUME"/>
+      <slider name="sound_volume" model="sound_volume_track" min="0" max="100" page="5" toddler_model="sound_volume_knob" toddler_size="32 40"/>
+      <static name="music_volume_label" model="music_volume_label_box" font_id="0" alignment="lc" text_id="OPTIONS_MUSIC_VOLUME"/>
+      <slider name="music_volume" model="music_volume_track" min="0" max="100" page="5" toddler_model="music_volume_knob" toddler_size="32 40"/>
+      <checkbox name="full_screen" model="full_screen_box"/>
+      <static name="full_screen_label" model="full_screen_label_box" font_id="0" alignment="lc" text_id="OPTIONS_FULL_SCREEN"/>
+      <button name="ok_btn" model="ok_btn_plate"/>
+      <static name="ok_btn_label" model="ok_btn_text" font_id="0" alignment="cc" text_id="BUTTON_OK"/>
+      <button name="defaults_btn" model="defaults_btn_plate"/>
+      <static name="defaults_btn_label" model="defaults_btn_text" font_id="0" alignment="cc" text_id="OPTIONS_DEFAULTS"/>
+      <button name="cancel_btn" model="cancel_btn_plate"/>
+      <static name="cancel_btn_label" model="cancel_btn_text" font_id="0" alignment="cc" text_id="BUTTON_CANCEL"/>
+    </form>
+  </resource>
+</resources>
