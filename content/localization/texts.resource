@@ -85,6 +85,57 @@
       <text id="tut" text="What you find goes into the panel below. Click a thing there to take it in your hand."/>
       <text id="tutjournal" text="A piece of an old photograph went into your journal. Click the journal to look at it."/>
     </section>
+    <section name="map">
+      <text id="gate" text="Town gate"/>
+      <text id="house" text="Family house"/>
+      <text id="lower" text="Lower town"/>
+      <text id="bank" text="Bank"/>
+      <text id="shop" text="Shop"/>
+      <text id="police" text="Police station"/>
+      <text id="museum" text="Museum"/>
+      <text id="rar" text="Old tower"/>
+      <text id="cave" text="Cave"/>
+      <text id="please_wait" text="Please wait..."/>
+      <text id="ispy_items_remained" text="Things left to find:"/>
+      <text id="cancel_i_spy" text="Leave"/>
+      <text id="ispy_exit" text="Leave the search? The hints it could pay are lost."/>
+    </section>
+    <section name="get_hint">
+      <text id="star" text="Star"/>
+      <text id="heart" text="Heart"/>
+      <text id="moon" text="Moon"/>
+      <text id="bell" text="Bell"/>
+      <text id="fish" text="Fish"/>
+      <text id="leaf" text="Leaf"/>
+      <text id="crown" text="Crown"/>
+      <text id="mushroom" text="Mushroom"/>
+      <text id="umbrella" text="Umbrella"/>
+      <text id="anchor" text="Anchor"/>
+    </section>
+    <section name="get_hint_2">
+      <text id="star" text="Star"/>
+      <text id="heart" text="Heart"/>
+      <text id="moon" text="Moon"/>
+      <text id="bell" text="Bell"/>
+      <text id="fish" text="Fish"/>
+      <text id="leaf" text="Leaf"/>
+      <text id="crown" text="Crown"/>
+      <text id="mushroom" text="Mushroom"/>
+      <text id="umbrella" text="Umbrella"/>
+      <text id="anchor" text="Anchor"/>
+    </section>
+    <section name="get_hint_3">
+      <text id="star" text="Star"/>
+      <text id="heart" text="Heart"/>
+      <text id="moon" text="Moon"/>
+      <text id="bell" text="Bell"/>
+      <text id="fish" text="Fish"/>
+      <text id="leaf" text="Leaf"/>
+      <text id="crown" text="Crown"/>
+      <text id="mushroom" text="Mushroom"/>
+      <text id="umbrella" text="Umbrella"/>
+      <text id="anchor" text="Anchor"/>
+    </section>
     <section name="menu_screens">
       <text id="options_title" text="Options"/>
       <text id="options_sound_volume" text="Sound volume"/>
@@ -208,6 +259,57 @@
       <text id="scheme_2" text="На плане отмечен тайник на чердаке, под окном."/>
       <text id="tut" text="Всё найденное попадает на панель внизу. Нажмите на предмет там, чтобы взять его в руку."/>
       <text id="tutjournal" text="Кусочек старой фотографии попал в ваш дневник. Нажмите на дневник, чтобы посмотреть."/>
+    </section>
+    <section name="map">
+      <text id="gate" text="Городские ворота"/>
+      <text id="house" text="Родной дом"/>
+      <text id="lower" text="Нижний город"/>
+      <text id="bank" text="Банк"/>
+      <text id="shop" text="Лавка"/>
+      <text id="police" text="Полиция"/>
+      <text id="museum" text="Музей"/>
+      <text id="rar" text="Старая башня"/>
+      <text id="cave" text="Пещера"/>
+      <text id="please_wait" text="Подождите..."/>
+      <text id="ispy_items_remained" text="Осталось найти:"/>
+      <text id="cancel_i_spy" text="Выйти"/>
+      <text id="ispy_exit" text="Выйти из поиска? Подсказки за него пропадут."/>
+    </section>
+    <section name="get_hint">
+      <text id="star" text="Звезда"/>
+      <text id="heart" text="Сердце"/>
+      <text id="moon" text="Луна"/>
+      <text id="bell" text="Колокол"/>
+      <text id="fish" text="Рыба"/>
+      <text id="leaf" text="Лист"/>
+      <text id="crown" text="Корона"/>
+      <text id="mushroom" text="Гриб"/>
+      <text id="umbrella" text="Зонт"/>
+      <text id="anchor" text="Якорь"/>
+    </section>
+    <section name="get_hint_2">
+      <text id="star" text="Звезда"/>
+      <text id="heart" text="Сердце"/>
+      <text id="moon" text="Луна"/>
+      <text id="bell" text="Колокол"/>
+      <text id="fish" text="Рыба"/>
+      <text id="leaf" text="Лист"/>
+      <text id="crown" text="Корона"/>
+      <text id="mushroom" text="Гриб"/>
+      <text id="umbrella" text="Зонт"/>
+      <text id="anchor" text="Якорь"/>
+    </section>
+    <section name="get_hint_3">
+      <text id="star" text="Звезда"/>
+      <text id="heart" text="Сердце"/>
+      <text id="moon" text="Луна"/>
+      <text id="bell" text="Колокол"/>
+      <text id="fish" text="Рыба"/>
+      <text id="leaf" text="Лист"/>
+      <text id="crown" text="Корона"/>
+      <text id="mushroom" text="Гриб"/>
+      <text id="umbrella" text="Зонт"/>
+      <text id="anchor" text="Якорь"/>
     </section>
     <section name="menu_screens">
       <text id="options_title" text="Настройки"/>

@@ -128,12 +128,13 @@ void cResourceManager::LogResourceMessage(const std::string& name, const std::st
     QV_LOG_MESSAGE("Resource:%s %s", name.c_str(), message.c_str());
 }
 
-cResource* cResourceManager::Lookup(cResourceMap& registry, const std::string& name) {
+cResource* cResourceManager::Lookup(cResourceMap& registry, const std::string& name, bool report_missing) {
     if (name.empty())
         return nullptr;
     const auto found = registry.find(name);
     if (found == registry.end() || !found->second) {
-        LogResourceMessage(name, "not found");
+        if (report_missing)
+            LogResourceMessage(name, "not found");
         return nullptr;
     }
     cResource* resource = found->second;

@@ -67,9 +67,14 @@ public:
     void LogResourceMessage(const std::string& name, const std::string& message);
 
     // The typed lookup over one type's registry: an empty name gives null silently, a missing name logs
-    // "not found"; a found resource is loaded on its first reference and its count raised, under the lock.
-    cResource* Lookup(cResourceMap& registry, const std::string& name);
+    // "not found" unless report_missing is false; a found resource is loaded on its first reference and its
+    // count raised, under the lock.
+    cResource* Lookup(cResourceMap& registry, const std::string& name, bool report_missing = true);
     template <class T> T* Get(const std::string& name) { return static_cast<T*>(Lookup(T::Registry(), name)); }
+    // The same for a name that may be absent by design: a missing one gives null without an entry.
+    template <class T> T* GetIfPresent(const std::string& name) {
+        return static_cast<T*>(Lookup(T::Registry(), name, false));
+    }
 
     cXmlResource* GetXml(const std::string& name);
     // Defined in textureresource.cpp.

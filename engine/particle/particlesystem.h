@@ -75,6 +75,9 @@ uint32_t ParticleFileSize(uint32_t version);
 // installed, systems draw without a shader.
 using ParticleShaderLookup = ShaderHandle (*)(const std::string& name);
 void SetParticleShaderLookup(ParticleShaderLookup lookup);
+// The name templates of the "particle" resources are loaded under, and so the shader they take until a
+// "particles" resource binds its own; without such a shader they draw untextured, so none is expected.
+constexpr const char* PARTICLE_TEMPLATE_NAME = "particle";
 
 struct Particle {
     uint8_t dead = 1;

@@ -8,10 +8,14 @@
 
 namespace {
 
-// Particle templates take the shader of a name; the handle keeps its own reference.
+// Particle templates take the shader of a name; the handle keeps its own reference. The templates' common
+// shader is optional, so its absence is not logged.
 ShaderHandle ParticleShader(const std::string& name) {
     cResourceManager* manager = cResourceManager::Instance();
-    ShaderResource* resource = manager ? manager->GetShader(name) : nullptr;
+    ShaderResource* resource = nullptr;
+    if (manager)
+        resource = name == PARTICLE_TEMPLATE_NAME ? manager->GetIfPresent<ShaderResource>(name)
+                                                  : manager->GetShader(name);
     const ShaderHandle handle = MakeShaderHandle(resource);
     ReleaseResourceRef(resource);
     return handle;

@@ -134,9 +134,9 @@ uint32_t LevelCount(uint32_t width, uint32_t height) {
 }
 
 // A counted reference to a "texture" resource; null for an empty name.
-cResource* AcquireTexture(const std::string& name) {
+cResource* AcquireTexture(const std::string& name, bool report_missing = true) {
     const TextureImageSource& source = TextureImages();
-    return name.empty() || !source.acquire ? nullptr : source.acquire(name);
+    return name.empty() || !source.acquire ? nullptr : source.acquire(name, report_missing);
 }
 
 const Image* ImageOf(const cResource* resource) {
@@ -157,7 +157,7 @@ Texture2D_D3D7* Texture2D_D3D7::Create(bool mipmapped, const std::string& diffus
     if (diffuse.empty() && opacity.empty())
         return texture;
     cResource* diffuse_resource = AcquireTexture(diffuse);
-    cResource* opacity_resource = AcquireTexture(opacity);
+    cResource* opacity_resource = AcquireTexture(opacity, opacity != OWN_ALPHA_OPACITY);
     texture->m_image.Reset(new Image(BuildImage(diffuse_resource, name, opacity_resource)));
     ReleaseResourceRef(diffuse_resource);
     ReleaseResourceRef(opacity_resource);

@@ -17,12 +17,17 @@ class cResource;
 // How image-based textures reach the "texture" resources. The texture resource type installs both
 // functions; without them every image-based texture is empty.
 struct TextureImageSource {
-    // A counted reference to the named "texture" resource (loaded on its first reference), or null.
-    cResource* (*acquire)(const std::string& name) = nullptr;
+    // A counted reference to the named "texture" resource (loaded on its first reference), or null; a
+    // missing name is logged when report_missing is set.
+    cResource* (*acquire)(const std::string& name, bool report_missing) = nullptr;
     // The decoded picture a loaded texture resource holds, or null.
     const Image* (*image)(const cResource* resource) = nullptr;
 };
 TextureImageSource& TextureImages();
+
+// The opacity name of a picture that carries its own alpha (the fonts' textures): a "texture" resource of
+// that name is still merged when one exists, but none is expected, so its absence is not logged.
+constexpr const char* OWN_ALPHA_OPACITY = "32bit";
 
 class Texture2D_D3D7 : public Texture2D, public DeviceObject {
 public:

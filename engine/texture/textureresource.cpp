@@ -14,9 +14,11 @@
 
 namespace {
 
-cResource* AcquireTextureResource(const std::string& name) {
+cResource* AcquireTextureResource(const std::string& name, bool report_missing) {
     cResourceManager* manager = cResourceManager::Instance();
-    return manager ? manager->GetTexture(name) : nullptr;
+    if (!manager)
+        return nullptr;
+    return report_missing ? manager->GetTexture(name) : manager->GetIfPresent<TextureResource>(name);
 }
 
 const Image* ImageOfTextureResource(const cResource* resource) {

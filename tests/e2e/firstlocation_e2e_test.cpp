@@ -64,7 +64,8 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     EXPECT_EQ(Pixel(after, 600, 250), wall);
 
     // The key, taken from its slot of the panel, opens the drawer's close-up; taking both things in it
-    // closes it, and the note that then fades in ends the level. The game goes on to the second level.
+    // closes it, and the note that then fades in ends the level. The game goes on to the second level
+    // once the town map has drawn the way there.
     click(182, 718);
     for (const Find& find : {Find{"drawer", 520, 473}, Find{"coin", 392, 332}, Find{"ring", 612, 282}}) {
         click(find.x, find.y);

@@ -28,7 +28,7 @@ struct Point {
 };
 constexpr Point PHOTO_LEFT{324, 620};
 constexpr Point PHOTO_RIGHT{904, 330};
-constexpr Point JOURNAL_BUTTON{112, 718};
+constexpr Point JOURNAL_BUTTON{27, 717};
 constexpr Point PICTURES_TAB{911, 180};
 constexpr Point PETITION_TAB{911, 292};
 constexpr Point PETITION{435, 283};

@@ -1,7 +1,8 @@
 // The real program on the sample game under Xvfb: the player reads the opening dialog, takes the six
 // finds of the study into the inventory, takes the key from its slot and opens the drawer with it, takes
-// the coin and the ring, and takes the note that ends the level; the game travels to the second level and
-// saves there. A second run finds the game in the second level.
+// the coin and the ring, and takes the note that ends the level; the town map draws the way to the second
+// level, where the game goes on after a click and saves. A second run finds the game in the second level,
+// where the map button shows the small map.
 #include "e2e_support.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,13 @@ constexpr Point NOTE{520, 414};
 // The note in the first panel of the comics, and the green garden in the last.
 constexpr Point COMICS_FIRST_PANEL{160, 128};
 constexpr Point COMICS_LAST_PANEL{160, 560};
+// On the transition map: the last step of the route to the house, and the two places.
+constexpr Point ROUTE_END{273, 183};
+constexpr Point GATE{108, 270};
+constexpr Point HOUSE{300, 190};
+// The panel's map button, and the arrow over the house on the small map.
+constexpr Point MAP_BUTTON{75, 717};
+constexpr Point HOUSE_ARROW{374, 128};
 
 } // namespace
 
@@ -89,8 +97,20 @@ TEST(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
     const fs::path comics = Shot(x, "comics");
     EXPECT_GT(Channel(Pixel(comics, COMICS_FIRST_PANEL.x, COMICS_FIRST_PANEL.y), 0), 150);
     EXPECT_GT(Channel(Pixel(comics, COMICS_LAST_PANEL.x, COMICS_LAST_PANEL.y), 1), 150);
-    ASSERT_TRUE(ClickThroughStage(x, STUDY_TO_HALL_COMICS, "Location loaded: location_2\\location_2")) << Log();
+    // Then the town map draws the way from the gate to the house; a click after the route goes on.
+    ASSERT_TRUE(ClickThroughStage(x, STUDY_TO_HALL_COMICS, "Stage window shown: gui\\map\\map")) << Log();
     EXPECT_TRUE(LogHas("Transition map from location 1 to 2")) << Log();
+    std::this_thread::sleep_for(milliseconds(2500));
+    const fs::path map = Shot(x, "transition_map");
+    const std::string last_step = Pixel(map, ROUTE_END.x, ROUTE_END.y);
+    EXPECT_GT(Channel(last_step, 0), 200) << last_step; // a red dot near the house
+    EXPECT_LT(Channel(last_step, 1), 110) << last_step;
+    for (const Point& place : {GATE, HOUSE}) {
+        const std::string rgb = Pixel(map, place.x, place.y);
+        EXPECT_GT(Channel(rgb, 0), 150) << rgb; // the place is drawn, lighter than the night streets
+    }
+    EXPECT_FALSE(LogHas("Location loaded: location_2\\location_2")); // the map waits for the player
+    ASSERT_TRUE(ClickThroughStage(x, "gui\\map\\map", "Location loaded: location_2\\location_2")) << Log();
     std::this_thread::sleep_for(milliseconds(1500));
 
     kill(pid, SIGTERM);
@@ -115,6 +135,18 @@ TEST(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
     const fs::path restored = TestHome() / "restored.png";
     x.Tool("import -window root '" + restored.string() + "'");
     EXPECT_EQ(Pixel(restored, FIRST_SLOT.x, FIRST_SLOT.y), key) << "the inventory is restored";
+
+    // The map found in the study opens the small map with the arrow over the house; a click closes it.
+    Click(x, MAP_BUTTON.x, MAP_BUTTON.y);
+    std::this_thread::sleep_for(milliseconds(1000));
+    const fs::path small_map = Shot(x, "small_map");
+    const std::string arrow = Pixel(small_map, HOUSE_ARROW.x, HOUSE_ARROW.y);
+    EXPECT_GT(Channel(arrow, 0), 200) << arrow;
+    EXPECT_GT(Channel(arrow, 1), 160) << arrow;
+    EXPECT_LT(Channel(arrow, 2), 120) << arrow;
+    Click(x, 512, 400);
+    std::this_thread::sleep_for(milliseconds(1000));
+    EXPECT_NE(Pixel(Shot(x, "small_map_closed"), HOUSE_ARROW.x, HOUSE_ARROW.y), arrow);
     kill(again, SIGTERM);
     EXPECT_EQ(WaitForExit(again, seconds(20)), 0);
 }

@@ -5,10 +5,13 @@
 #include "engine/core/stringutil.h"
 #include "engine/core/xmldocument.h"
 #include "engine/core/xmlresource.h"
+#include "engine/particle/particleresource.h"
+#include "engine/particle/particlesystem.h"
 #include "engine/sound/soundresource.h"
 #include "engine/sound/soundsystem.h"
 #include "game/Sources/hints/hintwindow.h"
 #include "game/Sources/journal/comicswindow.h"
+#include "game/Sources/location/itemsearchresult.h"
 #include "game/Sources/location/location.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "game/menus/fadewindow.h"
@@ -16,7 +19,9 @@
 #include "game/menus/messagebox.h"
 #include "gui/include/guicursor.h"
 #include "gui/include/guiformresource.h"
+#include "gui/include/guiparticleeffect.h"
 #include "gui/include/guisystem.h"
+#include "gui/include/guitexttable.h"
 
 #include <cstdlib>
 
@@ -69,17 +74,20 @@ GameLogic::GameLogic(const cGameStateOwner& owner, cGameState* menu_state)
         m_level_music.push_back(level.m_music.empty() ? nullptr : resources->GetSound(level.m_music));
     m_between_music = resources->GetSound("audio\\music\\between");
     m_ispy_music = resources->GetSound("audio\\music\\ispy");
+    m_hint_particles = resources->GetParticle(HINT_PARTICLES);
     m_level = 0;
     if (m_panel)
         m_panel->SetGameLogic(this);
 }
 
 GameLogic::~GameLogic() {
+    DeleteHintEffect();
     ClearStageQueue();
     m_location.reset();
     DeleteStageWindow();
     if (m_panel && GamePanel::Existing() == m_panel)
         m_panel->SetGameLogic(nullptr);
+    ReleaseResourceRef(m_hint_particles);
     ReleaseResourceRef(m_ispy_music);
     ReleaseResourceRef(m_between_music);
     for (cSoundResource* music : m_level_music)
@@ -162,6 +170,7 @@ void GameLogic::OnLeave() {
 
 void GameLogic::Update(float dt) {
     cGameState::Update(dt);
+    UpdateHintEffect();
     switch (m_state) {
     case STATE_LOAD:
         UpdateLoad();
@@ -173,7 +182,7 @@ void GameLogic::Update(float dt) {
         UpdatePlay(dt);
         break;
     case STATE_ISPY:
-        UpdateISpy();
+        UpdateISpy(dt);
         break;
     case STATE_STAGE:
         UpdateStage();
@@ -198,6 +207,50 @@ void GameLogic::Update(float dt) {
         m_state = STATE_LOAD;
         break;
     }
+}
+
+void GameLogic::UpdateHintEffect() {
+    if (!m_hint_effect)
+        return;
+    const ParticleSystem* system = m_hint_effect->m_particle_system.get();
+    const bool running = system && (system->m_emitting || system->m_live_count > 0);
+    if (!running || m_state != STATE_PLAY)
+        DeleteHintEffect();
+}
+
+void GameLogic::DeleteHintEffect() {
+    if (m_hint_effect && m_hint_window && !m_hint_window->Alive())
+        m_hint_effect->m_window = nullptr;
+    m_hint_effect.reset();
+    m_hint_window.reset();
+}
+
+bool GameLogic::ShowHintEffect(GUIWindow* window, cVector3& target) {
+    if (!m_location || m_hint_effect)
+        return false;
+    SearchEntry entry;
+    if (!FindHintTarget(*m_location, entry)) {
+        Location& searched = m_location->m_wait_child ? *m_location->m_wait_child : *m_location;
+        searched.ShowHintDialog("service_no_hint");
+        return false;
+    }
+    if (window && m_hint_particles) {
+        m_hint_window = std::make_unique<GUIWindowGuard>(window);
+        m_hint_effect = std::make_unique<GUIParticleEffect>(m_hint_particles->m_template, window, HINT_EFFECT_TIME);
+        m_hint_effect->Start(entry.m_point.x, entry.m_point.y, entry.m_point.z);
+    }
+    target = entry.m_point;
+    QV_LOG_MESSAGE("Hint: %s at %.0f %.0f", entry.m_name.c_str(), target.x, target.y);
+    if (m_panel)
+        m_panel->ShowItemHint(entry.m_use_item, target, m_hint_particles);
+    return true;
+}
+
+void GameLogic::AskYesNo(const std::string& title_id, const std::string& text_id, const cDelegatePtr& on_yes) {
+    const GUISystem* gui = GUISystem::Existing();
+    const GUITextTable* texts = gui ? gui->m_text_table.get() : nullptr;
+    YesNoMessageBox::Show(texts ? texts->GetText(title_id) : std::u16string(),
+                          texts ? texts->GetText(text_id) : std::u16string(), on_yes, cDelegatePtr());
 }
 
 void GameLogic::UpdateLoad() {
@@ -278,12 +331,13 @@ void GameLogic::UpdatePlay(float dt) {
         hints->Update();
 }
 
-void GameLogic::UpdateISpy() {
+void GameLogic::UpdateISpy(float dt) {
     if (HintWindow* hints = HintWindow::Instance())
         hints->Update();
     if (m_panel) {
-        m_panel->Update(0.0f);
-        if (m_panel->IsHintMapShown())
+        m_panel->Update(dt);
+        // The hint map hides while a search window is shown; the search runs until it leaves its mode.
+        if (m_panel->IsISpyRunning())
             return;
     }
     if (HasLevel())
@@ -367,8 +421,12 @@ void GameLogic::UpdateFinished() {
     const std::vector<std::string> stop =
         completed < m_levels.size() ? m_levels[completed].m_stop : std::vector<std::string>();
     PlayStage(stop, !m_travel);
-    if (m_keep_last_window && m_panel)
-        m_panel->HideMaps();
+    if (m_keep_last_window) {
+        // The transition map draws the route: the hidden travel map would wait for a press forever.
+        if (m_panel)
+            m_panel->HideMaps();
+        m_travel = false;
+    }
     Update(0.0f);
 }
 
@@ -420,15 +478,30 @@ GUIFormWindow* GameLogic::CreateStageWindow(const std::string& entry, bool last)
         window->Hide();
         return window;
     }
-    // "map_A_B": the transition map between two locations comes with the map windows.
+    GUIFormWindow* window = CreateTransitionMap(entry);
+    if (!window)
+        return nullptr;
+    window->SetVisible(true);
+    window->Update();
+    window->SetVisible(false);
+    window->Hide();
+    return window;
+}
+
+GUIFormWindow* GameLogic::CreateTransitionMap(const std::string& entry) {
     const size_t separator = entry.find('_', 4);
     const int from = entry.size() > 4 ? LeadingNumber(entry.substr(4)) - 1 : -1;
     const int to = separator == std::string::npos ? -1 : LeadingNumber(entry.substr(separator + 1)) - 1;
-    if (!IsMapIndex(from) || !IsMapIndex(to))
+    if (!IsMapIndex(from) || !IsMapIndex(to)) {
         QV_LOG_WARNING("stage entry %s names no location of the map", entry.c_str());
-    else
-        QV_LOG_MESSAGE("Transition map from location %d to %d", from + 1, to + 1);
-    return nullptr;
+        return nullptr;
+    }
+    QV_LOG_MESSAGE("Transition map from location %d to %d", from + 1, to + 1);
+    auto* map = new GameMap("", true);
+    map->m_owner = this;
+    map->RecordVisit(from, to);
+    m_keep_last_window = true;
+    return map;
 }
 
 void GameLogic::SaveGame() {
@@ -471,6 +544,10 @@ void GameLogic::StartISpy() {
     m_state = STATE_ISPY;
     PlayMusic(m_ispy_music);
     SetCursor("cursor");
+}
+
+void GameLogic::PlayBetweenMusic() {
+    PlayMusic(m_between_music);
 }
 
 void GameLogic::ResumeMusic(bool between) {

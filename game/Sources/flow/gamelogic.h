@@ -3,6 +3,7 @@
 // between levels (comics, the transition map, the credits), switches the music, saves the game into the
 // current profile at its save points and returns to the main menu at the end of the game or on request.
 #pragma once
+#include "game/Sources/map/gamemap.h"
 #include "game/Sources/panel/gamepanel.h"
 #include "game/Sources/screen/gamestate.h"
 
@@ -14,8 +15,11 @@
 
 class cSoundResource;
 class GUIFormWindow;
+class GUIParticleEffect;
+class GUIWindowGuard;
 class Location;
 class ModelInstance;
+class ParticleResource;
 
 // One level of "levels\stage".
 struct LevelInfo {
@@ -26,12 +30,15 @@ struct LevelInfo {
     bool m_skip = false;
 };
 
-class GameLogic : public cGameState, public GamePanelOwner {
+class GameLogic : public cGameState, public GamePanelOwner, public GameMapOwner {
 public:
     static constexpr const char* STAGE_RESOURCE = "levels\\stage";
     static constexpr const char* CREDITS = "gui\\credits\\credits";
     // The marker of the music that plays while stage windows are shown.
     static constexpr const char* COMICS_MUSIC = "comics";
+    static constexpr const char* HINT_PARTICLES = "particle systems\\hint_effect";
+    // Seconds the hint effect emits.
+    static constexpr float HINT_EFFECT_TIME = 2.0f;
 
     enum : uint32_t {
         STATE_LOAD = 0,
@@ -63,8 +70,15 @@ public:
     // One stage window, made ready and not yet shown; null for an entry without a window.
     GUIFormWindow* CreateStageWindow(const std::string& entry, bool last);
     void StartISpy() override;
+    // The particles at the first target of the item search in the current location (or the close-up it
+    // waits on), inside window; the panel is handed the item to use and the target. Nothing while an
+    // effect runs; without a target the location's "service_no_hint" and false.
+    bool ShowHintEffect(GUIWindow* window, cVector3& target) override;
+    void AskYesNo(const std::string& title_id, const std::string& text_id, const cDelegatePtr& on_yes) override;
+    GameMapOwner* GetMapOwner() override { return this; }
+    void PlayBetweenMusic() override;
     // The between-levels music, or the music last started by the game logic.
-    void ResumeMusic(bool between);
+    void ResumeMusic(bool between) override;
     int CurrentLocationIndex() const override;
     Location* GetLocation() const override { return m_location.get(); }
     // The tutorial popup of the menus.
@@ -84,6 +98,9 @@ public:
     cSoundResource* m_between_music = nullptr;
     cSoundResource* m_ispy_music = nullptr;
     std::string m_music_name;
+    ParticleResource* m_hint_particles = nullptr; // one reference
+    std::unique_ptr<GUIParticleEffect> m_hint_effect;
+    std::unique_ptr<GUIWindowGuard> m_hint_window; // the effect's window, which the GUI may delete first
     bool m_keep_last_window = false;
     bool m_travel = false;
     bool m_level_ended = false;
@@ -98,10 +115,15 @@ public:
     GamePanel* m_panel = nullptr; // not owned
 
 private:
+    // Deletes the hint effect once its particles are over, or when the game is not playing.
+    void UpdateHintEffect();
+    void DeleteHintEffect();
+    // The transition map of a "map_A_B" entry, or null when the entry names no locations of the map.
+    GUIFormWindow* CreateTransitionMap(const std::string& entry);
     void UpdateLoad();
     void UpdateEnter();
     void UpdatePlay(float dt);
-    void UpdateISpy();
+    void UpdateISpy(float dt);
     void UpdateStage();
     void UpdateFinished();
     void UpdateNext();

@@ -167,3 +167,15 @@ bool Location::IsCursorOverAny(const std::vector<SearchEntry>& list) const {
 bool Location::IsCursorOverTargets() const {
     return IsCursorOverAny(m_search.m_location_targets) || IsCursorOverAny(m_search.m_game_targets);
 }
+
+bool FindHintTarget(Location& location, SearchEntry& target) {
+    Location& searched = location.m_wait_child ? *location.m_wait_child : location;
+    ItemSearchResult result;
+    searched.ItemSearch(searched.GetRoot(), "", "", result, false);
+    const SearchEntry* first = result.FirstTarget();
+    if (!first)
+        return false;
+    target = *first;
+    target.m_point.z = 0.0f;
+    return true;
+}

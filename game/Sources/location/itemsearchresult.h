@@ -34,3 +34,7 @@ struct ItemSearchResult {
     // The first entry of the first list that is not empty, in list order; null when all are empty.
     const SearchEntry* FirstTarget() const;
 };
+
+// The hint's target: the first target of the item search from the script root of the location's waited
+// child location when there is one, otherwise of the location itself; false when there is none.
+bool FindHintTarget(Location& location, SearchEntry& target);

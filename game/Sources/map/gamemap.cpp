@@ -449,6 +449,7 @@ bool GameMap::Refresh() {
         if (host->m_two_hints_open)
             hints = std::min(hints + 1, 5);
     }
+    QV_LOG_MESSAGE("I-spy search won");
     cSoundPlayer::Instance()->Play(m_won_sound, false);
     ReleaseResourceRef(m_fail_sound);
     m_fail_sound = nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/core/delegate.h"
 #include "engine/core/inputsystem.h"
+#include "engine/core/logger.h"
 #include "engine/core/propertyaccessor.h"
 #include "engine/core/random.h"
 #include "engine/core/resourcemanager.h"
@@ -214,6 +215,7 @@ bool GetHintGame::ProcessInput(const cVector3& point, bool button) {
         }
         m_found[i] = true;
         ++m_found_count;
+        QV_LOG_MESSAGE("I-spy find: %s", target->m_name.c_str());
         host->m_items_left = std::max(host->m_items_left - 1, 0);
         cSoundPlayer::Instance()->Play(m_sound_found, false);
         host->m_reminder_timer = 60.0f;

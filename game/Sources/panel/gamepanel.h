@@ -22,8 +22,8 @@ class DiaryHost;
 class DiaryWindow;
 class FlyItem;
 class GameMap;
+class GameMapOwner;
 class GetHintGame;
-struct SearchEntry;
 class GUIDialog;
 class GUIFormWindow;
 class GUIStatic;
@@ -47,6 +47,21 @@ public:
     virtual Location* GetLocation() const = 0;
     // Enters the i-spy search, which starts the panel's side of it.
     virtual void StartISpy() = 0;
+    // The visible part of a hint inside window: the particles at the target of the item search, whose
+    // point goes to target; false when nothing can be done now.
+    virtual bool ShowHintEffect(GUIWindow* window, cVector3& target) {
+        (void)window;
+        (void)target;
+        return false;
+    }
+    // Asks the player a yes/no question by text ids; on_yes runs on the yes answer only.
+    virtual void AskYesNo(const std::string& title_id, const std::string& text_id, const cDelegatePtr& on_yes) {
+        (void)title_id;
+        (void)text_id;
+        (void)on_yes;
+    }
+    // Whose music the travel map switches, or null.
+    virtual GameMapOwner* GetMapOwner() { return nullptr; }
 
     // The tutorial popup, a window of the menus: made under "user", hidden, when the panel first needs
     // it (null without one); ShowHelpText fills it with the text and places it beside the target.
@@ -89,7 +104,8 @@ public:
     virtual void Deactivate();
     // Shows or hides the form and what follows it.
     virtual void ShowPanel(bool show);
-    void SetGameLogic(GamePanelOwner* owner) { m_game_logic = owner; }
+    // The owner also switches the travel map's music.
+    void SetGameLogic(GamePanelOwner* owner);
     bool IsActive() const { return m_active; }
 
     // Profile.
@@ -121,8 +137,8 @@ public:
     void UpdateHintButtons();
     // A hint button's click: a hint is spent on a flight to the first target of the item search.
     void OnHintButton(uintptr_t sender);
-    // Points at the inventory item to use, when there is one, and at the target.
-    void ShowItemHint(const std::string& item, const cVector3& target);
+    // Points at the inventory item to use, when there is one (pulsing with the particles), and at the target.
+    void ShowItemHint(const std::string& item, const cVector3& target, ParticleResource* particles);
     // The hint arrows for five seconds; single shows only the first.
     void ShowHintArrows(const cVector3& first, const cVector3& second, bool single);
 
@@ -148,6 +164,8 @@ public:
     // The i-spy hint game; the small map is the hint map while it runs.
     virtual void StartGetHintGame();
     bool IsHintMapShown() const override;
+    // An i-spy search runs: the small map is the hint map, shown or waiting behind a search window.
+    virtual bool IsISpyRunning() const;
     virtual bool IsGameMenuOpen() const;
     void AllowGetHint(bool allowed) { m_lens_allowed = allowed; }
     void ShowHintDialog(const std::string& key);
@@ -251,9 +269,6 @@ private:
     // The amulet and medallion cards; false for another name.
     bool AddPanelCard(const std::string& name, const cVector3& origin);
     void BindHintButtons();
-    // The first target of the item search in the current location or its waited close-up; false (and
-    // the location's "service_no_hint") when there is none.
-    bool FindHintTarget(SearchEntry& target);
     void UpdateHintArrows(float dt);
     ModelInstance* FindSceneModel(const std::string& name) const;
     // The centre of the slot window's model, or of the window itself.

@@ -5,12 +5,11 @@
 #include "engine/core/matrix4.h"
 #include "engine/model/modelinstance.h"
 #include "engine/sound/soundplayer.h"
-#include "game/Sources/location/itemsearchresult.h"
 #include "game/Sources/location/location.h"
 #include "game/Sources/panel/flyitem.h"
 #include "game/Sources/panel/gamepanel.h"
 #include "game/Sources/profile/playerprofile.h"
-#include "gui/include/guiwindow.h"
+#include "gui/include/guiformwindow.h"
 
 #include <algorithm>
 
@@ -103,38 +102,20 @@ void GamePanel::BindHintButtons() {
             arrow->SetVisible(false);
 }
 
-bool GamePanel::FindHintTarget(SearchEntry& target) {
-    Location* location = m_game_logic ? m_game_logic->GetLocation() : nullptr;
-    if (!location)
-        return false;
-    Location* searched = location->m_wait_child ? location->m_wait_child : location;
-    ItemSearchResult result;
-    searched->ItemSearch(searched->GetRoot(), "", "", result, false);
-    const SearchEntry* first = result.FirstTarget();
-    if (!first) {
-        searched->ShowHintDialog("service_no_hint");
-        return false;
-    }
-    target = *first;
-    target.m_point.z = 0.0f;
-    return true;
-}
-
 void GamePanel::OnHintButton(uintptr_t sender) {
     GUIWindow* button = reinterpret_cast<GUIWindow*>(sender);
     PlayerProfile* profile = GetCurrentPlayerProfile();
     if (m_hint_pointer)
         ShowTutorialPointer("", false, nullptr);
-    SearchEntry target;
-    if (FindHintTarget(target)) {
-        ShowItemHint(target.m_use_item, target.m_point);
+    cVector3 target;
+    if (m_game_logic && m_game_logic->ShowHintEffect(m_form, target)) {
         const bool keep = profile && profile->m_cheat_mode && GetHints() <= 1;
         if (!keep && button) {
             button->SetVisible(false);
             if (profile)
                 profile->m_progress.m_hints = std::max(profile->m_progress.m_hints - 1, 0);
         }
-        auto flight = std::make_unique<FlyItem>(target.m_point, ModelCentre(button),
+        auto flight = std::make_unique<FlyItem>(target, ModelCentre(button),
                                                 button ? button->m_visual.m_main : nullptr, ProgressEntry{});
         flight->AttachEffect(m_fly_effect);
         flight->SetKind(FLY_DONE);
@@ -143,7 +124,7 @@ void GamePanel::OnHintButton(uintptr_t sender) {
     cSoundPlayer::Instance()->Play(m_sound_click, false);
 }
 
-void GamePanel::ShowItemHint(const std::string& item, const cVector3& target) {
+void GamePanel::ShowItemHint(const std::string& item, const cVector3& target, ParticleResource* particles) {
     const auto entry = std::find_if(m_entries.begin(), m_entries.end(),
                                     [&](const InventoryEntry& candidate) { return candidate.m_name == item; });
     if (entry == m_entries.end() || !entry->m_model) {
@@ -153,7 +134,7 @@ void GamePanel::ShowItemHint(const std::string& item, const cVector3& target) {
     entry->m_model->UpdateBoundingBox();
     const cVector3 centre = entry->m_model->m_bounds.m_center;
     auto flight = std::make_unique<FlyItem>(centre, centre, entry->m_model, ProgressEntry{});
-    flight->AttachEffect(m_fly_effect);
+    flight->AttachEffect(particles);
     flight->SetKind(FLY_DONE);
     m_fly_items.push_back(std::move(flight));
     ShowHintArrows(target, centre, false);

@@ -63,6 +63,12 @@ void GamePanel::ReleaseMaps() {
     ReleaseResourceRef(m_sound_less_time);
 }
 
+void GamePanel::SetGameLogic(GamePanelOwner* owner) {
+    m_game_logic = owner;
+    if (m_travel_map)
+        m_travel_map->m_owner = owner ? owner->GetMapOwner() : nullptr;
+}
+
 bool GamePanel::ShowTravelMap(int from, int to) {
     if (!m_travel_map || !m_travel_map->RecordVisit(from, to))
         return false;
@@ -99,6 +105,10 @@ void GamePanel::HideMaps() {
 
 bool GamePanel::IsHintMapShown() const {
     return m_small_map && m_small_map->m_hint_mode && m_small_map->m_effective_visible;
+}
+
+bool GamePanel::IsISpyRunning() const {
+    return m_small_map && m_small_map->m_hint_mode;
 }
 
 bool GamePanel::IsJournalOrMapVisible() const {
@@ -173,6 +183,7 @@ GetHintGame* GamePanel::CreateGetHintGame(const std::string& name) {
         delete game;
         return nullptr;
     }
+    QV_LOG_MESSAGE("I-spy search offered: %s", name.c_str());
     game->SetEventHandler("on_reduce_timer",
                           cDelegatePtr(new cMethodDelegate<GamePanel>(this, &GamePanel::OnReduceTimer)));
     game->SetVisible(false);
@@ -222,8 +233,12 @@ void GamePanel::EndGetHintGame(GetHintGame* game) {
 }
 
 void GamePanel::OnExitGetHint(uintptr_t) {
-    // The search ends on the exit button; the confirmation box belongs to the menus.
-    OnExitConfirmed(0);
+    // The search ends on the yes answer; no leaves it running, its clock going on under the box.
+    if (m_game_logic)
+        m_game_logic->AskYesNo("EXIT_TITLE", "ispy_exit",
+                               cDelegatePtr(new cMethodDelegate<GamePanel>(this, &GamePanel::OnExitConfirmed)));
+    else
+        OnExitConfirmed(0);
 }
 
 void GamePanel::OnExitConfirmed(uintptr_t) {

@@ -1,22 +1,9 @@
 #include "game/minigames/puzzles/minigamesafe.h"
 
-#include "engine/core/config.h"
+#include "game/minigames/puzzles/puzzlesupport.h"
 
 #include <algorithm>
 #include <string>
-
-namespace {
-
-// A code of the program is a setting, with the built-in value as its default.
-int ReadCombination() {
-    cConfig* config = cConfig::Instance();
-    const std::string text = config ? config->Get("safe_combination") : std::string();
-    if (text.empty() || text.size() > 6 || !std::all_of(text.begin(), text.end(), ::isdigit))
-        return SAFE_DEFAULT_COMBINATION;
-    return std::stoi(text);
-}
-
-} // namespace
 
 MiniGameSafe::MiniGameSafe(GUIWindow* parent) : MiniGame("safe", parent) {
     AttachFormByName("minigames\\location_4\\safe");
@@ -36,7 +23,7 @@ MiniGameSafe::MiniGameSafe(GUIWindow* parent) : MiniGame("safe", parent) {
                                      cDelegatePtr(new cMethodDelegate<MiniGameSafe>(this, &MiniGameSafe::OnClear)));
     for (int place = 0; place < SAFE_DISPLAY_COUNT; ++place)
         m_displays.push_back(RequireChild("safe_display_" + std::to_string(place)));
-    m_combination = ReadCombination();
+    m_combination = ReadCodeSetting("safe_combination", SAFE_DEFAULT_COMBINATION, SAFE_DISPLAY_COUNT);
 }
 
 void MiniGameSafe::Show() {

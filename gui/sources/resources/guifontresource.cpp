@@ -7,6 +7,7 @@
 #include "engine/core/stringutil.h"
 #include "engine/core/xmldocument.h"
 #include "engine/shaders/shader.h"
+#include "engine/texture/texture2d_d3d7.h"
 
 void RegisterFontResourceTypes() {
     cResourceManager* manager = cResourceManager::Instance();
@@ -47,7 +48,7 @@ bool cGUIFontResource::Load() {
     if (m_source.GetSize() > 0 && !ReadSource())
         return false;
     // The opacity name "32bit" takes the texture's own alpha and makes the shader blend.
-    m_shader.Reset(new Shader(m_diffuse, "32bit"));
+    m_shader.Reset(new Shader(m_diffuse, OWN_ALPHA_OPACITY));
     m_shader_pointer = m_shader.Get();
     cResourceManager* manager = cResourceManager::Instance();
     cGUIFontDataResource* file = manager ? manager->GetFontFile(m_fnt) : nullptr;

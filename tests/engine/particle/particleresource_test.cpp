@@ -1,5 +1,6 @@
 #include "engine/particle/particleresource.h"
 
+#include "engine/core/memorystream.h"
 #include "engine/model/modelinstance.h"
 #include "engine/particle/particlesystem.h"
 #include "engine/render/engine_resource_fixture.h"
@@ -7,6 +8,9 @@
 #include "tools/particles/particlewriter.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 class ParticleResourceTest : public EngineResourceTest {
 protected:
@@ -83,4 +87,29 @@ TEST_F(ParticleResourceTest, TemplatesOtherwiseUseTheShaderNamedParticle) {
     EXPECT_EQ(sparks->m_template->GetInstance()->m_shader.m_handle.m_shader, particle->m_shader);
     ReleaseResource(particle);
     ReleaseResource(sparks);
+}
+
+// That shader is optional: a template without it draws untextured and nothing is logged, while a shader
+// asked for by another name is still reported when it is missing.
+TEST_F(ParticleResourceTest, MissingCommonShaderIsNotReported) {
+    WriteSparks();
+    m_manager->AddGroup("data");
+    testing::internal::CaptureStderr();
+    ParticleResource* sparks = m_manager->GetParticle("fx\\sparks");
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(sparks, nullptr);
+    ASSERT_NE(sparks->m_template, nullptr);
+    EXPECT_EQ(sparks->m_template->GetInstance()->m_shader.m_handle.m_shader, nullptr);
+    EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+    ReleaseResource(sparks);
+
+    testing::internal::CaptureStderr();
+    ParticleSystem named;
+    std::ifstream file(m_root / "data" / "fx" / "sparks.psf", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    cMemoryStream data;
+    data.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    data.Seek(0, 0);
+    named.Load(data, "fx\\glow", nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Resource:fx\\glow not found"), std::string::npos);
 }

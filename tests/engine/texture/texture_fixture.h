@@ -50,7 +50,7 @@ public:
 private:
     void Install() {
         Current() = this;
-        TextureImages().acquire = [](const std::string& name) -> cResource* {
+        TextureImages().acquire = [](const std::string& name, bool) -> cResource* {
             auto found = Current()->m_resources.find(name);
             if (found == Current()->m_resources.end())
                 return nullptr;

@@ -262,3 +262,28 @@ TEST_F(TextureResourceCostTest, PackEntriesDeclareAtMostWhatAnEntryMayHold) {
     EXPECT_NE(log.find("Damaged pack file"), std::string::npos) << log;
     EXPECT_EQ(m_manager->GetTexture("flat"), nullptr);
 }
+
+// The opacity name of pictures that carry their own alpha needs no texture of that name: its absence is
+// not logged, while a missing opacity picture of any other name is.
+TEST_F(TextureResourceTypeTest, OwnAlphaOpacityNeedsNoTexture) {
+    WriteFile("data/glyphs.tga", TgaFile(4, 4));
+    m_manager->AddGroup("data");
+    const struct {
+        const char* opacity;
+        const char* logged; // null: nothing logged
+    } cases[] = {
+        {OWN_ALPHA_OPACITY, nullptr},
+        {"glyphs_alpha", "Resource:glyphs_alpha not found"},
+    };
+    for (const auto& c : cases) {
+        CaptureStderr();
+        std::unique_ptr<Texture2D_D3D7> texture(Texture2D_D3D7::Create(false, "glyphs", c.opacity, "glyphs"));
+        const std::string log = GetCapturedStderr();
+        ASSERT_FALSE(texture->m_image.IsEmpty()) << c.opacity;
+        EXPECT_EQ(texture->m_image->m_width, 4u) << c.opacity;
+        if (c.logged)
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        else
+            EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+    }
+}

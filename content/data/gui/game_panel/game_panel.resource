@@ -1,6 +1,8 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The game panel below every location: the strip, nine inventory slots with their counters, five hint
-     buttons, the game-menu button and the journal button. -->
+     buttons, the game-menu button and the journal button; the map and i-spy buttons, the hint arrows, and
+     the i-spy layout (the list of things to find, the clock, the leave button, the way back to the map and
+     the places of the hints a search can pay). -->
 <resources>
   <resource name="gui\game_panel\game_panel" type="form">
     <models>
@@ -29,6 +31,30 @@
       <model name="hint_3" order="43"/>
       <model name="hint_4" order="44"/>
       <model name="game_menu" order="50"/>
+      <model name="map" order="45"/>
+      <model name="get_hint" order="45"/>
+      <model name="hint_stroke_0" order="39"/>
+      <model name="hint_stroke_1" order="39"/>
+      <model name="hint_stroke_2" order="39"/>
+      <model name="hint_stroke_3" order="39"/>
+      <model name="hint_stroke_4" order="39"/>
+      <model name="hint_arrow_0" order="70"/>
+      <model name="hint_arrow_1" order="70"/>
+      <model name="get_hint_panel_true" order="60"/>
+      <model name="get_hint_item_00" order="61"/>
+      <model name="get_hint_item_01" order="61"/>
+      <model name="get_hint_item_02" order="61"/>
+      <model name="get_hint_item_03" order="61"/>
+      <model name="get_hint_item_04" order="61"/>
+      <model name="get_hint_item_05" order="61"/>
+      <model name="get_hint_item_06" order="61"/>
+      <model name="get_hint_item_07" order="61"/>
+      <model name="left_true" order="62"/>
+      <model name="center_true" order="62"/>
+      <model name="right_true" order="62"/>
+      <model name="get_hint_exit_true" order="61"/>
+      <model name="get_hint_exit_true_text" order="62"/>
+      <model name="map_true" order="62"/>
       <model name="journal" order="51"/>
     </models>
     <shaders>
@@ -48,6 +74,18 @@
       <shader name="hint_3" diffuse="gui\game_panel\pictures\hint" opacity="gui\game_panel\pictures\hint_opacity" clamp="1"/>
       <shader name="hint_4" diffuse="gui\game_panel\pictures\hint" opacity="gui\game_panel\pictures\hint_opacity" clamp="1"/>
       <shader name="game_menu" diffuse="gui\game_panel\pictures\menu_button" opacity="gui\game_panel\pictures\menu_button_opacity" clamp="1"/>
+      <shader name="map" diffuse="gui\game_panel\pictures\map_button" opacity="gui\game_panel\pictures\map_button_opacity" clamp="1"/>
+      <shader name="get_hint" diffuse="gui\game_panel\pictures\lens" opacity="gui\game_panel\pictures\lens_opacity" clamp="1"/>
+      <shader name="hint_stroke_0" diffuse="gui\game_panel\pictures\hint_stroke" opacity="gui\game_panel\pictures\hint_stroke_opacity" clamp="1"/>
+      <shader name="hint_stroke_1" diffuse="gui\game_panel\pictures\hint_stroke" opacity="gui\game_panel\pictures\hint_stroke_opacity" clamp="1"/>
+      <shader name="hint_stroke_2" diffuse="gui\game_panel\pictures\hint_stroke" opacity="gui\game_panel\pictures\hint_stroke_opacity" clamp="1"/>
+      <shader name="hint_stroke_3" diffuse="gui\game_panel\pictures\hint_stroke" opacity="gui\game_panel\pictures\hint_stroke_opacity" clamp="1"/>
+      <shader name="hint_stroke_4" diffuse="gui\game_panel\pictures\hint_stroke" opacity="gui\game_panel\pictures\hint_stroke_opacity" clamp="1"/>
+      <shader name="hint_arrow_0" diffuse="gui\game_panel\pictures\hint_arrow" opacity="gui\game_panel\pictures\hint_arrow_opacity" clamp="1"/>
+      <shader name="hint_arrow_1" diffuse="gui\game_panel\pictures\hint_arrow" opacity="gui\game_panel\pictures\hint_arrow_opacity" clamp="1"/>
+      <shader name="get_hint_panel_true" diffuse="gui\game_panel\pictures\ispy_panel" opacity="gui\game_panel\pictures\ispy_panel_opacity" clamp="1"/>
+      <shader name="get_hint_exit_true" diffuse="gui\game_panel\pictures\ispy_button" opacity="gui\game_panel\pictures\ispy_button_opacity" clamp="1"/>
+      <shader name="map_true" diffuse="gui\game_panel\pictures\map_button" opacity="gui\game_panel\pictures\map_button_opacity" clamp="1"/>
       <shader name="journal" diffuse="gui\game_panel\pictures\journal_button" opacity="gui\game_panel\pictures\journal_button_opacity" clamp="1"/>
     </shaders>
     <form>
@@ -71,12 +109,36 @@
       <window name="inventory_8" model="inventory_8"/>
       <static name="inventory_count_8" model="inventory_count_8" font_id="4"/>
       <window name="inventory"/>
-      <window name="hint_0" model="hint_0"/>
-      <window name="hint_1" model="hint_1"/>
-      <window name="hint_2" model="hint_2"/>
-      <window name="hint_3" model="hint_3"/>
-      <window name="hint_4" model="hint_4"/>
+      <button name="hint_0" model="hint_0"/>
+      <button name="hint_1" model="hint_1"/>
+      <button name="hint_2" model="hint_2"/>
+      <button name="hint_3" model="hint_3"/>
+      <button name="hint_4" model="hint_4"/>
       <button name="game_menu" model="game_menu"/>
+      <button name="map" model="map"/>
+      <button name="get_hint" model="get_hint"/>
+      <window name="hint_stroke_0" model="hint_stroke_0" visible="false"/>
+      <window name="hint_stroke_1" model="hint_stroke_1" visible="false"/>
+      <window name="hint_stroke_2" model="hint_stroke_2" visible="false"/>
+      <window name="hint_stroke_3" model="hint_stroke_3" visible="false"/>
+      <window name="hint_stroke_4" model="hint_stroke_4" visible="false"/>
+      <window name="hint_arrow_0" model="hint_arrow_0"/>
+      <window name="hint_arrow_1" model="hint_arrow_1"/>
+      <window name="get_hint_panel_true" model="get_hint_panel_true"/>
+      <static name="get_hint_item_00" model="get_hint_item_00" font_id="4"/>
+      <static name="get_hint_item_01" model="get_hint_item_01" font_id="4"/>
+      <static name="get_hint_item_02" model="get_hint_item_02" font_id="4"/>
+      <static name="get_hint_item_03" model="get_hint_item_03" font_id="4"/>
+      <static name="get_hint_item_04" model="get_hint_item_04" font_id="4"/>
+      <static name="get_hint_item_05" model="get_hint_item_05" font_id="4"/>
+      <static name="get_hint_item_06" model="get_hint_item_06" font_id="4"/>
+      <static name="get_hint_item_07" model="get_hint_item_07" font_id="4"/>
+      <static name="left_true" model="left_true" font_id="0" alignment="cc"/>
+      <static name="center_true" model="center_true" font_id="0" alignment="cc"/>
+      <static name="right_true" model="right_true" font_id="0" alignment="cc"/>
+      <button name="get_hint_exit_true" model="get_hint_exit_true"/>
+      <static name="get_hint_exit_true_text" model="get_hint_exit_true_text" font_id="4" alignment="cc"/>
+      <button name="map_true" model="map_true"/>
       <button name="journal" model="journal"/>
     </form>
   </resource>

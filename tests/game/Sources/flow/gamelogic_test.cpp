@@ -4,6 +4,7 @@
 #include "engine/core/xml.h"
 #include "game/Sources/journal/comicswindow.h"
 #include "game/Sources/panel/panel_fixture.h"
+#include "tools/particles/particlewriter.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,7 @@ TEST(GameLogicLevels, StageEntriesAreReadFromAttributesAndElementsInOrder) {
 // map between levels, a script's travel straight to its level, then the credits and the menu.
 TEST_F(GameLogicTest, TheStatesCarryANewGameFromTheFirstLevelToTheMenu) {
     Start("<stage><location name=\"location_1\" music=\"m1\"><start>gui\\comics\\intro</start>"
-          "<stop>gui\\comics\\one</stop><stop>map_1_2</stop></location>"
+          "<stop>gui\\comics\\one</stop></location>"
           "<location name=\"location_2\" music=\"m2\"/><location name=\"location_3\" music=\"m3\"/>"
           "<location name=\"location_4\" skip=\"1\"/></stage>");
     m_profile.m_current_location = "nowhere"; // names no level: a new game
@@ -152,7 +153,7 @@ TEST_F(GameLogicTest, TheStatesCarryANewGameFromTheFirstLevelToTheMenu) {
     EXPECT_EQ(m_logic->m_music_name, "m1");
     EXPECT_TRUE(m_logic->m_location->IsActive());
 
-    // The level ends: its stop entries (the map entry has no window yet), then travel to the next one.
+    // The level ends: its stop entry, then travel to the next one.
     m_panel->m_travel_map = true;
     EndLevel();
     Run();
@@ -163,7 +164,7 @@ TEST_F(GameLogicTest, TheStatesCarryANewGameFromTheFirstLevelToTheMenu) {
     EXPECT_TRUE(m_logic->m_travel);
     EXPECT_EQ(m_logic->m_state, GameLogic::STATE_STAGE);
     EXPECT_EQ(m_logic->m_state_after_stage, GameLogic::STATE_NEXT);
-    EXPECT_EQ(m_logic->m_stage_queue.size(), 0u); // the first stop window is shown
+    EXPECT_EQ(m_logic->m_stage_queue.size(), 0u); // the stop window is shown
     const int saves = m_panel->m_saves;
     FinishStageWindow();
     Run();
@@ -260,4 +261,100 @@ TEST_F(GameLogicTest, SkippedLevelsEndTheGameAndAnEmptyStageListReturnsToTheMenu
     EXPECT_EQ(m_logic->m_location, nullptr);
     EXPECT_EQ(m_holder.m_child, &m_menu);
     EXPECT_EQ(m_menu.m_entered, 2);
+}
+
+// A transition map among the stop entries draws the route itself: the travel map is hidden and not waited
+// for, and the map stays on the screen until the next level has loaded.
+TEST_F(GameLogicTest, ATransitionMapReplacesTheTravelMapAndStaysUntilTheNextLevelLoads) {
+    std::string form = "<list><resource name=\"gui\\map\\map\" type=\"form\"><form>";
+    for (int i = 1; i <= 4; ++i)
+        form += "<window name=\"path_" + std::to_string(i) + "\" from=\"1\" to=\"2\"/>";
+    WriteFile("data/gui/map.resource", form + "</form></resource></list>");
+    Start("<stage><location name=\"location_1\"><stop>map_1_2</stop><stop>map_x</stop></location>"
+          "<location name=\"location_2\"/></stage>");
+    m_logic->OnEnter();
+    Run(2);
+    m_panel->m_travel_map = true;
+    EndLevel();
+    Run(2);
+    EXPECT_EQ(m_panel->m_travel_log, "0>1 ");
+    EXPECT_FALSE(m_logic->m_travel);
+    EXPECT_TRUE(m_logic->m_keep_last_window);
+    EXPECT_TRUE(m_logic->m_stage_queue.empty()); // "map_x" names no location: no window
+    auto* map = dynamic_cast<GameMap*>(m_logic->m_stage_window);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->m_owner, m_logic.get());
+    EXPECT_TRUE(map->m_travel_mode);
+    EXPECT_TRUE(map->m_travelling);
+    ASSERT_NE(map->m_route, nullptr);
+    EXPECT_EQ(map->m_route->size(), 4u);
+    EXPECT_EQ(map->m_state, FORM_STATE_APPEAR);
+    Run(3);
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_STAGE); // the route is still drawn
+
+    // The press after the route: state 5, then the map disables itself; the next level loads under it.
+    map->SetState(GameMap::FORM_STATE_DONE);
+    map->SetEnabled(false);
+    Run();
+    EXPECT_EQ(m_logic->m_stage_window, map);
+    EXPECT_NE(m_logic->m_state, GameLogic::STATE_TRAVEL);
+    Run(2);
+    EXPECT_EQ(LevelName(), "location_2");
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    EXPECT_EQ(m_logic->m_stage_window, nullptr);
+}
+
+// A hint's effect runs at the first target of the item search and the panel points there; none is started
+// while one runs, and it goes when the game leaves play.
+TEST_F(GameLogicTest, TheHintEffectStartsAtTheTargetOnceAndEndsOutsidePlay) {
+    ParticleFileDescription particles;
+    particles.parameters.pool_size = 16;
+    particles.parameters.emission_time = 2.0f;
+    cMemoryStream bytes;
+    ASSERT_TRUE(WriteParticleSystem(particles, bytes));
+    WriteFile("data/particle systems/hint_effect.psf",
+              std::string(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize()));
+    Start("<stage><location name=\"location_1\"/></stage>");
+    WriteLocation("location_1", "location_1", {"b_back", "i_door"},
+                  "onload\n    enable door\nclick\n    [door] addinventory coin\n");
+    m_logic->OnEnter();
+    Run(2);
+    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    const cVector3 door = m_logic->m_location->FindObject("door")->GetBoundsCentre();
+    cVector3 target;
+    ASSERT_TRUE(m_logic->ShowHintEffect(m_panel->m_form, target));
+    EXPECT_FLOAT_EQ(target.x, door.x);
+    EXPECT_FLOAT_EQ(target.y, door.y);
+    EXPECT_FLOAT_EQ(target.z, 0.0f);
+    EXPECT_TRUE(m_panel->m_hint_arrows[0] == nullptr || m_panel->m_hint_arrows[0]->m_visible);
+    ASSERT_NE(m_logic->m_hint_effect, nullptr);
+    cVector3 again;
+    EXPECT_FALSE(m_logic->ShowHintEffect(m_panel->m_form, again));
+    Run(); // still emitting while the level plays
+    EXPECT_NE(m_logic->m_hint_effect, nullptr);
+    m_logic->m_state = GameLogic::STATE_TRAVEL;
+    Run();
+    EXPECT_EQ(m_logic->m_hint_effect, nullptr);
+}
+
+// The i-spy state holds the level while the search runs, also while a search window has hidden the hint
+// map, and the search's clock runs on the frame time.
+TEST_F(GameLogicTest, TheISpyStateLastsAsLongAsTheHintMapsModeAndItsClockRuns) {
+    Start("<stage><location name=\"location_1\"/></stage>");
+    m_logic->OnEnter();
+    Run(2);
+    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    m_logic->StartISpy();
+    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_ISPY);
+    GameMap* map = m_panel->m_small_map;
+    ASSERT_TRUE(map->m_hint_mode);
+    const float start = m_panel->m_ispy_time_left;
+    map->SetVisible(false); // a search window is shown
+    Run(3);
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_ISPY);
+    EXPECT_LT(m_panel->m_ispy_time_left, start);
+    map->SetVisible(true);
+    map->Hide(); // the search ends
+    Run();
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
 }

@@ -1,14 +1,23 @@
 // The amulet and medallion cards: their flights, the profile flags their completions set, and the lion's
 // amulet given back in a location without a lion.
+#include "game/Sources/location/itemsearchresult.h"
 #include "game/Sources/panel/panel_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The game logic as the hint buttons see it: the level it holds.
+// The game logic as the hint buttons see it: the level it holds and its hint's target.
 class HintOwner : public GamePanelOwner {
 public:
+    bool ShowHintEffect(GUIWindow*, cVector3& target) override {
+        SearchEntry entry;
+        if (!m_location || !FindHintTarget(*m_location, entry))
+            return false;
+        target = entry.m_point;
+        GamePanel::Existing()->ShowItemHint(entry.m_use_item, target, nullptr);
+        return true;
+    }
     void SaveGame() override {}
     void FadeToMenu() override {}
     void PlayStage(const std::vector<std::string>&, bool) override {}

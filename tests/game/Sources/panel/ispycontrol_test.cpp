@@ -20,9 +20,15 @@ public:
         if (m_panel)
             m_panel->StartGetHintGame();
     }
+    void AskYesNo(const std::string& title_id, const std::string& text_id, const cDelegatePtr& on_yes) override {
+        m_question = title_id + " " + text_id;
+        m_on_yes = on_yes;
+    }
     GamePanel* m_panel = nullptr;
     int m_index = 2;
     int m_started = 0;
+    std::string m_question;
+    cDelegatePtr m_on_yes;
 };
 
 } // namespace
@@ -133,4 +139,23 @@ TEST_F(ISpyControlTest, ASearchWhoseFormsAreMissingOffersNothing) {
     EXPECT_TRUE(panel->m_small_map->m_offered_games.empty());
     EXPECT_FALSE(panel->m_small_map->Refresh());
     EXPECT_EQ(m_profile.m_progress.m_hints, 0);
+}
+
+// The leave button asks first; the search runs on under the question and ends on the yes answer.
+TEST_F(ISpyControlTest, LeavingTheSearchAsksAndEndsItOnlyOnYes) {
+    GamePanel* panel = MakeISpyPanel(1);
+    panel->OnGetHint(0);
+    ASSERT_TRUE(panel->IsISpyRunning());
+    panel->OnExitGetHint(0);
+    EXPECT_EQ(m_owner.m_question, "EXIT_TITLE ispy_exit");
+    EXPECT_TRUE(panel->IsISpyRunning());
+    const float before = panel->m_ispy_time_left;
+    panel->Update(0.5f);
+    EXPECT_LT(panel->m_ispy_time_left, before); // the clock runs on under the box
+    ASSERT_TRUE(m_owner.m_on_yes);
+    InvokeDelegate(m_owner.m_on_yes, 0);
+    EXPECT_FALSE(panel->IsISpyRunning());
+    EXPECT_FALSE(panel->m_ispy_won);
+    for (GUIWindow* button : panel->m_hint_buttons)
+        EXPECT_TRUE(button->m_enabled);
 }

@@ -1,5 +1,6 @@
 #include "game/minigames/puzzles/minigamesafe.h"
 
+#include "engine/core/config.h"
 #include "game/minigames/minigamefactory.h"
 #include "gui/sources/resources/scene_fixture.h"
 
@@ -76,4 +77,18 @@ TEST_F(MiniGameSafeTest, AFormWithoutEnterKeyDoesNotStart) {
     Load(false);
     EXPECT_EQ(safe->GetResult(), "");
     EXPECT_NE(safe->m_state, FORM_STATE_APPEAR);
+}
+
+// The combination is a setting; a value that is not a number of at most six digits keeps the built-in one.
+TEST_F(MiniGameSafeTest, TheCombinationIsASetting) {
+    const struct {
+        const char* setting;
+        const char* winning;
+    } cases[] = {{"271828", "271828e"}, {"12a4", "6038e"}, {"1234567", "6038e"}, {"\xd0\x9f", "6038e"}};
+    for (const auto& c : cases) {
+        cConfig::Instance()->Set("safe_combination", c.setting);
+        Load();
+        Type(c.winning);
+        EXPECT_EQ(safe->GetResult(), "win") << c.setting;
+    }
 }

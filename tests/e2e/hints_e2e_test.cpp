@@ -1,0 +1,181 @@
+// The real program on the sample game under Xvfb: a hint spent in the study puts its arrow on a thing that
+// can be taken, and the i-spy search, started with the lens the book gives, is won and pays its hints.
+#include "e2e_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+
+// Window pixels (y down) of the panel's buttons, as the sample's models place them.
+constexpr int HINT_Y = 697;
+constexpr int FIRST_HINT_X = 859; // hint_0; each next one 30 pixels to the right
+constexpr int LENS_X = 124, LENS_Y = 717;
+// The marker of the first location on the small map.
+constexpr int GATE_MARKER_X = 278, GATE_MARKER_Y = 227;
+
+// The hero's opening phrases, read with two clicks.
+void ReadOpening(const XServer& x) {
+    Click(x, 900, 650);
+    Click(x, 900, 650);
+}
+
+// A golden hint star in the button at that index.
+bool HintShown(const fs::path& shot, int index) {
+    const std::string rgb = Pixel(shot, FIRST_HINT_X + 30 * index, HINT_Y);
+    return Channel(rgb, 0) > 200 && Channel(rgb, 1) > 170 && Channel(rgb, 2) < 140;
+}
+
+// The text after the last occurrence of prefix in the log, up to the end of its line.
+std::string LastLogValue(const std::string& prefix) {
+    const std::string log = Log();
+    const size_t at = log.rfind(prefix);
+    if (at == std::string::npos)
+        return {};
+    const size_t start = at + prefix.size();
+    const size_t end = log.find_first_of("<\r\n", start);
+    return log.substr(start, end - start);
+}
+
+struct Thing {
+    std::string name;
+    int x;
+    int y;
+};
+
+// The things of a search form as its model sources place them, in window pixels (y down).
+std::vector<Thing> SearchThings(const std::string& form) {
+    std::string folder = form;
+    for (char& c : folder)
+        if (c == '\\')
+            c = '/';
+    const fs::path root = fs::path(QV_SOURCE_DIR) / "content" / "data" / folder;
+    std::vector<Thing> things;
+    std::ifstream list(root.string() + ".resource");
+    std::string line;
+    while (std::getline(list, line)) {
+        const size_t at = line.find("<window name=\"");
+        if (at == std::string::npos || line.find("item=\"true\"") == std::string::npos)
+            continue;
+        const size_t start = at + 14;
+        const std::string name = line.substr(start, line.find('"', start) - start);
+        std::ifstream model(root / (name + ".model"));
+        std::string model_line;
+        while (std::getline(model, model_line))
+            if (model_line.rfind("box ", 0) == 0) {
+                std::istringstream box(model_line.substr(4));
+                float x0, y0, z0, x1, y1;
+                box >> x0 >> y0 >> z0 >> x1 >> y1;
+                things.push_back({name, static_cast<int>((x0 + x1) / 2), 768 - static_cast<int>((y0 + y1) / 2)});
+                break;
+            }
+    }
+    return things;
+}
+
+class Hints : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveXTools())
+            GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
+        ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "get_hint")) << "the sample data is not built";
+        fs::remove_all(UserFolder()); // every test starts with no player
+        m_x = std::make_unique<XServer>();
+        ASSERT_TRUE(m_x->m_ready);
+        UseXServer(*m_x);
+        m_pid = StartProgram(HomeLaunch());
+        ASSERT_GT(m_pid, 0);
+        ASSERT_TRUE(StartNewGame(*m_x, "Player")) << Log();
+        ReadOpening(*m_x);
+    }
+    void TearDown() override {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            EXPECT_EQ(WaitForExit(m_pid, seconds(20)), 0);
+        }
+    }
+    std::unique_ptr<XServer> m_x;
+    pid_t m_pid = -1;
+    fs::path m_clock;
+};
+
+} // namespace
+
+TEST_F(Hints, ASpentHintPutsItsArrowOnAThingThatCanBeTaken) {
+    const fs::path before = Shot(*m_x, "hints_before");
+    ASSERT_TRUE(HintShown(before, 0) && HintShown(before, 1)) << "a new game holds two hints";
+    EXPECT_FALSE(HintShown(before, 2));
+
+    Click(*m_x, FIRST_HINT_X, HINT_Y);
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Hint: "); }, seconds(10))) << Log();
+    std::this_thread::sleep_for(milliseconds(900)); // the arrow fades in
+    const fs::path shot = Shot(*m_x, "hints_arrow");
+    const std::string value = LastLogValue("Hint: ");
+    char name[64] = {};
+    int tx = 0, ty = 0;
+    ASSERT_EQ(std::sscanf(value.c_str(), "%63s at %d %d", name, &tx, &ty), 3) << value;
+    bool findable = false;
+    for (const Find& find : FINDS)
+        findable = findable || std::string(name) == find.name;
+    EXPECT_TRUE(findable) << name;
+    // The arrow's shaft stands orange above the target; one hint is spent.
+    const std::string arrow = Pixel(shot, tx, 768 - ty - 60);
+    EXPECT_GT(Channel(arrow, 0), 200) << arrow;
+    EXPECT_LT(Channel(arrow, 2), 110) << arrow;
+    EXPECT_TRUE(HintShown(shot, 1));
+    EXPECT_FALSE(HintShown(shot, 0));
+
+    // The target under the arrow is taken by a click.
+    Click(*m_x, tx, 768 - ty);
+    EXPECT_TRUE(WaitUntil([&] { return LogHas(std::string("Click: ") + name); }, seconds(10))) << Log();
+    EXPECT_FALSE(LogHas("): Error")) << Log();
+}
+
+TEST_F(Hints, TheISpySearchIsWonAndPaysTwoHints) {
+    // The key ends the first help; the book gives the lens, whose flight unlocks the i-spy button.
+    Click(*m_x, 360, 577);
+    std::this_thread::sleep_for(milliseconds(1200));
+    Click(*m_x, 412, 417);
+    for (int i = 0; i < 5 && !LogHas("I-spy search offered: "); ++i) {
+        std::this_thread::sleep_for(milliseconds(1500));
+        Click(*m_x, LENS_X, LENS_Y);
+    }
+    ASSERT_TRUE(WaitUntil([] { return LogHas("I-spy search offered: "); }, seconds(10))) << Log();
+    const std::string form = LastLogValue("I-spy search offered: ");
+    std::this_thread::sleep_for(milliseconds(1500));
+    Shot(*m_x, "ispy_map");
+    Click(*m_x, 900, 650); // the hero's phrase on the map
+    std::this_thread::sleep_for(milliseconds(800));
+    Click(*m_x, GATE_MARKER_X, GATE_MARKER_Y);
+    std::this_thread::sleep_for(milliseconds(2500)); // the picture sweeps in
+    Shot(*m_x, "ispy_search");
+
+    const std::vector<Thing> things = SearchThings(form);
+    ASSERT_EQ(things.size(), 10u) << form;
+    // Every thing of the picture is clicked once; the two not named are misses, more than a second apart.
+    for (const Thing& thing : things) {
+        Click(*m_x, thing.x, thing.y);
+        std::this_thread::sleep_for(milliseconds(700));
+        if (&thing == &things[4])
+            m_clock = Shot(*m_x, "ispy_clock");
+    }
+    ASSERT_TRUE(WaitUntil([] { return LogHas("I-spy search won"); }, seconds(15))) << Log();
+    std::this_thread::sleep_for(milliseconds(5000)); // the window sweeps out, the hints fly in
+    const fs::path after = Shot(*m_x, "ispy_after");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(HintShown(after, i)) << i;
+    EXPECT_FALSE(HintShown(after, 4));
+    EXPECT_FALSE(LogHas("): Error")) << Log();
+}
