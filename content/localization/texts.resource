@@ -83,6 +83,10 @@
       <text id="scheme_1" text="Grandfather's plan of the house: the study below, the garden hall beside it and the attic above them both."/>
       <text id="scheme_2" text="The plan marks a hiding place in the attic, under the window."/>
       <text id="tut" text="What you find goes into the panel below. Click a thing there to take it in your hand."/>
+      <text id="ispy1" text="Each star here is a hint the search can pay. Find the things in the list below before the time runs out."/>
+      <text id="ispy2" text="Hurry: the second star is about to go."/>
+      <text id="ispy4" text="Stuck in one place? Go back to the map and try another."/>
+      <text id="ispyexit" text="This button leaves the search. The hints it could pay are lost."/>
       <text id="tutjournal" text="A piece of an old photograph went into your journal. Click the journal to look at it."/>
     </section>
     <section name="map">
@@ -258,6 +262,10 @@
       <text id="scheme_1" text="Дедушкин план дома: внизу кабинет, рядом садовый зал, а над ними чердак."/>
       <text id="scheme_2" text="На плане отмечен тайник на чердаке, под окном."/>
       <text id="tut" text="Всё найденное попадает на панель внизу. Нажмите на предмет там, чтобы взять его в руку."/>
+      <text id="ispy1" text="Каждая звезда здесь — подсказка, которую можно заработать. Найдите вещи из списка внизу, пока не вышло время."/>
+      <text id="ispy2" text="Скорее: вторая звезда вот-вот пропадёт."/>
+      <text id="ispy4" text="Застряли? Вернитесь на карту и попробуйте другое место."/>
+      <text id="ispyexit" text="Эта кнопка прекращает поиск. Подсказки за него пропадут."/>
       <text id="tutjournal" text="Кусочек старой фотографии попал в ваш дневник. Нажмите на дневник, чтобы посмотреть."/>
     </section>
     <section name="map">
