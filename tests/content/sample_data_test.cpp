@@ -1,7 +1,7 @@
 // The sample game's data as the content target built it beside the program, read through the program's
 // own resource groups and readers on the recording device: every document parses, every name that one
 // resource gives another resolves, both languages hold the same texts, and the location scripts name only
-// objects, close-ups and dialogs that their locations have.
+// objects, close-ups, dialogs and panel cards that their locations and the panel have.
 #include "engine/core/dataresource.h"
 #include "engine/core/fileutil.h"
 #include "engine/core/resourcemanager.h"
@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace {
@@ -35,6 +36,16 @@ namespace {
 // The object commands: each parameter is an object path.
 const std::set<std::string> OBJECT_COMMANDS = {"show",   "hide",    "flashshow", "flashhide",
                                                "enable", "disable", "isvisible", "isenable"};
+
+// The panel element that each card flies to or from.
+const std::map<std::string, std::string> CARD_ELEMENTS = {{"add_map", "map"},
+                                                          {"add_lens", "get_hint"},
+                                                          {"add_hint", "hint_0"},
+                                                          {"add_locket", "medalion_full"},
+                                                          {"add_locket_half", "medalion_half"},
+                                                          {"remove_locket_half", "medalion_half"},
+                                                          {"add_lion_amulet", "amulet"},
+                                                          {"remove_lion_amulet", "amulet"}};
 
 class SampleDataTest : public GUITest {
 protected:
@@ -220,6 +231,13 @@ void SampleDataTest::CheckScripts(const std::string& folder, const std::vector<s
     const cXmlNode* texts[] = {ChildElement(Document("levels\\text\\en\\locations"), "location", folder),
                                ChildElement(Document("levels\\text\\ru\\locations"), "location", folder)};
     ASSERT_TRUE(texts[0] && texts[1]) << folder;
+    std::set<std::string> panel_elements;
+    cGUIFormResource* panel = m_manager->GetForm("gui\\game_panel\\game_panel");
+    ASSERT_NE(panel, nullptr);
+    for (const FormElementDescriptor& element : panel->m_root.children)
+        if (element.attributes.count("model"))
+            panel_elements.insert(element.name);
+    ReleaseResource(panel);
 
     for (const std::string& location : locations) {
         SCOPED_TRACE(location);
@@ -269,6 +287,17 @@ void SampleDataTest::CheckScripts(const std::string& folder, const std::vector<s
                 const std::string scene =
                     name[0] == '_' ? name.substr(1) + "\\" + name.substr(1) : folder + "\\" + name;
                 EXPECT_TRUE(SceneResource::Registry().count("levels\\" + scene)) << name;
+            } else if (node->m_type == "addcard") {
+                for (const scriptc::ScriptParam& param : node->m_params) {
+                    const auto element = CARD_ELEMENTS.find(param.m_text);
+                    if (element != CARD_ELEMENTS.end()) {
+                        EXPECT_TRUE(panel_elements.count(element->second)) << param.m_text;
+                    }
+                    // The amulet goes back to the location's lion.
+                    if (param.m_text == "remove_lion_amulet") {
+                        EXPECT_TRUE(objects.count("lion"));
+                    }
+                }
             } else if (node->m_type == "sound") {
                 for (const scriptc::ScriptParam& param : node->m_params)
                     EXPECT_TRUE(cSoundResource::Registry().count("audio\\game\\" + param.m_text)) << param.m_text;

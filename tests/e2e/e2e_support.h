@@ -198,6 +198,50 @@ inline bool ClickThroughStage(const XServer& x, const std::string& first_window,
     return WaitUntil([&] { return LogHas(until); }, seconds(10));
 }
 
+// The profile file of the player named "Player".
+inline fs::path PlayerFile() {
+    return UserFolder() / "usersdata" / "profiles" / "8010897121101114.prf";
+}
+
+// The saved game moved from the study to the attic: the profile ends with the current location's name.
+inline bool MoveSavedGameToTheAttic(const fs::path& file) {
+    std::string profile = ReadWholeFile(file);
+    const std::string study = Le32(10) + "location_1";
+    if (profile.size() < study.size() || profile.compare(profile.size() - study.size(), study.size(), study) != 0)
+        return false;
+    profile.replace(profile.size() - study.size(), study.size(), Le32(10) + "location_3");
+    WriteWholeFile(file, profile);
+    return true;
+}
+
+// A game resumed in the attic: a first run makes the player "Player" and saves the game at exit, the saved
+// game is moved to the attic, and a second run, pid, continues it there with a fresh log. False, with no
+// run left, when a step fails.
+inline bool ResumeInTheAttic(const XServer& x, const ProgramLaunch& launch, pid_t& pid) {
+    pid = -1;
+    const pid_t first = StartProgram(launch);
+    if (first <= 0)
+        return false;
+    const bool started = StartNewGame(x, "Player");
+    kill(first, SIGTERM);
+    if (WaitForExit(first, seconds(20)) != 0 || !started || !MoveSavedGameToTheAttic(PlayerFile()))
+        return false;
+    fs::remove(UserFolder() / "qvlmar.html");
+    pid = StartProgram(launch);
+    if (pid <= 0)
+        return false;
+    std::this_thread::sleep_for(LOGO_TIME);
+    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y); // the player is current already
+    if (!WaitUntil([] { return LogHas("Location loaded: location_3\\location_3"); }, seconds(30))) {
+        kill(pid, SIGTERM);
+        WaitForExit(pid, seconds(20));
+        pid = -1;
+        return false;
+    }
+    std::this_thread::sleep_for(milliseconds(1500)); // the loading cover fades out
+    return true;
+}
+
 // The comics between the study and the garden hall.
 constexpr const char* STUDY_TO_HALL_COMICS = "gui\\comics\\comics_1";
 

@@ -35,17 +35,6 @@ Point SafeKey(char key) {
     return {422 + 90 * (d % 3), 308 + 90 * (d / 3)};
 }
 
-// The saved game moved to the attic: the profile ends with the current location's name.
-bool MoveSavedGameToTheAttic(const fs::path& file) {
-    std::string profile = ReadWholeFile(file);
-    const std::string study = Le32(10) + "location_1";
-    if (profile.size() < study.size() || profile.compare(profile.size() - study.size(), study.size(), study) != 0)
-        return false;
-    profile.replace(profile.size() - study.size(), study.size(), Le32(10) + "location_3");
-    WriteWholeFile(file, profile);
-    return true;
-}
-
 } // namespace
 
 TEST(SafeE2E, TheNumberOnThePaintingOpensTheAtticSafe) {
@@ -56,23 +45,9 @@ TEST(SafeE2E, TheNumberOnThePaintingOpensTheAtticSafe) {
     ASSERT_TRUE(x.m_ready);
     UseXServer(x);
 
-    // A first run makes the player and saves the game at exit; the saved game then stands in the attic.
-    ProgramLaunch launch = HomeLaunch();
-    const pid_t first = StartProgram(launch);
-    ASSERT_GT(first, 0);
-    ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
-    kill(first, SIGTERM);
-    ASSERT_EQ(WaitForExit(first, seconds(20)), 0);
-    const fs::path profile = UserFolder() / "usersdata" / "profiles" / "8010897121101114.prf";
-    ASSERT_TRUE(MoveSavedGameToTheAttic(profile));
-
-    fs::remove(UserFolder() / "qvlmar.html");
-    const pid_t pid = StartProgram(launch);
-    ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(LOGO_TIME);
-    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y); // the player is current already
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_3\\location_3"); }, seconds(30))) << Log();
-    std::this_thread::sleep_for(milliseconds(1500));
+    pid_t pid = -1;
+    ASSERT_TRUE(ResumeInTheAttic(x, HomeLaunch(), pid)) << Log();
+    const fs::path profile = PlayerFile();
     const auto click = [&](Point point) { Click(x, point.x, point.y); };
     click(EMPTY_FLOOR); // the opening phrase
     click(EMPTY_FLOOR);

@@ -69,9 +69,17 @@ cVector3 FlyItem::PositionAt(float timer) const {
 }
 
 void FlyItem::Place(const cVector3& point, float growth) {
-    const cVector3 centre = m_model ? m_model->m_bounds.m_center : cVector3();
-    // The model's centre comes to the point.
-    cMatrix4 matrix = cMatrix4::FromPositionScale(point - centre, cVector3(m_scale, m_scale, 1.0f));
+    // The model's own centre, scaled as the matrix below scales it, comes to the point. The centre is taken
+    // from the model's local box: its world box follows the window's last matrix, which this one replaces.
+    cVector3 centre;
+    if (m_model) {
+        BoundingBox box;
+        m_model->ComputeLocalBounds(box);
+        centre = (box.m_local_min + box.m_local_max) * 0.5f;
+    }
+    const float scale = m_scale * growth;
+    const cVector3 position(point.x - centre.x * scale, point.y - centre.y * scale, point.z - centre.z);
+    cMatrix4 matrix = cMatrix4::FromPositionScale(position, cVector3(m_scale, m_scale, 1.0f));
     for (int column = 0; column < 3; ++column) {
         matrix.At(0, column) *= growth;
         matrix.At(1, column) *= growth;

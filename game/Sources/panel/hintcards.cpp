@@ -71,11 +71,13 @@ bool GamePanel::AddPanelCard(const std::string& name, const cVector3& origin) {
     cVector3 to = ModelCentre(window);
     std::string text;
     if (kind == FLY_SCENE_OBJECT) {
-        // The amulet goes back to the lion of the scene; without one nothing flies.
+        // The amulet goes back to the lion of the scene; without one nothing flies. It leaves the panel at
+        // once, as its flag does, so that the panel shows what the profile holds.
         Location* location = m_game_logic ? m_game_logic->GetLocation() : nullptr;
         ModelInstance* lion = location ? location->FindObjectModel("lion") : nullptr;
         if (profile)
             profile->m_progress.m_amulet = false;
+        SetChildVisible(element, false);
         UpdateHintButtons();
         if (!lion) {
             QV_LOG_ERROR("card %s: no object lion", name.c_str());

@@ -1,8 +1,9 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The game panel below every location: the strip, nine inventory slots with their counters, five hint
-     buttons, the game-menu button and the journal button; the map and i-spy buttons, the hint arrows, and
-     the i-spy layout (the list of things to find, the clock, the leave button, the way back to the map and
-     the places of the hints a search can pay). -->
+     buttons, the game-menu button and the journal button; the medallion (its half, then the whole) and the
+     lion amulet beside the game-menu button; the map and i-spy buttons, the hint arrows, and the i-spy
+     layout (the list of things to find, the clock, the leave button, the way back to the map and the
+     places of the hints a search can pay). -->
 <resources>
   <resource name="gui\game_panel\game_panel" type="form">
     <models>
@@ -55,7 +56,10 @@
       <model name="get_hint_exit_true" order="61"/>
       <model name="get_hint_exit_true_text" order="62"/>
       <model name="map_true" order="62"/>
-      <model name="journal" order="51"/>
+     buttons, the game-menu button and the journal button; the medallion (its half, then the whole) and the
+     lion amulet beside the game-menu button; the map and i-spy buttons, the hint arrows, and the i-spy
+     layout (the list of things to find, the clock, the leave button, the way back to the map and the
+     places of the hints a search can pay). -->
     </models>
     <shaders>
       <shader name="game_panel" diffuse="gui\game_panel\pictures\panel" clamp="1"/>
@@ -86,7 +90,10 @@
       <shader name="get_hint_panel_true" diffuse="gui\game_panel\pictures\ispy_panel" opacity="gui\game_panel\pictures\ispy_panel_opacity" clamp="1"/>
       <shader name="get_hint_exit_true" diffuse="gui\game_panel\pictures\ispy_button" opacity="gui\game_panel\pictures\ispy_button_opacity" clamp="1"/>
       <shader name="map_true" diffuse="gui\game_panel\pictures\map_button" opacity="gui\game_panel\pictures\map_button_opacity" clamp="1"/>
-      <shader name="journal" diffuse="gui\game_panel\pictures\journal_button" opacity="gui\game_panel\pictures\journal_button_opacity" clamp="1"/>
+     buttons, the game-menu button and the journal button; the medallion (its half, then the whole) and the
+     lion amulet beside the game-menu button; the map and i-spy buttons, the hint arrows, and the i-spy
+     layout (the list of things to find, the clock, the leave button, the way back to the map and the
+     places of the hints a search can pay). -->
     </shaders>
     <form>
       <window name="game_panel" model="game_panel"/>
@@ -139,7 +146,10 @@
       <button name="get_hint_exit_true" model="get_hint_exit_true"/>
       <static name="get_hint_exit_true_text" model="get_hint_exit_true_text" font_id="4" alignment="cc"/>
       <button name="map_true" model="map_true"/>
-      <button name="journal" model="journal"/>
+     buttons, the game-menu button and the journal button; the medallion (its half, then the whole) and the
+     lion amulet beside the game-menu button; the map and i-spy buttons, the hint arrows, and the i-spy
+     layout (the list of things to find, the clock, the leave button, the way back to the map and the
+     places of the hints a search can pay). -->
     </form>
   </resource>
 </resources>

@@ -1,7 +1,8 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The scenes of the level. -->
 <resources>
-  <!-- The attic: a locked chest with the crown in it, a painting and a wall safe. -->
+  <!-- The attic: a locked chest with the crown in it, a painting and a wall safe; the two halves of a
+       locket, and a stone lion whose amulet hangs on the wall ("lion" is the lion wearing it). -->
   <resource name="levels\location_3\location_3" type="scene">
     <models>
       <model name="b_room" order="0"/>
@@ -10,6 +11,11 @@
       <model name="i_painting" order="12"/>
       <model name="i_safe" order="13"/>
       <model name="f_safe_open" order="14"/>
+      <model name="i_locket_left" order="15"/>
+      <model name="i_locket_right" order="16"/>
+      <model name="i_amulet" order="17"/>
+      <model name="i_statue" order="18"/>
+      <model name="f_lion" order="19"/>
     </models>
     <shaders>
       <shader name="b_room" diffuse="levels\location_3\pictures\attic" clamp="1"/>
@@ -18,6 +24,11 @@
       <shader name="i_painting" diffuse="levels\location_3\pictures\painting" opacity="levels\location_3\pictures\painting_opacity" clamp="1"/>
       <shader name="i_safe" diffuse="levels\location_3\pictures\safe" opacity="levels\location_3\pictures\safe_opacity" clamp="1"/>
       <shader name="f_safe_open" diffuse="levels\location_3\pictures\safe_open" opacity="levels\location_3\pictures\safe_open_opacity" clamp="1"/>
+      <shader name="i_locket_left" diffuse="gui\game_panel\pictures\medallion_half" opacity="gui\game_panel\pictures\medallion_half_opacity" clamp="1"/>
+      <shader name="i_locket_right" diffuse="levels\location_3\pictures\locket_right" opacity="levels\location_3\pictures\locket_right_opacity" clamp="1"/>
+      <shader name="i_amulet" diffuse="gui\game_panel\pictures\amulet" opacity="gui\game_panel\pictures\amulet_opacity" clamp="1"/>
+      <shader name="i_statue" diffuse="levels\location_3\pictures\statue" opacity="levels\location_3\pictures\statue_opacity" clamp="1"/>
+      <shader name="f_lion" diffuse="levels\location_3\pictures\lion" opacity="levels\location_3\pictures\lion_opacity" clamp="1"/>
     </shaders>
   </resource>
   <!-- The painting up close; its first model is its frame. A label in the frame holds the safe's number. -->

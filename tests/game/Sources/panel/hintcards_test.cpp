@@ -1,5 +1,5 @@
 // The amulet and medallion cards: their flights, the profile flags their completions set, and the lion's
-// amulet given back in a location without a lion.
+// amulet given back, in a location with a lion and in one without.
 #include "game/Sources/location/itemsearchresult.h"
 #include "game/Sources/panel/panel_fixture.h"
 
@@ -44,6 +44,7 @@ protected:
         // A room whose item b can be taken, and one where nothing is left to do.
         WriteLocation("f", "room", {"i_a", "i_b"}, "onload\n    enable b\nclick\n    [b] addinventory key\n");
         WriteLocation("f", "idle", {"i_a", "i_b"}, "onload\n    enable b\n");
+        WriteLocation("f", "lion_room", {"i_a", "i_lion"}, "onload\n    enable lion\n");
         m_manager->AddGroup("data");
         m_group_added = true;
         m_panel = new GamePanel(); // the singleton list deletes it
@@ -97,6 +98,27 @@ TEST_F(HintCardsTest, TheAmuletWithoutALionIsAnErrorAndFliesNowhere) {
     m_panel->AddCard("remove_lion_amulet", cVector3(500, 400, 0), 1, nullptr);
     EXPECT_TRUE(m_panel->m_fly_items.empty());
     EXPECT_FALSE(m_profile.m_progress.m_amulet);
+}
+
+TEST_F(HintCardsTest, TheAmuletLeavesThePanelForTheLionWhoThenWearsIt) {
+    LocationObject* lion = Room(0, "lion_room")->FindObject("lion");
+    ASSERT_NE(lion, nullptr);
+    lion->SetShown(false);
+    m_panel->AddCard("add_lion_amulet", cVector3(500, 400, 0), 1, nullptr);
+    Land(*m_panel);
+    ASSERT_TRUE(Shown("amulet"));
+
+    m_panel->AddCard("remove_lion_amulet", cVector3(500, 400, 0), 1, nullptr);
+    EXPECT_FALSE(m_profile.m_progress.m_amulet);
+    EXPECT_FALSE(Shown("amulet")); // its flying copy takes its place
+    ASSERT_EQ(m_panel->m_fly_items.size(), 1u);
+    const cVector3 to = m_panel->m_fly_items[0]->m_destination;
+    const cVector3 centre = lion->GetBoundsCentre();
+    EXPECT_FLOAT_EQ(to.x, centre.x);
+    EXPECT_FLOAT_EQ(to.y, centre.y + 9.0f);
+    EXPECT_FALSE(lion->IsShown());
+    Land(*m_panel);
+    EXPECT_TRUE(lion->IsShown());
 }
 
 TEST_F(HintCardsTest, AHintFliesToTheFirstTargetAndTheArrowPointsThere) {

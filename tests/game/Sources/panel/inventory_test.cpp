@@ -148,3 +148,24 @@ TEST_F(InventoryTest, AFlightCompletesOnceWhenItsTimerReachesOneAndEndsWithoutAT
     EXPECT_FALSE(flight.Update(0.1f)); // no trail: over in the frame after arrival
     EXPECT_EQ(completions, 1);
 }
+
+TEST_F(InventoryTest, AFlightBringsItsModelsCentreToItsDestinationAsTheWindowsAreDrawn) {
+    Gain("key");
+    Land(*m_panel_under_test);
+    const ModelInstance* key = m_panel_under_test->m_entries.at(0).m_model;
+    ASSERT_NE(key, nullptr);
+    FlyItem flight(cVector3(500, 400, 0), cVector3(100, 100, 0), key, ProgressEntry{});
+    for (int frame = 0; frame < 40; ++frame) {
+        flight.Update(0.05f);
+        // As drawing does: the model takes the window's matrix, and its world box follows.
+        flight.m_model->m_world = flight.m_window->m_local;
+        flight.m_model->UpdateBoundingBox();
+        if (frame == 3) {
+            const cVector3 on_the_way = flight.PositionAt(flight.m_timer);
+            EXPECT_NEAR(flight.m_model->m_bounds.m_center.x, on_the_way.x, 0.5f);
+            EXPECT_NEAR(flight.m_model->m_bounds.m_center.y, on_the_way.y, 0.5f);
+        }
+    }
+    EXPECT_NEAR(flight.m_model->m_bounds.m_center.x, 500.0f, 0.5f);
+    EXPECT_NEAR(flight.m_model->m_bounds.m_center.y, 400.0f, 0.5f);
+}
