@@ -32,6 +32,7 @@
       <model name="hint_3" order="43"/>
       <model name="hint_4" order="44"/>
       <model name="game_menu" order="50"/>
+      <model name="journal" order="51"/>
       <model name="map" order="45"/>
       <model name="get_hint" order="45"/>
       <model name="hint_stroke_0" order="39"/>
@@ -56,10 +57,9 @@
       <model name="get_hint_exit_true" order="61"/>
       <model name="get_hint_exit_true_text" order="62"/>
       <model name="map_true" order="62"/>
-     buttons, the game-menu button and the journal button; the medallion (its half, then the whole) and the
-     lion amulet beside the game-menu button; the map and i-spy buttons, the hint arrows, and the i-spy
-     layout (the list of things to find, the clock, the leave button, the way back to the map and the
-     places of the hints a search can pay). -->
+      <model name="medalion_half" order="46"/>
+      <model name="medalion_full" order="46"/>
+      <model name="amulet" order="46"/>
     </models>
     <shaders>
       <shader name="game_panel" diffuse="gui\game_panel\pictures\panel" clamp="1"/>
@@ -78,6 +78,7 @@
       <shader name="hint_3" diffuse="gui\game_panel\pictures\hint" opacity="gui\game_panel\pictures\hint_opacity" clamp="1"/>
       <shader name="hint_4" diffuse="gui\game_panel\pictures\hint" opacity="gui\game_panel\pictures\hint_opacity" clamp="1"/>
       <shader name="game_menu" diffuse="gui\game_panel\pictures\menu_button" opacity="gui\game_panel\pictures\menu_button_opacity" clamp="1"/>
+      <shader name="journal" diffuse="gui\game_panel\pictures\journal_button" opacity="gui\game_panel\pictures\journal_button_opacity" clamp="1"/>
       <shader name="map" diffuse="gui\game_panel\pictures\map_button" opacity="gui\game_panel\pictures\map_button_opacity" clamp="1"/>
       <shader name="get_hint" diffuse="gui\game_panel\pictures\lens" opacity="gui\game_panel\pictures\lens_opacity" clamp="1"/>
       <shader name="hint_stroke_0" diffuse="gui\game_panel\pictures\hint_stroke" opacity="gui\game_panel\pictures\hint_stroke_opacity" clamp="1"/>
@@ -90,10 +91,9 @@
       <shader name="get_hint_panel_true" diffuse="gui\game_panel\pictures\ispy_panel" opacity="gui\game_panel\pictures\ispy_panel_opacity" clamp="1"/>
       <shader name="get_hint_exit_true" diffuse="gui\game_panel\pictures\ispy_button" opacity="gui\game_panel\pictures\ispy_button_opacity" clamp="1"/>
       <shader name="map_true" diffuse="gui\game_panel\pictures\map_button" opacity="gui\game_panel\pictures\map_button_opacity" clamp="1"/>
-     buttons, the game-menu button and the journal button; the medallion (its half, then the whole) and the
-     lion amulet beside the game-menu button; the map and i-spy buttons, the hint arrows, and the i-spy
-     layout (the list of things to find, the clock, the leave button, the way back to the map and the
-     places of the hints a search can pay). -->
+      <shader name="medalion_half" diffuse="gui\game_panel\pictures\medallion_half" opacity="gui\game_panel\pictures\medallion_half_opacity" clamp="1"/>
+      <shader name="medalion_full" diffuse="gui\game_panel\pictures\medallion_full" opacity="gui\game_panel\pictures\medallion_full_opacity" clamp="1"/>
+      <shader name="amulet" diffuse="gui\game_panel\pictures\amulet" opacity="gui\game_panel\pictures\amulet_opacity" clamp="1"/>
     </shaders>
     <form>
       <window name="game_panel" model="game_panel"/>
@@ -122,6 +122,7 @@
       <button name="hint_3" model="hint_3"/>
       <button name="hint_4" model="hint_4"/>
       <button name="game_menu" model="game_menu"/>
+      <button name="journal" model="journal"/>
       <button name="map" model="map"/>
       <button name="get_hint" model="get_hint"/>
       <window name="hint_stroke_0" model="hint_stroke_0" visible="false"/>
@@ -146,10 +147,9 @@
       <button name="get_hint_exit_true" model="get_hint_exit_true"/>
       <static name="get_hint_exit_true_text" model="get_hint_exit_true_text" font_id="4" alignment="cc"/>
       <button name="map_true" model="map_true"/>
-     buttons, the game-menu button and the journal button; the medallion (its half, then the whole) and the
-     lion amulet beside the game-menu button; the map and i-spy buttons, the hint arrows, and the i-spy
-     layout (the list of things to find, the clock, the leave button, the way back to the map and the
-     places of the hints a search can pay). -->
+      <window name="medalion_half" model="medalion_half" visible="false"/>
+      <window name="medalion_full" model="medalion_full" visible="false"/>
+      <window name="amulet" model="amulet" visible="false"/>
     </form>
   </resource>
 </resources>
