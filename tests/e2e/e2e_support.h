@@ -123,6 +123,13 @@ inline bool ShowsDialog(const fs::path& shot) {
     return Channel(rgb, 2) >= 55 && Channel(rgb, 0) <= 40 && Channel(rgb, 1) <= 45;
 }
 
+// The study's opening: the hero's two phrases, then the tutorial popup at the inventory that the next
+// click closes, each clicked away on the empty floor.
+inline void PassTheStudyIntro(const XServer& x) {
+    for (int i = 0; i < 3; ++i)
+        Click(x, 900, 650);
+}
+
 // Window pixels (y down) of the six things to find in the study.
 struct Find {
     const char* name;
@@ -309,6 +316,26 @@ inline std::vector<Thing> SearchThings(const std::string& form) {
             }
     }
     return things;
+}
+
+// Clicks away the search's first tutorial steps, one click each: the pointers, whose popup holds the
+// input until then, and the hero's phrase in its bubble at the top.
+inline void ClickAwayTutorialSteps(const XServer& x) {
+    size_t seen = 0;
+    for (int i = 0; i < 6; ++i) {
+        std::this_thread::sleep_for(milliseconds(900));
+        size_t shown = 0;
+        const std::string log = Log();
+        for (size_t at = log.find("Tutorial pointer: ispy"); at != std::string::npos;
+             at = log.find("Tutorial pointer: ispy", at + 1))
+            ++shown;
+        const std::string bubble = Pixel(Shot(x, "ispy_step"), 240, 180);
+        const bool phrase = Channel(bubble, 2) > Channel(bubble, 0) + 20;
+        if (shown == seen && !phrase)
+            return;
+        seen = shown;
+        Click(x, 512, 740);
+    }
 }
 
 } // namespace e2e

@@ -27,10 +27,9 @@ constexpr int LENS_X = 124, LENS_Y = 717;
 // The marker of the first location on the small map.
 constexpr int GATE_MARKER_X = 278, GATE_MARKER_Y = 227;
 
-// The hero's opening phrases, read with two clicks.
+// The hero's opening phrases and the pointer at the inventory, clicked away.
 void ReadOpening(const XServer& x) {
-    Click(x, 900, 650);
-    Click(x, 900, 650);
+    PassTheStudyIntro(x);
 }
 
 // A golden hint star in the button at that index.
@@ -114,6 +113,7 @@ TEST_F(Hints, TheISpySearchIsWonAndPaysTwoHints) {
     std::this_thread::sleep_for(milliseconds(800));
     Click(*m_x, GATE_MARKER_X, GATE_MARKER_Y);
     std::this_thread::sleep_for(milliseconds(2500)); // the picture sweeps in
+    ClickAwayTutorialSteps(*m_x);
     const fs::path search = Shot(*m_x, "ispy_search");
 
     const std::vector<Thing> things = SearchThings(form);

@@ -52,6 +52,10 @@ constexpr Point SOIL{500, 574};
 constexpr Point GEM{500, 568};
 constexpr Point DOOR{680, 408};
 constexpr Point BESIDE_LETTER{900, 300};
+constexpr Point PHOTO_LEFT{324, 620};
+constexpr Point JOURNAL_BUTTON{27, 717};
+constexpr Point LEFT_PAGE{200, 630};
+constexpr Point BESIDE_THE_BOOK{1000, 380};
 // The panel's first hint button, its lens (the i-spy search) and map buttons; the gate's marker on the
 // town map, and the arrow over the house on the small map.
 constexpr Point HINT_BUTTON{859, 697};
@@ -226,11 +230,8 @@ protected:
         Settle(1500); // the loading cover fades out
     }
 
-    // The hero's two opening phrases.
-    void ReadOpening() {
-        At(READ_ON);
-        At(READ_ON);
-    }
+    // The hero's two opening phrases and the pointer at the inventory.
+    void ReadOpening() { PassTheStudyIntro(*m_x); }
     // The study's finds, from one to another of FINDS.
     void StudyFinds(size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
@@ -285,6 +286,7 @@ protected:
         Settle(800);
         At(GATE_MARKER);
         Settle(2500); // the picture sweeps in
+        ClickAwayTutorialSteps(*m_x);
         Look("ispy_search");
         const std::vector<Thing> things = SearchThings(form);
         ASSERT_FALSE(things.empty()) << form;
@@ -391,6 +393,21 @@ protected:
             }
     }
 
+    // The first piece of the torn photograph goes to the journal, whose button then opens it; after the
+    // hero's word on it, a click beside the book closes it.
+    void Journal() {
+        ASSERT_NO_FATAL_FAILURE(Take(PHOTO_LEFT, "photo_left"));
+        Settle(3500);
+        Look("journal_pointer");
+        At(JOURNAL_BUTTON);
+        Settle(1500);
+        const std::string page = Pixel(Look("journal"), LEFT_PAGE.x, LEFT_PAGE.y);
+        EXPECT_GT(Channel(page, 0), 220) << "no journal page: " << page;
+        At(LEFT_PAGE);
+        At(BESIDE_THE_BOOK);
+        Settle(1500);
+        EXPECT_NE(Pixel(Look("journal_closed"), LEFT_PAGE.x, LEFT_PAGE.y), page) << "the journal stays";
+    }
     // The hall's phrase, the vase's hint card and the shovel into the last slot.
     void HallVaseAndShovel() {
         const std::string wall = Pixel(Look("hall_wall"), 600, 250);
@@ -524,6 +541,7 @@ TEST_F(PlayThrough, TheSampleGameFromTheFirstStartToTheCredits) {
 
     // Halfway through the hall the player leaves, and the next start goes on from the save.
     ASSERT_NO_FATAL_FAILURE(HallVaseAndShovel());
+    ASSERT_NO_FATAL_FAILURE(Journal());
     ASSERT_NO_FATAL_FAILURE(LeaveThroughAltF4());
     ExpectNoErrorEntry();
     {
