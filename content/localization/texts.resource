@@ -61,6 +61,34 @@
     <section name="minigames">
       <text id="notebook_chief" text="Tuesday. The key stays with the miller until dawn."/>
     </section>
+    <section name="journal">
+      <text id="diary_story" text="Story"/>
+      <text id="diary_pictures" text="Pictures"/>
+      <text id="diary_scheme" text="Scheme"/>
+      <text id="diary_petition" text="Petition"/>
+      <text id="diary_view" text="Replay"/>
+      <text id="diary_story_title" text="The story so far"/>
+      <text id="diary_pictures_title" text="Pictures"/>
+      <text id="diary_scheme_title" text="The scheme"/>
+      <text id="diary_goals_title" text="Aims"/>
+      <text id="comics_text_1" text="In the study I gathered Grandfather's things, opened his drawer with the key and found his note."/>
+      <text id="comics_text_2" text="In the garden hall I dug up a green gem, and the letter behind the door sent me up to the attic."/>
+      <text id="petition" text="Petition"/>
+      <text id="petition_main" text="We, the neighbours of the old house, ask that the garden hall stays open to everyone who loves flowers."/>
+      <text id="petition_1" text="The gardener and the baker have signed it."/>
+      <text id="petition_2" text="Still two names. The teacher has promised to sign."/>
+      <text id="petition_3" text="Three names now. The teacher signed today."/>
+      <text id="petition_4" text="Four names. Only one more is needed."/>
+      <text id="petition_5" text="All five names are there. The hall stays open!"/>
+      <text id="scheme_1" text="Grandfather's plan of the house: the study below, the garden hall beside it and the attic above them both."/>
+      <text id="scheme_2" text="The plan marks a hiding place in the attic, under the window."/>
+      <text id="tut" text="What you find goes into the panel below. Click a thing there to take it in your hand."/>
+      <text id="ispy1" text="Each star here is a hint the search can pay. Find the things in the list below before the time runs out."/>
+      <text id="ispy2" text="Hurry: the second star is about to go."/>
+      <text id="ispy4" text="Stuck in one place? Go back to the map and try another."/>
+      <text id="ispyexit" text="This button leaves the search. The hints it could pay are lost."/>
+      <text id="tutjournal" text="A piece of an old photograph went into your journal. Click the journal to look at it."/>
+    </section>
     <section name="map">
       <text id="gate" text="Town gate"/>
       <text id="house" text="Family house"/>
@@ -211,6 +239,34 @@
     </section>
     <section name="minigames">
       <text id="notebook_chief" text="Вторник. Ключ у мельника до рассвета."/>
+    </section>
+    <section name="journal">
+      <text id="diary_story" text="История"/>
+      <text id="diary_pictures" text="Снимки"/>
+      <text id="diary_scheme" text="Схема"/>
+      <text id="diary_petition" text="Петиция"/>
+      <text id="diary_view" text="Повтор"/>
+      <text id="diary_story_title" text="Что было до сих пор"/>
+      <text id="diary_pictures_title" text="Снимки"/>
+      <text id="diary_scheme_title" text="Схема"/>
+      <text id="diary_goals_title" text="Цели"/>
+      <text id="comics_text_1" text="В кабинете я собрал дедушкины вещи, открыл ключом его ящик и нашёл записку."/>
+      <text id="comics_text_2" text="В садовом зале я выкопал зелёный камень, а письмо за дверью позвало меня на чердак."/>
+      <text id="petition" text="Петиция"/>
+      <text id="petition_main" text="Мы, соседи старого дома, просим, чтобы садовый зал оставался открытым для всех, кто любит цветы."/>
+      <text id="petition_1" text="Подписали садовник и пекарь."/>
+      <text id="petition_2" text="Пока два имени. Учительница обещала подписать."/>
+      <text id="petition_3" text="Уже три имени. Сегодня подписала учительница."/>
+      <text id="petition_4" text="Четыре имени. Нужно ещё одно."/>
+      <text id="petition_5" text="Все пять имён собраны. Зал остаётся открытым!"/>
+      <text id="scheme_1" text="Дедушкин план дома: внизу кабинет, рядом садовый зал, а над ними чердак."/>
+      <text id="scheme_2" text="На плане отмечен тайник на чердаке, под окном."/>
+      <text id="tut" text="Всё найденное попадает на панель внизу. Нажмите на предмет там, чтобы взять его в руку."/>
+      <text id="ispy1" text="Каждая звезда здесь — подсказка, которую можно заработать. Найдите вещи из списка внизу, пока не вышло время."/>
+      <text id="ispy2" text="Скорее: вторая звезда вот-вот пропадёт."/>
+      <text id="ispy4" text="Застряли? Вернитесь на карту и попробуйте другое место."/>
+      <text id="ispyexit" text="Эта кнопка прекращает поиск. Подсказки за него пропадут."/>
+      <text id="tutjournal" text="Кусочек старой фотографии попал в ваш дневник. Нажмите на дневник, чтобы посмотреть."/>
     </section>
     <section name="map">
       <text id="gate" text="Городские ворота"/>

@@ -89,9 +89,11 @@ void HelpWindow::Show() {
 }
 
 void HelpWindow::Hide() {
+    // The popup that held its own input gives it back along the parent chain.
     if (m_capture) {
         m_capture = nullptr;
-        SetCapture(this, nullptr);
+        if (m_parent && m_parent->m_capture == this)
+            SetCapture(m_parent, nullptr);
     }
     m_shown = false;
     SetState(FORM_STATE_DISAPPEAR);

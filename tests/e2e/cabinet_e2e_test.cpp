@@ -158,9 +158,9 @@ TEST_F(CabinetE2E, TheSparePartsAndTheRaysAreSolvedInTheCabinet) {
     // Past the logo, the menu asks for a first name; then a new game.
     ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
 
-    // Two clicks read the opening dialog; the cabinet token lies on the floor at the right, above the panel.
-    Click(x, 900, 650);
-    Click(x, 900, 650);
+    // The opening dialog and the inventory pointer are clicked away; the cabinet token lies on the floor at the right,
+    // above the panel.
+    PassTheStudyIntro(x);
     Click(x, 818, 628);
     ASSERT_TRUE(WaitUntil([] { return LogHas("Click: cabinet"); }, seconds(10))) << Log();
     std::this_thread::sleep_for(milliseconds(1500)); // the close-up opens

@@ -120,6 +120,13 @@ inline bool ShowsDialog(const fs::path& shot) {
     return Channel(rgb, 2) >= 55 && Channel(rgb, 0) <= 40 && Channel(rgb, 1) <= 45;
 }
 
+// The study's opening: the hero's two phrases, then the tutorial popup at the inventory that the next
+// click closes, each clicked away on the empty floor.
+inline void PassTheStudyIntro(const XServer& x) {
+    for (int i = 0; i < 3; ++i)
+        Click(x, 900, 650);
+}
+
 // Window pixels (y down) of the six things to find in the study.
 struct Find {
     const char* name;

@@ -44,10 +44,9 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     const std::string key_before = Pixel(before, 370, 578);
     EXPECT_GT(Channel(key_before, 0), 200) << key_before; // the brass key
 
-    // Two clicks read the opening dialog, then every find is clicked once.
+    // The opening dialog and the inventory pointer are clicked away, then every find is clicked once.
     auto click = [&](int px, int py) { Click(x, px, py); };
-    click(900, 650);
-    click(900, 650);
+    PassTheStudyIntro(x);
     // A find fades out for a second, and the script takes no other click until it has gone.
     for (const Find& find : FINDS) {
         click(find.x, find.y);

@@ -62,8 +62,9 @@ TEST(FullScreen, ScaledPictureFillsTheDisplayBetweenBarsAndClicksMapBack) {
     EXPECT_NE(Pixel(shot, BAR + 2, ScreenY(720)), "0,0,0");
     EXPECT_NE(Pixel(shot, 1920 - BAR - 3, ScreenY(720)), "0,0,0");
 
-    click(900, 650);
-    click(900, 650);
+    // The opening dialog and the pointer at the inventory.
+    for (int i = 0; i < 3; ++i)
+        click(900, 650);
     click(360, 577);
     EXPECT_TRUE(WaitUntil([] { return LogHas("Click: key"); }, seconds(10))) << Log();
 

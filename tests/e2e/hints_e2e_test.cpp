@@ -27,10 +27,29 @@ constexpr int LENS_X = 124, LENS_Y = 717;
 // The marker of the first location on the small map.
 constexpr int GATE_MARKER_X = 278, GATE_MARKER_Y = 227;
 
-// The hero's opening phrases, read with two clicks.
+// The hero's opening phrases and the pointer at the inventory, clicked away.
 void ReadOpening(const XServer& x) {
-    Click(x, 900, 650);
-    Click(x, 900, 650);
+    PassTheStudyIntro(x);
+}
+
+// Clicks away the search's first tutorial steps, one click each: the pointers, whose popup holds the
+// input until then, and the hero's phrase in its bubble at the top.
+void ClickAwayTutorialSteps(const XServer& x) {
+    size_t seen = 0;
+    for (int i = 0; i < 6; ++i) {
+        std::this_thread::sleep_for(milliseconds(900));
+        size_t shown = 0;
+        const std::string log = Log();
+        for (size_t at = log.find("Tutorial pointer: ispy"); at != std::string::npos;
+             at = log.find("Tutorial pointer: ispy", at + 1))
+            ++shown;
+        const std::string bubble = Pixel(Shot(x, "ispy_step"), 240, 180);
+        const bool phrase = Channel(bubble, 2) > Channel(bubble, 0) + 20;
+        if (shown == seen && !phrase)
+            return;
+        seen = shown;
+        Click(x, 512, 740);
+    }
 }
 
 // A golden hint star in the button at that index.
@@ -161,6 +180,7 @@ TEST_F(Hints, TheISpySearchIsWonAndPaysTwoHints) {
     std::this_thread::sleep_for(milliseconds(800));
     Click(*m_x, GATE_MARKER_X, GATE_MARKER_Y);
     std::this_thread::sleep_for(milliseconds(2500)); // the picture sweeps in
+    ClickAwayTutorialSteps(*m_x);
     const fs::path search = Shot(*m_x, "ispy_search");
 
     const std::vector<Thing> things = SearchThings(form);

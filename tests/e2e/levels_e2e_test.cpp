@@ -59,8 +59,7 @@ TEST(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
     ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
 
     auto click = [&](Point point) { Click(x, point.x, point.y); };
-    click({900, 650});
-    click({900, 650});
+    PassTheStudyIntro(x);
     // Each find fades out and flies into its slot; the script takes no other click until it has gone.
     for (const Point& find : STUDY_FINDS) {
         click(find);

@@ -42,9 +42,9 @@ TEST(MiniGameE2E, ThePhoneDialledInTheStudyTakesItsTokenAway) {
     ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
 
     const auto click = [&](int px, int py) { Click(x, px, py); };
-    // Two clicks read the opening dialog; the telephone token lies on the floor at the left of the row.
-    click(900, 650);
-    click(900, 650);
+    // The opening dialog and the inventory pointer are clicked away; the telephone token lies on the floor at the left
+    // of the row.
+    PassTheStudyIntro(x);
     click(328, 628);
     ASSERT_TRUE(WaitUntil([] { return LogHas("Click: telephone"); }, seconds(10))) << Log();
     std::this_thread::sleep_for(milliseconds(1000)); // the phone appears and its first input passes

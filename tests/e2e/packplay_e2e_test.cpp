@@ -63,8 +63,7 @@ TEST(PackPlay, FirstLocationPlaysFromPacks) {
     const std::string key_before = Pixel(before, 370, 578);
     EXPECT_GT(Channel(key_before, 0), 200) << key_before; // the brass key
 
-    Click(x, 900, 650);
-    Click(x, 900, 650);
+    PassTheStudyIntro(x);
     const Find finds[] = {FINDS[0], FINDS[1], FINDS[2]};
     for (const Find& find : finds) {
         Click(x, find.x, find.y);

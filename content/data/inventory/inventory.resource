@@ -15,6 +15,9 @@
       <model name="shovel" order="8"/>
       <model name="gem" order="9"/>
       <model name="crown" order="10"/>
+      <model name="card1" order="11"/>
+      <model name="card2" order="12"/>
+      <model name="card3" order="13"/>
     </models>
     <shaders>
       <shader name="key" diffuse="levels\location_1\pictures\key" opacity="levels\location_1\pictures\key_opacity" clamp="1"/>
@@ -28,6 +31,9 @@
       <shader name="shovel" diffuse="levels\location_2\pictures\shovel" opacity="levels\location_2\pictures\shovel_opacity" clamp="1"/>
       <shader name="gem" diffuse="levels\location_2\pictures\gem" opacity="levels\location_2\pictures\gem_opacity" clamp="1"/>
       <shader name="crown" diffuse="levels\location_3\pictures\crown" opacity="levels\location_3\pictures\crown_opacity" clamp="1"/>
+      <shader name="card1" diffuse="inventory\pictures\card1" opacity="inventory\pictures\card1_opacity" clamp="1"/>
+      <shader name="card2" diffuse="inventory\pictures\card2" opacity="inventory\pictures\card2_opacity" clamp="1"/>
+      <shader name="card3" diffuse="inventory\pictures\card3" opacity="inventory\pictures\card3_opacity" clamp="1"/>
     </shaders>
   </resource>
 </resources>

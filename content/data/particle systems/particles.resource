@@ -11,4 +11,6 @@
   <resource name="particle systems\i_spy_effect" type="shader" diffuse="particle systems\pictures\spark" opacity="particle systems\pictures\spark_opacity" clamp="1"/>
   <resource name="particle systems\i_spy2_effect" type="particles"/>
   <resource name="particle systems\i_spy2_effect" type="shader" diffuse="particle systems\pictures\spark" opacity="particle systems\pictures\spark_opacity" clamp="1"/>
+  <resource name="particle systems\appear_card" type="particles"/>
+  <resource name="particle systems\appear_card" type="shader" diffuse="particle systems\pictures\spark" opacity="particle systems\pictures\spark_opacity" clamp="1"/>
 </resources>

@@ -15,6 +15,7 @@
 #include "game/Sources/location/location.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "game/menus/fadewindow.h"
+#include "game/menus/helpwindow.h"
 #include "game/menus/messagebox.h"
 #include "gui/include/guicursor.h"
 #include "gui/include/guiformresource.h"
@@ -120,6 +121,16 @@ size_t GameLogic::FindLevel(const std::string& name) const {
         if (m_levels[i].m_name == name)
             return i;
     return m_levels.size();
+}
+
+GUIFormWindow* GameLogic::CreateHelpPopup() {
+    return new HelpWindow();
+}
+
+void GameLogic::ShowHelpText(GUIFormWindow* popup, const std::string& text_id, int placement, ModelInstance* target) {
+    // The panel's popup is the one this screen made.
+    if (auto* help = dynamic_cast<HelpWindow*>(popup))
+        help->ShowText(text_id, placement, target);
 }
 
 int GameLogic::CurrentLocationIndex() const {

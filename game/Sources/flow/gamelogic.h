@@ -18,6 +18,7 @@ class GUIFormWindow;
 class GUIParticleEffect;
 class GUIWindowGuard;
 class Location;
+class ModelInstance;
 class ParticleResource;
 
 // One level of "levels\stage".
@@ -80,6 +81,9 @@ public:
     void ResumeMusic(bool between) override;
     int CurrentLocationIndex() const override;
     Location* GetLocation() const override { return m_location.get(); }
+    // The tutorial popup of the menus.
+    GUIFormWindow* CreateHelpPopup() override;
+    void ShowHelpText(GUIFormWindow* popup, const std::string& text_id, int placement, ModelInstance* target) override;
 
     // "location_N" gives N - 1; -1 without "_".
     static int LocationIndexFromName(const std::string& name);

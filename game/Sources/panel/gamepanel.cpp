@@ -13,9 +13,13 @@
 #include "engine/render/graphicssystem.h"
 #include "engine/sound/soundresource.h"
 #include "game/Sources/hints/hintwindow.h"
+#include "game/Sources/journal/diaryhost.h"
+#include "game/Sources/journal/diarywindow.h"
 #include "game/Sources/location/location.h"
+#include "game/Sources/map/gamemap.h"
 #include "game/Sources/panel/flyitem.h"
 #include "game/Sources/profile/playerprofile.h"
+#include "gui/include/guidialog.h"
 #include "gui/include/guiformresource.h"
 #include "gui/include/guiformwindow.h"
 #include "gui/include/guistatic.h"
@@ -43,6 +47,45 @@ const char* const MINI_GAME_LAYOUT[] = {"timer_cap", "game_panel_cap", "exit_fro
 const char* const ISPY_LAYOUT[] = {
     "get_hint_panel_true",    "map_true", "left_true", "center_true", "right_true", "get_hint_exit_true",
     "get_hint_exit_true_text"};
+
+// What the journal asks of the panel: the journal's replay is not the last stage window, its phrases are
+// the current location's, and its news goes to the portrait.
+class PanelDiaryHost final : public DiaryHost {
+public:
+    explicit PanelDiaryHost(GamePanel& panel) : m_panel(panel) {}
+    void PlayStage(const std::vector<std::string>& comics) override {
+        if (m_panel.m_game_logic)
+            m_panel.m_game_logic->PlayStage(comics, false);
+    }
+    void ShowHintPhrase(const std::string& name) override { m_panel.ShowHintDialog(name); }
+    void SetJournalNews() override { m_panel.m_journal_news = true; }
+
+private:
+    GamePanel& m_panel;
+};
+
+// The help popup's placements: closed by any click, by a click on its target, or by the panel only.
+constexpr int HELP_ANY_CLICK = 0;
+constexpr int HELP_TARGET_CLICK = 1;
+constexpr int HELP_BY_PANEL = 2;
+
+// A tutorial pointer's target on the panel's form: its element, the popup's placement and whether the
+// popup holds the input itself (the i-spy pointers).
+struct PointerTarget {
+    const char* target;
+    const char* element;
+    int placement;
+    bool holds_input;
+};
+constexpr PointerTarget POINTER_TARGETS[] = {{"hero", "hero", HELP_ANY_CLICK, false},
+                                             {"diary", "journal", HELP_TARGET_CLICK, false},
+                                             {"inventory", "inventory_0", HELP_ANY_CLICK, false},
+                                             {"hint", "hint_0", HELP_BY_PANEL, false},
+                                             {"map", "map", HELP_TARGET_CLICK, false},
+                                             {"lens", "get_hint", HELP_TARGET_CLICK, false},
+                                             {"amulet", "amulet", HELP_ANY_CLICK, false},
+                                             {"ispy1", "map", HELP_ANY_CLICK, true},
+                                             {"ispy2", "exit_from_get_hint", HELP_ANY_CLICK, true}};
 
 } // namespace
 
@@ -116,6 +159,7 @@ GamePanel::GamePanel() : cSingletonBase(true) {
             m_panel_model->m_colour = cColor{1.0f, 1.0f, 1.0f, 1.0f};
     }
     m_cursor_window = new GUIWindow("game_panel_cursor_window", holder);
+    BuildJournal();
     BuildGameMenu();
     BuildMaps();
 
@@ -123,8 +167,14 @@ GamePanel::GamePanel() : cSingletonBase(true) {
     m_sound_click = cResourceManager::Instance()->GetSound("audio\\game\\click");
     SetExitMode(false, "", cDelegatePtr(), false);
     RegisterCompletions();
-    for (const char* name : {"gavro_pennik_0", "gavro_pennik_1"})
-        SetChildVisible(name, false);
+    m_hero_models = {m_form->FindModel("sc_gavro_pennik_0"), m_form->FindModel("w_gavro_pennik_1")};
+    for (ModelInstance* model : m_hero_models)
+        if (model)
+            model->m_player.SetAnimation("anim");
+    m_hero_overlays = {Child("gavro_pennik_0"), Child("gavro_pennik_1")};
+    for (GUIWindow* overlay : m_hero_overlays)
+        if (overlay)
+            overlay->SetVisible(false);
     SetLocationPanel(this);
 }
 
@@ -146,6 +196,8 @@ GamePanel::~GamePanel() {
     ReleaseResourceRef(m_sound_success);
     ReleaseResourceRef(m_sound_menu_click);
     ReleaseMaps();
+    if (m_journal)
+        m_journal->m_host = nullptr;
     if (g_panel == this)
         g_panel = nullptr;
 }
@@ -162,6 +214,28 @@ void GamePanel::SetChildVisible(const std::string& name, bool visible) const {
 void GamePanel::Bind(GUIWindow* window, void (GamePanel::*handler)(uintptr_t)) {
     if (window)
         window->SetEventHandler("on_click", cDelegatePtr(new cMethodDelegate<GamePanel>(this, handler)));
+}
+
+void GamePanel::BuildJournal() {
+    m_journal_host = std::make_unique<PanelDiaryHost>(*this);
+    m_journal = new DiaryWindow(m_journal_host.get());
+    m_journal->SetVisible(false);
+    m_help_dialog = new GUIDialog("help");
+    if (cGUIFormResource* form = cResourceManager::Instance()->GetForm("gui\\help\\help")) {
+        m_help_dialog->AttachForm(form);
+        ReleaseResourceRef(form);
+    }
+    m_help_dialog->SetVisible(false);
+    Bind(m_help_dialog->FindChild("ok_btn"), &GamePanel::OnHelpOk);
+}
+
+GUIFormWindow* GamePanel::HelpPopup() {
+    if (!m_help_popup && m_game_logic) {
+        m_help_popup = m_game_logic->CreateHelpPopup();
+        if (m_help_popup)
+            m_help_popup->SetVisible(false);
+    }
+    return m_help_popup;
 }
 
 void GamePanel::BuildGameMenu() {
@@ -185,6 +259,7 @@ void GamePanel::RegisterCompletions() {
     auto& handlers = FlyItemHandlers();
     handlers[FLY_ADD_ITEM] = [this](const ProgressEntry& record) { AddInventoryItem(record); };
     handlers[FLY_ADD_HINT] = [this](const ProgressEntry& record) { AddHint(record); };
+    handlers[FLY_JOURNAL_PAGE] = [this](const ProgressEntry& record) { AddJournalCard(record); };
     RegisterCardCompletions();
     handlers[FLY_HINT_BUTTON] = [this](const ProgressEntry& record) { OnHintArrived(record); };
     handlers[FLY_MAP] = [this](const ProgressEntry&) {
@@ -212,14 +287,34 @@ void GamePanel::Update(float dt) {
     if (m_tooltip)
         m_tooltip->SetVisible(false);
     const bool hint_dialog = HintWindow::Current() && HintWindow::Current()->m_dialog;
-    UpdateSlots(dt, IsCursorOverPanel() && !hint_dialog && !IsHintMapShown());
+    const bool over_panel = IsCursorOverPanel() && !hint_dialog;
+    UpdateSlots(dt, over_panel && !IsHintMapShown());
+    if (over_panel && IsHelpPopupShown())
+        m_help_popup->ProcessInput(cVector3(), false);
     UpdateHintArrows(dt);
     UpdateMisclickEffect();
     UpdateISpyClock(dt);
 }
 
 void GamePanel::UpdatePortrait(float dt) {
-    m_journal_news = false;
+    if (m_journal_news) {
+        // The portrait plays its two overlays once for the journal's news.
+        for (size_t i = 0; i < m_hero_models.size(); ++i) {
+            ModelInstance* model = m_hero_models[i];
+            if (!model || model->m_player.m_playing)
+                continue;
+            if (m_hero_overlays[i])
+                m_hero_overlays[i]->SetVisible(true);
+            model->m_player.m_time = 0.0f;
+            model->m_player.Play();
+        }
+        m_journal_news = false;
+    } else {
+        for (size_t i = 0; i < m_hero_models.size(); ++i)
+            if (m_hero_overlays[i] && m_hero_overlays[i]->m_effective_visible &&
+                !(m_hero_models[i] && m_hero_models[i]->m_player.m_playing))
+                m_hero_overlays[i]->SetVisible(false);
+    }
     m_eyes_timer -= dt;
     if (m_eyes_timer < 0.0f && m_hero_eyes) {
         const bool shown = !m_hero_eyes->m_effective_visible;
@@ -264,6 +359,10 @@ void GamePanel::ShowPanel(bool show) {
         m_game_menu->Hide();
     m_game_menu->SetVisible(false);
     HideMaps();
+    HideJournal();
+    // Leaving the game takes the pointer off the screen; its text stays in the profile for the return.
+    if (!show && m_help_popup && m_help_popup->m_shown)
+        m_help_popup->Hide();
     for (const InventoryEntry& entry : m_entries)
         if (entry.m_model)
             entry.m_model->SetVisible(show);
@@ -317,7 +416,15 @@ bool GamePanel::IsCursorOverPanel() const {
 }
 
 bool GamePanel::IsBusy() const {
-    return m_ispy_mode;
+    if (m_ispy_mode || (m_small_map && m_small_map->m_tutorial_pointer))
+        return true;
+    if (m_journal && (m_journal->m_tutorial_pointer || m_journal->m_effective_visible))
+        return true;
+    return IsHelpPopupShown() && m_help_placement != HELP_BY_PANEL;
+}
+
+bool GamePanel::IsHelpPopupShown() const {
+    return m_help_popup && m_help_popup->m_effective_visible;
 }
 
 bool GamePanel::IsGameMenuOpen() const {
@@ -344,37 +451,62 @@ void GamePanel::ShowTutorialPointer(const std::string& text, bool on, Location* 
     if (!on) {
         if (profile)
             profile->m_progress.m_help_text.clear();
-        if (m_help_shown && m_game_logic)
+        if (IsHelpPopupShown() && m_game_logic)
             m_game_logic->SaveGame();
-        m_help_shown = false;
+        if (m_help_popup && m_help_popup->m_shown)
+            m_help_popup->Hide();
         return;
     }
     if (profile)
         profile->m_progress.m_help_text = text;
+    // "key_target_subname": the key is the text shown, the target what the popup points at.
     const size_t first = text.find('_');
+    const std::string key = text.substr(0, first);
     const std::string rest = first == std::string::npos ? "" : text.substr(first + 1);
     const size_t second = rest.find('_');
     const std::string target = rest.substr(0, second);
     const std::string sub_name = second == std::string::npos ? "" : rest.substr(second + 1);
-    const ModelInstance* model = nullptr;
-    if (target == "model" || target == "quest")
+
+    ModelInstance* model = nullptr;
+    int placement = HELP_ANY_CLICK;
+    bool holds_input = false;
+    if (target == "model" || target == "quest") {
+        // Without a location (a pointer restored outside one) there is nothing to point at.
+        placement = target == "model" ? HELP_BY_PANEL : HELP_ANY_CLICK;
         model = location ? location->FindObjectModel(target == "model" ? sub_name : "question") : nullptr;
+    } else if (target == "ispy") {
+        // The last reward place; outside a search there is none.
+        holds_input = true;
+        model = m_reward_slots.empty() || !m_reward_slots.back() ? nullptr : m_reward_slots.back()->m_visual.m_main;
+    } else {
+        for (const PointerTarget& entry : POINTER_TARGETS)
+            if (target == entry.target) {
+                const GUIWindow* window = Child(entry.element);
+                model = window ? window->m_visual.m_main : nullptr;
+                placement = entry.placement;
+                holds_input = entry.holds_input;
+            }
+    }
+    if (target == "diary" && m_journal)
+        m_journal->m_tutorial_pointer = true;
     else if (target == "hint")
         m_hint_pointer = true;
-    static const char* const WINDOW_TARGETS[][2] = {
-        {"hero", "hero"}, {"diary", "journal"}, {"inventory", "inventory_0"}, {"hint", "hint_0"},
-        {"map", "map"},   {"lens", "get_hint"}, {"amulet", "amulet"}};
-    for (const auto& pair : WINDOW_TARGETS)
-        if (target == pair[0])
-            if (GUIWindow* window = Child(pair[1]))
-                model = window->m_visual.m_main;
-    if (target == "lens")
+    else if (target == "map" && m_small_map)
+        m_small_map->m_tutorial_pointer = true;
+    else if (target == "lens")
         m_ispy_mode = true;
-    // The help popup comes with the help window of the menus; until then the pointer is logged.
-    if (model) {
-        m_help_shown = true;
-        QV_LOG_MESSAGE("Tutorial pointer: %s", text.c_str());
+
+    GUIFormWindow* popup = model ? HelpPopup() : nullptr;
+    if (!popup)
+        return;
+    m_help_placement = placement;
+    m_game_logic->ShowHelpText(popup, key, placement, model);
+    if (holds_input) {
+        popup->MoveToFront(false);
+        GUIWindow::SetCapture(popup, popup);
     }
+    popup->Show();
+    QV_LOG_MESSAGE("Tutorial pointer: %s", text.c_str());
 }
 
 void GamePanel::ShowHintDialog(const std::string& key) {
@@ -388,7 +520,25 @@ void GamePanel::PlayStage(const std::vector<std::string>& entries) {
 }
 
 void GamePanel::OnJournal(uintptr_t) {
-    QV_LOG_MESSAGE("The journal is not available");
+    m_journal->Show();
+    m_journal->CaptureInput();
+    m_journal->MoveToFront(false);
+    if (m_travel_map && m_travel_map->m_visible)
+        m_travel_map->Hide();
+}
+
+void GamePanel::HideJournal() {
+    if (m_journal && m_journal->m_shown)
+        m_journal->Hide();
+}
+
+void GamePanel::AddJournalCard(const ProgressEntry& record) {
+    if (m_journal)
+        m_journal->ShowPage(record.m_text);
+}
+
+bool GamePanel::IsFoundPicture(const std::string& name) const {
+    return name.rfind("picture", 0) == 0 && m_journal && m_journal->IsPictureFound(name);
 }
 
 void GamePanel::OnGameMenu(uintptr_t) {
@@ -431,5 +581,11 @@ void GamePanel::OnFocusChanged(uintptr_t active) {
 }
 
 void GamePanel::OnHelp(uintptr_t) {
-    QV_LOG_MESSAGE("The help is not available");
+    m_help_dialog->SetVisible(true);
+    m_help_dialog->Show();
+    m_help_dialog->MoveToFront(false);
+}
+
+void GamePanel::OnHelpOk(uintptr_t) {
+    m_help_dialog->Hide();
 }

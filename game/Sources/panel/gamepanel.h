@@ -18,10 +18,13 @@
 #include <vector>
 
 class cSoundResource;
+class DiaryHost;
+class DiaryWindow;
 class FlyItem;
 class GameMap;
 class GameMapOwner;
 class GetHintGame;
+class GUIDialog;
 class GUIFormWindow;
 class GUIStatic;
 class GUIWindow;
@@ -59,6 +62,16 @@ public:
     }
     // Whose music the travel map switches, or null.
     virtual GameMapOwner* GetMapOwner() { return nullptr; }
+
+    // The tutorial popup, a window of the menus: made under "user", hidden, when the panel first needs
+    // it (null without one); ShowHelpText fills it with the text and places it beside the target.
+    virtual GUIFormWindow* CreateHelpPopup() { return nullptr; }
+    virtual void ShowHelpText(GUIFormWindow* popup, const std::string& text_id, int placement, ModelInstance* target) {
+        (void)popup;
+        (void)text_id;
+        (void)placement;
+        (void)target;
+    }
 };
 
 class GamePanel : public LocationPanel, public ISpyHost, public cSingletonBase {
@@ -107,7 +120,8 @@ public:
     void AddInventoryItem(const ProgressEntry& record);
     void RemoveInventoryItem(const std::string& name, int32_t count) override;
     bool HasItem(const std::string& name, int32_t count) const override;
-    // The cards of the panel: a hint card adds a hint on arrival; the others are not built yet.
+    // The cards of the panel: hints, the map, the lens, the amulet and medallions fly to their buttons; a
+    // picture piece flies to the journal button; other cards go to the journal at once.
     void AddCard(const std::string& name, const cVector3& origin, int32_t count, const ModelInstance* model) override;
     void AddHint(const ProgressEntry& record);
     // A hint's flight into its button ended: the button shows again, the count stays.
@@ -136,8 +150,14 @@ public:
     bool HitTestExitButton(const cVector3& point, bool button);
     // Stores the help text in the profile and points at its target; off removes the pointer.
     void ShowTutorialPointer(const std::string& text, bool on, Location* location) override;
-    // The script's "showhelp" waits while this holds.
+    // The script's "showhelp" waits while this holds: a pointer still to follow, the journal open, or
+    // the help popup open that a click may close.
     bool IsBusy() const override;
+    // The help popup is on the screen.
+    bool IsHelpPopupShown() const;
+    // The journal: a card recorded now; "picture_" and an index among its found pictures.
+    void AddJournalCard(const ProgressEntry& record);
+    bool IsFoundPicture(const std::string& name) const;
     // The travel map for the way between two zero-based location indexes; false without it.
     virtual bool ShowTravelMap(int from, int to);
     virtual void StartTravelAnimation();
@@ -168,7 +188,7 @@ public:
     void ShowMisclickEffect(float x, float y) override;
     void ShowTutorialPointer(const std::string& text) override { ShowTutorialPointer(text, true, nullptr); }
     void ShowLocationHint(const std::string& name) override { ShowHintDialog(name); }
-    bool IsHelpShown() const override { return m_help_shown; }
+    bool IsHelpShown() const override { return IsHelpPopupShown(); }
     void OnReduceTimer(uintptr_t sender);
     void OnMapTrue(uintptr_t sender);
     void OnExitGetHint(uintptr_t sender);
@@ -185,6 +205,7 @@ public:
     void OnBackToGame(uintptr_t sender);
     void OnFullScreen(uintptr_t sender);
     void OnHelp(uintptr_t sender);
+    void OnHelpOk(uintptr_t sender);
     // The application's focus handler while a search runs: losing the focus opens the game menu.
     void OnFocusChanged(uintptr_t active);
 
@@ -198,6 +219,8 @@ public:
     bool m_journal_news = false;
     cSoundResource* m_sound_success = nullptr;
     cSoundResource* m_sound_menu_click = nullptr;
+    std::array<ModelInstance*, 2> m_hero_models{};
+    std::array<GUIWindow*, 2> m_hero_overlays{};
     cSoundResource* m_sound_click = nullptr;
     ParticleResource* m_fly_effect = nullptr;
     std::vector<std::unique_ptr<FlyItem>> m_fly_items;
@@ -220,7 +243,11 @@ public:
     std::vector<InventoryEntry> m_entries;
     bool m_active = true;
     bool m_travelling = false;
-    bool m_help_shown = false;
+    GUIFormWindow* m_help_popup = nullptr; // owned through the window tree; made on first need
+    int m_help_placement = 0;              // the placement the popup was last given
+    DiaryWindow* m_journal = nullptr;      // owned through the window tree
+    std::unique_ptr<DiaryHost> m_journal_host;
+    GUIDialog* m_help_dialog = nullptr;      // owned through the window tree
     GameMap* m_travel_map = nullptr;         // owned through the window tree
     GameMap* m_small_map = nullptr;          // owned through the window tree
     GetHintGame* m_current_search = nullptr; // owned by the small map
@@ -261,6 +288,13 @@ private:
     void UpdateHand(float dt);
     void UpdateSlots(float dt, bool over_panel);
     void UpdatePortrait(float dt);
+    // The journal and the help dialog; the help popup comes from the owner when first needed.
+    void BuildJournal();
+    GUIFormWindow* HelpPopup();
+    // The journal off the screen (a shown one disappears).
+    void HideJournal();
+    // A picture card's flight from the object's model to the journal button; false without a card model.
+    bool FlyPictureCard(const std::string& name, int32_t count, const ModelInstance* model);
     // The flying items in list order; finished ones go.
     void UpdateFlights(float dt);
 };

@@ -212,12 +212,8 @@ void GamePanel::OnHintArrived(const ProgressEntry& record) {
 void GamePanel::OnHintButton(uintptr_t sender) {
     GUIWindow* button = reinterpret_cast<GUIWindow*>(sender);
     PlayerProfile* profile = GetCurrentPlayerProfile();
-    if (m_hint_pointer && profile) {
-        profile->m_progress.m_help_text.clear();
-        if (m_help_shown && m_game_logic)
-            m_game_logic->SaveGame();
-        m_help_shown = false;
-    }
+    if (m_hint_pointer)
+        ShowTutorialPointer("", false, nullptr);
     cVector3 target;
     if (m_game_logic && m_game_logic->ShowHintEffect(m_form, target)) {
         const bool keep = profile && profile->m_cheat_mode && GetHints() <= 1;

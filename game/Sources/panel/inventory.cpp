@@ -3,8 +3,10 @@
 #include "engine/core/inputsystem.h"
 #include "engine/core/logger.h"
 #include "engine/core/matrix4.h"
+#include "engine/core/random.h"
 #include "engine/model/modelinstance.h"
 #include "game/Sources/hints/hintwindow.h"
+#include "game/Sources/journal/diarywindow.h"
 #include "game/Sources/panel/flyitem.h"
 #include "game/Sources/panel/gamepanel.h"
 #include "game/Sources/profile/playerprofile.h"
@@ -262,7 +264,12 @@ bool GamePanel::FlyItemToInventory(const std::string& name, const cVector3& orig
 }
 
 void GamePanel::AddCard(const std::string& name, const cVector3& origin, int32_t count, const ModelInstance* model) {
-    (void)count;
+    if (name.rfind("play_", 0) == 0) {
+        // Not a card: the stage window of that name plays over the game.
+        if (m_game_logic)
+            m_game_logic->PlayStage({name.substr(5)}, false);
+        return;
+    }
     int32_t kind = FLY_DONE;
     cVector3 destination;
     if (name == "add_map") {
@@ -276,14 +283,36 @@ void GamePanel::AddCard(const std::string& name, const cVector3& origin, int32_t
     } else if (AddPanelCard(name, origin)) {
         return;
     } else {
-        // The journal's cards come with the journal window.
-        QV_LOG_MESSAGE("The card %s is not available", name.c_str());
+        // A picture piece left by a scene object flies to the journal; any other card reaches it now.
+        if (name.rfind("picture", 0) != 0 || !model || !FlyPictureCard(name, count, model))
+            AddJournalCard(ProgressEntry{"", count, name, FLY_DONE});
         return;
     }
     auto flight = std::make_unique<FlyItem>(destination, origin, model, ProgressEntry{"", 0, "", FLY_DONE});
     flight->AttachEffect(m_fly_effect);
     flight->SetKind(kind);
     m_fly_items.push_back(std::move(flight));
+}
+
+bool GamePanel::FlyPictureCard(const std::string& name, int32_t count, const ModelInstance* model) {
+    const std::string card = "card" + std::to_string(Random() % 3 + 1);
+    const ModelInstance* card_model = FindSceneModel(card);
+    const GUIWindow* journal = Child("journal");
+    if (!card_model || !journal || !journal->m_visual.m_main) {
+        QV_LOG_ERROR("card %s: no model %s or journal button to fly to", name.c_str(), card.c_str());
+        return false;
+    }
+    cVector3 from = model->m_bounds.m_center;
+    from.z = 0.0f;
+    journal->m_visual.m_main->UpdateBoundingBox();
+    cVector3 to = journal->m_visual.m_main->m_bounds.m_center;
+    to.z = 0.0f;
+    auto flight = std::make_unique<FlyItem>(to, from, card_model, ProgressEntry{"", count, name, FLY_DONE});
+    flight->AttachEffect(m_fly_effect);
+    flight->SetKind(FLY_JOURNAL_PAGE);
+    flight->m_fade = true;
+    m_fly_items.push_back(std::move(flight));
+    return true;
 }
 
 void GamePanel::SaveToProfile() {
@@ -317,6 +346,8 @@ void GamePanel::LoadFromProfile() {
         m_map_button->SetVisible(profile && profile->m_progress.m_map_found);
         m_map_button->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
     }
+    if (m_journal)
+        m_journal->LoadFromProfile();
     if (profile) {
         // Delivered once: the records leave the profile as they complete, and the next save writes the
         // flights under way then.

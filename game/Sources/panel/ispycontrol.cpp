@@ -10,6 +10,7 @@
 #include "engine/sound/soundplayer.h"
 #include "engine/sound/soundresource.h"
 #include "game/Sources/hints/hintwindow.h"
+#include "game/Sources/journal/diarywindow.h"
 #include "game/Sources/map/gamemap.h"
 #include "game/Sources/map/gethintgame.h"
 #include "game/Sources/panel/gamepanel.h"
@@ -81,6 +82,7 @@ bool GamePanel::ShowTravelMap(int from, int to) {
     }
     m_travel_map->Show();
     m_travel_map->SetEnabled(false);
+    HideJournal();
     return true;
 }
 
@@ -113,6 +115,8 @@ bool GamePanel::IsISpyRunning() const {
 }
 
 bool GamePanel::IsJournalOrMapVisible() const {
+    if (m_journal && m_journal->m_effective_visible && m_journal->m_state != FORM_STATE_HIDDEN)
+        return true;
     for (const GameMap* map : {m_travel_map, m_small_map})
         if (map && map->m_effective_visible && map->m_state != FORM_STATE_HIDDEN)
             return true;
@@ -126,6 +130,7 @@ void GamePanel::OnMap(uintptr_t) {
     m_small_map->SetVisible(true);
     m_small_map->Show();
     m_small_map->CaptureInput();
+    HideJournal();
 }
 
 void GamePanel::OnGetHint(uintptr_t) {
@@ -288,7 +293,7 @@ void GamePanel::OnMapTrue(uintptr_t) {
 }
 
 void GamePanel::UpdateISpyClock(float dt) {
-    if (m_help_shown || !m_small_map || !m_small_map->m_hint_mode || IsGameMenuOpen() || m_ispy_time_left <= 0.0f)
+    if (IsHelpShown() || !m_small_map || !m_small_map->m_hint_mode || IsGameMenuOpen() || m_ispy_time_left <= 0.0f)
         return;
     PlayerProfile* profile = GetCurrentPlayerProfile();
     auto* tutorial = profile ? &profile->m_progress.m_tutorial : nullptr;

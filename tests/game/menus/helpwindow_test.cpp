@@ -116,6 +116,18 @@ TEST_F(HelpWindowTest, OnlyTheOwnerClosesTheThirdPlacementAndAClickBesideTheTarg
     }
 }
 
+// The i-spy pointers make the popup hold its own input; the click that closes it gives the input back.
+TEST_F(HelpWindowTest, APopupHoldingItsOwnInputGivesItBackWhenAClickClosesIt) {
+    Open(HELP_PLACEMENT_ANY_CLICK);
+    GUIWindow::SetCapture(m_popup, m_popup);
+    GUIWindow* root = m_popup->m_parent->m_parent;
+    ASSERT_EQ(root->m_capture, m_popup->m_parent);
+    ClickAway();
+    EXPECT_FALSE(m_popup->m_shown);
+    EXPECT_EQ(m_popup->m_parent->m_capture, nullptr);
+    EXPECT_EQ(root->m_capture, nullptr);
+}
+
 // While it disappears the popup has no target: a click then is not taken for one on the target.
 TEST_F(HelpWindowTest, AClickWhileThePopupDisappearsDoesNothing) {
     Open(HELP_PLACEMENT_TARGET_CLICK);

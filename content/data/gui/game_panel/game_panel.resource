@@ -1,9 +1,9 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The game panel below every location: the strip, nine inventory slots with their counters, five hint
-     buttons and the game-menu button; the medallion (its half, then the whole) and the lion amulet beside
-     the game-menu button; the map and i-spy buttons, the hint arrows, and the i-spy layout
-     (the list of things to find, the clock, the leave button, the way back to the map and the places of
-     the hints a search can pay, and the mark of a misclick). -->
+     buttons, the game-menu button and the journal button; the medallion (its half, then the whole) and the
+     lion amulet beside the game-menu button; the map and i-spy buttons, the hint arrows, and the i-spy
+     layout (the list of things to find, the clock, the leave button, the way back to the map and the
+     places of the hints a search can pay, and the mark of a misclick). -->
 <resources>
   <resource name="gui\game_panel\game_panel" type="form">
     <models>
@@ -32,6 +32,7 @@
       <model name="hint_3" order="43"/>
       <model name="hint_4" order="44"/>
       <model name="game_menu" order="50"/>
+      <model name="journal" order="51"/>
       <model name="map" order="45"/>
       <model name="get_hint" order="45"/>
       <model name="hint_stroke_0" order="39"/>
@@ -80,6 +81,7 @@
       <shader name="hint_3" diffuse="gui\game_panel\pictures\hint" opacity="gui\game_panel\pictures\hint_opacity" clamp="1"/>
       <shader name="hint_4" diffuse="gui\game_panel\pictures\hint" opacity="gui\game_panel\pictures\hint_opacity" clamp="1"/>
       <shader name="game_menu" diffuse="gui\game_panel\pictures\menu_button" opacity="gui\game_panel\pictures\menu_button_opacity" clamp="1"/>
+      <shader name="journal" diffuse="gui\game_panel\pictures\journal_button" opacity="gui\game_panel\pictures\journal_button_opacity" clamp="1"/>
       <shader name="map" diffuse="gui\game_panel\pictures\map_button" opacity="gui\game_panel\pictures\map_button_opacity" clamp="1"/>
       <shader name="get_hint" diffuse="gui\game_panel\pictures\lens" opacity="gui\game_panel\pictures\lens_opacity" clamp="1"/>
       <shader name="hint_stroke_0" diffuse="gui\game_panel\pictures\hint_stroke" opacity="gui\game_panel\pictures\hint_stroke_opacity" clamp="1"/>
@@ -124,6 +126,7 @@
       <button name="hint_3" model="hint_3"/>
       <button name="hint_4" model="hint_4"/>
       <button name="game_menu" model="game_menu"/>
+      <button name="journal" model="journal"/>
       <button name="map" model="map"/>
       <button name="get_hint" model="get_hint"/>
       <window name="hint_stroke_0" model="hint_stroke_0" visible="false"/>

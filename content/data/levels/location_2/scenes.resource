@@ -1,7 +1,8 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The scenes of the level. -->
 <resources>
-  <!-- The garden hall: a vase, a shovel, a mound of soil with a gem under it and the door on. -->
+  <!-- The garden hall: a vase, a shovel, a mound of soil with a gem under it and the door on; two torn pieces
+       of a photograph and a petition on the wall for the journal. -->
   <resource name="levels\location_2\location_2" type="scene">
     <models>
       <model name="b_room" order="0"/>
@@ -10,6 +11,9 @@
       <model name="i_soil" order="12"/>
       <model name="i_gem" order="13"/>
       <model name="i_door" order="14"/>
+      <model name="i_photo_left" order="15"/>
+      <model name="i_photo_right" order="16"/>
+      <model name="i_petition" order="17"/>
     </models>
     <shaders>
       <shader name="b_room" diffuse="levels\location_2\pictures\hall" clamp="1"/>
@@ -18,6 +22,9 @@
       <shader name="i_soil" diffuse="levels\location_2\pictures\soil" opacity="levels\location_2\pictures\soil_opacity" clamp="1"/>
       <shader name="i_gem" diffuse="levels\location_2\pictures\gem" opacity="levels\location_2\pictures\gem_opacity" clamp="1"/>
       <shader name="i_door" diffuse="levels\location_2\pictures\door" opacity="levels\location_2\pictures\door_opacity" clamp="1"/>
+      <shader name="i_photo_left" diffuse="levels\location_2\pictures\photo_left" opacity="levels\location_2\pictures\photo_left_opacity" clamp="1"/>
+      <shader name="i_photo_right" diffuse="levels\location_2\pictures\photo_right" opacity="levels\location_2\pictures\photo_right_opacity" clamp="1"/>
+      <shader name="i_petition" diffuse="levels\location_2\pictures\petition" opacity="levels\location_2\pictures\petition_opacity" clamp="1"/>
     </shaders>
   </resource>
 </resources>

@@ -1,0 +1,178 @@
+// The real program on the sample game under Xvfb: a player whose game stands in the garden hall picks up
+// the first piece of a torn photograph; the help popup points at the journal button, the journal opens
+// from the panel on the story page, whose comics replay over the game, its pictures tab shows the picture
+// in progress, a click beside the book closes it and the game plays on: the petition on the wall adds its
+// page with two signatures, and the second piece completes the picture and the journal opens on it by
+// itself.
+#include "e2e_support.h"
+
+#include "game/Sources/profile/playerprofile.h"
+#include "game/Sources/profile/profilesystem.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace e2e;
+
+// Window pixels (y down) of what the player clicks and looks at, as the sample's models place them.
+struct Point {
+    int x;
+    int y;
+};
+constexpr Point PHOTO_LEFT{324, 620};
+constexpr Point PHOTO_RIGHT{904, 330};
+constexpr Point JOURNAL_BUTTON{27, 717};
+constexpr Point PICTURES_TAB{911, 180};
+constexpr Point PETITION_TAB{911, 292};
+constexpr Point PETITION{435, 283};
+constexpr Point SIGNATURES{560, 290}; // the top left corner of the first signature, 208 x 48
+constexpr Point BESIDE_THE_BOOK{1000, 380};
+constexpr Point REPLAY{664, 618};
+constexpr Point WALL{980, 40};           // the hall's wall, beside the open journal
+constexpr Point POPUP_NOTE{300, 640};    // the popup's note beside the journal button, below its text
+constexpr Point LEFT_PAGE{200, 630};     // the journal's left page, below its text
+constexpr Point COMICS_PANEL{520, 440};  // the last panel of comics page 1
+constexpr Point PICTURE_PLACE{150, 178}; // the first picture place: the photograph's wall
+constexpr Point PIECES_COUNT{160, 208};  // the middle of that place, where "1/2" is written
+
+// The player "Player", current, whose game stands at the start of the second level.
+void SeedPlayerInTheSecondLevel() {
+    ProfileSystem* system = ProfileSystem::Instance() ? ProfileSystem::Instance() : ProfileSystem::CreateInstance();
+    system->Init(new GameProfileFormat(ProgramPath(UserFolder())));
+    ProfileList* list = system->GetProfileList();
+    PlayerProfile* profile = list->AddProfile(u"Player");
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(list->SetCurrentProfile(u"Player"));
+    profile->ResetForNewGame();
+    profile->m_current_location = "location_2";
+    ASSERT_TRUE(profile->Save());
+}
+
+// The mean colour of a screenshot's rectangle as "r,g,b".
+std::string MeanColour(const fs::path& shot, int x, int y, int width, int height) {
+    return Run("convert '" + shot.string() + "' -crop " + std::to_string(width) + "x" + std::to_string(height) + "+" +
+               std::to_string(x) + "+" + std::to_string(y) +
+               " -resize 1x1! -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:");
+}
+
+bool IsWall(const std::string& rgb) {
+    return Channel(rgb, 1) > Channel(rgb, 0) + 20 && Channel(rgb, 1) > Channel(rgb, 2) + 10;
+}
+
+bool IsCream(const std::string& rgb) {
+    return Channel(rgb, 0) > 220 && Channel(rgb, 1) > 210 && Channel(rgb, 2) > 170 && Channel(rgb, 2) < 225;
+}
+
+} // namespace
+
+TEST(Journal, ACardReachesTheJournalThatThePanelOpensAndThePlayerClosesAgain) {
+    if (!HaveXTools())
+        GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
+    ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "levels")) << "the sample data is not built";
+    SeedPlayerInTheSecondLevel();
+    XServer x;
+    ASSERT_TRUE(x.m_ready);
+    UseXServer(x);
+
+    const pid_t pid = StartProgram(HomeLaunch());
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(LOGO_TIME);
+    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y); // the player is current: the saved game goes on
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_2\\location_2"); }, seconds(30))) << Log();
+    std::this_thread::sleep_for(milliseconds(1500));
+    Click(x, 900, 650); // the hall's opening phrase
+
+    // The first piece flies to the journal; the popup points at the journal button.
+    Click(x, PHOTO_LEFT.x, PHOTO_LEFT.y);
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: photo_left"); }, seconds(10))) << Log();
+    std::this_thread::sleep_for(milliseconds(3500));
+    const fs::path pointer = Shot(x, "journal_pointer");
+    const std::string note = Pixel(pointer, POPUP_NOTE.x, POPUP_NOTE.y);
+    EXPECT_GT(Channel(note, 2), Channel(note, 0) + 40) << note; // the note's deep blue over the floor
+    EXPECT_LT(Channel(note, 0), 80) << note;
+
+    // The journal button opens the journal on the story page with the first comics page.
+    Click(x, JOURNAL_BUTTON.x, JOURNAL_BUTTON.y);
+    std::this_thread::sleep_for(milliseconds(1500));
+    const fs::path story = Shot(x, "journal_story");
+    EXPECT_TRUE(IsCream(Pixel(story, LEFT_PAGE.x, LEFT_PAGE.y))) << Pixel(story, LEFT_PAGE.x, LEFT_PAGE.y);
+    const std::string comics = Pixel(story, COMICS_PANEL.x, COMICS_PANEL.y);
+    EXPECT_GT(Channel(comics, 2), 230) << comics; // the panel's white, not the page's cream
+    EXPECT_NE(Pixel(story, POPUP_NOTE.x, POPUP_NOTE.y), note) << "the popup has closed";
+
+    // The hero's word on the journal first, then the replay of the page: its comics play over the game
+    // until clicked through.
+    Click(x, LEFT_PAGE.x, LEFT_PAGE.y);
+    Click(x, REPLAY.x, REPLAY.y);
+    EXPECT_TRUE(
+        WaitUntil([] { return LogHas(std::string("Stage window shown: ") + STUDY_TO_HALL_COMICS); }, seconds(10)))
+        << Log();
+    std::this_thread::sleep_for(milliseconds(1000));
+    EXPECT_FALSE(IsWall(Pixel(Shot(x, "journal_replay"), WALL.x, WALL.y)));
+    for (int i = 0; i < 30 && !IsWall(Pixel(Shot(x, "journal_replayed"), WALL.x, WALL.y)); ++i)
+        Click(x, 512, 740);
+    if (!IsCream(Pixel(Shot(x, "journal_replayed"), LEFT_PAGE.x, LEFT_PAGE.y)))
+        Click(x, JOURNAL_BUTTON.x, JOURNAL_BUTTON.y); // a click after the comics closed the journal
+    std::this_thread::sleep_for(milliseconds(1000));
+
+    // The pictures tab: the photograph is in progress, one piece of two.
+    Click(x, PICTURES_TAB.x, PICTURES_TAB.y);
+    std::this_thread::sleep_for(milliseconds(800));
+    const fs::path pictures = Shot(x, "journal_pictures");
+    EXPECT_FALSE(IsCream(Pixel(pictures, PIECES_COUNT.x, PIECES_COUNT.y)))
+        << Pixel(pictures, PIECES_COUNT.x, PIECES_COUNT.y);
+
+    // A click beside the book closes the journal; the game plays on with the second piece.
+    Click(x, BESIDE_THE_BOOK.x, BESIDE_THE_BOOK.y);
+    std::this_thread::sleep_for(milliseconds(1500));
+    const fs::path closed = Shot(x, "journal_closed");
+    EXPECT_FALSE(IsCream(Pixel(closed, LEFT_PAGE.x, LEFT_PAGE.y))) << Pixel(closed, LEFT_PAGE.x, LEFT_PAGE.y);
+
+    // The petition on the wall reaches the journal at once: its tab opens a page with two signatures.
+    Click(x, PETITION.x, PETITION.y);
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: petition"); }, seconds(10))) << Log();
+    std::this_thread::sleep_for(milliseconds(800));
+    Click(x, JOURNAL_BUTTON.x, JOURNAL_BUTTON.y);
+    std::this_thread::sleep_for(milliseconds(1000));
+    Click(x, PETITION_TAB.x, PETITION_TAB.y);
+    std::this_thread::sleep_for(milliseconds(800));
+    const fs::path petition = Shot(x, "journal_petition");
+    // Blue ink darkens the first signature's place; the third place is bare page.
+    const std::string first = MeanColour(petition, SIGNATURES.x, SIGNATURES.y, 208, 48);
+    const std::string third = MeanColour(petition, SIGNATURES.x, SIGNATURES.y + 112, 208, 48);
+    EXPECT_LT(Channel(first, 0) + 8, Channel(third, 0)) << first << " " << third;
+    Click(x, BESIDE_THE_BOOK.x, BESIDE_THE_BOOK.y);
+    std::this_thread::sleep_for(milliseconds(1000));
+
+    Click(x, PHOTO_RIGHT.x, PHOTO_RIGHT.y);
+    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: photo_right"); }, seconds(10))) << Log();
+    std::this_thread::sleep_for(milliseconds(4000));
+    const fs::path completed = Shot(x, "journal_completed");
+    const std::string wall = Pixel(completed, PICTURE_PLACE.x, PICTURE_PLACE.y);
+    EXPECT_GT(Channel(wall, 1), Channel(wall, 0)) << wall; // the photograph's green wall
+    EXPECT_GT(Channel(wall, 1), Channel(wall, 2)) << wall;
+
+    // The hero's word on the picture, then the journal closes as before.
+    Click(x, LEFT_PAGE.x, LEFT_PAGE.y);
+    Click(x, BESIDE_THE_BOOK.x, BESIDE_THE_BOOK.y);
+    std::this_thread::sleep_for(milliseconds(1500));
+    const fs::path after = Shot(x, "journal_after");
+    EXPECT_FALSE(IsCream(Pixel(after, LEFT_PAGE.x, LEFT_PAGE.y))) << Pixel(after, LEFT_PAGE.x, LEFT_PAGE.y);
+    EXPECT_EQ(Log().find("): Error"), std::string::npos) << Log();
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);
+
+    // The saved game holds the completed picture.
+    ProfileSystem::Instance()->Init(new GameProfileFormat(ProgramPath(UserFolder())));
+    const PlayerProfile* saved = GetCurrentPlayerProfile();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->m_progress.m_pictures_done, std::vector<int32_t>{0});
+    EXPECT_EQ(saved->m_progress.m_comics_pages, std::vector<int32_t>{0});
+}
