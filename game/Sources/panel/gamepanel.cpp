@@ -446,16 +446,6 @@ void GamePanel::SetHints(int hints) {
     UpdateHintButtons();
 }
 
-void GamePanel::UpdateHintButtons() {
-    const int hints = GetHints();
-    for (int i = 0; i < HINT_BUTTONS; ++i) {
-        if (m_hint_strokes[i])
-            m_hint_strokes[i]->SetVisible(false);
-        if (m_hint_buttons[i])
-            m_hint_buttons[i]->SetVisible(i < hints);
-    }
-}
-
 void GamePanel::ShowTutorialPointer(const std::string& text, bool on, Location* location) {
     PlayerProfile* profile = GetCurrentPlayerProfile();
     if (!on) {

@@ -277,6 +277,8 @@ private:
     void UpdateHintArrows(float dt);
     // The hint button of that index shown in full colour, with the success sound.
     void ShowHintButton(int32_t index);
+    // The first hints' buttons shown at once, without flights.
+    void ShowHintButtonsNow();
     // The misclick effect goes once its animation has played.
     void UpdateMisclickEffect();
     ModelInstance* FindSceneModel(const std::string& name) const;

@@ -25,6 +25,14 @@ cVector3 ModelCentre(const GUIWindow* window) {
     return model->m_bounds.m_center;
 }
 
+// A hint flight under way whose arrival shows the button.
+bool HintFlightUnderWay(const std::vector<std::unique_ptr<FlyItem>>& flights, int32_t index) {
+    return std::any_of(flights.begin(), flights.end(), [index](const auto& flight) {
+        const int32_t kind = flight->m_record.m_kind;
+        return (kind == FLY_ADD_HINT || kind == FLY_HINT_BUTTON) && flight->m_record.m_value == index;
+    });
+}
+
 } // namespace
 
 void GamePanel::RegisterCardCompletions() {
@@ -47,6 +55,27 @@ void GamePanel::RegisterCardCompletions() {
 
 bool GamePanel::AddPanelCard(const std::string& name, const cVector3& origin) {
     PlayerProfile* profile = GetCurrentPlayerProfile();
+    if (name == "add_hint") {
+        // The first button neither shown nor awaiting a hint; with none free the first button's picture
+        // flies where it starts, and its arrival keeps the count at the maximum.
+        int32_t index = 0;
+        cVector3 to = origin;
+        for (int32_t i = 0; i < HINT_BUTTONS; ++i) {
+            if (m_hint_buttons[i] && !m_hint_buttons[i]->m_effective_visible &&
+                !HintFlightUnderWay(m_fly_items, i)) {
+                index = i;
+                to = ModelCentre(m_hint_buttons[i]);
+                break;
+            }
+        }
+        GUIWindow* button = m_hint_buttons[index];
+        auto flight = std::make_unique<FlyItem>(to, origin, button ? button->m_visual.m_main : nullptr,
+                                                ProgressEntry{"", index, "", FLY_DONE});
+        flight->AttachEffect(m_fly_effect);
+        flight->SetKind(FLY_ADD_HINT);
+        m_fly_items.push_back(std::move(flight));
+        return true;
+    }
     if (name == "remove_locket_half") {
         if (profile)
             profile->m_progress.m_medallion_half = false;
@@ -103,9 +132,63 @@ void GamePanel::BindHintButtons() {
     m_sound_success = cResourceManager::Instance()->GetSound("audio\\game\\success");
     m_sound_menu_click = cResourceManager::Instance()->GetSound("audio\\game\\menu_click");
     m_hint_arrows = {Child("hint_arrow_0"), Child("hint_arrow_1")};
-    for (GUIWindow* arrow : m_hint_arrows)
-        if (arrow)
-            arrow->SetVisible(false);
+    for (GUIWindow* arrow : m_hint_arrows) {
+        if (!arrow)
+            continue;
+        arrow->SetColor(1.0f, 1.0f, 1.0f, 0.0f);
+        arrow->SetVisible(false);
+        // The arrows animate whenever they are faded in.
+        if (ModelInstance* model = arrow->m_visual.m_main) {
+            const auto anim = model->m_player.m_animations.find("anim");
+            if (anim != model->m_player.m_animations.end())
+                anim->second.loop = 1;
+            model->m_player.SetAnimation("anim");
+            model->m_player.Play();
+        }
+    }
+}
+
+void GamePanel::ShowHintButtonsNow() {
+    const int hints = GetHints();
+    for (int i = 0; i < HINT_BUTTONS; ++i) {
+        if (m_hint_strokes[i])
+            m_hint_strokes[i]->SetVisible(false);
+        if (m_hint_buttons[i])
+            m_hint_buttons[i]->SetVisible(i < hints);
+    }
+}
+
+void GamePanel::UpdateHintButtons() {
+    const int hints = GetHints();
+    int shown = 0;
+    int coming = 0;
+    for (int32_t i = 0; i < HINT_BUTTONS; ++i) {
+        if (!m_hint_buttons[i])
+            continue;
+        if (m_hint_buttons[i]->m_effective_visible)
+            ++shown;
+        else if (HintFlightUnderWay(m_fly_items, i))
+            ++coming;
+    }
+    for (int32_t i = 0; i < HINT_BUTTONS && shown > hints; ++i) {
+        if (m_hint_buttons[i] && m_hint_buttons[i]->m_effective_visible) {
+            m_hint_buttons[i]->SetVisible(false);
+            --shown;
+        }
+    }
+    // A button already awaiting its hint gets no second flight; the completion shows each button.
+    for (int32_t i = 0; i < HINT_BUTTONS && shown + coming < hints; ++i) {
+        GUIWindow* button = m_hint_buttons[i];
+        if (!button || button->m_effective_visible || HintFlightUnderWay(m_fly_items, i))
+            continue;
+        const cVector3 centre = ModelCentre(button);
+        auto flight = std::make_unique<FlyItem>(centre, centre, button->m_visual.m_main,
+                                                ProgressEntry{"", i, "", FLY_DONE});
+        flight->AttachEffect(m_fly_effect);
+        flight->SetKind(FLY_HINT_BUTTON);
+        m_fly_items.push_back(std::move(flight));
+        ++coming;
+    }
 }
 
 void GamePanel::ShowHintButton(int32_t index) {
@@ -117,7 +200,8 @@ void GamePanel::ShowHintButton(int32_t index) {
 }
 
 void GamePanel::AddHint(const ProgressEntry& record) {
-    SetHints(GetHints() + 1);
+    if (PlayerProfile* profile = GetCurrentPlayerProfile())
+        profile->m_progress.m_hints = std::min(profile->m_progress.m_hints + 1, MAX_HINTS);
     ShowHintButton(record.m_value);
 }
 

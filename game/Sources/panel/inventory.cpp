@@ -271,27 +271,8 @@ void GamePanel::AddCard(const std::string& name, const cVector3& origin, int32_t
         return;
     }
     int32_t kind = FLY_DONE;
-    int32_t value = 0;
     cVector3 destination;
-    if (name == "add_hint") {
-        // The first hint button that is neither shown nor the aim of a hint still in flight.
-        value = -1;
-        for (int i = 0; i < HINT_BUTTONS && value < 0; ++i) {
-            const bool aimed = std::any_of(m_fly_items.begin(), m_fly_items.end(), [&](const auto& flight) {
-                return (flight->m_record.m_kind == FLY_ADD_HINT || flight->m_record.m_kind == FLY_HINT_BUTTON) &&
-                       flight->m_record.m_value == i;
-            });
-            if (m_hint_buttons[i] && !m_hint_buttons[i]->m_effective_visible && !aimed)
-                value = i;
-        }
-        if (value < 0) {
-            QV_LOG_MESSAGE("No hint button is free for %s", name.c_str());
-            return;
-        }
-        kind = FLY_ADD_HINT;
-        if (m_hint_buttons[value]->m_visual.m_main)
-            destination = m_hint_buttons[value]->m_visual.m_main->m_bounds.m_center;
-    } else if (name == "add_map") {
+    if (name == "add_map") {
         kind = FLY_MAP;
         if (m_map_button && m_map_button->m_visual.m_main)
             destination = m_map_button->m_visual.m_main->m_bounds.m_center;
@@ -307,7 +288,7 @@ void GamePanel::AddCard(const std::string& name, const cVector3& origin, int32_t
             AddJournalCard(ProgressEntry{"", count, name, FLY_DONE});
         return;
     }
-    auto flight = std::make_unique<FlyItem>(destination, origin, model, ProgressEntry{"", value, "", FLY_DONE});
+    auto flight = std::make_unique<FlyItem>(destination, origin, model, ProgressEntry{"", 0, "", FLY_DONE});
     flight->AttachEffect(m_fly_effect);
     flight->SetKind(kind);
     m_fly_items.push_back(std::move(flight));
@@ -360,7 +341,7 @@ void GamePanel::LoadFromProfile() {
     for (const ItemCount& item : items)
         AddInventoryItem(ProgressEntry{item.m_name, item.m_count, "", FLY_DONE});
     m_fly_items.clear();
-    UpdateHintButtons();
+    ShowHintButtonsNow();
     if (m_map_button) {
         m_map_button->SetVisible(profile && profile->m_progress.m_map_found);
         m_map_button->SetColor(1.0f, 1.0f, 1.0f, 1.0f);

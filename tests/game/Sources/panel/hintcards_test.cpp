@@ -1,5 +1,7 @@
 // The amulet and medallion cards: their flights, the profile flags their completions set, and the lion's
-// amulet given back, in a location with a lion and in one without.
+// amulet given back, in a location with a lion and in one without; the hint buttons, their flights and
+// the hint arrows.
+#include "engine/model/model_fixtures.h"
 #include "engine/sound/sound_fixtures.h"
 #include "engine/sound/soundinstance.h"
 #include "engine/sound/soundplayer.h"
@@ -40,12 +42,25 @@ protected:
     void SetUp() override {
         PanelTest::SetUp();
         WritePanelContent({"key"});
-        std::string form = "<list><resource name=\"gui\\game_panel\\game_panel\" type=\"form\"><form>"
-                           "<window name=\"inventory\"/>";
-        for (int i = 0; i < GamePanel::HINT_BUTTONS; ++i)
-            form += "<window name=\"hint_" + std::to_string(i) + "\"/>";
-        for (const char* name : {"medalion_half", "medalion_full", "amulet", "hint_arrow_0", "hint_arrow_1"})
+        // Square hint buttons, and arrows with the two-frame animation "anim".
+        std::string models = "<models>";
+        std::string form = "<form><window name=\"inventory\"/>";
+        for (int i = 0; i < GamePanel::HINT_BUTTONS; ++i) {
+            const std::string name = "hint_" + std::to_string(i);
+            WriteSquare("data/gui/game_panel/game_panel/" + name + ".mlf");
+            models += "<model name=\"" + name + "\"/>";
+            form += "<window name=\"" + name + "\" model=\"" + name + "\"/>";
+        }
+        for (const char* name : {"hint_arrow_0", "hint_arrow_1"}) {
+            const std::string file = m_scratch.System("data/gui/game_panel/game_panel/" + std::string(name) + ".mlf");
+            EXPECT_TRUE(WriteModelListFile(MorphTriangle(), file));
+            models += "<model name=\"" + std::string(name) +
+                      "\"><state name=\"anim\" frames=\"5 6\" speed=\"0.5\"/></model>";
+            form += "<window name=\"" + std::string(name) + "\" model=\"" + name + "\"/>";
+        }
+        for (const char* name : {"medalion_half", "medalion_full", "amulet"})
             form += "<window name=\"" + std::string(name) + "\"/>";
+        form = "<list><resource name=\"gui\\game_panel\\game_panel\" type=\"form\">" + models + "</models>" + form;
         WriteFile("data/gui/game_panel.resource", form + "</form></resource></list>");
         const soundtest::Bytes wav = soundtest::Wav(soundtest::WavFormat(), soundtest::Bytes(400, 0));
         for (const char* name : {"success", "menu_click", "click"})
@@ -199,4 +214,73 @@ TEST_F(HintCardsTest, AUsedHintClicksAndAHintArrivingSoundsSuccess) {
     EXPECT_TRUE(fourth->m_visible);
     EXPECT_EQ(m_profile.m_progress.m_hints, 3);
     EXPECT_EQ(Plays(m_panel->m_sound_success), 2);
+}
+
+namespace {
+
+cVector3 ButtonCentre(GUIWindow* button) {
+    button->m_visual.m_main->UpdateBoundingBox();
+    return button->m_visual.m_main->m_bounds.m_center;
+}
+
+} // namespace
+
+TEST_F(HintCardsTest, HintsWonFlyIntoTheFreeButtonsAndShowThemOnArrival) {
+    Room(1);
+    // A search paid two hints: hint_1 and hint_2 get a flight each, in place, and stay hidden meanwhile.
+    m_profile.m_progress.m_hints = 3;
+    m_panel->UpdateHintButtons();
+    m_panel->UpdateHintButtons(); // a button awaiting its hint gets no second flight
+    ASSERT_EQ(m_panel->m_fly_items.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        const FlyItem& flight = *m_panel->m_fly_items[i];
+        GUIWindow* button = m_panel->m_hint_buttons[i + 1];
+        const cVector3 centre = ButtonCentre(button);
+        EXPECT_EQ(flight.m_record.m_kind, FLY_HINT_BUTTON);
+        EXPECT_EQ(flight.m_record.m_value, i + 1);
+        EXPECT_FLOAT_EQ(flight.m_origin.x, centre.x);
+        EXPECT_FLOAT_EQ(flight.m_destination.x, centre.x);
+        EXPECT_FALSE(button->m_visible);
+    }
+    Land(*m_panel);
+    for (int i = 0; i < GamePanel::HINT_BUTTONS; ++i)
+        EXPECT_EQ(m_panel->m_hint_buttons[i]->m_visible, i < 3) << i;
+    EXPECT_EQ(m_profile.m_progress.m_hints, 3);
+    EXPECT_EQ(Plays(m_panel->m_sound_success), 2);
+
+    // Fewer hints hide buttons from the first upward, at once.
+    m_profile.m_progress.m_hints = 1;
+    m_panel->UpdateHintButtons();
+    EXPECT_TRUE(m_panel->m_fly_items.empty());
+    for (int i = 0; i < GamePanel::HINT_BUTTONS; ++i)
+        EXPECT_EQ(m_panel->m_hint_buttons[i]->m_visible, i == 2) << i;
+}
+
+TEST_F(HintCardsTest, AHintCardWithEveryButtonShownFliesToItsOriginAndKeepsFive) {
+    Room(GamePanel::HINT_BUTTONS);
+    const cVector3 origin(500, 400, 0);
+    m_panel->AddCard("add_hint", origin, 1, nullptr);
+    ASSERT_EQ(m_panel->m_fly_items.size(), 1u);
+    const FlyItem& flight = *m_panel->m_fly_items[0];
+    EXPECT_EQ(flight.m_record.m_kind, FLY_ADD_HINT);
+    EXPECT_EQ(flight.m_record.m_value, 0);
+    EXPECT_FLOAT_EQ(flight.m_destination.x, origin.x);
+    EXPECT_FLOAT_EQ(flight.m_destination.y, origin.y);
+    ASSERT_NE(flight.m_model, nullptr); // the first button's picture
+    EXPECT_EQ(flight.m_model->m_model.Get(), m_panel->m_hint_buttons[0]->m_visual.m_main->m_model.Get());
+    Land(*m_panel);
+    EXPECT_EQ(m_profile.m_progress.m_hints, GamePanel::MAX_HINTS);
+    EXPECT_TRUE(m_panel->m_hint_buttons[0]->m_visible);
+    EXPECT_EQ(Plays(m_panel->m_sound_success), 1);
+}
+
+TEST_F(HintCardsTest, TheArrowsStartTransparentWithTheirAnimationLooping) {
+    for (GUIWindow* arrow : m_panel->m_hint_arrows) {
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_FLOAT_EQ(arrow->m_visual.GetColor().a, 0.0f);
+        const AnimationPlayer& player = arrow->m_visual.m_main->m_player;
+        EXPECT_EQ(player.m_name, "anim");
+        EXPECT_TRUE(player.m_playing);
+        EXPECT_TRUE(player.m_animations.at("anim").loop);
+    }
 }
