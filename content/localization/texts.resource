@@ -5,7 +5,7 @@
     <section name="main">
       <text id="application_name" text="The Quiet Study"/>
       <text id="exit_title" text="Leave the game?"/>
-      <text id="exit_text_0" text="The study will wait."/>
+      <text id="exit_text_0" text="The house will wait."/>
       <text id="exit_text_1" text="Your progress is saved"/>
       <text id="exit_text_2" text="when you leave."/>
       <text id="loading" text="Loading..."/>
@@ -60,6 +60,10 @@
     </section>
     <section name="minigames">
       <text id="notebook_chief" text="Tuesday. The key stays with the miller until dawn."/>
+      <text id="cancel_mini_game" text="Skip"/>
+      <text id="skip_minigame_title" text="Skip this puzzle?"/>
+      <text id="skip_minigame" text="Skipping it costs three hints."/>
+      <text id="no_more_hints" text="A puzzle can be skipped for three hints."/>
     </section>
     <section name="journal">
       <text id="diary_story" text="Story"/>
@@ -81,7 +85,7 @@
       <text id="petition_4" text="Four names. Only one more is needed."/>
       <text id="petition_5" text="All five names are there. The hall stays open!"/>
       <text id="scheme_1" text="Grandfather's plan of the house: the study below, the garden hall beside it and the attic above them both."/>
-      <text id="scheme_2" text="The plan marks a hiding place in the attic, under the window."/>
+      <text id="scheme_2" text="The plan marks a hiding place in the attic wall."/>
       <text id="tut" text="What you find goes into the panel below. Click a thing there to take it in your hand."/>
       <text id="ispy1" text="Each star here is a hint the search can pay. Find the things in the list below before the time runs out."/>
       <text id="ispy2" text="Hurry: the second star is about to go."/>
@@ -187,7 +191,7 @@
     <section name="main">
       <text id="application_name" text="Тихий кабинет"/>
       <text id="exit_title" text="Выйти из игры?"/>
-      <text id="exit_text_0" text="Кабинет подождёт."/>
+      <text id="exit_text_0" text="Дом подождёт."/>
       <text id="exit_text_1" text="Ваши успехи сохраняются"/>
       <text id="exit_text_2" text="при выходе."/>
       <text id="loading" text="Загрузка..."/>
@@ -242,6 +246,10 @@
     </section>
     <section name="minigames">
       <text id="notebook_chief" text="Вторник. Ключ у мельника до рассвета."/>
+      <text id="cancel_mini_game" text="Пропустить"/>
+      <text id="skip_minigame_title" text="Пропустить головоломку?"/>
+      <text id="skip_minigame" text="Это стоит трёх подсказок."/>
+      <text id="no_more_hints" text="Головоломку можно пропустить за три подсказки."/>
     </section>
     <section name="journal">
       <text id="diary_story" text="История"/>
@@ -263,7 +271,7 @@
       <text id="petition_4" text="Четыре имени. Нужно ещё одно."/>
       <text id="petition_5" text="Все пять имён собраны. Зал остаётся открытым!"/>
       <text id="scheme_1" text="Дедушкин план дома: внизу кабинет, рядом садовый зал, а над ними чердак."/>
-      <text id="scheme_2" text="На плане отмечен тайник на чердаке, под окном."/>
+      <text id="scheme_2" text="На плане отмечен тайник в стене чердака."/>
       <text id="tut" text="Всё найденное попадает на панель внизу. Нажмите на предмет там, чтобы взять его в руку."/>
       <text id="ispy1" text="Каждая звезда здесь — подсказка, которую можно заработать. Найдите вещи из списка внизу, пока не вышло время."/>
       <text id="ispy2" text="Скорее: вторая звезда вот-вот пропадёт."/>
