@@ -179,6 +179,9 @@
       <text id="comics_1_2_0" text="Behind the old door the garden hall"/>
       <text id="comics_1_2_1" text="lies green and quiet."/>
     </section>
+    <section name="game_menu_help">
+      <text id="game_menu_help" text="How to play"/>
+    </section>
   </resource>
   <resource name="ru" type="text">
     <section name="main">
@@ -357,6 +360,9 @@
       <text id="comics_1_1_1" text="по скрипучей лестнице."/>
       <text id="comics_1_2_0" text="За старой дверью лежит садовый зал,"/>
       <text id="comics_1_2_1" text="зелёный и тихий."/>
+    </section>
+    <section name="game_menu_help">
+      <text id="game_menu_help" text="Как играть"/>
     </section>
   </resource>
 </resources>

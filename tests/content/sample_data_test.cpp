@@ -218,6 +218,18 @@ TEST_F(SampleDataTest, StartUpSpeakersCharactersEffectsAndLevelsResolve) {
 }
 
 // Walks a script and checks every name against the location it belongs to.
+TEST_F(SampleDataTest, TheGameMenuHoldsEveryEntryThePanelBinds) {
+    cGUIFormResource* menu = m_manager->GetForm("gui\\game_menu\\game_menu");
+    ASSERT_NE(menu, nullptr);
+    std::set<std::string> buttons;
+    for (const FormElementDescriptor& element : menu->m_root.children)
+        if (element.attributes.count("model"))
+            buttons.insert(element.name);
+    ReleaseResource(menu);
+    for (const char* entry : {"back_to_game", "exit_to_menu", "full_screen", "help"})
+        EXPECT_TRUE(buttons.count(entry)) << entry;
+}
+
 TEST_F(SampleDataTest, ScriptsNameOnlyWhatTheirLocationsHold) {
     const std::pair<std::string, std::vector<std::string>> levels[] = {{"location_1", {"location_1", "drawer"}},
                                                                        {"location_2", {"location_2"}},

@@ -1,5 +1,6 @@
 // The real program on the sample game under Xvfb: a hint spent in the study puts its arrow on a thing that
-// can be taken, and the i-spy search, started with the lens the book gives, is won and pays its hints.
+// can be taken, and the i-spy search, started with the lens the book gives, is won and pays its hints; a
+// quit in the middle of a search ends the program cleanly.
 #include "e2e_support.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,27 @@ protected:
             EXPECT_EQ(WaitForExit(m_pid, seconds(20)), 0);
         }
     }
+    // The key ends the first help; the book gives the lens, whose flight unlocks the i-spy button; the
+    // lens offers the searches on the map, and its first marker opens one. The form offered, or empty.
+    std::string OpenSearch() {
+        Click(*m_x, 360, 577);
+        std::this_thread::sleep_for(milliseconds(1200));
+        Click(*m_x, 412, 417);
+        for (int i = 0; i < 5 && !LogHas("I-spy search offered: "); ++i) {
+            std::this_thread::sleep_for(milliseconds(1500));
+            Click(*m_x, LENS_X, LENS_Y);
+        }
+        if (!WaitUntil([] { return LogHas("I-spy search offered: "); }, seconds(10)))
+            return "";
+        const std::string form = LastLogValue("I-spy search offered: ");
+        std::this_thread::sleep_for(milliseconds(1500));
+        Shot(*m_x, "ispy_map");
+        Click(*m_x, 900, 650); // the hero's phrase on the map
+        std::this_thread::sleep_for(milliseconds(800));
+        Click(*m_x, GATE_MARKER_X, GATE_MARKER_Y);
+        std::this_thread::sleep_for(milliseconds(2500)); // the picture sweeps in
+        return form;
+    }
     std::unique_ptr<XServer> m_x;
     pid_t m_pid = -1;
     fs::path m_clock;
@@ -97,22 +119,8 @@ TEST_F(Hints, ASpentHintPutsItsArrowOnAThingThatCanBeTaken) {
 }
 
 TEST_F(Hints, TheISpySearchIsWonAndPaysTwoHints) {
-    // The key ends the first help; the book gives the lens, whose flight unlocks the i-spy button.
-    Click(*m_x, 360, 577);
-    std::this_thread::sleep_for(milliseconds(1200));
-    Click(*m_x, 412, 417);
-    for (int i = 0; i < 5 && !LogHas("I-spy search offered: "); ++i) {
-        std::this_thread::sleep_for(milliseconds(1500));
-        Click(*m_x, LENS_X, LENS_Y);
-    }
-    ASSERT_TRUE(WaitUntil([] { return LogHas("I-spy search offered: "); }, seconds(10))) << Log();
-    const std::string form = LastLogValue("I-spy search offered: ");
-    std::this_thread::sleep_for(milliseconds(1500));
-    Shot(*m_x, "ispy_map");
-    Click(*m_x, 900, 650); // the hero's phrase on the map
-    std::this_thread::sleep_for(milliseconds(800));
-    Click(*m_x, GATE_MARKER_X, GATE_MARKER_Y);
-    std::this_thread::sleep_for(milliseconds(2500)); // the picture sweeps in
+    const std::string form = OpenSearch();
+    ASSERT_FALSE(form.empty()) << Log();
     ClickAwayTutorialSteps(*m_x);
     const fs::path search = Shot(*m_x, "ispy_search");
 
@@ -144,4 +152,14 @@ TEST_F(Hints, TheISpySearchIsWonAndPaysTwoHints) {
         EXPECT_TRUE(HintShown(after, i)) << i;
     EXPECT_FALSE(HintShown(after, 4));
     EXPECT_FALSE(LogHas("): Error")) << Log();
+}
+
+TEST_F(Hints, QuittingDuringASearchEndsTheProgramCleanly) {
+    ASSERT_FALSE(OpenSearch().empty()) << Log();
+    Shot(*m_x, "ispy_before_quit");
+    m_x->Tool("xdotool key alt+F4");
+    std::this_thread::sleep_for(milliseconds(700));
+    Click(*m_x, DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y);
+    EXPECT_EQ(WaitForExit(m_pid, seconds(20)), 0);
+    m_pid = -1;
 }

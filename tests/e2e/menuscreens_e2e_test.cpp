@@ -26,7 +26,7 @@ constexpr int OPTIONS_MUSIC_Y = 346, OPTIONS_BOX_X = 282, OPTIONS_BOX_Y = 418;
 constexpr int OPTIONS_OK_X = 327, OPTIONS_BUTTON_Y = 596;
 constexpr int PANEL_MENU_X = 910, PANEL_MENU_Y = 732;
 constexpr int GAME_MENU_OK_X = 327, GAME_MENU_CANCEL_X = 697, GAME_MENU_BUTTON_Y = 618;
-constexpr int GAME_MENU_EXIT_Y = 534;
+constexpr int GAME_MENU_EXIT_Y = 564, GAME_MENU_HELP_Y = 510, GAME_MENU_HELP_OK_Y = 564;
 
 // The name on a row of the players' list (the names' glyphs take the clicks).
 int PlayersRowY(int row) {
@@ -177,6 +177,19 @@ TEST_F(MenuScreens, TheGameMenuGivesTheInputBackAndTheOptionsSetMusicAndFullScre
         std::this_thread::sleep_for(milliseconds(800));
         EXPECT_FALSE(ShowsBoard(Shot(x, "game_menu_closed"), 790, 570)) << button;
     }
+    // The menu's help opens the help board over it; its button closes the board, the menu's cancel the menu.
+    Click(x, PANEL_MENU_X, PANEL_MENU_Y);
+    std::this_thread::sleep_for(milliseconds(800));
+    const fs::path menu = Shot(x, "game_menu_help_before");
+    Click(x, MENU_X, GAME_MENU_HELP_Y);
+    std::this_thread::sleep_for(milliseconds(800));
+    const fs::path help = Shot(x, "game_menu_help");
+    EXPECT_NE(Pixel(help, MENU_X, 300), Pixel(menu, MENU_X, 300)) << "the help board is shown";
+    Click(x, MENU_X, GAME_MENU_HELP_OK_Y);
+    std::this_thread::sleep_for(milliseconds(800));
+    EXPECT_EQ(Pixel(Shot(x, "game_menu_help_closed"), MENU_X, 300), Pixel(menu, MENU_X, 300));
+    Click(x, GAME_MENU_CANCEL_X, GAME_MENU_BUTTON_Y);
+    std::this_thread::sleep_for(milliseconds(800));
     // The game takes clicks again: the key on the floor.
     Click(x, 900, 650);
     Click(x, FINDS[0].x, FINDS[0].y);

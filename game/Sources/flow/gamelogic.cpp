@@ -466,6 +466,10 @@ void GameLogic::PlayStage(const std::vector<std::string>& entries, bool last) {
     for (size_t i = 0; i < entries.size(); ++i)
         if (GUIFormWindow* window = CreateStageWindow(entries[i], i + 1 == entries.size() ? last : true))
             m_stage_queue.push_back(window);
+    // A kept map waits for the next location to load; a stage played in the middle of a level (a replay
+    // from the journal) has none coming, so its map closes like any other window.
+    if (m_state_after_stage != STATE_NEXT)
+        m_keep_last_window = false;
     SetCursor("cursor");
 }
 

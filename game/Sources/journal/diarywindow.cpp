@@ -18,9 +18,6 @@
 
 namespace {
 
-// The sixth tutorial step: the phrase "diary_hint".
-constexpr size_t DIARY_HINT_STEP = 5;
-
 void AttachNamedForm(GUIFormWindow* window, const std::string& name) {
     cGUIFormResource* form = cResourceManager::Instance()->GetForm(name);
     window->AttachForm(form);
@@ -247,8 +244,8 @@ bool DiaryWindow::ProcessInput(const cVector3& point, bool button) {
 
 bool DiaryWindow::Update() {
     GameProgress* progress = Progress();
-    if (progress && progress->m_tutorial[DIARY_HINT_STEP]) {
-        progress->m_tutorial[DIARY_HINT_STEP] = false;
+    if (progress && progress->m_tutorial[TUTORIAL_DIARY_PHRASE]) {
+        progress->m_tutorial[TUTORIAL_DIARY_PHRASE] = false;
         if (m_host)
             m_host->ShowHintPhrase("diary_hint");
     }

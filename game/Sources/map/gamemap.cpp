@@ -258,10 +258,25 @@ void GameMap::Hide() {
 
 void GameMap::DeleteOffers() {
     m_chosen_game = nullptr;
+    DropDestroyedOffers();
     std::map<int, GetHintGame*> offers;
     offers.swap(m_offered_games);
+    m_offer_guards.clear();
     for (auto& [index, game] : offers)
         delete game;
+}
+
+void GameMap::DropDestroyedOffers() {
+    for (auto guard = m_offer_guards.begin(); guard != m_offer_guards.end();) {
+        if (guard->second->Alive()) {
+            ++guard;
+            continue;
+        }
+        if (m_chosen_game == m_offered_games[guard->first])
+            m_chosen_game = nullptr;
+        m_offered_games.erase(guard->first);
+        guard = m_offer_guards.erase(guard);
+    }
 }
 
 void GameMap::SetHintWindowsVisible(int index, bool visible) {
@@ -378,8 +393,10 @@ void GameMap::ShowHintMap(int current) {
         ShowWindow(m_hint_texts[index]);
         const std::string m = std::to_string(number);
         const std::string name = "get_hint\\location_" + m + "\\location_" + m + "_" + std::to_string(Random() % 3 + 1);
-        if (GetHintGame* game = GetISpyHost()->CreateGetHintGame(name))
+        if (GetHintGame* game = GetISpyHost()->CreateGetHintGame(name)) {
             m_offered_games[index] = game;
+            m_offer_guards[index] = std::make_unique<GUIWindowGuard>(game);
+        }
         else
             QV_LOG_ERROR("i-spy search %s could not be made", name.c_str());
         ShowWindow(m_places[PlaceOf(index) - 1]);
@@ -399,6 +416,7 @@ void GameMap::OnArrowClick(uintptr_t sender) {
     for (int i = 0; i < LOCATIONS; ++i) {
         if (!window || m_hint_locations[i] != window)
             continue;
+        DropDestroyedOffers();
         auto offer = m_offered_games.find(i);
         if (offer == m_offered_games.end())
             return;
@@ -422,6 +440,7 @@ bool GameMap::Refresh() {
     int total = 0;
     int active = 0;
     int empty = 0;
+    DropDestroyedOffers();
     for (auto& [index, game] : m_offered_games) {
         const std::string text = game->GetProperty("items_count");
         const int count = std::atoi(text.c_str());
@@ -468,7 +487,7 @@ void GameMap::ReopenHintMap() {
 
 bool GameMap::IsSearchStarted() const {
     for (const auto& [index, game] : m_offered_games)
-        if (game->ItemsCount() != static_cast<int>(game->m_targets.size()))
+        if (m_offer_guards.at(index)->Alive() && game->ItemsCount() != static_cast<int>(game->m_targets.size()))
             return true;
     return false;
 }

@@ -77,6 +77,8 @@ public:
     GetHintGame* m_chosen_game = nullptr;
     GUIStatic* m_tooltip = nullptr;              // a child
     std::map<int, GetHintGame*> m_offered_games; // owned
+    // Watch the offers, which the window tree may destroy first (at exit).
+    std::map<int, std::unique_ptr<GUIWindowGuard>> m_offer_guards;
     float m_step_timer = 0.0f;
     const std::vector<GUIWindow*>* m_route = nullptr;
     int m_step = 0;
@@ -97,5 +99,7 @@ private:
     void UpdateTooltip();
     void AnimateRoute(float dt);
     void DeleteOffers();
+    // Forgets the offers already destroyed elsewhere.
+    void DropDestroyedOffers();
     void SetHintWindowsVisible(int index, bool visible);
 };

@@ -246,16 +246,16 @@ void GetHintGame::UpdateTutorial() {
     if (!profile || host->IsHelpShown() || (hints && hints->m_dialog))
         return;
     auto& tutorial = profile->m_progress.m_tutorial;
-    if (tutorial[4]) {
-        tutorial[4] = false;
+    if (tutorial[TUTORIAL_ISPY_PHRASE]) {
+        tutorial[TUTORIAL_ISPY_PHRASE] = false;
         host->ShowLocationHint("ispy_hint2");
-    } else if (tutorial[1]) {
-        tutorial[1] = false;
+    } else if (tutorial[TUTORIAL_ISPY_POINTER]) {
+        tutorial[TUTORIAL_ISPY_POINTER] = false;
         host->ShowTutorialPointer("ispy1_ispy");
-    } else if (tutorial[3]) {
+    } else if (tutorial[TUTORIAL_ISPY_REMINDER]) {
         host->m_reminder_timer = 60.0f;
         host->ShowTutorialPointer("ispy4_ispy1");
-        tutorial[3] = false;
+        tutorial[TUTORIAL_ISPY_REMINDER] = false;
     }
 }
 

@@ -302,7 +302,7 @@ void GamePanel::UpdateISpyClock(float dt) {
         if (m_small_map->m_offers_with_items > 1) {
             ShowTutorialPointer("ispy4_ispy1", true, nullptr);
             if (tutorial)
-                (*tutorial)[3] = false;
+                (*tutorial)[TUTORIAL_ISPY_REMINDER] = false;
         }
     }
     const bool dialog = HintWindow::Current() && HintWindow::Current()->m_dialog;
@@ -310,9 +310,9 @@ void GamePanel::UpdateISpyClock(float dt) {
         if (m_map_opened) {
             ShowHintDialog(m_small_map->IsSearchStarted() ? "ispy_hint1" : "ispy_hint");
             m_map_opened = false;
-        } else if (tutorial && (*tutorial)[5]) {
+        } else if (tutorial && (*tutorial)[TUTORIAL_ISPY_EXIT]) {
             ShowTutorialPointer("ispyexit_ispy2", true, nullptr);
-            (*tutorial)[5] = false;
+            (*tutorial)[TUTORIAL_ISPY_EXIT] = false;
         }
     }
     m_reminder_timer -= dt;
@@ -329,10 +329,10 @@ void GamePanel::UpdateISpyClock(float dt) {
         if (hints < 4 && !m_reward_slots.empty())
             m_reward_slots.back()->SetVisible(false);
     } else if (hints < 4 && m_ispy_time_left < m_time_one_hint + 10.0f && m_reward_slots.size() == 2) {
-        if (tutorial && (*tutorial)[2])
+        if (tutorial && (*tutorial)[TUTORIAL_ISPY_SLOTS])
             ShowTutorialPointer("ispy2_ispy", true, nullptr);
         if (tutorial)
-            (*tutorial)[2] = false;
+            (*tutorial)[TUTORIAL_ISPY_SLOTS] = false;
         m_slot_blink = static_cast<int>(m_ispy_time_left - m_time_one_hint) % 2 == 0;
         m_reward_slots.back()->SetVisible(m_slot_blink);
     }

@@ -33,6 +33,13 @@ struct ProgressEntry {
 };
 
 constexpr size_t TUTORIAL_STEPS = 6;
+// Indexes of the tutorial steps in GameProgress::m_tutorial.
+constexpr size_t TUTORIAL_ISPY_POINTER = 0;  // "ispy1_ispy"
+constexpr size_t TUTORIAL_ISPY_SLOTS = 1;    // "ispy2_ispy"
+constexpr size_t TUTORIAL_ISPY_REMINDER = 2; // "ispy4_ispy1"
+constexpr size_t TUTORIAL_ISPY_PHRASE = 3;   // "ispy_hint2"
+constexpr size_t TUTORIAL_ISPY_EXIT = 4;     // "ispyexit_ispy2"
+constexpr size_t TUTORIAL_DIARY_PHRASE = 5;  // "diary_hint"
 
 struct GameProgress {
     bool m_map_found = false;

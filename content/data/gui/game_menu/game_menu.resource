@@ -1,5 +1,5 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<!-- The in-game menu: the options of the main menu, back to the game, and the way out to the main menu. -->
+<!-- The in-game menu: the options of the main menu, back to the game, the help board and the way out to the main menu. -->
 <resources>
   <resource name="gui\game_menu\game_menu" type="form">
     <models>
@@ -15,6 +15,8 @@
       <model name="full_screen_label_box" order="1"/>
       <model name="back_to_game_plate" order="2"/>
       <model name="back_to_game_text" order="3"/>
+      <model name="help_plate" order="2"/>
+      <model name="help_text" order="3"/>
       <model name="exit_to_menu_plate" order="2"/>
       <model name="exit_to_menu_text" order="3"/>
       <model name="ok_btn_plate" order="2"/>
@@ -32,6 +34,7 @@
       <shader name="music_volume_knob" diffuse="gui\windows\pictures\knob" opacity="gui\windows\pictures\knob_opacity" clamp="1"/>
       <shader name="full_screen_box" diffuse="gui\windows\pictures\checkbox" opacity="gui\windows\pictures\checkbox_opacity" clamp="1" sanim="SSAT_NET" swidth="4" sheight="4" sfcount="10" sspeed="0"/>
       <shader name="back_to_game_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
+      <shader name="help_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
       <shader name="exit_to_menu_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
       <shader name="ok_btn_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
       <shader name="defaults_btn_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
@@ -48,6 +51,8 @@
       <static name="full_screen_label" model="full_screen_label_box" font_id="0" alignment="lc" text_id="OPTIONS_FULL_SCREEN"/>
       <button name="back_to_game" model="back_to_game_plate"/>
       <static name="back_to_game_label" model="back_to_game_text" font_id="0" alignment="cc" text_id="GAME_MENU_BACK"/>
+      <button name="help" model="help_plate"/>
+      <static name="help_label" model="help_text" font_id="0" alignment="cc" text_id="GAME_MENU_HELP"/>
       <button name="exit_to_menu" model="exit_to_menu_plate"/>
       <static name="exit_to_menu_label" model="exit_to_menu_text" font_id="0" alignment="cc" text_id="GAME_MENU_EXIT"/>
       <button name="ok_btn" model="ok_btn_plate"/>

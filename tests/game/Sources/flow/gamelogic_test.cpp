@@ -358,3 +358,24 @@ TEST_F(GameLogicTest, TheISpyStateLastsAsLongAsTheHintMapsModeAndItsClockRuns) {
     Run();
     EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
 }
+
+// A route replayed in the middle of a level (the journal) closes when it is done: no next level loads.
+TEST_F(GameLogicTest, AReplayedTransitionMapClosesWithinTheLevel) {
+    WriteFile("data/gui/map.resource", "<list><resource name=\"gui\\map\\map\" type=\"form\"><form>"
+                                       "<window name=\"path_1\" from=\"1\" to=\"2\"/></form></resource></list>");
+    Start("<stage><location name=\"location_1\"/><location name=\"location_2\"/></stage>");
+    m_logic->OnEnter();
+    Run(2);
+    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    m_logic->PlayStage({"map_1_2"}, false);
+    EXPECT_FALSE(m_logic->m_keep_last_window);
+    Run();
+    auto* map = dynamic_cast<GameMap*>(m_logic->m_stage_window);
+    ASSERT_NE(map, nullptr);
+    map->SetState(GameMap::FORM_STATE_DONE);
+    map->SetEnabled(false);
+    Run();
+    EXPECT_EQ(m_logic->m_stage_window, nullptr);
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    EXPECT_EQ(LevelName(), "location_1");
+}

@@ -4,6 +4,7 @@
 
 #include "game/Sources/map/ispy_fixture.h"
 #include "gui/include/guistatic.h"
+#include "gui/include/guiwindowmanager.h"
 
 #include <gtest/gtest.h>
 
@@ -265,4 +266,21 @@ TEST_F(HintMapTest, TimeUpHidesTheHintMap) {
     EXPECT_FALSE(map->m_hint_mode);
     EXPECT_TRUE(map->m_offered_games.empty());
     EXPECT_FALSE(m_host.m_ispy_won);
+}
+
+TEST_F(HintMapTest, TheWindowTreeMayDestroyTheOffersBeforeTheMap) {
+    GameMap* map = MakeMap({}, GameMap::SMALL_FORM);
+    map->Show();
+    map->ShowHintMap(3);
+    ASSERT_EQ(map->m_offered_games.size(), 2u);
+    // One offer goes on its own: the map forgets it and counts the other.
+    delete map->m_offered_games.begin()->second;
+    EXPECT_FALSE(map->Refresh());
+    EXPECT_EQ(map->m_offered_games.size(), 1u);
+    EXPECT_EQ(map->m_offers_with_items, 1);
+    // With the map behind its offers under "user" the tree destroys them first.
+    map->MoveToFront(false);
+    ASSERT_EQ(user->m_children.back(), map);
+    GUIWindowManager::Instance()->DestroyWindow("user");
+    user = nullptr;
 }

@@ -148,3 +148,28 @@ TEST_F(GetHintGameTest, TheOpeningRevealsObjectsBeyondTheScreenCorner) {
     GetHintGame* game = Running({cVector3(20, 100, 0), cVector3(1100, 800, 0)});
     EXPECT_FLOAT_EQ(game->m_objects[1]->m_visual.GetColor().a, 1.0f);
 }
+
+TEST_F(GetHintGameTest, EachTutorialStepClearsOnlyItsOwnFlag) {
+    // Zero-based flags: 0 "ispy1_ispy", 2 "ispy4_ispy1", 3 "ispy_hint2"; the others belong to the panel
+    // and the journal.
+    const struct {
+        size_t flag;
+        const char* shown;
+    } steps[] = {{0, "ispy1_ispy"}, {1, nullptr}, {2, "ispy4_ispy1"}, {3, "ispy_hint2"}, {4, nullptr}, {5, nullptr}};
+    for (const auto& step : steps) {
+        m_profile.m_progress.m_tutorial = {};
+        m_profile.m_progress.m_tutorial[step.flag] = true;
+        m_host.shown.clear();
+        GetHintGame* game = MakeSearch(Row(2));
+        game->Show();
+        Step(0.1f);
+        if (step.shown) {
+            EXPECT_EQ(m_host.shown, std::vector<std::string>({step.shown})) << step.flag;
+            EXPECT_FALSE(m_profile.m_progress.m_tutorial[step.flag]) << step.flag;
+        } else {
+            EXPECT_TRUE(m_host.shown.empty()) << step.flag;
+            EXPECT_TRUE(m_profile.m_progress.m_tutorial[step.flag]) << step.flag;
+        }
+        delete game;
+    }
+}

@@ -27,6 +27,8 @@ public:
             on_exit();
     }
     void ShowMisclickEffect(float, float) override { ++misclicks; }
+    void ShowTutorialPointer(const std::string& text) override { shown.push_back(text); }
+    void ShowLocationHint(const std::string& name) override { shown.push_back(name); }
     bool IsHintMapShown() const override { return hint_map_shown; }
 
     std::function<GetHintGame*(const std::string&)> make;
@@ -34,6 +36,7 @@ public:
     std::vector<std::string> created;
     std::vector<GetHintGame*> ended;
     std::vector<GetHintGame*> exited;
+    std::vector<std::string> shown; // tutorial pointers and hint dialogs, in order
     int misclicks = 0;
     bool hint_map_shown = false;
 };

@@ -200,3 +200,22 @@ TEST_F(ISpyControlTest, TheMisclickEffectPlaysOnceWhereTheClickWas) {
     EXPECT_FLOAT_EQ(model->m_player.m_time, 0.0f);
     EXPECT_FLOAT_EQ(effect->m_world.At(3, 0), 600.0f);
 }
+
+// Zero-based flags: 1 "ispy2_ispy", 4 "ispyexit_ispy2"; flag 5 is the journal's and stays.
+TEST_F(ISpyControlTest, ThePanelsTutorialStepsClearOnlyTheirOwnFlags) {
+    m_profile.m_progress.m_tutorial = {false, true, false, false, true, true};
+    GamePanel* panel = MakeISpyPanel(0);
+    panel->OnGetHint(0);
+    ASSERT_TRUE(panel->m_small_map->m_hint_mode);
+    ASSERT_TRUE(panel->m_small_map->m_effective_visible);
+    panel->m_map_opened = false;
+    panel->Update(0.016f);
+    EXPECT_EQ(m_profile.m_progress.m_help_text, "ispyexit_ispy2");
+    EXPECT_EQ(m_profile.m_progress.m_tutorial, (std::array<bool, 6>{false, true, false, false, false, true}));
+
+    panel->ShowTutorialPointer("", false, nullptr);
+    panel->m_ispy_time_left = panel->m_time_one_hint + 5.0f;
+    panel->Update(0.016f);
+    EXPECT_EQ(m_profile.m_progress.m_help_text, "ispy2_ispy");
+    EXPECT_EQ(m_profile.m_progress.m_tutorial, (std::array<bool, 6>{false, false, false, false, false, true}));
+}
