@@ -1,16 +1,58 @@
 // The sample game's mini-game forms and data as the content target built them: every puzzle finds all its
 // elements and starts, the food machine's bat has its range, the round puzzle's chips lie on their homes
-// in the form, and the rays board is solved by clicks through its form.
+// in the form, the rays board is solved by clicks through its form, and the letter and the notebook page
+// break their texts in both languages into lines that fit.
 #include "game/minigames/minigamefactory.h"
 #include "game/minigames/puzzles/minigamebreakwindow.h"
 #include "game/minigames/puzzles/minigamefoodmachine.h"
 #include "game/minigames/puzzles/minigamegetthroughrays.h"
 #include "game/minigames/puzzles/minigameroundpuzzle.h"
+#include "gui/include/guifonttable.h"
+#include "gui/include/guistatic.h"
+#include "gui/include/guitextresource.h"
 #include "sample_game_fixture.h"
 
 #include <gtest/gtest.h>
 
 class SampleMiniGamesTest : public SampleGameTest {};
+
+TEST_F(SampleMiniGamesTest, TheLetterAndTheNotebookBreakTheirTextsIntoLinesThatFit) {
+    LoadFont(0, "fonts\\dejavu_sans_24");
+    LoadFont(4, "fonts\\dejavu_sans_18");
+    const struct {
+        const char* key;
+        const char* text_id;
+    } documents[] = {{"letter", "lawyer_letter"}, {"notebook_chief", "notebook_chief"}};
+    for (const char* language : {"en", "ru"}) {
+        cGUITextResource* table = cResourceManager::Instance()->GetText(language);
+        ASSERT_NE(table, nullptr) << language;
+        for (const auto& document : documents) {
+            SCOPED_TRACE(std::string(language) + " " + document.key);
+            const auto found = table->m_texts.find(document.text_id);
+            ASSERT_NE(found, table->m_texts.end());
+            MiniGame* game = CreateMiniGame(document.key, user);
+            auto* first = dynamic_cast<GUIStatic*>(game->FindChild("text_0"));
+            ASSERT_NE(first, nullptr);
+            first->SetText(found->second);
+            std::u16string joined;
+            int lines = 0;
+            for (GUIWindow* child : game->m_children) {
+                auto* line = dynamic_cast<GUIStatic*>(child);
+                if (!line || line->GetText().empty())
+                    continue;
+                ++lines;
+                const cSharedPtr<GUIFont> font = gui->m_font_table->GetFont(line->m_font_id);
+                ASSERT_TRUE(font);
+                EXPECT_LE(font->GetTextWidth(line->GetText()), line->GetParentSize().x) << line->m_name;
+                joined += line->GetText(); // a broken line keeps its closing space
+            }
+            EXPECT_GE(lines, 2);
+            EXPECT_EQ(joined, found->second);
+            delete game;
+        }
+        ReleaseResource(table);
+    }
+}
 
 TEST_F(SampleMiniGamesTest, EveryPuzzleFindsItsElementsAndStarts) {
     for (const char* key : {"phone", "cashregister", "clock", "circles", "foodmachine", "switches", "notebook_chief",
