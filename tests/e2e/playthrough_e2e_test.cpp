@@ -66,7 +66,7 @@ constexpr Point HOUSE_ARROW{374, 128};
 constexpr Point MIDDLE{512, 400};
 // The panel's menu button and the game menu's "back to the game".
 constexpr Point PANEL_MENU{910, 732};
-constexpr Point BACK_TO_GAME{512, 480};
+constexpr Point BACK_TO_GAME{512, 456};
 constexpr Point GAME_MENU_BOARD{790, 570};
 // The attic.
 constexpr Point PAINTING{190, 293};
