@@ -18,10 +18,7 @@ namespace {
 using namespace e2e;
 
 // Window pixels (y down), as the sample's models place them.
-struct Point {
-    int x;
-    int y;
-};
+using Point = ScreenPoint;
 constexpr Point EMPTY_FLOOR{900, 650};
 constexpr Point LOCKET_LEFT{94, 604};
 constexpr Point LOCKET_RIGHT{954, 144};

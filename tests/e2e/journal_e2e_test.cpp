@@ -22,10 +22,7 @@ namespace {
 using namespace e2e;
 
 // Window pixels (y down) of what the player clicks and looks at, as the sample's models place them.
-struct Point {
-    int x;
-    int y;
-};
+using Point = ScreenPoint;
 constexpr Point PHOTO_LEFT{324, 620};
 constexpr Point PHOTO_RIGHT{904, 330};
 constexpr Point JOURNAL_BUTTON{27, 717};

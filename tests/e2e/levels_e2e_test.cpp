@@ -22,10 +22,7 @@ namespace {
 using namespace e2e;
 
 // Window pixels (y down) of what the player clicks, as the sample's models place them.
-struct Point {
-    int x;
-    int y;
-};
+using Point = ScreenPoint;
 constexpr Point STUDY_FINDS[] = {{360, 577}, {285, 315}, {412, 417}, {885, 277}, {607, 578}, {787, 385}};
 constexpr Point FIRST_SLOT{182, 718};
 constexpr Point DRAWER{520, 473};

@@ -14,10 +14,7 @@ namespace {
 using namespace e2e;
 
 // Window pixels (y down) of what the player clicks, as the sample's models place them.
-struct Point {
-    int x;
-    int y;
-};
+using Point = ScreenPoint;
 constexpr Point EMPTY_FLOOR{900, 650};
 constexpr Point PAINTING{190, 293};
 constexpr Point LABEL_PAPER{606, 540};
