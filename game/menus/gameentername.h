@@ -4,12 +4,13 @@
 #pragma once
 
 #include "engine/core/delegate.h"
+#include "game/Sources/profile/profile.h"
 #include "gui/include/guidialog.h"
 
 #include <string>
 
-// Names are kept short enough for their profile file name.
-constexpr size_t GAME_NAME_MAX_LENGTH = 50;
+// Names are cut where the profile list stops taking them.
+constexpr size_t GAME_NAME_MAX_LENGTH = PROFILE_NAME_MAX;
 
 class GameEnterName : public GUIDialog {
 public:
