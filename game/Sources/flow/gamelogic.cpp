@@ -154,8 +154,8 @@ void GameLogic::OnEnter() {
     m_level = 0;
 }
 
-void GameLogic::OnLeave() {
-    m_music_name.clear();
+// The location deactivated and deleted, the panel inactive and hidden.
+void GameLogic::PutAwayLocationAndPanel() {
     if (m_location) {
         m_location->SetActive(false, false);
         m_location.reset();
@@ -164,6 +164,11 @@ void GameLogic::OnLeave() {
         m_panel->m_active = false;
         m_panel->ShowPanel(false);
     }
+}
+
+void GameLogic::OnLeave() {
+    m_music_name.clear();
+    PutAwayLocationAndPanel();
     m_state = STATE_LOAD;
     DeleteStageWindow();
 }
@@ -447,14 +452,7 @@ void GameLogic::UpdateEnd() {
     DeleteStageWindow();
     m_state = STATE_EXIT;
     PlayStage({CREDITS}, true);
-    if (m_location) {
-        m_location->SetActive(false, false);
-        m_location.reset();
-    }
-    if (m_panel) {
-        m_panel->m_active = false;
-        m_panel->ShowPanel(false);
-    }
+    PutAwayLocationAndPanel();
     Update(0.0f);
 }
 

@@ -128,6 +128,7 @@ private:
     void UpdateFinished();
     void UpdateNext();
     void UpdateEnd();
+    void PutAwayLocationAndPanel();
     void DeleteStageWindow();
     void ClearStageQueue();
     void PlayMusic(cSoundResource* music);
