@@ -259,14 +259,30 @@ XML_INLINE void ReadTextAt(cXmlCursor& c, std::string& text) {
 
 } // namespace
 
+namespace {
+thread_local std::string* g_xml_capture = nullptr;
+}
+
 void XmlPrintf(const char* format, ...) {
     char buffer[4096];
     va_list arguments;
     va_start(arguments, format);
     std::vsnprintf(buffer, sizeof buffer, format, arguments);
     va_end(arguments);
+    if (g_xml_capture) {
+        g_xml_capture->append(buffer);
+        return;
+    }
     std::fputs(buffer, stdout);
     std::fflush(stdout);
+}
+
+cXmlMessageCapture::cXmlMessageCapture(std::string& text) : m_previous(g_xml_capture) {
+    g_xml_capture = &text;
+}
+
+cXmlMessageCapture::~cXmlMessageCapture() {
+    g_xml_capture = m_previous;
 }
 
 Xml::Xml(cStream& stream) : m_stream(stream) {

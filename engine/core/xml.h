@@ -62,5 +62,19 @@ private:
     mutable std::string m_token; // the last token as GetToken gives it
 };
 
-// printf into a 4096-byte buffer (cut at its end), printed on standard output.
+// printf into a 4096-byte buffer (cut at its end), printed on standard output, or appended to the text of
+// the capture open on the thread.
 void XmlPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// While alive, the reader's messages on this thread are appended to text instead of printed, so that a
+// caller can report them with the document they belong to. Captures nest; the innermost takes them.
+class cXmlMessageCapture {
+public:
+    explicit cXmlMessageCapture(std::string& text);
+    ~cXmlMessageCapture();
+    cXmlMessageCapture(const cXmlMessageCapture&) = delete;
+    cXmlMessageCapture& operator=(const cXmlMessageCapture&) = delete;
+
+private:
+    std::string* m_previous;
+};

@@ -13,6 +13,8 @@ bool ReadSourceFile(const std::string& path, std::string& text, std::string& err
 bool WriteOutputFile(const std::string& path, const std::string& bytes, std::string& error);
 // "file:line: message", or "file: message" when the line is 0.
 std::string At(const std::string& file, int line, const std::string& message);
+// True when an argument asks for the help ("--help" or "-h").
+bool WantsHelp(int argc, char** argv);
 // A resource name in the program's form: "/" becomes "\".
 std::string ResourceName(std::string name);
 

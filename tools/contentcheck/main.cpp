@@ -1,0 +1,45 @@
+// contentcheck: checks the sample game's sources against what the content build made of them.
+//   contentcheck <content folder> <program folder>
+#include "tools/contentcheck/contentchecker.h"
+#include "tools/toolio/toolio.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+const char USAGE[] = "usage: contentcheck <content folder> <program folder>\n";
+const char HELP[] =
+    "Reads the sources in <content folder>/{data,localization,fsdata} and the groups the content build made\n"
+    "of them in <program folder> with the program's own readers, and prints every mistake as\n"
+    "\"file:line: message\" at the source line to edit: documents that do not parse, models and pictures\n"
+    "that scenes and forms name but that do not exist, pictures whose sides are not powers of two, texts\n"
+    "missing in a language the start-up lists, and script names (objects, hints, locations, sounds,\n"
+    "inventory items) that their location does not have. Exits with 1 when it found a mistake.\n";
+
+// The content folder as the messages name it: relative to the current folder when it lies below it.
+std::string Shown(const std::string& folder) {
+    std::error_code error;
+    const std::filesystem::path relative =
+        std::filesystem::relative(std::filesystem::absolute(folder, error), std::filesystem::current_path(error), error);
+    if (error || relative.empty() || *relative.begin() == "..")
+        return folder;
+    return relative.generic_string();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (toolio::WantsHelp(argc, argv)) {
+        std::printf("%s\n%s", USAGE, HELP);
+        return 0;
+    }
+    if (argc != 3) {
+        std::fprintf(stderr, "%s", USAGE);
+        return 2;
+    }
+    const std::vector<std::string> errors = contentcheck::CheckContent(argv[1], argv[2], Shown(argv[1]));
+    for (const std::string& error : errors)
+        std::fprintf(stderr, "%s\n", error.c_str());
+    return errors.empty() ? 0 : 1;
+}
