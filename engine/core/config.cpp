@@ -64,13 +64,20 @@ void cConfig::Load() {
     Set("engine_directory", m_user_dir);
     Set("log_directory", m_user_dir);
 
-    cFileStream stream(GetConfigPath(), platform::FILE_OPEN_EXISTING, platform::FILE_ACCESS_READ,
-                       platform::FILE_SHARE_WRITE);
+    // No file is the first start, not a fault: the defaults hold until the exit writes them.
+    const std::string path = GetConfigPath();
+    if (!platform::PathExists(path)) {
+        QV_LOG_MESSAGE("No configuration file yet, the defaults hold: %s", path.c_str());
+        return;
+    }
+    cFileStream stream(path, platform::FILE_OPEN_EXISTING, platform::FILE_ACCESS_READ, platform::FILE_SHARE_WRITE);
     if (!stream.IsOpen())
         return;
     cXmlDocument document;
-    if (!document.Load(stream))
+    if (!document.Load(stream)) {
+        QV_LOG_ERROR("Configuration file %s does not parse: the defaults hold", path.c_str());
         return;
+    }
     const cXmlNode* items = document.GetRoot().FindChild("config");
     if (!items)
         return;

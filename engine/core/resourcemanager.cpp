@@ -5,6 +5,7 @@
 #include "engine/core/fileutil.h"
 #include "engine/core/logger.h"
 #include "engine/core/resourcegroup.h"
+#include "engine/core/xml.h"
 #include "engine/core/xmlresource.h"
 #include "platform/system/file.h"
 
@@ -68,9 +69,17 @@ void cResourceManager::LoadResourceList(const std::string& path, std::vector<cRe
     m_current_list = &resources;
     cFileStream file(path, platform::FILE_OPEN_EXISTING, platform::FILE_ACCESS_READ, platform::FILE_SHARE_WRITE);
     cXmlDocument document;
-    if (file.IsOpen() && document.Load(file)) {
+    std::string messages;
+    bool parsed = false;
+    if (file.IsOpen()) {
+        cXmlMessageCapture capture(messages, true);
+        parsed = document.Load(file);
+    }
+    if (parsed) {
         for (cXmlNode* child = document.GetRoot().GetFirstChild(); child; child = child->GetNext())
             DispatchXmlNode(m_handlers, child);
+    } else if (file.IsOpen()) {
+        LogXmlParseError("Resource list", path, GetCurrentDir() + "\\" + path, messages);
     }
     m_current_list = nullptr;
 }

@@ -261,6 +261,7 @@ XML_INLINE void ReadTextAt(cXmlCursor& c, std::string& text) {
 
 namespace {
 thread_local std::string* g_xml_capture = nullptr;
+thread_local bool g_xml_echo = false;
 }
 
 void XmlPrintf(const char* format, ...) {
@@ -271,18 +272,22 @@ void XmlPrintf(const char* format, ...) {
     va_end(arguments);
     if (g_xml_capture) {
         g_xml_capture->append(buffer);
-        return;
+        if (!g_xml_echo)
+            return;
     }
     std::fputs(buffer, stdout);
     std::fflush(stdout);
 }
 
-cXmlMessageCapture::cXmlMessageCapture(std::string& text) : m_previous(g_xml_capture) {
+cXmlMessageCapture::cXmlMessageCapture(std::string& text, bool echo)
+    : m_previous(g_xml_capture), m_previous_echo(g_xml_echo) {
     g_xml_capture = &text;
+    g_xml_echo = echo;
 }
 
 cXmlMessageCapture::~cXmlMessageCapture() {
     g_xml_capture = m_previous;
+    g_xml_echo = m_previous_echo;
 }
 
 Xml::Xml(cStream& stream) : m_stream(stream) {

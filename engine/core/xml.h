@@ -66,15 +66,17 @@ private:
 // the capture open on the thread.
 void XmlPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// While alive, the reader's messages on this thread are appended to text instead of printed, so that a
-// caller can report them with the document they belong to. Captures nest; the innermost takes them.
+// While alive, the reader's messages on this thread are appended to text (and, with echo, printed as
+// well), so that a caller can report them with the document they belong to. Captures nest; the innermost
+// takes them.
 class cXmlMessageCapture {
 public:
-    explicit cXmlMessageCapture(std::string& text);
+    explicit cXmlMessageCapture(std::string& text, bool echo = false);
     ~cXmlMessageCapture();
     cXmlMessageCapture(const cXmlMessageCapture&) = delete;
     cXmlMessageCapture& operator=(const cXmlMessageCapture&) = delete;
 
 private:
     std::string* m_previous;
+    bool m_previous_echo;
 };

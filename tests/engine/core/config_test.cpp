@@ -51,6 +51,15 @@ TEST_F(ConfigTest, DefaultsAndUserFolder) {
     EXPECT_EQ(config->GetConfigPath(), user_dir + "\\qvlmar.xml");
 }
 
+// The first start has no file yet: that is a message, not an error entry.
+TEST_F(ConfigTest, FirstStartWithoutAFileLogsNoError) {
+    testing::internal::CaptureStderr();
+    StartConfig();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    EXPECT_NE(log.find("No configuration file yet"), std::string::npos) << log;
+}
+
 TEST_F(ConfigTest, MissingKeyReadsEmptyAndIsCreated) {
     cConfig* config = cConfig::Instance();
     EXPECT_EQ(config->Get("nobody_set_this"), "");

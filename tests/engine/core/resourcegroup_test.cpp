@@ -137,6 +137,22 @@ TEST_F(ResourceGroupTest, NamesHoldingABackslashAreSkipped) {
     EXPECT_NE(log.find("Name holding a backslash skipped: sub\\dir"), std::string::npos) << log;
 }
 
+// A document or a resource list that does not parse is an error entry with its name, its file and the line.
+TEST_F(ResourceGroupTest, DocumentsThatDoNotParseAreLoggedWithTheirFileAndLine) {
+    WriteFile("data/levels/broken.xml", "<a>\n  <b>\n</a>\n");
+    WriteFile("data/levels/list.resource", "<resources>\n  <resource name=\"x\" type=\"xml\">\n</resources>\n");
+    CaptureStderr();
+    m_manager->AddGroup("data");
+    cXmlResource* document = m_manager->GetXml("levels\\broken");
+    const std::string log = GetCapturedStderr();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->m_document.GetRoot().GetFirstChild(), nullptr);
+    ReleaseResource(document);
+    for (const char* expected : {"Error: XML document \"levels\\broken\" (", "levels\\broken.xml) does not parse: line 3: ",
+                                 "Error: Resource list \"list.resource\" (", "levels\\list.resource) does not parse: line 3: "})
+        EXPECT_NE(log.find(expected), std::string::npos) << expected << "\n" << log;
+}
+
 TEST_F(ResourceGroupTest, AddingAGroupTwiceOpensItOnce) {
     WriteFile("data/one.txt", "1");
     m_manager->AddGroup("data");
