@@ -59,12 +59,6 @@ std::string Escape(const std::string& text) {
     return escaped;
 }
 
-bool WriteBytes(const std::filesystem::path& path, const std::string& bytes, std::string& error) {
-    std::error_code ignored;
-    std::filesystem::create_directories(path.parent_path(), ignored);
-    return toolio::WriteOutputFile(path.string(), bytes, error);
-}
-
 int NextPowerOfTwo(int value) {
     int power = 1;
     while (power < value)
@@ -306,9 +300,13 @@ bool WriteFontFiles(const std::string& group_folder, const std::string& name, co
     const std::filesystem::path base = std::filesystem::path(group_folder) / relative;
     const std::filesystem::path folder = base.parent_path();
     const std::string stem = base.filename().string();
-    return WriteBytes(folder / (stem + "_glyphs.fnt"), GlyphFileBytes(atlas.glyphs), error) &&
-           WriteBytes(folder / (stem + "_texture.tga"), TgaBytes(atlas.width, atlas.height, atlas.pixels), error) &&
-           WriteBytes(folder / (stem + ".resource"), FontDescription(resource, settings), error);
+    // The three files are one font: all of them or none.
+    return toolio::MakeFolder(folder.string(), error) &&
+           toolio::WriteOutputFiles({{(folder / (stem + "_glyphs.fnt")).string(), GlyphFileBytes(atlas.glyphs)},
+                                     {(folder / (stem + "_texture.tga")).string(),
+                                      TgaBytes(atlas.width, atlas.height, atlas.pixels)},
+                                     {(folder / (stem + ".resource")).string(), FontDescription(resource, settings)}},
+                                    error);
 }
 
 } // namespace fontbuilder

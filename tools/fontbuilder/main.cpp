@@ -7,6 +7,7 @@
 //     --upper-case           lower-case letters without a glyph use the upper-case one
 // Example: fontbuilder /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf 32 data 'fonts\dejavu32'
 #include "tools/fontbuilder/fontbuilder.h"
+#include "tools/toolio/toolio.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,9 +16,22 @@
 
 namespace {
 
+const char USAGE[] = "usage: fontbuilder <font.ttf> <pixel size> <group folder> <font name> [--chars TEXT] "
+                     "[--size UNITS] [--space FRACTION] [--shift FACTOR] [--upper-case]\n";
+const char HELP[] =
+    "Renders a TrueType font at the pixel size into a font of the group folder: the glyph file\n"
+    "<name>_glyphs.fnt, the texture <name>_texture.tga and the font description <name>.resource (the\n"
+    "\"font\" resource <name>, backslashes between folders). All three are written or none.\n"
+    "  --chars TEXT      the characters, UTF-8 (default: Latin, Latin-1, Cyrillic and punctuation)\n"
+    "  --size UNITS      glyph quad height in GUI units (default: the line height in pixels)\n"
+    "  --space FRACTION  advance of characters without a glyph (default 0.3)\n"
+    "  --shift FACTOR    spacing factor (default 1)\n"
+    "  --upper-case      lower-case letters without a glyph use the upper-case one\n"
+    "In content/, a .font file holds \"<key> <value>\" lines: font (a file of the DejaVu folder), pixels,\n"
+    "size, space, shift and upper_case.\n";
+
 int Usage() {
-    std::fprintf(stderr, "usage: fontbuilder <font.ttf> <pixel size> <group folder> <font name> [--chars TEXT] "
-                         "[--size UNITS] [--space FRACTION] [--shift FACTOR] [--upper-case]\n");
+    std::fprintf(stderr, "%s", USAGE);
     return 2;
 }
 
@@ -36,6 +50,10 @@ int BadValue(const std::string& option, const char* value) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (toolio::WantsHelp(argc, argv)) {
+        std::printf("%s\n%s", USAGE, HELP);
+        return 0;
+    }
     if (argc < 5)
         return Usage();
     fontbuilder::Options options;

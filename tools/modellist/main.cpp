@@ -1,29 +1,53 @@
 // modellist: writes a model-list file from a text description.
-//   modellist <description.txt> <output.mlf>
+//   modellist <description> <output.mlf>
+#include "engine/core/memorystream.h"
 #include "tools/modellist/modellisttext.h"
-
 #include "tools/toolio/toolio.h"
 
 #include <cstdio>
 
+namespace {
+
+const char USAGE[] = "usage: modellist <description> <output.mlf>\n";
+const char HELP[] = "Writes a model-list file (.mlf) from a text description: one record a line, \"#\" starts a\n"
+                    "comment, numbers in C notation:\n"
+                    "  flags 0x9                       the flags word (0xA: a static mesh with frames)\n"
+                    "  frames <count> <base frame>     the frame block (animated flags only)\n"
+                    "  vertexcount <n>                 the vertex count, when it does not follow from the vertices\n"
+                    "  index <i> <i> ...               triangle indices, any number a line\n"
+                    "  vertex u v nx ny nz px py pz    a vertex (with frames: every frame's vertices in turn)\n"
+                    "  box minx miny minz maxx maxy maxz   a frame's box\n"
+                    "  bone, bonekey, skinvertex, transformkey   skinned and transformed models\n"
+                    "Models of the sample game are in GUI units (1024 x 768, y up).\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (toolio::WantsHelp(argc, argv)) {
+        std::printf("%s\n%s", USAGE, HELP);
+        return 0;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <description> <output.mlf>\n", argv[0]);
+        std::fprintf(stderr, "%s", USAGE);
         return 2;
     }
     std::string text;
     std::string error;
-    if (!toolio::ReadSourceFile(argv[1], text, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
     ModelListDescription model;
-    if (!ParseModelListText(text, model, error, argv[1])) {
+    if (!toolio::HasExtension(argv[2], {".mlf"}, error) || !toolio::ReadSourceFile(argv[1], text, error) ||
+        !ParseModelListText(text, model, error, argv[1])) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    if (!WriteModelListFile(model, argv[2])) {
-        std::fprintf(stderr, "%s: the description does not fit its flags, or it cannot be written\n", argv[2]);
+    cMemoryStream bytes;
+    if (!WriteModelList(model, bytes)) {
+        std::fprintf(stderr, "%s: the records do not fit the flags (an index past the vertices, a frame without "
+                             "its vertices or box, or a block the flags do not ask for)\n",
+                     argv[1]);
+        return 1;
+    }
+    if (!toolio::WriteOutputFile(argv[2], std::string(bytes.GetData(), bytes.GetData() + bytes.GetSize()), error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     return 0;

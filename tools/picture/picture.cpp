@@ -4,9 +4,11 @@
 #include "engine/texture/tgacodec.h"
 #include "tools/toolio/toolio.h"
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <jpeglib.h>
 #include <memory>
 #include <png.h>
@@ -39,7 +41,7 @@ bool EndsWith(const std::string& text, const char* ending) {
 bool ReadPng(const std::string& path, Image& image, std::string& error) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
-        error = path + ": cannot open";
+        error = path + ": cannot open: " + std::strerror(errno);
         return false;
     }
     png_image png{};

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 namespace toolio {
@@ -32,7 +33,10 @@ bool ReadSourceFile(const std::string& path, std::string& text, std::string& err
     return true;
 }
 
-bool WriteOutputFile(const std::string& path, const std::string& bytes, std::string& error) {
+namespace {
+
+// Writes the bytes to path + ".tmp" and flushes them; false with an error naming path, the temporary removed.
+bool WriteTemporary(const std::string& path, const std::string& bytes, std::string& error) {
     const std::string temporary = path + ".tmp";
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -40,20 +44,20 @@ bool WriteOutputFile(const std::string& path, const std::string& bytes, std::str
         return false;
     }
     size_t done = 0;
+    int saved = 0;
     while (done < bytes.size()) {
         const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
+        if (written <= 0) {
+            saved = written < 0 ? errno : ENOSPC;
             break;
+        }
         done += static_cast<size_t>(written);
     }
-    int saved = done == bytes.size() ? 0 : (errno ? errno : ENOSPC);
     if (saved == 0 && fsync(fd) != 0 && errno != EINVAL)
         saved = errno;
     if (close(fd) != 0 && saved == 0)
-        saved = errno;
-    if (saved == 0 && std::rename(temporary.c_str(), path.c_str()) != 0)
         saved = errno;
     if (saved != 0) {
         unlink(temporary.c_str());
@@ -61,6 +65,55 @@ bool WriteOutputFile(const std::string& path, const std::string& bytes, std::str
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool WriteOutputFile(const std::string& path, const std::string& bytes, std::string& error) {
+    return WriteOutputFiles({{path, bytes}}, error);
+}
+
+bool WriteOutputFiles(const OutputFiles& files, std::string& error) {
+    size_t written = 0;
+    while (written < files.size() && WriteTemporary(files[written].first, files[written].second, error))
+        ++written;
+    size_t renamed = 0;
+    if (written == files.size()) {
+        for (; renamed < files.size(); ++renamed) {
+            const std::string& path = files[renamed].first;
+            if (std::rename((path + ".tmp").c_str(), path.c_str()) != 0) {
+                error = At(path, 0, std::string("cannot write: ") + std::strerror(errno));
+                break;
+            }
+        }
+        if (renamed == files.size())
+            return true;
+    }
+    for (size_t i = renamed; i < written; ++i)
+        unlink((files[i].first + ".tmp").c_str());
+    return false;
+}
+
+bool MakeFolder(const std::string& folder, std::string& error) {
+    std::error_code code;
+    if (folder.empty() || std::filesystem::is_directory(folder, code))
+        return true;
+    std::filesystem::create_directories(folder, code);
+    if (!code)
+        return true;
+    error = At(folder, 0, "cannot make the folder: " + code.message());
+    return false;
+}
+
+bool HasExtension(const std::string& path, const std::vector<std::string>& extensions, std::string& error) {
+    std::string list;
+    for (const std::string& extension : extensions) {
+        if (path.size() > extension.size() && path.compare(path.size() - extension.size(), extension.size(), extension) == 0)
+            return true;
+        list += (list.empty() ? "" : " or ") + extension;
+    }
+    error = At(path, 0, "cannot write this kind of file: the output must end in " + list);
+    return false;
 }
 
 std::string At(const std::string& file, int line, const std::string& message) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace toolio {
 
@@ -11,6 +13,15 @@ bool ReadSourceFile(const std::string& path, std::string& text, std::string& err
 // Writes the bytes to path + ".tmp" beside path, flushes it and renames it over path, so that a failed
 // write (a full disk) leaves no partial output; false with an error, the temporary removed.
 bool WriteOutputFile(const std::string& path, const std::string& bytes, std::string& error);
+// Path and bytes of each output of one run.
+using OutputFiles = std::vector<std::pair<std::string, std::string>>;
+// WriteOutputFile for every file, all or none: the temporaries are renamed over the outputs only once
+// every one of them is written, and a failure removes them all.
+bool WriteOutputFiles(const OutputFiles& files, std::string& error);
+// Creates the folder and its parents; false with the system's reason.
+bool MakeFolder(const std::string& folder, std::string& error);
+// False with an error naming the path when its extension (".tga") is none of the extensions given.
+bool HasExtension(const std::string& path, const std::vector<std::string>& extensions, std::string& error);
 // "file:line: message", or "file: message" when the line is 0.
 std::string At(const std::string& file, int line, const std::string& message);
 // True when an argument asks for the help ("--help" or "-h").
