@@ -26,8 +26,7 @@ TEST(QuickClick, AClickInTheInstantThePointerArrivesWorksTheMenuButton) {
     std::this_thread::sleep_for(milliseconds(800));
 
     // From the name dialog's button straight onto "New game", pressed as the pointer arrives.
-    x.Tool("xdotool mousemove " + std::to_string(MENU_NEW_GAME_X) + " " + std::to_string(MENU_NEW_GAME_Y) +
-           " click 1");
+    x.Tool("xdotool mousemove " + std::to_string(MENU_NEW_GAME_X) + " " + std::to_string(MENU_NEW_GAME_Y) + " click 1");
     EXPECT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(20)))
         << "the click was lost";
     kill(pid, SIGTERM);
