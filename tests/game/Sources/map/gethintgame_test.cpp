@@ -188,6 +188,8 @@ TEST_F(GetHintGameTest, ADeletedSearchTakesItsPhrasesFromTheHintWindow) {
     ASSERT_EQ(hints->m_dialog, game->m_phrases.get());
     delete game;
     EXPECT_EQ(hints->m_dialog, nullptr);
-    Click(NOWHERE);
+    // The frames go on, and the next click reaches the hint window with nothing to advance.
+    hints->Update();
+    Step(0.0f, NOWHERE, true);
     hints->Update();
 }
