@@ -1,6 +1,8 @@
 #include "game/menus/dialogtexts.h"
 
 #include "engine/core/textconv.h"
+#include "game/Sources/profile/profile.h"
+#include "game/Sources/profile/profilelist.h"
 #include "game/menus/messagebox.h"
 #include "gui/include/guieditbox.h"
 #include "gui/include/guistatic.h"
@@ -33,4 +35,17 @@ std::u16string GameText(const std::string& id) {
 
 void ReportSaveFailure() {
     OkMessageBox::Show(GameText("SAVE_FAILED_TITLE"), GameText("SAVE_FAILED_TEXT"));
+}
+
+void ReportRefusedName(const ProfileList& profiles, const std::u16string& name) {
+    const std::string file_name = Profile::FileNameOf(name);
+    for (const auto& [listed, profile] : profiles.m_profiles)
+        if (Profile::FileNameOf(listed) == file_name) {
+            OkMessageBox::Show(GameText("PROFILE_NAME_CONFLICT_TITLE"),
+                               GameText("PROFILE_NAME_CONFLICT_TEXT_0") + u" " +
+                                   GameText("PROFILE_NAME_CONFLICT_TEXT_1") + u" " +
+                                   GameText("PROFILE_NAME_CONFLICT_TEXT_2"));
+            return;
+        }
+    ReportSaveFailure();
 }

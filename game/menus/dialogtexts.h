@@ -8,6 +8,8 @@
 
 #include <string>
 
+class ProfileList;
+
 // The window's text: a static's or an edit box's text set directly (no escape conversion), any other
 // window's "text".
 void SetWindowText(GUIWindow* window, const std::u16string& text);
@@ -23,3 +25,6 @@ void BindChildEvent(GUIWindow* parent, const std::string& child, const std::stri
 std::u16string GameText(const std::string& id);
 // Tells the player that the game could not be saved; the game goes on.
 void ReportSaveFailure();
+// A name the profile list refused: the profile-name conflict when a listed profile has the name's file
+// name, else the list could not be written.
+void ReportRefusedName(const ProfileList& profiles, const std::u16string& name);

@@ -180,8 +180,7 @@ void GameProfile::OnNewProfileAccepted(uintptr_t dialog) {
     } else if (list->AddProfile(name)) {
         list->SetCurrentProfile(name);
     } else {
-        // A name whose file name another profile has, or a list that could not be written.
-        ShowNameConflict();
+        ReportRefusedName(*list, name);
         if (list->m_profiles.empty())
             AskNewProfile();
     }
@@ -237,7 +236,19 @@ void GameProfile::OnBack(uintptr_t) {
     m_next_state = m_owner;
 }
 
+bool GameProfile::Update() {
+    const ProfileList* list = List();
+    if (m_ask_profile && m_effective_visible && !IsMessageBoxOpen() && list && list->m_profiles.empty())
+        AskNewProfile();
+    return GUIDialog::Update();
+}
+
 void GameProfile::AskNewProfile(uintptr_t) {
+    const GameEnterName* dialog = GameEnterName::Existing();
+    // Still on the screen (closing after an answer): asked again once it and any box have gone.
+    m_ask_profile = dialog && dialog->m_effective_visible;
+    if (m_ask_profile)
+        return;
     GameEnterName::Show(Text("NEW_PROFILE_TITLE"), Text("ENTER_YOUR_NAME"), u"",
                         Bind(this, &GameProfile::OnNewProfileAccepted),
                         Bind(this, &GameProfile::OnNewProfileCancelled));

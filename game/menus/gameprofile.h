@@ -21,6 +21,8 @@ public:
     // The dialog's show, then the list refilled.
     void Show() override;
     void Hide() override;
+    // Asks for the new profile again once the name dialog and the boxes have gone.
+    bool Update() override;
 
     // Shows the profiles from the start position the scroll (or the list's length) allows.
     void FillList();
@@ -53,4 +55,5 @@ private:
     // The profiles' names in the list's order.
     static std::vector<std::u16string> Names();
     bool m_filling = false;
+    bool m_ask_profile = false;
 };

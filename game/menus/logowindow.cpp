@@ -14,14 +14,27 @@ void SetCursor(const char* name) {
         gui->m_cursor->SetCursor(name);
 }
 
+// The logo made last; there is one per process.
+LogoWindow* g_logo = nullptr;
+
 } // namespace
 
 LogoWindow::LogoWindow(const std::string& name, const std::string& form) : GUIDialog(name) {
+    g_logo = this;
     cGUIFormResource* resource = cResourceManager::Instance()->GetForm(form);
     AttachForm(resource);
     ReleaseResourceRef(resource);
     m_white_background = FindChild("white_background");
     SetCursor("empty");
+}
+
+LogoWindow::~LogoWindow() {
+    if (g_logo == this)
+        g_logo = nullptr;
+}
+
+bool LogoWindow::IsShowing() {
+    return g_logo && g_logo->m_shown;
 }
 
 bool LogoWindow::IsWorkingDone(float) {

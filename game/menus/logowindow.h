@@ -10,6 +10,10 @@ class LogoWindow : public GUIDialog {
 public:
     // Attaches the form, keeps its "white_background" and hides the pointer. The creator shows it.
     LogoWindow(const std::string& name, const std::string& form);
+    ~LogoWindow() override;
+
+    // A logo is on the screen and has not begun to close: a message box opened now would be closed with it.
+    static bool IsShowing();
 
     // The pointer returns within the background's last 10 frames; the window hides once the form's
     // animation has ended. Never leaves the working state by itself.

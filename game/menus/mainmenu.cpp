@@ -56,21 +56,6 @@ template <class T> cDelegatePtr Method(T* target, void (T::*handler)(uintptr_t))
     return cDelegatePtr(new cMethodDelegate<T>(target, handler));
 }
 
-// A refused name: the text of the profile-name conflict when a listed profile has the name's file name,
-// else the list could not be written.
-void ReportRefusedName(const ProfileList& profiles, const std::u16string& name) {
-    const std::string file_name = Profile::FileNameOf(name);
-    for (const auto& [listed, profile] : profiles.m_profiles)
-        if (Profile::FileNameOf(listed) == file_name) {
-            OkMessageBox::Show(GameText("PROFILE_NAME_CONFLICT_TITLE"),
-                               GameText("PROFILE_NAME_CONFLICT_TEXT_0") + u" " +
-                                   GameText("PROFILE_NAME_CONFLICT_TEXT_1") + u" " +
-                                   GameText("PROFILE_NAME_CONFLICT_TEXT_2"));
-            return;
-        }
-    ReportSaveFailure();
-}
-
 } // namespace
 
 MainMenu::MainMenu(cGameState* owner_state) : GUIDialog("MainMenu"), m_owner_state(owner_state) {

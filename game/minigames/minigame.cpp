@@ -125,9 +125,12 @@ bool MiniGame::IsWon() const {
 
 void MiniGame::UpdateHintPause() {
     const bool speaking = GetMiniGameHost()->IsHeroSpeaking();
-    if (m_state == FORM_STATE_PAUSED && !speaking)
+    if (m_state == FORM_STATE_PAUSED && !speaking) {
         SetState(FORM_STATE_WORKING);
-    else if (m_state == FORM_STATE_WORKING && speaking)
+        // The speech window gave back the capture of its whole chain when the phrases ended.
+        if (m_shown)
+            SetCapture(this, this);
+    } else if (m_state == FORM_STATE_WORKING && speaking)
         SetState(FORM_STATE_PAUSED);
 }
 

@@ -33,7 +33,8 @@ public:
 
     // Once: the camera, the tables, the windows "user" and "cursor" under "root".
     void Init();
-    // Per frame: the pick ray, the input to the tree (unless consumed), then the update of the tree.
+    // Per frame: the cursor mapped from this frame's mouse, the pick ray, the input to the tree (unless
+    // consumed), then the update of the tree.
     void Update();
     // World matrices, placement and draw depths of the tree.
     void Render();

@@ -104,6 +104,10 @@ void GUISystem::Init() {
 void GUISystem::Update() {
     if (!m_root)
         return;
+    // The position of this frame's input: a press lands where it happened, even in the frame the pointer
+    // arrived there.
+    if (m_cursor)
+        m_cursor->MapMousePosition();
     UpdatePickRay();
     m_capture_active = m_root->m_capture != nullptr;
     if (!m_input_consumed) {

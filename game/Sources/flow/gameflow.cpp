@@ -73,7 +73,7 @@ void GameFlow::Init(void*) {
     ProfileSystem::Instance()->Init(new GameProfileFormat(cConfig::Instance()->Get("engine_directory")));
 
     CreateBaseWindows();
-    if (!CharacterDatabase::Instance() || CharacterDatabase::Instance()->m_characters.empty())
+    if (!CharacterDatabase::Existing())
         CharacterDatabase::CreateInstance();
     GUISystem* gui = GUISystem::Instance();
     if (gui->m_text_table)

@@ -22,6 +22,7 @@
 #include "engine/sound/soundsystem.h"
 #include "game/Sources/flow/gameflow.h"
 #include "game/Sources/location/locationresource.h"
+#include "game/menus/logowindow.h"
 #include "game/menus/mainmenu.h"
 #include "gui/include/guicursor.h"
 #include "gui/include/guisystem.h"
@@ -97,10 +98,15 @@ void RequestQuit(uintptr_t) {
 }
 
 // The close request (window close, Alt+F4): the exit question, whose yes quits. A termination signal
-// never comes here: it ends the loop without asking.
+// never comes here: it ends the loop without asking. Under the logo, which closes every box as it goes
+// and before any game runs, the request ends the program the same way.
 void ConfirmQuit(uintptr_t quit_flag) {
     if (quit_flag != 0)
         return;
+    if (LogoWindow::IsShowing()) {
+        RequestQuit(0);
+        return;
+    }
     ShowExitQuestion(cDelegatePtr(new cFunctionDelegate(&RequestQuit)), cDelegatePtr());
 }
 

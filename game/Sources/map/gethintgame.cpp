@@ -113,6 +113,9 @@ void GetHintGame::FindElements() {
 }
 
 GetHintGame::~GetHintGame() {
+    // Phrases the hero still speaks go with the window.
+    if (HintWindow* hints = HintWindow::Current(); hints && m_phrases)
+        hints->DropDialog(m_phrases.get());
     // The effects hold sprites on the windows; they go first.
     m_effects.clear();
     ReleaseResourceRef(m_effect_particles);

@@ -57,11 +57,12 @@ bool GamePanel::AddPanelCard(const std::string& name, const cVector3& origin) {
     PlayerProfile* profile = GetCurrentPlayerProfile();
     if (name == "add_hint") {
         // The first button neither shown nor awaiting a hint; with none free the first button's picture
-        // flies where it starts, and its arrival keeps the count at the maximum.
+        // flies where it starts, and its arrival keeps the count at the maximum. A button counts as shown by
+        // its own flag: a walk resumed as a level is entered runs before the panel is on the screen.
         int32_t index = 0;
         cVector3 to = origin;
         for (int32_t i = 0; i < HINT_BUTTONS; ++i) {
-            if (m_hint_buttons[i] && !m_hint_buttons[i]->m_effective_visible &&
+            if (m_hint_buttons[i] && !m_hint_buttons[i]->m_visible &&
                 !HintFlightUnderWay(m_fly_items, i)) {
                 index = i;
                 to = ModelCentre(m_hint_buttons[i]);

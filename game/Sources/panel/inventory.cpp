@@ -7,6 +7,7 @@
 #include "engine/model/modelinstance.h"
 #include "game/Sources/hints/hintwindow.h"
 #include "game/Sources/journal/diarywindow.h"
+#include "game/Sources/map/gamemap.h"
 #include "game/Sources/panel/flyitem.h"
 #include "game/Sources/panel/gamepanel.h"
 #include "game/Sources/profile/playerprofile.h"
@@ -326,7 +327,11 @@ void GamePanel::SaveToProfile() {
 
 void GamePanel::LoadFromProfile() {
     PlayerProfile* profile = GetCurrentPlayerProfile();
+    // A search left for the menu ends here: the map deletes its windows and gives the panel back.
+    if (m_small_map)
+        m_small_map->Hide();
     HideMaps();
+    m_current_search = nullptr;
     m_journal_news = false;
     m_ispy_mode = false;
     m_lens_allowed = true;

@@ -25,6 +25,10 @@ CharacterDatabase* CharacterDatabase::Instance() {
     return GetSingleton(g_character_database);
 }
 
+CharacterDatabase* CharacterDatabase::Existing() {
+    return g_character_database;
+}
+
 CharacterDatabase* CharacterDatabase::CreateInstance() {
     CharacterDatabase* instance = CreateSingleton(g_character_database);
     if (instance)

@@ -27,6 +27,8 @@ struct CharacterRecord {
 class CharacterDatabase : public cSingletonBase {
 public:
     static CharacterDatabase* Instance();
+    // The singleton when it exists, without creating it.
+    static CharacterDatabase* Existing();
     // Builds the singleton from "game_data\characters".
     static CharacterDatabase* CreateInstance();
 

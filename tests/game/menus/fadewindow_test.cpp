@@ -49,13 +49,18 @@ TEST_F(FadeWindowTest, AnEmptyDelegateStillFadesAndGoes) {
 
 TEST_F(FadeWindowTest, LogoWithoutBackgroundClosesOnItsFirstWorkingFrameAndClosesBoxes) {
     auto* logo = new LogoWindow("logo_window", "gui\\windows\\logo_window\\missing");
+    EXPECT_FALSE(LogoWindow::IsShowing());
     logo->Show();
+    EXPECT_TRUE(LogoWindow::IsShowing()) << "a box opened now would close with the logo";
     OkMessageBox::Show(u"t", u"t");
     ASSERT_TRUE(IsMessageBoxOpen());
     for (int i = 0; i < 3; ++i)
         logo->Update();
     EXPECT_EQ(logo->m_state, FORM_STATE_DISAPPEAR);
     EXPECT_EQ(OkMessageBox::Existing()->m_state, FORM_STATE_DISAPPEAR);
+    EXPECT_FALSE(LogoWindow::IsShowing());
+    delete logo;
+    EXPECT_FALSE(LogoWindow::IsShowing());
 }
 
 namespace {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 // The profile screen with three items named so that byte order differs from number order, and the
@@ -167,4 +169,30 @@ TEST_P(GameProfileTest, CreateRenameAndDeleteDriveTheList) {
     EXPECT_TRUE(List()->m_profiles.empty());
     EXPECT_EQ(Shown(window), (std::vector<std::string>{"", "", ""}));
     EXPECT_TRUE(GameEnterName::Existing()->m_shown);
+}
+
+// A list that cannot be written refuses the first name with a box, and the name is asked for again once the
+// box has gone, as long as the list is empty.
+TEST_P(GameProfileTest, AFailedSaveOfTheFirstNameAsksForItAgain) {
+    auto* window = new GameProfile(nullptr);
+    window->Show();
+    window->AskNewProfile();
+    const std::string blocker = m_scratch.System("user/usersdata/profiles.pmf.tmp");
+    std::filesystem::create_directories(blocker);
+    testing::internal::CaptureStderr();
+    Enter("Ann");
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(List()->m_profiles.empty());
+    OkMessageBox* box = OkMessageBox::Existing();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->m_shown);
+    window->Update();
+    EXPECT_FALSE(GameEnterName::Existing()->m_shown) << "the name dialog waits for the box";
+
+    Dismiss(box);
+    window->Update();
+    EXPECT_TRUE(GameEnterName::Existing()->m_shown);
+    std::filesystem::remove(blocker);
+    Enter("Ann");
+    EXPECT_EQ(Current(), u"Ann");
 }

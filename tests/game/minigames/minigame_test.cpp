@@ -155,6 +155,32 @@ TEST_F(MiniGameTest, HeroSpeechPausesTheWorkingGame) {
     EXPECT_EQ(game->m_state, FORM_STATE_WORKING);
 }
 
+// The speech window takes the input while the hero speaks and lets go of its whole chain at the end; the
+// game takes the input back when its pause ends.
+TEST_F(MiniGameTest, TheGameTakesTheInputBackAfterTheHeroSpoke) {
+    MiniGame* game = Running();
+    auto* hints = new GUIWindow("hint_window", user);
+    auto* speech = new GUIWindow("speech", hints);
+    host.speaking = true;
+    game->UpdateHintPause();
+    GUIWindow::SetCapture(hints, speech);
+    EXPECT_EQ(user->m_capture, hints);
+    GUIWindow::SetCapture(hints, nullptr);
+    EXPECT_EQ(user->m_capture, nullptr);
+    host.speaking = false;
+    game->UpdateHintPause();
+    EXPECT_EQ(game->m_state, FORM_STATE_WORKING);
+    EXPECT_EQ(user->m_capture, game);
+
+    // A game that has ended takes nothing back.
+    host.speaking = true;
+    game->UpdateHintPause();
+    game->Finish("close");
+    host.speaking = false;
+    game->UpdateHintPause();
+    EXPECT_EQ(user->m_capture, nullptr);
+}
+
 TEST_F(MiniGameTest, FactoryMatchesWholeNamesOnly) {
     std::unique_ptr<MiniGame> plain(CreateMiniGame("Clock", user));
     EXPECT_EQ(plain->m_name, "Clock");

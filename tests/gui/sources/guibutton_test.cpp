@@ -292,6 +292,24 @@ TEST_F(ButtonTest, ClicksShorterThanAFrameAreAllCounted) {
     EXPECT_EQ(Plays("audio\\game\\button03"), 10);
 }
 
+// The pointer moves onto the button and clicks between two polls, as a tap on a touchpad does.
+TEST_F(ButtonTest, APointerMovedAndClickedInOneGoClicks) {
+    auto* button = Make<GUIButton>("b", user);
+    EventLog log;
+    button->SetEventHandler("on_click", log.Handler());
+    Place();
+    FrameAt(500, 500, false);
+    mouse.SetCursor(150, 767 - 125);
+    mouse.PressButton(MOUSE_LEFT);
+    mouse.ReleaseButton(MOUSE_LEFT);
+    for (int frame = 0; frame < 2; ++frame) {
+        cInputSystem::Instance()->Update();
+        gui->Update();
+        Place();
+    }
+    EXPECT_EQ(log.raised.size(), 1u);
+}
+
 } // namespace
 
 namespace {

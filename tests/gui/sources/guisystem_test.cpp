@@ -44,16 +44,17 @@ TEST_F(GUISystemTest, InitMakesUserThenCursorUnderRootWithTheGuiCamera) {
     EXPECT_EQ(root->m_children.size(), 2u);
 }
 
-TEST_F(GUISystemTest, HitTestsUseThePositionMappedTheFrameBefore) {
+// A press is taken where the pointer is in its own frame, also when no frame saw the pointer there before.
+TEST_F(GUISystemTest, HitTestsUseThePositionOfTheirOwnFrame) {
     auto* window = new Grabber("grabber", user);
-    Frame(100, 767, true); // maps (100, 0) for the next frame
-    EXPECT_EQ(window->m_last_point, cVector3(0, 0, 0));
+    Frame(100, 767, true);
+    EXPECT_EQ(window->m_last_point, cVector3(100, 0, 0));
     EXPECT_TRUE(window->m_last_button);
     Frame(300, 367, false);
-    EXPECT_EQ(window->m_last_point, cVector3(100, 0, 0));
+    EXPECT_EQ(window->m_last_point, cVector3(300, 400, 0));
     EXPECT_FALSE(window->m_last_button);
     EXPECT_EQ(gui->GetCursorPosition(), cVector3(300, 400, 0));
-    EXPECT_EQ(gui->m_pick_origin, cVector3(100, 0, -100));
+    EXPECT_EQ(gui->m_pick_origin, cVector3(300, 400, -100));
     EXPECT_EQ(gui->m_pick_vector, cVector3(0, 0, 1100));
 }
 

@@ -8,6 +8,7 @@
 #include "game/Sources/profile/profilelist.h"
 #include "game/Sources/profile/profilesystem.h"
 #include "game/Sources/screen/windowstate.h"
+#include "game/Sources/texts/characterdatabase.h"
 #include "game/menus/gamemainmenu.h"
 #include "gui/sources/resources/scene_fixture.h"
 #include "tools/scriptc/scriptcompiler.h"
@@ -102,6 +103,17 @@ TEST_F(GameFlowTest, WithoutLevelsTheGameGoesBackToTheMenuAndSavingWithoutAProfi
     EXPECT_EQ(game->m_state, game->m_menu_state.get());
     SetCurrentPlayerProfile(nullptr);
     game->SaveGame();
+}
+
+TEST_F(GameFlowTest, TheCharacterDatabaseIsMadeOnlyWhenMissing) {
+    WriteFile("data/game_data/characters.xml", "<characters><character name=\"cat\"/></characters>");
+    m_manager->AddGroup("data");
+    // A database that exists is kept, even an empty one, and no second one is made.
+    CharacterDatabase* existing = CharacterDatabase::Instance();
+    ASSERT_NE(existing, nullptr);
+    ASSERT_NE(GameFlow::CreateInstance(), nullptr);
+    EXPECT_EQ(CharacterDatabase::Existing(), existing);
+    EXPECT_TRUE(existing->m_characters.empty());
 }
 
 TEST(GameFlowLogo, TheFormFollowsTheSplashFolderAndTextures) {

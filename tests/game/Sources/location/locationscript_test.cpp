@@ -79,15 +79,17 @@ TEST_P(LocationScript, WalksFrameByFrame) {
 INSTANTIATE_TEST_SUITE_P(Scripts, LocationScript, testing::ValuesIn(CASES),
                          [](const testing::TestParamInfo<ScriptCase>& info) { return info.param.name; });
 
+// A room where the coin is used on b or on c.
+const char* const COIN_ROOM =
+    "onload\n    enable a\n        enable b\nclick coin\n    [b] flashhide b\nclick coin\n    [c] flashhide c\n";
+
 class LocationWrongUse : public LocationTest {
 protected:
-    Location* OpenRoom() {
+    Location* OpenRoom(const std::string& script = COIN_ROOM) {
         LocationTextTable& texts = LocationTexts::Instance()->m_root_table.m_children["room"];
         for (int i = 1; i <= 5; ++i)
             texts.m_phrases["wrong_use" + std::to_string(i)] = {Phrase{"hero", u"No."}};
-        WriteLocation("f", "room", {"i_a", "i_b", "i_c"},
-                      "onload\n    enable a\n        enable b\nclick coin\n    [b] flashhide b\n"
-                      "click coin\n    [c] flashhide c\n");
+        WriteLocation("f", "room", {"i_a", "i_b", "i_c"}, script);
         Location* room = Open("f", "room");
         Place(*room);
         room->SetActive(true, true);
@@ -117,6 +119,18 @@ TEST_F(LocationWrongUse, AnItemNoClickTakesGivesExactlyOneReaction) {
     Random();
     EXPECT_EQ(after, GetRandomSeed());
     EXPECT_EQ(m_panel.m_hand, "coin");
+}
+
+// The use is taken even though its branch ends nowhere (no answer of the check matches) and the walk goes on.
+TEST_F(LocationWrongUse, ATakenUseWhoseBranchLeadsNowhereGivesNone) {
+    Location* room = OpenRoom("onload\n    enable a\n        enable b\nclick coin\n    [b] isvisible b\n"
+                              "        [false] flashhide b\n");
+    m_panel.m_hand = "coin";
+    m_panel.m_count = 1;
+    Click(*room, 1);
+    EXPECT_EQ(m_panel.m_hand, "");
+    EXPECT_EQ(room->m_object_map.at("b")->m_state, LocationObject::STATE_SHOWN);
+    EXPECT_FALSE(WrongUseShown(*room));
 }
 
 TEST_F(LocationWrongUse, ARightUseOrAnEmptyHandGivesNone) {

@@ -2,6 +2,10 @@
 // the search, the misclick series and its penalty, and the closing when the time is up.
 #include "game/Sources/map/ispy_fixture.h"
 
+#include "game/Sources/hints/hintdialog.h"
+#include "game/Sources/hints/hintwindow.h"
+#include "game/Sources/texts/locationtexts.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -172,4 +176,20 @@ TEST_F(GetHintGameTest, EachTutorialStepClearsOnlyItsOwnFlag) {
         }
         delete game;
     }
+}
+
+// A search deleted while the hero still speaks its phrases takes them from the hint window.
+TEST_F(GetHintGameTest, ADeletedSearchTakesItsPhrasesFromTheHintWindow) {
+    GetHintGame* game = MakeSearch(Row(2));
+    game->m_phrases = std::make_unique<HintDialog>(std::vector<Phrase>{Phrase{"hero", u"Look closer."}});
+    game->Show();
+    HintWindow* hints = HintWindow::Current();
+    ASSERT_NE(hints, nullptr);
+    ASSERT_EQ(hints->m_dialog, game->m_phrases.get());
+    delete game;
+    EXPECT_EQ(hints->m_dialog, nullptr);
+    // The frames go on, and the next click reaches the hint window with nothing to advance.
+    hints->Update();
+    Step(0.0f, NOWHERE, true);
+    hints->Update();
 }

@@ -256,6 +256,21 @@ TEST_F(HintCardsTest, HintsWonFlyIntoTheFreeButtonsAndShowThemOnArrival) {
         EXPECT_EQ(m_panel->m_hint_buttons[i]->m_visible, i == 2) << i;
 }
 
+// A card won while the panel is off the screen (a walk resumed as the level is entered, before the panel
+// shows) still goes to the first free button.
+TEST_F(HintCardsTest, AHintCardWonWhileThePanelIsHiddenFillsTheFirstFreeButton) {
+    Room(2);
+    m_panel->Deactivate();
+    m_panel->AddCard("add_hint", cVector3(500, 400, 0), 1, nullptr);
+    ASSERT_EQ(m_panel->m_fly_items.size(), 1u);
+    EXPECT_EQ(m_panel->m_fly_items[0]->m_record.m_value, 2);
+    m_panel->Activate();
+    Land(*m_panel);
+    EXPECT_EQ(m_profile.m_progress.m_hints, 3);
+    for (int i = 0; i < GamePanel::HINT_BUTTONS; ++i)
+        EXPECT_EQ(m_panel->m_hint_buttons[i]->m_visible, i < 3) << i;
+}
+
 TEST_F(HintCardsTest, AHintCardWithEveryButtonShownFliesToItsOriginAndKeepsFive) {
     Room(GamePanel::HINT_BUTTONS);
     const cVector3 origin(500, 400, 0);

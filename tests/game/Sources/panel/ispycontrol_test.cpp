@@ -40,7 +40,7 @@ protected:
     // A panel whose form also has the clock, the hint strokes and the search slots.
     GamePanel* MakeISpyPanel(int hints) {
         m_profile.m_progress.m_hints = hints;
-        std::string extra;
+        std::string extra = m_extra_form;
         for (const char* name : {"left_true", "center_true", "right_true"})
             extra += "<static name=\"" + std::string(name) + "\"/>";
         for (int i = 0; i < GamePanel::HINT_BUTTONS; ++i)
@@ -75,7 +75,20 @@ protected:
         };
         return text("left_true") + text("center_true") + text("right_true");
     }
+    // Search windows for the first locations, each with two objects, and two search slots on the panel.
+    void WriteSearches() {
+        std::string forms = "<list>";
+        for (int location = 1; location <= 3; ++location)
+            for (int variant = 1; variant <= 3; ++variant)
+                forms += "<resource name=\"get_hint\\location_" + std::to_string(location) + "\\location_" +
+                         std::to_string(location) + "_" + std::to_string(variant) +
+                         "\" type=\"form\"><form><window name=\"a\" item=\"true\"/>"
+                         "<window name=\"b\" item=\"true\"/></form></resource>";
+        WriteFile("data/gui/get_hint.resource", forms + "</list>");
+        m_extra_form = "<window name=\"get_hint_item_00\"/><window name=\"get_hint_item_01\"/>";
+    }
     ISpyOwner m_owner;
+    std::string m_extra_form;
 };
 
 TEST_F(ISpyControlTest, TheClockRunsFromTenMinutesAndAPenaltyCostsThirtyThreeSeconds) {
@@ -218,4 +231,31 @@ TEST_F(ISpyControlTest, ThePanelsTutorialStepsClearOnlyTheirOwnFlags) {
     panel->Update(0.016f);
     EXPECT_EQ(m_profile.m_progress.m_help_text, "ispy2_ispy");
     EXPECT_EQ(m_profile.m_progress.m_tutorial, (std::array<bool, 6>{false, false, false, false, false, true}));
+}
+
+// Loading the panel for a continued game ends a search left for the menu: no search window stays current,
+// and the next search runs its own windows.
+TEST_F(ISpyControlTest, LoadingThePanelEndsASearchLeftForTheMenu) {
+    WriteSearches();
+    GamePanel* panel = MakeISpyPanel(0);
+    panel->OnGetHint(0);
+    GameMap* map = panel->m_small_map;
+    ASSERT_FALSE(map->m_offered_games.empty());
+    panel->EndGetHintGame(map->m_offered_games.begin()->second);
+    ASSERT_NE(panel->m_current_search, nullptr);
+
+    panel->LoadFromProfile();
+    EXPECT_FALSE(panel->IsISpyRunning());
+    EXPECT_EQ(panel->m_current_search, nullptr);
+    EXPECT_TRUE(map->m_offered_games.empty());
+    EXPECT_FALSE(cApplication::Instance()->m_focus_handler);
+    const float clock = panel->m_ispy_time_left;
+    panel->Update(1.0f);
+    EXPECT_FLOAT_EQ(panel->m_ispy_time_left, clock);
+
+    panel->OnGetHint(0);
+    ASSERT_FALSE(map->m_offered_games.empty());
+    GetHintGame* next = map->m_offered_games.begin()->second;
+    panel->EndGetHintGame(next);
+    EXPECT_EQ(panel->m_current_search, next);
 }
