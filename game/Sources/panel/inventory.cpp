@@ -186,7 +186,10 @@ void GamePanel::SetItemInHand(const std::string& name, uint32_t count) {
     m_cursor_window->m_visual.AddObject(m_hand_model.get());
     m_hand_model->SetVisible(true);
     m_cursor_window->MoveToFront(false);
-    cMatrix4 base = cMatrix4::Translation(-model->m_bounds.m_center);
+    // The centre of the item's own box, not of where its slot has placed it.
+    BoundingBox at_rest = model->m_bounds;
+    at_rest.SetTransform(model->m_base);
+    cMatrix4 base = cMatrix4::Translation(-at_rest.m_center);
     cMatrix4::MultiplyInPlace(base, cMatrix4::Scaling(cVector3(HAND_SCALE, HAND_SCALE, 1.0f)));
     m_hand_model->m_base = base;
     const cVector3 cursor = CursorPosition();
