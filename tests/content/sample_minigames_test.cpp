@@ -139,8 +139,8 @@ TEST_F(SampleMiniGamesTest, TheFoodMachineIsWonWithTheBatUnderTheCoinAtAnyFrameT
         for (float t = 0.0f; t < 120.0f && game->GetResult() == MINI_GAME_WAIT; t += frame_time) {
             int lowest = -1;
             for (int i = 0; i < FOOD_MACHINE_FLYING_COINS; ++i)
-                if (game->m_active[i] && (lowest < 0 || game->m_coins[i]->m_world.At(3, 1) <
-                                                            game->m_coins[lowest]->m_world.At(3, 1)))
+                if (game->m_active[i] &&
+                    (lowest < 0 || game->m_coins[i]->m_world.At(3, 1) < game->m_coins[lowest]->m_world.At(3, 1)))
                     lowest = i;
             if (lowest >= 0) {
                 const float coin = game->m_coins[lowest]->m_visual.m_main->m_bounds.m_center.x;

@@ -5,8 +5,8 @@
 #include "engine/core/xml.h"
 #include "game/Sources/journal/comicswindow.h"
 #include "game/Sources/map/gamemap.h"
-#include "gui/include/guistatic.h"
 #include "game/Sources/panel/panel_fixture.h"
+#include "gui/include/guistatic.h"
 #include "tools/particles/particlewriter.h"
 
 #include <gtest/gtest.h>
@@ -318,7 +318,8 @@ TEST_F(GameLogicTest, ATransitionMapReplacesTheTravelMapAndStaysUntilTheNextLeve
 // it asks for a press, and the press ends the travel without hiding it; the next level's load hides it.
 TEST_F(GameLogicTest, ThePanelsTravelMapDrawsTheRouteAndWaitsForAPress) {
     WriteMapForm();
-    GamePanel* panel = StartWith<GamePanel>("<stage><location name=\"location_1\"/><location name=\"location_2\"/></stage>");
+    GamePanel* panel =
+        StartWith<GamePanel>("<stage><location name=\"location_1\"/><location name=\"location_2\"/></stage>");
     m_logic->OnEnter();
     Run(2);
     ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
