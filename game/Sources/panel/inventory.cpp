@@ -274,15 +274,16 @@ void GamePanel::AddCard(const std::string& name, const cVector3& origin, int32_t
         return;
     }
     int32_t kind = FLY_DONE;
-    cVector3 destination;
+    // The map and lens cards fly their button's own picture to it, growing on the way.
+    GUIWindow* button = nullptr;
     if (name == "add_map") {
         kind = FLY_MAP;
-        if (m_map_button && m_map_button->m_visual.m_main)
-            destination = m_map_button->m_visual.m_main->m_bounds.m_center;
+        button = m_map_button;
+        if (m_map_button)
+            m_map_button->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
     } else if (name == "add_lens") {
         kind = FLY_LENS;
-        if (m_lens_button && m_lens_button->m_visual.m_main)
-            destination = m_lens_button->m_visual.m_main->m_bounds.m_center;
+        button = m_lens_button;
     } else if (AddPanelCard(name, origin)) {
         return;
     } else {
@@ -291,7 +292,10 @@ void GamePanel::AddCard(const std::string& name, const cVector3& origin, int32_t
             AddJournalCard(ProgressEntry{"", count, name, FLY_DONE});
         return;
     }
-    auto flight = std::make_unique<FlyItem>(destination, origin, model, ProgressEntry{"", 0, "", FLY_DONE});
+    const ModelInstance* picture = button ? button->m_visual.m_main : nullptr;
+    const cVector3 destination = picture ? picture->m_bounds.m_center : cVector3();
+    auto flight = std::make_unique<FlyItem>(destination, origin, picture, ProgressEntry{"", 0, "", FLY_DONE});
+    flight->m_grow = true;
     flight->AttachEffect(m_fly_effect);
     flight->SetKind(kind);
     m_fly_items.push_back(std::move(flight));
