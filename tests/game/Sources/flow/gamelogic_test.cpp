@@ -248,6 +248,40 @@ TEST_F(GameLogicTest, AResumedLevelShowsNoStartEntriesAndTheGameMenuHoldsItStill
     EXPECT_EQ(m_logic->m_state, GameLogic::STATE_STAGE); // the credits: no level follows
 }
 
+// The end of the game leaves a saved game that starts anew: whatever the last level held, the next game
+// begins at the first level with its start entries and an empty inventory.
+TEST_F(GameLogicTest, AFinishedGameStartsAnewTheNextTime) {
+    Start("<stage><location name=\"location_1\"><start>gui\\comics\\intro</start></location>"
+          "<location name=\"location_2\"/></stage>");
+    m_profile.m_current_location = "location_2";
+    LocationState saved;
+    saved.m_folder = "location_2";
+    saved.m_name = "location_2";
+    m_profile.m_locations.push_back(saved);
+    m_profile.m_progress.m_items.push_back(ItemCount{"coin", 1});
+    m_logic->OnEnter();
+    Run(2);
+    ASSERT_EQ(LevelName(), "location_2");
+    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+
+    EndLevel();
+    Run(2);
+    EXPECT_EQ(m_logic->m_state_after_stage, GameLogic::STATE_EXIT); // the credits
+    EXPECT_EQ(m_profile.m_current_location, "");
+    EXPECT_TRUE(m_profile.m_locations.empty());
+    EXPECT_TRUE(m_profile.m_progress.m_items.empty());
+    FinishStageWindow();
+    Run(2);
+    ASSERT_EQ(m_holder.m_child, &m_menu);
+    EXPECT_TRUE(m_profile.m_progress.m_items.empty()) << "leaving for the menu stores no old inventory";
+
+    m_holder.SetChild(m_logic.get());
+    m_logic->OnEnter();
+    Run(2);
+    EXPECT_EQ(LevelName(), "location_1");
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_STAGE); // its start entry
+}
+
 // Levels that are all skipped end the game after the current one; an empty stage list goes back to the
 // menu without a location.
 TEST_F(GameLogicTest, SkippedLevelsEndTheGameAndAnEmptyStageListReturnsToTheMenu) {
