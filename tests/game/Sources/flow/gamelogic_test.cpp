@@ -98,6 +98,14 @@ protected:
         ASSERT_NE(m_logic->m_stage_window, nullptr);
         m_logic->m_stage_window->m_state = FORM_STATE_HIDDEN;
     }
+    // The profile holds a game saved in that level, with its state.
+    void SaveGameIn(const std::string& level) {
+        m_profile.m_current_location = level;
+        LocationState saved;
+        saved.m_folder = level;
+        saved.m_name = level;
+        m_profile.m_locations.push_back(saved);
+    }
     std::string LevelName() const { return m_logic->m_location ? m_logic->m_location->GetName() : "-"; }
     void EndLevel() { m_logic->m_location->CmdEndLocation(); }
 
@@ -225,11 +233,7 @@ TEST_F(GameLogicTest, TheStatesCarryANewGameFromTheFirstLevelToTheMenu) {
 TEST_F(GameLogicTest, AResumedLevelShowsNoStartEntriesAndTheGameMenuHoldsItStill) {
     Start("<stage><location name=\"location_1\"/><location name=\"location_2\" music=\"m2\">"
           "<start>gui\\comics\\intro</start></location></stage>");
-    m_profile.m_current_location = "location_2";
-    LocationState saved;
-    saved.m_folder = "location_2";
-    saved.m_name = "location_2";
-    m_profile.m_locations.push_back(saved);
+    SaveGameIn("location_2");
     m_logic->OnEnter();
     Run(2);
     EXPECT_EQ(LevelName(), "location_2");
@@ -253,11 +257,7 @@ TEST_F(GameLogicTest, AResumedLevelShowsNoStartEntriesAndTheGameMenuHoldsItStill
 TEST_F(GameLogicTest, AFinishedGameStartsAnewTheNextTime) {
     Start("<stage><location name=\"location_1\"><start>gui\\comics\\intro</start></location>"
           "<location name=\"location_2\"/></stage>");
-    m_profile.m_current_location = "location_2";
-    LocationState saved;
-    saved.m_folder = "location_2";
-    saved.m_name = "location_2";
-    m_profile.m_locations.push_back(saved);
+    SaveGameIn("location_2");
     m_profile.m_progress.m_items.push_back(ItemCount{"coin", 1});
     m_logic->OnEnter();
     Run(2);
