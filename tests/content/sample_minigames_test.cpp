@@ -1,7 +1,8 @@
 // The sample game's mini-game forms and data as the content target built them: every puzzle finds all its
-// elements and starts, the food machine's bat has its range, the round puzzle's chips lie on their homes
-// in the form, the rays board is solved by clicks through its form, and the letter and the notebook page
-// break their texts in both languages into lines that fit.
+// elements and starts, the food machine's bat has its range and a bat kept under the coins wins the game at
+// short and long frames, the round puzzle's chips lie on their homes in the form, the rays board is solved
+// by clicks through its form, and the letter and the notebook page break their texts in both languages into
+// lines that fit.
 #include "game/minigames/minigamefactory.h"
 #include "game/minigames/puzzles/minigamebreakwindow.h"
 #include "game/minigames/puzzles/minigamefoodmachine.h"
@@ -13,6 +14,9 @@
 #include "sample_game_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
 
 class SampleMiniGamesTest : public SampleGameTest {};
 
@@ -115,4 +119,49 @@ TEST_F(SampleMiniGamesTest, AFullThrowAtFortyFiveDegreesHitsTheWindow) {
         At(aim.x, aim.y, false);
     EXPECT_EQ(game->m_hits, 1);
     delete game;
+}
+
+TEST_F(SampleMiniGamesTest, TheFoodMachineIsWonWithTheBatUnderTheCoinAtAnyFrameTime) {
+    for (const float frame_time : {1.0f / 60.0f, 1.0f / 20.0f, 0.1f}) {
+        SCOPED_TRACE(frame_time);
+        cTimerManager::Instance()->m_frame_time = frame_time;
+        auto* game = static_cast<MiniGameFoodMachine*>(CreateMiniGame("foodmachine", user));
+        Render();
+        game->Show();
+        for (int i = 0; i < 20 && (game->m_state != FORM_STATE_WORKING || game->m_input_guard > 0); ++i)
+            At(0, 0, false);
+        ASSERT_EQ(game->m_state, FORM_STATE_WORKING);
+        // The cursor keeps the bat's centre a little right of the lowest flying coin, which sends it up and
+        // to the right, towards the slot.
+        float cursor = 0.0f;
+        int bounces = 0, lost = 0;
+        std::array<float, FOOD_MACHINE_FLYING_COINS> fall{};
+        for (float t = 0.0f; t < 120.0f && game->GetResult() == MINI_GAME_WAIT; t += frame_time) {
+            int lowest = -1;
+            for (int i = 0; i < FOOD_MACHINE_FLYING_COINS; ++i)
+                if (game->m_active[i] &&
+                    (lowest < 0 || game->m_coins[i]->m_world.At(3, 1) < game->m_coins[lowest]->m_world.At(3, 1)))
+                    lowest = i;
+            if (lowest >= 0) {
+                const float coin = game->m_coins[lowest]->m_visual.m_main->m_bounds.m_center.x;
+                const float bat = game->m_bat->m_visual.m_main->m_bounds.m_center.x;
+                cursor += std::round(coin - bat + 8.0f);
+            }
+            const std::array<bool, FOOD_MACHINE_FLYING_COINS> was = game->m_active;
+            At(cursor, 0, false);
+            for (int i = 0; i < FOOD_MACHINE_FLYING_COINS; ++i) {
+                if (was[i] && !game->m_active[i] && game->m_coins[i]->m_world.At(3, 1) < -180.0f)
+                    ++lost;
+                if (game->m_active[i] && fall[i] < 0.0f && game->m_velocity[i].y > 0.0f &&
+                    game->m_coins[i]->m_world.At(3, 1) < -100.0f)
+                    ++bounces;
+                fall[i] = game->m_active[i] ? game->m_velocity[i].y : 0.0f;
+            }
+        }
+        EXPECT_EQ(game->GetResult(), MINI_GAME_WIN);
+        EXPECT_GT(bounces, 0);
+        EXPECT_EQ(lost, 0);
+        game->Finish(MINI_GAME_CLOSE);
+        delete game;
+    }
 }

@@ -9,7 +9,7 @@
 // player leaves through the menu's question. The program is left and started again halfway through the
 // hall, where the small map and the game menu open and close, and the saved game goes on. After each level
 // the log holds no error entry and the saved profile, read with the program's own reader, stands in the
-// next level with what was taken.
+// next level with what was taken; after the credits it holds a new game.
 // The same play from packs takes a shorter path: the study, ended by a termination signal halfway and
 // continued, up to the hall.
 #include "e2e_support.h"
@@ -567,7 +567,7 @@ TEST_F(PlayThrough, TheSampleGameFromTheFirstStartToTheCredits) {
     ExpectNoErrorEntry();
     ASSERT_NO_FATAL_FAILURE(LeaveThroughMenu());
     ExpectNoErrorEntry();
-    EXPECT_EQ(SavedGame().m_current_location, "location_3");
+    EXPECT_EQ(SavedGame().m_current_location, "") << "the finished game starts anew";
 }
 
 TEST_F(PlayThrough, TheStudyFromPacksToTheHall) {

@@ -453,7 +453,20 @@ void GameLogic::UpdateEnd() {
     m_state = STATE_EXIT;
     PlayStage({CREDITS}, true);
     PutAwayLocationAndPanel();
+    StoreFinishedGame();
     Update(0.0f);
+}
+
+void GameLogic::StoreFinishedGame() {
+    PlayerProfile* profile = GetCurrentPlayerProfile();
+    if (!profile)
+        return;
+    profile->ResetForNewGame();
+    // The panel lets go of the old inventory too, so that no later save writes it back.
+    if (m_panel)
+        m_panel->LoadFromProfile();
+    if (!profile->Save())
+        QV_LOG_ERROR("the profile could not be saved");
 }
 
 void GameLogic::PlayStage(const std::vector<std::string>& entries, bool last) {

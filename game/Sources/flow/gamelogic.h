@@ -129,6 +129,9 @@ private:
     void UpdateNext();
     void UpdateEnd();
     void PutAwayLocationAndPanel();
+    // The game is over: the profile is cleared for a new game and written, so that the next game starts
+    // anew and no saved game is left that cannot be finished.
+    void StoreFinishedGame();
     void DeleteStageWindow();
     void ClearStageQueue();
     void PlayMusic(cSoundResource* music);

@@ -98,12 +98,14 @@ void LocationObject::UpdateCharacterAnimation() {
     }
 }
 
-// The texture whose running sum of frame counts first exceeds the current frame is bound, at the frame
+// The texture whose running sum of frame counts first exceeds the model's absolute frame is bound, at the frame
 // within it; a texture without a shader keeps the binding as it is.
 void LocationObject::UpdateCharacterTexture() {
     if (!m_model || m_character_shaders.empty())
         return;
-    const uint32_t frame = static_cast<uint32_t>(std::max(0.0f, m_model->m_player.m_time));
+    // The absolute frame: the current animation's first frame plus the frames played within it.
+    const AnimationPlayer& player = m_model->m_player;
+    const uint32_t frame = player.m_first + static_cast<uint32_t>(std::max(0.0f, player.m_time));
     int64_t before = 0;
     for (size_t i = 0; i < m_character->m_textures.size(); ++i) {
         const int64_t sum = before + m_character->m_textures[i].m_frame_count;

@@ -265,14 +265,18 @@ void GamePanel::RegisterCompletions() {
     handlers[FLY_MAP] = [this](const ProgressEntry&) {
         if (PlayerProfile* profile = GetCurrentPlayerProfile())
             profile->m_progress.m_map_found = true;
-        if (m_map_button)
+        if (m_map_button) {
             m_map_button->SetVisible(true);
+            m_map_button->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+        }
     };
     handlers[FLY_LENS] = [this](const ProgressEntry&) {
         if (PlayerProfile* profile = GetCurrentPlayerProfile())
             profile->m_progress.m_get_hint_found = true;
-        if (m_lens_button)
+        if (m_lens_button) {
             m_lens_button->SetVisible(true);
+            m_lens_button->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+        }
     };
 }
 

@@ -187,7 +187,10 @@ void GamePanel::SetItemInHand(const std::string& name, uint32_t count) {
     m_cursor_window->m_visual.AddObject(m_hand_model.get());
     m_hand_model->SetVisible(true);
     m_cursor_window->MoveToFront(false);
-    cMatrix4 base = cMatrix4::Translation(-model->m_bounds.m_center);
+    // The centre of the item's own box, not of where its slot has placed it.
+    BoundingBox at_rest = model->m_bounds;
+    at_rest.SetTransform(model->m_base);
+    cMatrix4 base = cMatrix4::Translation(-at_rest.m_center);
     cMatrix4::MultiplyInPlace(base, cMatrix4::Scaling(cVector3(HAND_SCALE, HAND_SCALE, 1.0f)));
     m_hand_model->m_base = base;
     const cVector3 cursor = CursorPosition();
@@ -272,15 +275,16 @@ void GamePanel::AddCard(const std::string& name, const cVector3& origin, int32_t
         return;
     }
     int32_t kind = FLY_DONE;
-    cVector3 destination;
+    // The map and lens cards fly their button's own picture to it, growing on the way.
+    GUIWindow* button = nullptr;
     if (name == "add_map") {
         kind = FLY_MAP;
-        if (m_map_button && m_map_button->m_visual.m_main)
-            destination = m_map_button->m_visual.m_main->m_bounds.m_center;
+        button = m_map_button;
+        if (m_map_button)
+            m_map_button->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
     } else if (name == "add_lens") {
         kind = FLY_LENS;
-        if (m_lens_button && m_lens_button->m_visual.m_main)
-            destination = m_lens_button->m_visual.m_main->m_bounds.m_center;
+        button = m_lens_button;
     } else if (AddPanelCard(name, origin)) {
         return;
     } else {
@@ -289,7 +293,10 @@ void GamePanel::AddCard(const std::string& name, const cVector3& origin, int32_t
             AddJournalCard(ProgressEntry{"", count, name, FLY_DONE});
         return;
     }
-    auto flight = std::make_unique<FlyItem>(destination, origin, model, ProgressEntry{"", 0, "", FLY_DONE});
+    const ModelInstance* picture = button ? button->m_visual.m_main : nullptr;
+    const cVector3 destination = picture ? picture->m_bounds.m_center : cVector3();
+    auto flight = std::make_unique<FlyItem>(destination, origin, picture, ProgressEntry{"", 0, "", FLY_DONE});
+    flight->m_grow = true;
     flight->AttachEffect(m_fly_effect);
     flight->SetKind(kind);
     m_fly_items.push_back(std::move(flight));

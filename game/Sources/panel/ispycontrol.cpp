@@ -41,7 +41,9 @@ std::string TwoDigits(int value) {
 } // namespace
 
 void GamePanel::BuildMaps() {
-    m_travel_map = new GameMap(GameMap::DEFAULT_FORM, false);
+    // An empty form name: the town map's default form, which asks for a press after the route and ends
+    // the travel without hiding itself.
+    m_travel_map = new GameMap("", false);
     m_travel_map->SetVisible(false);
     m_small_map = new GameMap(GameMap::SMALL_FORM, false);
     m_small_map->SetVisible(false);
@@ -91,6 +93,7 @@ void GamePanel::StartTravelAnimation() {
         return;
     m_travel_map->SetEnabled(true);
     m_travel_map->CaptureInput();
+    m_map_opened = true;
 }
 
 bool GamePanel::IsTravelling() const {

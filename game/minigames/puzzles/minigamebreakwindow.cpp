@@ -8,6 +8,7 @@
 #include "engine/core/timermanager.h"
 #include "engine/model/modelinstance.h"
 #include "engine/render/graphicssystem.h"
+#include "game/minigames/puzzles/puzzlesupport.h"
 #include "gui/include/guisystem.h"
 #include "gui/sources/guiwidgetutil.h"
 
@@ -51,12 +52,6 @@ bool Overlaps(const GUIWindow* a, const GUIWindow* b) {
              p.m_world_min.y > q.m_world_max.y || p.m_world_max.y < q.m_world_min.y);
 }
 
-// The window's model takes its place now rather than at the next render pass (which skips hidden windows).
-void PlaceNow(GUIWindow* window) {
-    window->UpdateWorldMatrix();
-    window->UpdatePlacement();
-}
-
 cMatrix4 TurnedAt(float angle, const cVector3& position) {
     cMatrix4 matrix;
     cMatrix4::RotateZ(matrix, angle);
@@ -97,7 +92,7 @@ MiniGameBreakWindow::MiniGameBreakWindow(GUIWindow* parent) : MiniGame("break_wi
         camera->m_height = 768.0f;
         camera->m_keep_rect = 1;
         if (GUIWindow* bbox = RequireChild("bbox")) {
-            PlaceNow(bbox);
+            PlaceElementNow(bbox);
             bbox->SetVisible(false);
             if (const ModelInstance* model = ModelOf(bbox)) {
                 const BoundingBox& box = model->m_bounds;
@@ -160,7 +155,7 @@ void MiniGameBreakWindow::Show() {
     m_hits = 0;
     for (GUIWindow* stage : m_window_stages) {
         stage->SetVisible(false);
-        PlaceNow(stage);
+        PlaceElementNow(stage);
     }
 }
 
@@ -256,7 +251,7 @@ void MiniGameBreakWindow::Fly(float frame_time) {
     m_velocity.y -= frame_time * m_gravity;
     m_stone->SetMatrix(TurnedAt(m_angle, m_position));
     // The box follows the stone at once, so that the tests below see this frame's place.
-    PlaceNow(m_stone);
+    PlaceElementNow(m_stone);
     const ModelInstance* stone = ModelOf(m_stone);
     const cVector3 c = stone ? stone->m_bounds.m_center : m_position;
     const int n = int(m_window_stages.size());

@@ -29,6 +29,9 @@ constexpr float LOST_BELOW = -180.0f;
 const cVector3 THROW_VELOCITY(130.0f, 85.0f, 0.0f);
 constexpr float FIRST_THROW = 3.0f;
 constexpr float THROW_PERIOD = 5.0f;
+// The longest physics step: a coin falling at full speed moves under 6 units in it, well within the height
+// of the band where it meets the bat's top above the loss line, however long the frame.
+constexpr float LONGEST_STEP = 1.0f / 60.0f;
 
 FoodMachineBox BoxOf(const GUIWindow* window) {
     const ModelInstance* model = ElementModel(window);
@@ -214,8 +217,16 @@ void MiniGameFoodMachine::StepPhysics(float dt) {
         const float range = std::max(0.0f, m_bat_range_end - m_bat_range_start);
         const float x = Clamp(Offset(m_bat).x + float(cursor.x - m_previous_cursor.x), 0.0f, range);
         m_bat->SetMatrix(cMatrix4::Translation(cVector3(x, 0.0f, 0.0f)));
+        PlaceElementNow(m_bat);
         m_previous_cursor = cursor;
     }
+    // A long frame is cut into equal steps, so that no coin falls through the bat between two tests.
+    const int steps = std::max(1, int(std::ceil(dt / LONGEST_STEP)));
+    for (int step = 0; step < steps; ++step)
+        StepCoins(dt / float(steps));
+}
+
+void MiniGameFoodMachine::StepCoins(float dt) {
     for (int i = 0; i < FOOD_MACHINE_FLYING_COINS; ++i)
         if (m_active[i] && m_coins[i])
             StepCoin(i, dt);
@@ -228,6 +239,7 @@ void MiniGameFoodMachine::StepPhysics(float dt) {
             m_active[i] = true;
             ShowElement(m_coins[i], true);
             m_coins[i]->SetMatrix(cMatrix4());
+            PlaceElementNow(m_coins[i]);
             m_velocity[i] = THROW_VELOCITY;
             break;
         }
@@ -253,6 +265,8 @@ void MiniGameFoodMachine::StepCoin(int index, float dt) {
     placed.At(3, 1) = p.y;
     placed.At(3, 2) = p.z;
     coin->SetMatrix(placed);
+    // The box follows the coin at once, so that the tests below see this step's place.
+    PlaceElementNow(coin);
 
     const FoodMachineBox a = CoinBox(BoxOf(coin));
     switch (TestSlot(a, BoxOf(m_hole))) {

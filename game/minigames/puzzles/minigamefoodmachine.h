@@ -55,7 +55,7 @@ public:
     // The base, then the system cursor shown.
     void Finish(const std::string& result) override;
 
-    // One step of the bat, the flying coins and the throw, over the frame time.
+    // The bat's move, then the flying coins and the throw over the frame time, in steps of at most 1/60 s.
     void StepPhysics(float dt);
 
     // The coin's box with its bottom raised by 0.3 of its half height.
@@ -98,6 +98,8 @@ public:
 
 private:
     void ShowSystemCursor(bool show);
+    // One step of the flying coins and the throw.
+    void StepCoins(float dt);
     // One flying coin's step.
     void StepCoin(int index, float dt);
     // The next donut drops.

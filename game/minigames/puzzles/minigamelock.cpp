@@ -115,7 +115,8 @@ bool MiniGameLock::ProcessInput(const cVector3& point, bool button) {
     cInputSystem* input = cInputSystem::Instance();
     if (!input || !input->WentUp(INPUT_MOUSE, MOUSE_LEFT))
         return taken;
-    for (int k = 0; k < LOCK_ROD_COUNT; ++k)
+    // Rods lying under the pointer together are taken in turn until the fourth step is done.
+    for (int k = 0; k < LOCK_ROD_COUNT && m_steps < LOCK_ROD_COUNT; ++k)
         if (m_rods[k] && m_rods[k]->m_hover)
             ClickRod(k);
     return taken;

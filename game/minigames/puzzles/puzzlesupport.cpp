@@ -23,6 +23,13 @@ ModelInstance* ElementModel(const GUIWindow* window) {
     return window ? window->m_visual.m_main : nullptr;
 }
 
+void PlaceElementNow(GUIWindow* window) {
+    if (!window)
+        return;
+    window->UpdateWorldMatrix();
+    window->UpdatePlacement();
+}
+
 bool IsUnderCursor(const GUIWindow* window) {
     const ModelInstance* model = ElementModel(window);
     GUISystem* gui = GUISystem::Existing();

@@ -17,6 +17,9 @@ void ShowElement(GUIWindow* window, bool visible);
 bool IsUnderCursor(const GUIWindow* window);
 // The window's model, or null.
 ModelInstance* ElementModel(const GUIWindow* window);
+// The window's model takes its place (and world box) now rather than at the next render pass, which skips
+// hidden windows.
+void PlaceElementNow(GUIWindow* window);
 // The time at which the model's current animation ends (its frame count); 0 without a model.
 float AnimationEnd(const ModelInstance* model);
 // The time of the model's current animation; 0 without a model.

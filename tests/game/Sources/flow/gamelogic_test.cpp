@@ -1,9 +1,12 @@
 #include "game/Sources/flow/gamelogic.h"
 
 #include "engine/core/memorystream.h"
+#include "engine/core/timermanager.h"
 #include "engine/core/xml.h"
 #include "game/Sources/journal/comicswindow.h"
+#include "game/Sources/map/gamemap.h"
 #include "game/Sources/panel/panel_fixture.h"
+#include "gui/include/guistatic.h"
 #include "tools/particles/particlewriter.h"
 
 #include <gtest/gtest.h>
@@ -66,14 +69,24 @@ protected:
         PanelTest::TearDown();
     }
     // Three levels named "location_N", each with its scene and script, and the stage list.
-    void Start(const std::string& stage) {
+    void Start(const std::string& stage) { m_panel = StartWith<StagePanel>(stage); }
+    // The same over a panel of that class.
+    template <class Panel> Panel* StartWith(const std::string& stage) {
         for (const char* name : {"location_1", "location_2", "location_3"})
             WriteLocation(name, name, {"b_back", "i_door"}, LEVEL_SCRIPT);
         WriteFile("data/levels/stage.xml", stage);
-        m_panel = MakePanel<StagePanel>({"coin"});
+        Panel* panel = MakePanel<Panel>({"coin"});
         m_logic = std::make_unique<GameLogic>(cGameStateOwner(&m_holder), &m_menu);
         m_menu.m_owner = cGameStateOwner(&m_holder);
         m_holder.SetChild(m_logic.get());
+        return panel;
+    }
+    // The town map's form: a route of four windows from the first place to the second.
+    void WriteMapForm() {
+        std::string form = "<list><resource name=\"gui\\map\\map\" type=\"form\"><form>";
+        for (int i = 1; i <= 4; ++i)
+            form += "<window name=\"path_" + std::to_string(i) + "\" from=\"1\" to=\"2\"/>";
+        WriteFile("data/gui/map.resource", form + "</form></resource></list>");
     }
     // Frames until the game logic rests in a state the test must act on.
     void Run(int frames = 1) {
@@ -84,6 +97,14 @@ protected:
     void FinishStageWindow() {
         ASSERT_NE(m_logic->m_stage_window, nullptr);
         m_logic->m_stage_window->m_state = FORM_STATE_HIDDEN;
+    }
+    // The profile holds a game saved in that level, with its state.
+    void SaveGameIn(const std::string& level) {
+        m_profile.m_current_location = level;
+        LocationState saved;
+        saved.m_folder = level;
+        saved.m_name = level;
+        m_profile.m_locations.push_back(saved);
     }
     std::string LevelName() const { return m_logic->m_location ? m_logic->m_location->GetName() : "-"; }
     void EndLevel() { m_logic->m_location->CmdEndLocation(); }
@@ -212,11 +233,7 @@ TEST_F(GameLogicTest, TheStatesCarryANewGameFromTheFirstLevelToTheMenu) {
 TEST_F(GameLogicTest, AResumedLevelShowsNoStartEntriesAndTheGameMenuHoldsItStill) {
     Start("<stage><location name=\"location_1\"/><location name=\"location_2\" music=\"m2\">"
           "<start>gui\\comics\\intro</start></location></stage>");
-    m_profile.m_current_location = "location_2";
-    LocationState saved;
-    saved.m_folder = "location_2";
-    saved.m_name = "location_2";
-    m_profile.m_locations.push_back(saved);
+    SaveGameIn("location_2");
     m_logic->OnEnter();
     Run(2);
     EXPECT_EQ(LevelName(), "location_2");
@@ -233,6 +250,36 @@ TEST_F(GameLogicTest, AResumedLevelShowsNoStartEntriesAndTheGameMenuHoldsItStill
     m_panel->m_menu = false;
     Run(2);
     EXPECT_EQ(m_logic->m_state, GameLogic::STATE_STAGE); // the credits: no level follows
+}
+
+// The end of the game leaves a saved game that starts anew: whatever the last level held, the next game
+// begins at the first level with its start entries and an empty inventory.
+TEST_F(GameLogicTest, AFinishedGameStartsAnewTheNextTime) {
+    Start("<stage><location name=\"location_1\"><start>gui\\comics\\intro</start></location>"
+          "<location name=\"location_2\"/></stage>");
+    SaveGameIn("location_2");
+    m_profile.m_progress.m_items.push_back(ItemCount{"coin", 1});
+    m_logic->OnEnter();
+    Run(2);
+    ASSERT_EQ(LevelName(), "location_2");
+    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+
+    EndLevel();
+    Run(2);
+    EXPECT_EQ(m_logic->m_state_after_stage, GameLogic::STATE_EXIT); // the credits
+    EXPECT_EQ(m_profile.m_current_location, "");
+    EXPECT_TRUE(m_profile.m_locations.empty());
+    EXPECT_TRUE(m_profile.m_progress.m_items.empty());
+    FinishStageWindow();
+    Run(2);
+    ASSERT_EQ(m_holder.m_child, &m_menu);
+    EXPECT_TRUE(m_profile.m_progress.m_items.empty()) << "leaving for the menu stores no old inventory";
+
+    m_holder.SetChild(m_logic.get());
+    m_logic->OnEnter();
+    Run(2);
+    EXPECT_EQ(LevelName(), "location_1");
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_STAGE); // its start entry
 }
 
 // Levels that are all skipped end the game after the current one; an empty stage list goes back to the
@@ -266,10 +313,7 @@ TEST_F(GameLogicTest, SkippedLevelsEndTheGameAndAnEmptyStageListReturnsToTheMenu
 // A transition map among the stop entries draws the route itself: the travel map is hidden and not waited
 // for, and the map stays on the screen until the next level has loaded.
 TEST_F(GameLogicTest, ATransitionMapReplacesTheTravelMapAndStaysUntilTheNextLevelLoads) {
-    std::string form = "<list><resource name=\"gui\\map\\map\" type=\"form\"><form>";
-    for (int i = 1; i <= 4; ++i)
-        form += "<window name=\"path_" + std::to_string(i) + "\" from=\"1\" to=\"2\"/>";
-    WriteFile("data/gui/map.resource", form + "</form></resource></list>");
+    WriteMapForm();
     Start("<stage><location name=\"location_1\"><stop>map_1_2</stop><stop>map_x</stop></location>"
           "<location name=\"location_2\"/></stage>");
     m_logic->OnEnter();
@@ -302,6 +346,48 @@ TEST_F(GameLogicTest, ATransitionMapReplacesTheTravelMapAndStaysUntilTheNextLeve
     EXPECT_EQ(LevelName(), "location_2");
     EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
     EXPECT_EQ(m_logic->m_stage_window, nullptr);
+}
+
+// The panel's own travel map between two levels: it is the town map's default form, so that after its route
+// it asks for a press, and the press ends the travel without hiding it; the next level's load hides it.
+TEST_F(GameLogicTest, ThePanelsTravelMapDrawsTheRouteAndWaitsForAPress) {
+    WriteMapForm();
+    GamePanel* panel =
+        StartWith<GamePanel>("<stage><location name=\"location_1\"/><location name=\"location_2\"/></stage>");
+    m_logic->OnEnter();
+    Run(2);
+    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    m_profile.m_progress.m_map_found = true; // the new game has cleared it
+    GameMap* map = panel->m_travel_map;
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->m_default_form);
+
+    EndLevel();
+    Run(2);
+    EXPECT_TRUE(m_logic->m_travel);
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_TRAVEL);
+    EXPECT_TRUE(map->m_effective_visible);
+    EXPECT_TRUE(map->m_enabled);
+    EXPECT_TRUE(panel->m_map_opened);
+    ASSERT_NE(map->m_route, nullptr);
+    cTimerManager::Instance()->m_frame_time = 0.1f;
+    for (int i = 0; i < 100 && map->m_route; ++i) {
+        Frame(500, 300, false);
+        Run();
+    }
+    EXPECT_EQ(map->m_route, nullptr);
+    EXPECT_TRUE(map->m_press_key->m_visible);
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_TRAVEL);
+
+    Frame(500, 300, true);
+    EXPECT_FALSE(map->m_travelling);
+    EXPECT_EQ(map->m_state, GameMap::FORM_STATE_DONE);
+    EXPECT_TRUE(map->m_effective_visible) << "the press does not hide the map";
+    Frame(500, 300, false);
+    Run(3);
+    EXPECT_EQ(LevelName(), "location_2");
+    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    EXPECT_FALSE(map->m_effective_visible);
 }
 
 // A hint's effect runs at the first target of the item search and the panel points there; none is started

@@ -1,6 +1,7 @@
 #include "game/Sources/location/locationobject.h"
 
 #include "engine/model/modelinstance.h"
+#include "engine/shaders/shaderresource.h"
 #include "game/Sources/location/location_fixture.h"
 #include "game/Sources/profile/locationstate.h"
 #include "game/Sources/texts/characterdatabase.h"
@@ -147,4 +148,38 @@ TEST_F(LocationObjectPick, ACharacterFallsBackToItsFirstAnimationAndSkipsMissing
     EXPECT_EQ(model->m_player.m_name, "tail");
     EXPECT_TRUE(model->m_player.m_playing);
     EXPECT_EQ(GetRandomSeed(), seed); // neither chance draws
+}
+
+// The character's textures follow the absolute frame of its model: a second animation that starts after
+// the first texture's frames draws the second texture.
+TEST_F(LocationObjectPick, ACharacterDrawsTheTextureOfItsAbsoluteFrame) {
+    WriteLocation("f", "room", {"i_cat"}, "onload\n    enable cat\n");
+    WriteFile("data/characters.resource", "<list><resource name=\"characters\\sit\" type=\"shader\"/>"
+                                          "<resource name=\"characters\\tail\" type=\"shader\"/></list>");
+    Location* room = Open("f", "room");
+    ModelInstance* model = room->FindObject("cat")->m_model;
+    model->m_player.AddAnimation("sit", AnimationState{1.0f, 0, 0, 3});
+    model->m_player.AddAnimation("tail", AnimationState{1.0f, 0, 4, 7});
+    CharacterRecord record;
+    record.m_animations = {{"sit", 100}, {"tail", 0}};
+    record.m_textures = {{"characters\\sit", 4}, {"characters\\tail", 4}};
+    CharacterDatabase::Instance()->m_characters["cat"] = record;
+    LocationObject cat(model, LocationObject::KIND_ITEM, "cat", u"");
+    ASSERT_EQ(cat.m_character_shaders.size(), 2u);
+
+    const struct {
+        const char* animation;
+        float time;
+        size_t texture;
+        float frame;
+    } cases[] = {{"sit", 0.0f, 0, 0.0f}, {"sit", 3.0f, 0, 3.0f}, {"tail", 0.0f, 1, 0.0f}, {"tail", 2.5f, 1, 2.0f}};
+    for (const auto& c : cases) {
+        model->m_player.SetAnimation(c.animation);
+        model->m_player.m_time = c.time;
+        model->m_player.m_playing = 1;
+        cat.Update(0.0f, Ray{}, false);
+        EXPECT_EQ(model->m_shader.m_handle.m_shader, cat.m_character_shaders[c.texture].shader->m_shader)
+            << c.animation << " " << c.time;
+        EXPECT_EQ(model->m_shader.m_stage_time[0], c.frame) << c.animation << " " << c.time;
+    }
 }

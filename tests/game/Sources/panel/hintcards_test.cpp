@@ -51,6 +51,12 @@ protected:
             models += "<model name=\"" + name + "\"/>";
             form += "<window name=\"" + name + "\" model=\"" + name + "\"/>";
         }
+        // The map and lens buttons carry pictures of their own.
+        for (const char* name : {"map", "get_hint"}) {
+            WriteSquare("data/gui/game_panel/game_panel/" + std::string(name) + ".mlf");
+            models += "<model name=\"" + std::string(name) + "\"/>";
+            form += "<window name=\"" + std::string(name) + "\" model=\"" + name + "\"/>";
+        }
         for (const char* name : {"hint_arrow_0", "hint_arrow_1"}) {
             const std::string file = m_scratch.System("data/gui/game_panel/game_panel/" + std::string(name) + ".mlf");
             EXPECT_TRUE(WriteModelListFile(MorphTriangle(), file));
@@ -123,6 +129,39 @@ TEST_F(HintCardsTest, MedallionCardsFlyAndRecordTheirFlags) {
     m_panel->AddCard("add_lion_amulet", cVector3(500, 400, 0), 1, nullptr);
     Land(*m_panel);
     EXPECT_TRUE(progress.m_amulet);
+}
+
+// The map and lens cards fly their buttons' own pictures, growing as they go, not the clicked object; the
+// map card gives its button full colour at once.
+TEST_F(HintCardsTest, TheMapAndLensCardsFlyTheirButtonsPicturesGrowing) {
+    const ModelInstance* clicked = Room(0)->FindObject("b")->m_model;
+    ASSERT_NE(clicked, nullptr);
+    const GameProgress& progress = m_profile.m_progress;
+    const struct {
+        const char* card;
+        GUIWindow* button;
+        const bool* found;
+    } cards[] = {{"add_map", m_panel->m_map_button, &progress.m_map_found},
+                 {"add_lens", m_panel->m_lens_button, &progress.m_get_hint_found}};
+    for (const auto& c : cards) {
+        SCOPED_TRACE(c.card);
+        ASSERT_NE(c.button, nullptr);
+        ASSERT_NE(c.button->m_visual.m_main, nullptr);
+        c.button->SetColor(1.0f, 1.0f, 1.0f, 0.0f);
+        m_panel->AddCard(c.card, cVector3(500, 400, 0), 1, clicked);
+        ASSERT_EQ(m_panel->m_fly_items.size(), 1u);
+        const FlyItem& flight = *m_panel->m_fly_items.back();
+        ASSERT_NE(flight.m_model, nullptr);
+        EXPECT_EQ(flight.m_model->m_model.Get(), c.button->m_visual.m_main->m_model.Get());
+        EXPECT_TRUE(flight.m_grow);
+        if (c.button == m_panel->m_map_button) {
+            EXPECT_EQ(c.button->m_visual.GetColor().a, 1.0f);
+        }
+        Land(*m_panel);
+        EXPECT_TRUE(*c.found);
+        EXPECT_TRUE(c.button->m_visible);
+        EXPECT_EQ(c.button->m_visual.GetColor().a, 1.0f);
+    }
 }
 
 TEST_F(HintCardsTest, TheAmuletWithoutALionIsAnErrorAndFliesNowhere) {

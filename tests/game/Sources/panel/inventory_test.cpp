@@ -97,6 +97,28 @@ TEST_F(InventoryTest, TheHandTakesTheItemOfTheSlotReleasedOver) {
     EXPECT_EQ(panel.m_hand_model, nullptr);
 }
 
+// The item in hand is centred on a point below and to the right of the pointer, whichever slot it was
+// taken from.
+TEST_F(InventoryTest, TheItemInHandHangsBesideThePointerWhicheverSlotItCameFrom) {
+    GamePanel& panel = *m_panel_under_test;
+    for (int slot = 0; slot < GamePanel::SLOTS; ++slot)
+        panel.m_form->FindChild("inventory_" + std::to_string(slot))
+            ->SetMatrix(cMatrix4::Translation(cVector3(100.0f + 90.0f * float(slot), 40.0f, 0.0f)));
+    for (const char* name : {"key", "coin", "ring", "cup", "book", "apple"})
+        Gain(name);
+    Land(panel);
+    for (const char* name : {"key", "book", "apple"}) {
+        panel.SetItemInHand(name, 1);
+        ASSERT_NE(panel.m_hand_model, nullptr);
+        Frame(300, 500, false);
+        panel.Update(0.1f);
+        const cVector3 expected = gui->GetCursorPosition() + cVector3(40.0f, -40.0f, 0.0f);
+        const cVector3 centre = panel.m_hand_model->m_bounds.m_center;
+        EXPECT_NEAR(centre.x, expected.x, 0.01f) << name;
+        EXPECT_NEAR(centre.y, expected.y, 0.01f) << name;
+    }
+}
+
 // A save during a flight stores its record; loading delivers it once, also when the game is loaded again
 // without a save between.
 TEST_F(InventoryTest, AFlightSavedUnderWayIsDeliveredOnceByTheLoad) {

@@ -8,11 +8,12 @@
 // Rods run 20 frames in 1 s; nuts 10 frames in 2 s, so that a nut's middle (5) is not half its speed.
 class MiniGameLockTest : public PuzzleTest {
 protected:
-    MiniGameLock* Load(const std::string& missing = "") {
+    // With overlap, the fourth rod reaches back over the third, so that a click can fall on both.
+    MiniGameLock* Load(const std::string& missing = "", bool overlap = false) {
         BeginForm("minigames\\location_3\\lock");
         const char* const nuts[4] = {"nut1q", "nut2", "nut3", "nut4"};
         for (int k = 0; k < LOCK_ROD_COUNT; ++k) {
-            const float x = 100.0f + 150.0f * float(k);
+            const float x = overlap && k == 3 ? 450.0f : 100.0f + 150.0f * float(k);
             const std::string rod = "rod" + std::to_string(k + 1);
             const std::string sign = "mark" + std::to_string(k + 1);
             if (rod != missing)
@@ -87,6 +88,28 @@ TEST_F(MiniGameLockTest, TheDrawnOrderOpensTheLockOnce) {
     EXPECT_EQ(game->m_result, MINI_GAME_WIN);
     RunUntilDone(20);
     EXPECT_EQ(host.stores, 1);
+}
+
+// The fourth step is taken by the first of two rods under the pointer; the second is not tested against an
+// order that has no fifth entry.
+TEST_F(MiniGameLockTest, AFourthClickOnTwoRodsOpensTheLock) {
+    Load("", true);
+    Start();
+    Lock()->m_order = {0, 1, 3, 2};
+    for (const float x : {140.0f, 290.0f, 510.0f}) {
+        At(x, 300, false);
+        At(x, 300, true);
+        At(x, 300, false);
+        Settle();
+    }
+    ASSERT_EQ(Lock()->m_steps, 3);
+    At(465, 300, false);
+    At(465, 300, true);
+    At(465, 300, false);
+    EXPECT_EQ(Lock()->m_steps, 4);
+    EXPECT_EQ(Lock()->m_errors, 0);
+    RunUntilDone(40);
+    EXPECT_EQ(game->m_result, MINI_GAME_WIN);
 }
 
 TEST_F(MiniGameLockTest, AWrongClickResetsHalfASecondAfterTheNextArrival) {

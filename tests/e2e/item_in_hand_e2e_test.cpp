@@ -1,0 +1,68 @@
+// The real program on the sample game under Xvfb: an item taken from a slot far along the inventory hangs
+// just below and to the right of the pointer, wherever the pointer goes.
+#include "e2e_support.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace e2e;
+
+// Pixels that differ between the two screenshots within the square of that size centred on the point.
+int ChangedPixels(const fs::path& a, const fs::path& b, ScreenPoint centre, int size) {
+    const std::string crop = std::to_string(size) + "x" + std::to_string(size) + "+" +
+                             std::to_string(centre.x - size / 2) + "+" + std::to_string(centre.y - size / 2);
+    const std::string out = Run("compare -metric AE -fuzz 10% '" + a.string() + "[" + crop + "]' '" + b.string() + "[" +
+                                crop + "]' null: 2>&1");
+    return std::atoi(out.c_str());
+}
+
+} // namespace
+
+TEST(ItemInHandE2E, TheItemFromTheSixthSlotHangsBesideThePointer) {
+    if (!HaveXTools())
+        GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
+    ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "levels")) << "the sample data is not built";
+    fs::remove_all(UserFolder());
+    XServer x;
+    ASSERT_TRUE(x.m_ready);
+    UseXServer(x);
+
+    const pid_t pid = StartProgram(HomeLaunch());
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
+    PassTheStudyIntro(x);
+    // The six finds fill the first six slots in the order they are taken.
+    for (const Find& find : FINDS) {
+        Click(x, find.x, find.y);
+        std::this_thread::sleep_for(milliseconds(1000));
+    }
+    const std::string last = std::string("Click: ") + FINDS[5].name;
+    ASSERT_TRUE(WaitUntil([&] { return LogHas(last); }, seconds(10))) << Log();
+    std::this_thread::sleep_for(milliseconds(2500)); // the flights land and the hero's phrases end
+
+    // The pointer rests on the bare wall, first with the hand empty, then holding the sixth slot's item.
+    const ScreenPoint pointer{560, 210};
+    const ScreenPoint below_right{pointer.x + 40, pointer.y + 40};
+    x.Tool("xdotool mousemove " + std::to_string(pointer.x) + " " + std::to_string(pointer.y));
+    std::this_thread::sleep_for(milliseconds(500));
+    const fs::path empty = Shot(x, "hand_empty");
+    const std::string hand = std::string("Hand: ") + FINDS[5].name;
+    for (int i = 0; i < 5 && !LogHas(hand); ++i) {
+        Click(x, 182 + 76 * 5, 718);
+        WaitUntil([&] { return LogHas(hand); }, seconds(1));
+    }
+    ASSERT_TRUE(LogHas(hand)) << Log();
+    x.Tool("xdotool mousemove " + std::to_string(pointer.x) + " " + std::to_string(pointer.y));
+    std::this_thread::sleep_for(milliseconds(500));
+    const fs::path held = Shot(x, "hand_held");
+    EXPECT_GT(ChangedPixels(empty, held, below_right, 24), 200) << "the item is not drawn beside the pointer";
+
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);
+}
