@@ -7,6 +7,9 @@
 #include "gui/include/guiwindow.h"
 
 #include <string>
+#include <vector>
+
+class GUIFont;
 
 class ProfileList;
 
@@ -14,6 +17,16 @@ class ProfileList;
 // window's "text".
 void SetWindowText(GUIWindow* window, const std::u16string& text);
 void FillDialogTexts(GUIWindow* dialog, const std::u16string& title, const std::u16string& text);
+// before + text + after, the text cut at its end and an ellipsis put after it where the whole would be
+// wider than width in any of the fonts (a surrogate pair stays whole, spaces before the ellipsis go).
+std::u16string CutToWidth(const std::u16string& before, const std::u16string& text, const std::u16string& after,
+                          float width, const std::vector<const GUIFont*>& fonts);
+// The width of the window's box and the fonts it draws its text in: a static's helper model and font, a
+// menu item's selection model and both its fonts. No fonts for any other window.
+float TextBoxWidth(const GUIWindow* window, std::vector<const GUIFont*>& fonts);
+// Sets the window's text to before + name + after, the name cut to what the window's box holds.
+void SetWindowName(GUIWindow* window, const std::u16string& before, const std::u16string& name,
+                   const std::u16string& after = std::u16string());
 // Binds a member handler of target to the event of the named child; nothing when the child is missing.
 template <class T>
 void BindChildEvent(GUIWindow* parent, const std::string& child, const std::string& event, T* target,

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -145,7 +146,7 @@ void GameProfile::FillList() {
             SetWindowText(m_items[i], u"");
             continue;
         }
-        SetWindowText(m_items[i], ReverseRightToLeftRuns(names[position]));
+        SetWindowName(m_items[i], u"", ReverseRightToLeftRuns(names[position]));
         m_items[i]->SetProperty("menu_select", names[position] == current ? "true" : "false");
     }
 }
@@ -215,10 +216,18 @@ void GameProfile::OnDeleteProfile(uintptr_t) {
     ProfileList* list = List();
     if (!list || !list->m_current)
         return;
-    const std::u16string text = Joined({"DELETE_PROFILE_TEXT_0", "DELETE_PROFILE_TEXT_1"}) + u" \"" +
-                                list->m_current->m_name + u"\"" + Text("DELETE_PROFILE_TEXT_3");
-    YesNoMessageBox::Show(Text("DELETE_PROFILE_TITLE"), text, Bind(this, &GameProfile::OnDeleteConfirmed),
-                          cDelegatePtr());
+    const std::u16string question = Joined({"DELETE_PROFILE_TEXT_0", "DELETE_PROFILE_TEXT_1"}) + u" ";
+    const std::u16string& name = list->m_current->m_name;
+    const std::u16string ending = u"\"" + Text("DELETE_PROFILE_TEXT_3");
+    const bool open = IsMessageBoxOpen();
+    YesNoMessageBox::Show(Text("DELETE_PROFILE_TITLE"), question + u"\"" + name + ending,
+                          Bind(this, &GameProfile::OnDeleteConfirmed), cDelegatePtr());
+    // The quoted name is one word to the box's lines: cut to one line, it never drops out of the question.
+    YesNoMessageBox* box = YesNoMessageBox::Existing();
+    std::vector<const GUIFont*> fonts;
+    const float width = box && !open ? TextBoxWidth(box->FindChild("main_text_0"), fonts) : 0.0f;
+    if (!fonts.empty())
+        FillDialogTexts(box, Text("DELETE_PROFILE_TITLE"), question + CutToWidth(u"\"", name, ending, width, fonts));
 }
 
 void GameProfile::OnDeleteConfirmed(uintptr_t) {

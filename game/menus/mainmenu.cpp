@@ -151,8 +151,8 @@ void MainMenu::Greet(const PlayerProfile* current) {
     std::u16string ending = GameText("profile_welcome_1");
     if (ending.empty())
         ending = u"!";
-    SetWindowText(FindChild("profile"),
-                  GameText("profile_welcome") + u" " + ReverseRightToLeftRuns(m_welcome_name) + ending);
+    SetWindowName(FindChild("profile"), GameText("profile_welcome") + u" ", ReverseRightToLeftRuns(m_welcome_name),
+                  ending);
 }
 
 bool MainMenu::ProcessInput(const cVector3& point, bool button) {

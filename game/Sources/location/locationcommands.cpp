@@ -68,6 +68,8 @@ std::string Location::CmdShowLocation(ScriptNode* node, bool show, bool modal) {
     }
     m_next_location.clear();
     child->SetActive(show, modal);
+    if (show)
+        QV_LOG_MESSAGE("Close-up shown: %s\\%s", child->m_folder.c_str(), child->m_name.c_str());
     m_wait_child = show ? child : nullptr;
     return child->GetResult();
 }
@@ -104,6 +106,7 @@ std::string Location::CmdGame(ScriptNode* node) {
             state->m_mini_game = name;
     m_input_open = false;
     game->Show();
+    QV_LOG_MESSAGE("Mini-game shown: %s", name.c_str());
     m_wait_game = game;
     return "wait";
 }

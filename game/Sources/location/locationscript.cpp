@@ -241,6 +241,7 @@ void Location::Update(float dt) {
         m_wait_child->Update(dt);
         m_input_open = m_wait_child->m_input_open;
         if (m_wait_child->GetResult().empty()) {
+            QV_LOG_MESSAGE("Close-up closed: %s\\%s", m_wait_child->m_folder.c_str(), m_wait_child->m_name.c_str());
             m_input_open = false;
             m_wait_child = nullptr;
         }
@@ -252,6 +253,7 @@ void Location::Update(float dt) {
     if (m_wait_game) {
         m_wait_game->UpdateHintPause();
         if (m_wait_game->GetResult() != "wait") {
+            QV_LOG_MESSAGE("Mini-game ended: %s", m_wait_game->GetResult().c_str());
             m_input_open = false;
             m_wait_game = nullptr;
         }

@@ -524,6 +524,7 @@ void GamePanel::PlayStage(const std::vector<std::string>& entries) {
 }
 
 void GamePanel::OnJournal(uintptr_t) {
+    QV_LOG_MESSAGE("Journal shown");
     m_journal->Show();
     m_journal->CaptureInput();
     m_journal->MoveToFront(false);
@@ -546,6 +547,7 @@ bool GamePanel::IsFoundPicture(const std::string& name) const {
 }
 
 void GamePanel::OnGameMenu(uintptr_t) {
+    QV_LOG_MESSAGE("Game menu shown");
     m_game_menu->SetVisible(true);
     m_game_menu->Show();
     m_game_menu->CaptureInput();
