@@ -59,7 +59,7 @@
       <text id="abort05" text="Let me try something else."/>
     </section>
     <section name="minigames">
-      <text id="notebook_chief" text="Tuesday. The key stays with the miller until dawn."/>
+      <text id="notebook_chief" text="Tuesday. The hall clock runs slow again: ring the clockmaker, 812-09-43."/>
       <text id="cancel_mini_game" text="Skip"/>
       <text id="skip_minigame_title" text="Skip this puzzle?"/>
       <text id="skip_minigame" text="Skipping it costs three hints."/>
@@ -245,7 +245,7 @@
       <text id="abort05" text="Попробую что-нибудь другое."/>
     </section>
     <section name="minigames">
-      <text id="notebook_chief" text="Вторник. Ключ у мельника до рассвета."/>
+      <text id="notebook_chief" text="Вторник. Часы в холле опять отстают: позвонить часовщику, 812-09-43."/>
       <text id="cancel_mini_game" text="Пропустить"/>
       <text id="skip_minigame_title" text="Пропустить головоломку?"/>
       <text id="skip_minigame" text="Это стоит трёх подсказок."/>

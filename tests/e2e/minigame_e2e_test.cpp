@@ -1,5 +1,5 @@
 // The real program on the sample game under Xvfb: the telephone token on the study's floor opens the
-// phone, the player dials its number on the keypad, and the won game takes the token away, which the
+// phone, the player reads the hero's phrase, dials its number on the keypad, and the won game takes the token away, which the
 // player's profile keeps at exit.
 #include "e2e_support.h"
 
@@ -36,6 +36,8 @@ TEST(MiniGameE2E, ThePhoneDialledInTheStudyTakesItsTokenAway) {
     click(328, 628);
     ASSERT_TRUE(WaitUntil([] { return LogHas("Click: telephone"); }, seconds(10))) << Log();
     std::this_thread::sleep_for(milliseconds(1000)); // the phone appears and its first input passes
+    click(900, 650); // the hero's phrase on where the number is
+    std::this_thread::sleep_for(milliseconds(500));
     const fs::path open = Shot(x, "phone");
     EXPECT_EQ(Pixel(open, 510, 210), "122,31,31") << "the phone's red body"; // between the keys
     for (char digit : std::string("8120943")) {

@@ -244,6 +244,8 @@ protected:
     void Phone() {
         ASSERT_NO_FATAL_FAILURE(Take(TELEPHONE, "telephone"));
         Settle(1000); // the phone appears and its first input passes
+        At(READ_ON);  // the hero's phrase on where the number is
+        Settle(500);
         const fs::path open = Look("phone");
         EXPECT_EQ(Pixel(open, 510, 210), "122,31,31") << "the phone's red body";
         for (char digit : std::string(PHONE_NUMBER)) {
@@ -315,6 +317,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Take(TILL, "till"));
         Settle(1500);
         Look("till");
+        At(READ_ON); // the hero reads the tag with the number
+        Settle(500);
         for (char digit : std::string(TILL_NUMBER))
             At(TillKey(digit));
         Settle(2500); // a second, then the register disappears
