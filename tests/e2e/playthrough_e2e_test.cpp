@@ -1,15 +1,16 @@
 // The sample game played through in the real program under Xvfb, as a player plays it: the first start on
-// an empty user folder shows the logo, the main menu asks for a name and a new game starts the study; the
-// player reads the opening phrases, spends a hint on what its arrow shows, dials the telephone, types the
-// till's number, reads the notebook, walks the rays board in the cabinet, takes the six finds, wins the
-// i-spy search that the book's lens offers, opens the drawer with the key and takes the note; the comics
-// and the transition map lead to the garden hall, where the vase gives a hint card and the shovel digs up
-// the gem, which opens the letter behind the door; in the attic the painting's close-up gives the number
-// of the wall safe, the ring opens the chest and the crown ends the game with the credits, after which the
-// player leaves through the menu's question. The program is left and started again halfway through the
-// hall, where the small map and the game menu open and close, and the saved game goes on. After each level
-// the log holds no error entry and the saved profile, read with the program's own reader, stands in the
-// next level with what was taken.
+// an empty user folder shows the logo, the main menu asks for a name (its buttons answer the cursor) and a
+// new game starts the study; the player reads the opening phrases, spends a hint on what its arrow shows,
+// dials the telephone, types the till's number and sets the clock to the hour the hero names, reads the
+// notebook, walks the rays board in the cabinet, takes the six finds, wins the i-spy search that the
+// book's lens offers, skips the stone puzzle for three hints, opens the drawer with the key and takes the
+// note; the comics and the transition map lead to the garden hall, where the vase gives a hint card and
+// the shovel digs up the gem, which opens the letter behind the door; in the attic the painting's close-up
+// gives the number of the wall safe, the ring opens the chest and the crown ends the game with a closing
+// strip and the credits, after which the player leaves through the menu's question. The program is left
+// and started again halfway through the hall, where the small map and the game menu open and close, and
+// the saved game goes on. After each level the log holds no error entry and the saved profile, read with
+// the program's own reader, stands in the next level with what was taken.
 // The same play from packs takes a shorter path: the study, ended by a termination signal halfway and
 // continued, up to the hall.
 #include "e2e_support.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -96,10 +98,22 @@ Point TillKey(char digit) {
     const int d = digit - '0';
     return {349 + 82 * (d % 5), d < 5 ? 401 : 491};
 }
-constexpr const char* TILL_NUMBER = "2813";
+constexpr const char* TILL_NUMBER = "2813"; // the tag the hero reads
 
-// The phone's number.
+// The phone's number, from the notebook's page.
 constexpr const char* PHONE_NUMBER = "8120943";
+
+// The clock's token and the middle of its dial; the hour hand where the minute hand does not cover it,
+// both standing at twelve; the hour the hero names, seven, is reached by a drag of 139 degrees round the
+// dial, as a hand turns one and a half times as far as the cursor.
+constexpr Point CLOCK{468, 628};
+constexpr Point DIAL{512, 384};
+constexpr Point HOUR_HAND{521, 338};
+constexpr double SEVEN_O_CLOCK_DRAG = 139.0;
+
+// The stone puzzle's token, skipped for three hints by the panel's skip button.
+constexpr Point STONE_RINGS{538, 628};
+constexpr Point SKIP_BUTTON{750, 740};
 
 // The number the painting's label gives for the safe, entered.
 constexpr const char* SAFE_NUMBER = "6038E";
@@ -222,6 +236,14 @@ protected:
             WaitUntil([] { return fs::exists(UserFolder() / "usersdata" / "profiles" / PLAYER_FILE); }, seconds(5)));
         Settle(500);
         EXPECT_FALSE(ShowsDialog(Look("menu")));
+        // A menu button under the cursor shows its hover look.
+        const Point button{404, MENU_NEW_GAME_Y + 12}; // the plate beside its text
+        m_x->Tool("xdotool mousemove 900 100");
+        Settle(300);
+        const std::string plain = Pixel(Look("menu_plain"), button.x, button.y);
+        m_x->Tool("xdotool mousemove " + std::to_string(button.x) + " " + std::to_string(button.y));
+        Settle(300);
+        EXPECT_NE(Pixel(Look("menu_hover"), button.x, button.y), plain) << "the button shows no hover";
     }
     // The menu's first button starts the game, or continues the current player's.
     void EnterGame(const std::string& level) {
@@ -286,6 +308,10 @@ protected:
         Look("ispy_map");
         At(READ_ON); // the hero's phrase on the map
         Settle(800);
+        if (Logged("Tutorial pointer: ispyexit_ispy2", seconds(3))) {
+            At(READ_ON); // the pointer at the button that leaves the search
+            Settle(800);
+        }
         At(GATE_MARKER);
         Settle(2500); // the picture sweeps in
         ClickAwayTutorialSteps(*m_x);
@@ -323,6 +349,54 @@ protected:
             At(TillKey(digit));
         Settle(2500); // a second, then the register disappears
         EXPECT_NE(Pixel(Look("till_won"), TILL.x, TILL.y), token) << "the till token is still there";
+    }
+    // The clock's hands stand at twelve; after the hero's two phrases on his tea time, the hour hand is
+    // dragged round to seven, which wins the clock and takes its token away.
+    void Clock() {
+        const std::string token = Pixel(Look("before_clock"), CLOCK.x, CLOCK.y);
+        ASSERT_NO_FATAL_FAILURE(Take(CLOCK, "hall_clock"));
+        Settle(1500);
+        for (int i = 0; i < 2; ++i) {
+            At(READ_ON);
+            Settle(500);
+        }
+        Look("clock");
+        const double dx = HOUR_HAND.x - DIAL.x, dy = DIAL.y - HOUR_HAND.y;
+        const double radius = std::hypot(dx, dy), start = std::atan2(dx, dy);
+        const auto move = [&](double degrees) {
+            const double angle = start + degrees * M_PI / 180.0;
+            m_x->Tool("xdotool mousemove " + std::to_string(int(std::lround(DIAL.x + radius * std::sin(angle)))) +
+                      " " + std::to_string(int(std::lround(DIAL.y - radius * std::cos(angle)))));
+            Settle(40);
+        };
+        move(0);
+        m_x->Tool("xdotool mousedown 1");
+        Settle(100);
+        for (double degrees = 0; degrees < SEVEN_O_CLOCK_DRAG; degrees += 3)
+            move(degrees);
+        move(SEVEN_O_CLOCK_DRAG);
+        Settle(200);
+        m_x->Tool("xdotool mouseup 1");
+        Settle(2000); // the clock disappears
+        EXPECT_NE(Pixel(Look("clock_won"), CLOCK.x, CLOCK.y), token) << "the clock's token is still there";
+    }
+    // With four hints the stone puzzle is skipped: the panel's skip button asks, and the yes leaves the
+    // puzzle won for three hints.
+    void SkipStoneRings() {
+        const std::string token = Pixel(Look("before_stone_rings"), STONE_RINGS.x, STONE_RINGS.y);
+        ASSERT_NO_FATAL_FAILURE(Take(STONE_RINGS, "stone_rings"));
+        Settle(1500);
+        const std::string plate = Pixel(Look("stone_rings"), SKIP_BUTTON.x, SKIP_BUTTON.y);
+        m_x->Tool("xdotool mousemove " + std::to_string(SKIP_BUTTON.x) + " " + std::to_string(SKIP_BUTTON.y));
+        Settle(300);
+        EXPECT_NE(Pixel(Look("skip_hover"), SKIP_BUTTON.x, SKIP_BUTTON.y), plate) << "the skip button shows no hover";
+        At(SKIP_BUTTON);
+        Settle(800);
+        EXPECT_TRUE(ShowsDialog(Look("skip_question")));
+        At({DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y});
+        Settle(2000); // the puzzle disappears
+        EXPECT_NE(Pixel(Look("stone_rings_skipped"), STONE_RINGS.x, STONE_RINGS.y), token)
+            << "the stone puzzle's token is still there";
     }
     // The notebook's page is read once its ink has come, and closed by a click beside it.
     void Notebook() {
@@ -390,7 +464,7 @@ protected:
         EXPECT_TRUE(saved.m_progress.m_map_found);
         EXPECT_TRUE(saved.m_progress.m_get_hint_found) << "the lens";
         if (puzzles_won)
-            for (const char* token : {"telephone", "till", "notebook", "prism"}) {
+            for (const char* token : {"telephone", "till", "hall_clock", "stone_rings", "notebook", "prism"}) {
                 const ObjectState* object = SavedObject(saved, "location_1", token);
                 ASSERT_NE(object, nullptr) << token;
                 EXPECT_FALSE(object->m_enabled) << token;
@@ -444,7 +518,7 @@ protected:
         EXPECT_EQ(ItemCountOf(saved, "gem"), 1);
         EXPECT_EQ(ItemCountOf(saved, "shovel"), 0) << "the shovel stays in the soil";
         EXPECT_EQ(ItemCountOf(saved, "ring"), 1);
-        EXPECT_EQ(saved.m_progress.m_hints, 5) << "the vase's card";
+        EXPECT_EQ(saved.m_progress.m_hints, 2) << "the vase's card";
     }
 
     // The panel's button opens the game menu, whose "back to the game" closes it.
@@ -481,8 +555,14 @@ protected:
         Settle(1500);
         ASSERT_NO_FATAL_FAILURE(Take(CROWN, "crown"));
     }
-    // The credits' starry night after the last level; a click closes them into the main menu.
+    // The closing strip after the last level, clicked through, then the credits' starry night; a click
+    // closes them into the main menu.
     void Credits() {
+        ASSERT_TRUE(Logged("Stage window shown: gui\\comics\\comics_end", seconds(20))) << Log();
+        Settle(1500);
+        Look("closing_strip");
+        ASSERT_TRUE(ClickThroughStage(*m_x, "gui\\comics\\comics_end", "Stage window shown: gui\\credits\\credits"))
+            << Log();
         bool night = false;
         for (int i = 0; i < 20 && !night; ++i) {
             Settle(500);
@@ -535,13 +615,15 @@ TEST_F(PlayThrough, TheSampleGameFromTheFirstStartToTheCredits) {
     ASSERT_NO_FATAL_FAILURE(Hint());
     ASSERT_NO_FATAL_FAILURE(Phone());
     ASSERT_NO_FATAL_FAILURE(Till());
+    ASSERT_NO_FATAL_FAILURE(Clock());
     ASSERT_NO_FATAL_FAILURE(Notebook());
     ASSERT_NO_FATAL_FAILURE(CabinetRays());
     ASSERT_NO_FATAL_FAILURE(StudyFinds(0, std::size(FINDS)));
     ASSERT_NO_FATAL_FAILURE(ISpy());
+    ASSERT_NO_FATAL_FAILURE(SkipStoneRings());
     ASSERT_NO_FATAL_FAILURE(StudyDrawerAndNote());
     ExpectNoErrorEntry();
-    ExpectStudySaved(4, true); // two, less the one spent, one from the cup and two from the search
+    ExpectStudySaved(1, true); // two, less the one spent, one from the cup, two from the search, less three
 
     // Halfway through the hall the player leaves, and the next start goes on from the save.
     ASSERT_NO_FATAL_FAILURE(HallVaseAndShovel());
