@@ -515,7 +515,7 @@ protected:
     void ExpectHallSaved() {
         const PlayerProfile saved = SavedGame();
         EXPECT_EQ(saved.m_current_location, "location_3");
-        EXPECT_EQ(ItemCountOf(saved, "gem"), 1);
+        EXPECT_EQ(ItemCountOf(saved, "gem"), 0) << "the gem stays in the door";
         EXPECT_EQ(ItemCountOf(saved, "shovel"), 0) << "the shovel stays in the soil";
         EXPECT_EQ(ItemCountOf(saved, "ring"), 1);
         EXPECT_EQ(saved.m_progress.m_hints, 2) << "the vase's card";
