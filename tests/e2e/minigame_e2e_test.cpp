@@ -1,4 +1,4 @@
-// The real program on the sample game under Xvfb: the telephone token on the study's floor opens the
+// The real program on the sample game under Xvfb: the telephone on the study's window sill opens the
 // phone, the player reads the hero's phrase, dials its number on the keypad, and the won game takes the token away, which the
 // player's profile keeps at exit.
 #include "e2e_support.h"
@@ -30,10 +30,10 @@ TEST(MiniGameE2E, ThePhoneDialledInTheStudyTakesItsTokenAway) {
     ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
 
     const auto click = [&](int px, int py) { Click(x, px, py); };
-    // The opening dialog and the inventory pointer are clicked away; the telephone token lies on the floor at the left
-    // of the row.
+    // The opening dialog and the inventory pointer are clicked away; the telephone stands on the window
+    // sill.
     PassTheStudyIntro(x);
-    click(328, 628);
+    click(135, 275);
     ASSERT_TRUE(WaitUntil([] { return LogHas("Click: telephone"); }, seconds(10))) << Log();
     std::this_thread::sleep_for(milliseconds(1000)); // the phone appears and its first input passes
     click(900, 650); // the hero's phrase on where the number is
@@ -48,7 +48,7 @@ TEST(MiniGameE2E, ThePhoneDialledInTheStudyTakesItsTokenAway) {
 
     const fs::path after = Shot(x, "after");
     EXPECT_NE(Pixel(after, 510, 210), "122,31,31") << "the phone is still open";
-    EXPECT_NE(Pixel(after, 328, 628), Pixel(open, 328, 628)) << "the telephone token is still there";
+    EXPECT_NE(Pixel(after, 135, 275), Pixel(open, 135, 275)) << "the telephone is still there";
 
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);

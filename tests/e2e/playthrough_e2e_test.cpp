@@ -42,7 +42,7 @@ Point Slot(int i) {
 constexpr Point READ_ON{900, 650};
 constexpr Point MENU_LEAVE{512, 620};
 // The study.
-constexpr Point TELEPHONE{328, 628};
+constexpr Point TELEPHONE{135, 275};
 constexpr Point DRAWER{520, 473};
 constexpr Point COIN{392, 332};
 constexpr Point RING{612, 282};
@@ -103,10 +103,10 @@ constexpr const char* TILL_NUMBER = "2813"; // the tag the hero reads
 // The phone's number, from the notebook's page.
 constexpr const char* PHONE_NUMBER = "8120943";
 
-// The clock's token and the middle of its dial; the hour hand where the minute hand does not cover it,
+// The clock on the wall and the middle of its dial; the hour hand where the minute hand does not cover it,
 // both standing at twelve; the hour the hero names, seven, is reached by a drag of 139 degrees round the
 // dial, as a hand turns one and a half times as far as the cursor.
-constexpr Point CLOCK{468, 628};
+constexpr Point CLOCK{640, 150};
 constexpr Point DIAL{512, 384};
 constexpr Point HOUR_HAND{521, 338};
 constexpr double SEVEN_O_CLOCK_DRAG = 139.0;
@@ -262,7 +262,7 @@ protected:
             Settle(1000); // the find fades out and flies into its slot
         }
     }
-    // The telephone token opens the phone; its number dialled wins it and takes the token away.
+    // The telephone on the sill opens the phone; its number dialled wins it and takes the telephone away.
     void Phone() {
         ASSERT_NO_FATAL_FAILURE(Take(TELEPHONE, "telephone"));
         Settle(1000); // the phone appears and its first input passes
@@ -277,7 +277,7 @@ protected:
         const fs::path after = Look("phone_won");
         EXPECT_NE(Pixel(after, 510, 210), "122,31,31") << "the phone is still open";
         EXPECT_NE(Pixel(after, TELEPHONE.x, TELEPHONE.y), Pixel(open, TELEPHONE.x, TELEPHONE.y))
-            << "the telephone token is still there";
+            << "the telephone is still there";
     }
     // The first hint button spends a hint: its arrow stands on a find, which a click there takes.
     void Hint() {
@@ -350,7 +350,7 @@ protected:
         Settle(2500); // a second, then the register disappears
         EXPECT_NE(Pixel(Look("till_won"), TILL.x, TILL.y), token) << "the till token is still there";
     }
-    // The clock's hands stand at twelve; after the hero's two phrases on his tea time, the hour hand is
+    // The clock on the wall opens the clock puzzle, whose hands stand at twelve; after the hero's two phrases on his tea time, the hour hand is
     // dragged round to seven, which wins the clock and takes its token away.
     void Clock() {
         const std::string token = Pixel(Look("before_clock"), CLOCK.x, CLOCK.y);
@@ -378,7 +378,7 @@ protected:
         Settle(200);
         m_x->Tool("xdotool mouseup 1");
         Settle(2000); // the clock disappears
-        EXPECT_NE(Pixel(Look("clock_won"), CLOCK.x, CLOCK.y), token) << "the clock's token is still there";
+        EXPECT_NE(Pixel(Look("clock_won"), CLOCK.x, CLOCK.y), token) << "the clock is still on the wall";
     }
     // With four hints the stone puzzle is skipped: the panel's skip button asks, and the yes leaves the
     // puzzle won for three hints.
