@@ -53,9 +53,9 @@ TEST(MiniGameE2E, ThePhoneDialledInTheStudyTakesItsTokenAway) {
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);
 
-    // The study's saved state has the token disabled with no opacity left, and the next token as it was.
+    // The study's saved state has the telephone disabled with no opacity left, and the clock as it was.
     const std::string profile = ReadWholeFile(UserFolder() / "usersdata" / "profiles" / "8010897121101114.prf");
     ASSERT_FALSE(profile.empty());
     EXPECT_NE(profile.find(Le32(9) + "telephone" + std::string("\x00\x01", 2) + Le32(0) + Le32(0)), std::string::npos);
-    EXPECT_NE(profile.find(Le32(4) + "till" + std::string("\x01\x01", 2)), std::string::npos);
+    EXPECT_NE(profile.find(Le32(10) + "hall_clock" + std::string("\x01\x01", 2)), std::string::npos);
 }

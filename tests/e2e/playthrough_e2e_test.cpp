@@ -1,16 +1,16 @@
 // The sample game played through in the real program under Xvfb, as a player plays it: the first start on
 // an empty user folder shows the logo, the main menu asks for a name (its buttons answer the cursor) and a
 // new game starts the study; the player reads the opening phrases, spends a hint on what its arrow shows,
-// dials the telephone, types the till's number and sets the clock to the hour the hero names, reads the
-// notebook, walks the rays board in the cabinet, takes the six finds, wins the i-spy search that the
-// book's lens offers, skips the stone puzzle for three hints, opens the drawer with the key and takes the
-// note; the comics and the transition map lead to the garden hall, where the vase gives a hint card and
-// the shovel digs up the gem, which opens the letter behind the door; in the attic the painting's close-up
-// gives the number of the wall safe, the ring opens the chest and the crown ends the game with a closing
-// strip and the credits, after which the player leaves through the menu's question. The program is left
-// and started again halfway through the hall, where the small map and the game menu open and close, and
-// the saved game goes on. After each level the log holds no error entry and the saved profile, read with
-// the program's own reader, stands in the next level with what was taken.
+// dials the telephone and sets the clock to the hour the hero names, reads the notebook, walks the rays
+// board in the cabinet, takes the six finds, wins the i-spy search that the book's lens offers, skips the
+// stone puzzle for three hints, opens the drawer with the key and takes the note; the comics and the
+// transition map lead to the garden hall, where the vase gives a hint card, the till opens to the sum the
+// hero reads, and the shovel digs up the gem, which opens the letter behind the door; in the attic the
+// painting's close-up gives the number of the wall safe, the ring opens the chest and the crown ends the
+// game with a closing strip and the credits, after which the player leaves through the menu's question.
+// The program is left and started again halfway through the hall, where the small map and the game menu
+// open and close, and the saved game goes on. After each level the log holds no error entry and the saved
+// profile, read with the program's own reader, stands in the next level with what was taken.
 // The same play from packs takes a shorter path: the study, ended by a termination signal halfway and
 // continued, up to the hall.
 #include "e2e_support.h"
@@ -47,8 +47,9 @@ constexpr Point DRAWER{520, 473};
 constexpr Point COIN{392, 332};
 constexpr Point RING{612, 282};
 constexpr Point NOTE{520, 414};
-// The garden hall.
+// The garden hall, with the old shop till on its stand.
 constexpr Point VASE{204, 412};
+constexpr Point TILL{830, 418};
 constexpr Point SHOVEL{840, 540};
 constexpr Point SOIL{500, 574};
 constexpr Point GEM{500, 568};
@@ -83,9 +84,8 @@ constexpr const char* STUDY_ITEMS[] = {"key", "cup", "book", "apple", "feather",
 constexpr int RING_SLOT = 7;
 constexpr int SHOVEL_SLOT = 8;
 
-// The floor's tokens of the till, the notebook and the cabinet; the cabinet's prism token, a click
+// The floor's tokens of the notebook and the cabinet; the cabinet's prism token, a click
 // outside the close-ups, and the tiles of the rays board (five rows of five, 104 apart).
-constexpr Point TILL{398, 628};
 constexpr Point NOTEBOOK{748, 628};
 constexpr Point CABINET{818, 628};
 constexpr Point PRISM{510, 444};
@@ -337,7 +337,8 @@ protected:
         Settle(1000);
         EXPECT_NE(Pixel(Look("small_map_closed"), HOUSE_ARROW.x, HOUSE_ARROW.y), arrow) << "the small map stays";
     }
-    // The till opens the register; its number typed wins it and takes the token away.
+    // The hall's till opens the register; after the hero reads its tag, the number typed wins it and takes
+    // the till away.
     void Till() {
         const std::string token = Pixel(Look("before_till"), TILL.x, TILL.y);
         ASSERT_NO_FATAL_FAILURE(Take(TILL, "till"));
@@ -348,7 +349,7 @@ protected:
         for (char digit : std::string(TILL_NUMBER))
             At(TillKey(digit));
         Settle(2500); // a second, then the register disappears
-        EXPECT_NE(Pixel(Look("till_won"), TILL.x, TILL.y), token) << "the till token is still there";
+        EXPECT_NE(Pixel(Look("till_won"), TILL.x, TILL.y), token) << "the till is still there";
     }
     // The clock on the wall opens the clock puzzle, whose hands stand at twelve; after the hero's two phrases on his tea time, the hour hand is
     // dragged round to seven, which wins the clock and takes its token away.
@@ -464,7 +465,7 @@ protected:
         EXPECT_TRUE(saved.m_progress.m_map_found);
         EXPECT_TRUE(saved.m_progress.m_get_hint_found) << "the lens";
         if (puzzles_won)
-            for (const char* token : {"telephone", "till", "hall_clock", "stone_rings", "notebook", "prism"}) {
+            for (const char* token : {"telephone", "hall_clock", "stone_rings", "notebook", "prism"}) {
                 const ObjectState* object = SavedObject(saved, "location_1", token);
                 ASSERT_NE(object, nullptr) << token;
                 EXPECT_FALSE(object->m_enabled) << token;
@@ -614,7 +615,6 @@ TEST_F(PlayThrough, TheSampleGameFromTheFirstStartToTheCredits) {
     ASSERT_NO_FATAL_FAILURE(ReadOpening());
     ASSERT_NO_FATAL_FAILURE(Hint());
     ASSERT_NO_FATAL_FAILURE(Phone());
-    ASSERT_NO_FATAL_FAILURE(Till());
     ASSERT_NO_FATAL_FAILURE(Clock());
     ASSERT_NO_FATAL_FAILURE(Notebook());
     ASSERT_NO_FATAL_FAILURE(CabinetRays());
@@ -627,6 +627,7 @@ TEST_F(PlayThrough, TheSampleGameFromTheFirstStartToTheCredits) {
 
     // Halfway through the hall the player leaves, and the next start goes on from the save.
     ASSERT_NO_FATAL_FAILURE(HallVaseAndShovel());
+    ASSERT_NO_FATAL_FAILURE(Till());
     ASSERT_NO_FATAL_FAILURE(Journal());
     ASSERT_NO_FATAL_FAILURE(LeaveThroughAltF4());
     ExpectNoErrorEntry();
@@ -637,6 +638,9 @@ TEST_F(PlayThrough, TheSampleGameFromTheFirstStartToTheCredits) {
         const ObjectState* vase = SavedObject(saved, "location_2", "vase");
         ASSERT_NE(vase, nullptr);
         EXPECT_FALSE(vase->m_enabled) << "the vase gave its card";
+        const ObjectState* till = SavedObject(saved, "location_2", "till");
+        ASSERT_NE(till, nullptr);
+        EXPECT_FALSE(till->m_enabled) << "the till is won";
     }
     ASSERT_NO_FATAL_FAILURE(StartAgain());
     ASSERT_NO_FATAL_FAILURE(EnterGame("location_2"));

@@ -30,7 +30,6 @@
       <model name="i_feather" order="54"/>
       <model name="i_candle" order="55"/>
       <model name="i_telephone" order="60"/>
-      <model name="i_till" order="61"/>
       <model name="i_hall_clock" order="62"/>
       <model name="i_stone_rings" order="63"/>
       <model name="i_vending" order="64"/>
@@ -56,7 +55,6 @@
       <shader name="i_feather" diffuse="levels\location_1\pictures\feather" opacity="levels\location_1\pictures\feather_opacity" clamp="1"/>
       <shader name="i_candle" diffuse="levels\location_1\pictures\candle" opacity="levels\location_1\pictures\candle_opacity" clamp="1"/>
       <shader name="i_telephone" diffuse="levels\location_1\pictures\telephone" opacity="levels\location_1\pictures\telephone_opacity" clamp="1"/>
-      <shader name="i_till" diffuse="levels\location_1\pictures\token_till" opacity="levels\location_1\pictures\token_till_opacity" clamp="1"/>
       <shader name="i_hall_clock" diffuse="levels\location_1\pictures\wall_clock" opacity="levels\location_1\pictures\wall_clock_opacity" clamp="1"/>
       <shader name="i_stone_rings" diffuse="levels\location_1\pictures\token_stone_rings" opacity="levels\location_1\pictures\token_stone_rings_opacity" clamp="1"/>
       <shader name="i_vending" diffuse="levels\location_1\pictures\token_vending" opacity="levels\location_1\pictures\token_vending_opacity" clamp="1"/>

@@ -2,7 +2,8 @@
 <!-- The scenes of the level. -->
 <resources>
   <!-- The garden hall: a vase, a shovel, a mound of soil with a gem under it and the door on; two torn pieces
-       of a photograph and a petition on the wall for the journal; six garden things hidden in the clutter. -->
+       of a photograph and a petition on the wall for the journal; six garden things hidden in the clutter; the old
+       shop till on its stand, which opens its puzzle. -->
   <resource name="levels\location_2\location_2" type="scene">
     <models>
       <model name="b_room" order="0"/>
@@ -20,6 +21,7 @@
       <model name="i_trowel" order="21"/>
       <model name="i_ladybird" order="22"/>
       <model name="i_can" order="23"/>
+      <model name="i_till" order="24"/>
     </models>
     <shaders>
       <shader name="b_room" diffuse="levels\location_2\pictures\hall" clamp="1"/>
@@ -36,6 +38,7 @@
       <shader name="i_seeds" diffuse="levels\location_2\pictures\seeds" opacity="levels\location_2\pictures\seeds_opacity" clamp="1"/>
       <shader name="i_trowel" diffuse="levels\location_2\pictures\trowel" opacity="levels\location_2\pictures\trowel_opacity" clamp="1"/>
       <shader name="i_ladybird" diffuse="levels\location_2\pictures\ladybird" opacity="levels\location_2\pictures\ladybird_opacity" clamp="1"/>
+      <shader name="i_till" diffuse="levels\location_2\pictures\till" opacity="levels\location_2\pictures\till_opacity" clamp="1"/>
       <shader name="i_can" diffuse="levels\location_2\pictures\can" opacity="levels\location_2\pictures\can_opacity" clamp="1"/>
     </shaders>
   </resource>
