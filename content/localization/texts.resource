@@ -59,7 +59,7 @@
       <text id="abort05" text="Let me try something else."/>
     </section>
     <section name="minigames">
-      <text id="notebook_chief" text="Tuesday. The key stays with the miller until dawn."/>
+      <text id="notebook_chief" text="Tuesday. The hall clock runs slow again: ring the clockmaker, 812-09-43."/>
       <text id="cancel_mini_game" text="Skip"/>
       <text id="skip_minigame_title" text="Skip this puzzle?"/>
       <text id="skip_minigame" text="Skipping it costs three hints."/>
@@ -182,6 +182,12 @@
       <text id="comics_1_1_1" text="the creaking stairs."/>
       <text id="comics_1_2_0" text="Behind the old door the garden hall"/>
       <text id="comics_1_2_1" text="lies green and quiet."/>
+      <text id="comics_end_0_0" text="The little crown was in the chest"/>
+      <text id="comics_end_0_1" text="all the time, under the dust."/>
+      <text id="comics_end_1_0" text="I take it down to the study and set it"/>
+      <text id="comics_end_1_1" text="on Grandfather's desk, where it belongs."/>
+      <text id="comics_end_2_0" text="Morning comes. The house is quiet again,"/>
+      <text id="comics_end_2_1" text="and the owl sleeps at the window."/>
     </section>
     <section name="game_menu_help">
       <text id="game_menu_help" text="How to play"/>
@@ -245,7 +251,7 @@
       <text id="abort05" text="Попробую что-нибудь другое."/>
     </section>
     <section name="minigames">
-      <text id="notebook_chief" text="Вторник. Ключ у мельника до рассвета."/>
+      <text id="notebook_chief" text="Вторник. Часы в холле опять отстают: позвонить часовщику, 812-09-43."/>
       <text id="cancel_mini_game" text="Пропустить"/>
       <text id="skip_minigame_title" text="Пропустить головоломку?"/>
       <text id="skip_minigame" text="Это стоит трёх подсказок."/>
@@ -368,6 +374,12 @@
       <text id="comics_1_1_1" text="по скрипучей лестнице."/>
       <text id="comics_1_2_0" text="За старой дверью лежит садовый зал,"/>
       <text id="comics_1_2_1" text="зелёный и тихий."/>
+      <text id="comics_end_0_0" text="Маленькая корона всё это время"/>
+      <text id="comics_end_0_1" text="лежала в сундуке, под пылью."/>
+      <text id="comics_end_1_0" text="Я несу её вниз и ставлю"/>
+      <text id="comics_end_1_1" text="на дедушкин стол, где ей и место."/>
+      <text id="comics_end_2_0" text="Наступает утро. В доме снова тихо,"/>
+      <text id="comics_end_2_1" text="и сова спит у окна."/>
     </section>
     <section name="game_menu_help">
       <text id="game_menu_help" text="Как играть"/>

@@ -23,7 +23,7 @@ protected:
         EXPECT_FALSE(game->m_incomplete) << key;
         Render();
         game->Show();
-        for (int i = 0; i < 40 && (game->m_state != FORM_STATE_WORKING || game->m_input_guard > 0); ++i)
+        for (int i = 0; i < 200 && (game->m_state != FORM_STATE_WORKING || game->m_input_guard > 0); ++i)
             At(0, 0, false);
         EXPECT_EQ(game->m_state, FORM_STATE_WORKING) << key;
         return game;
@@ -181,4 +181,29 @@ TEST_F(MiniGameContentTest, TheSlingshotIsWonByHittingEveryTarget) {
     for (int i = 0; i < 40 && game->m_result == MINI_GAME_WAIT; ++i)
         At(500, 400, false);
     EXPECT_EQ(game->m_result, MINI_GAME_WIN);
+}
+
+// Every game the sample's scripts start leaves room above the panel that none of its elements covers: a
+// click into one of the screen's corners or above the game's top edge leaves it with "close".
+TEST_F(MiniGameContentTest, EveryGameLeavesRoomToClickOutside) {
+    LoadFont(0, "fonts\\dejavu_sans_24");
+    LoadFont(2, "fonts\\dejavu_serif_bold_32");
+    LoadFont(4, "fonts\\dejavu_sans_18");
+    const cVector3 outside[] = {{12, 756, 0}, {1012, 756, 0}, {512, 762, 0}, {12, 112, 0}, {1012, 112, 0}};
+    for (const char* key : {"phone", "cashregister", "clock", "circles", "foodmachine", "switches", "notebook_chief",
+                            "signalling", "collect_details", "gridlock", "slingshot", "remember_pictures", "lock",
+                            "break_window", "get_through_rays", "musicbox", "round_puzzle", "safe", "letter"}) {
+        SCOPED_TRACE(key);
+        MiniGame* game = Start(key);
+        for (const cVector3& at : outside) {
+            if (game->GetResult() != MINI_GAME_WAIT)
+                break;
+            At(at.x, at.y, false);
+            At(at.x, at.y, true);
+            At(at.x, at.y, false);
+        }
+        // The notebook's page counts as read only once its ink has come.
+        EXPECT_EQ(game->GetResult(), key == std::string("notebook_chief") ? "" : MINI_GAME_CLOSE);
+        delete game;
+    }
 }

@@ -1,12 +1,18 @@
 // The sample game's mini-game forms and data as the content target built them: every puzzle finds all its
 // elements and starts, the food machine's bat has its range and a bat kept under the coins wins the game at
 // short and long frames, the round puzzle's chips lie on their homes in the form, the rays board is solved
-// by clicks through its form, and the letter and the notebook page break their texts in both languages into
-// lines that fit.
+// by clicks through its form, the letter and the notebook page break their texts in both languages into
+// lines that fit, and every puzzle with a fixed answer has that answer in a text the player reads, in both
+// languages.
+#include "engine/core/stringutil.h"
+#include "engine/core/xmldocument.h"
+#include "engine/core/xmlresource.h"
 #include "game/minigames/minigamefactory.h"
 #include "game/minigames/puzzles/minigamebreakwindow.h"
+#include "game/minigames/puzzles/minigamecashregister.h"
 #include "game/minigames/puzzles/minigamefoodmachine.h"
 #include "game/minigames/puzzles/minigamegetthroughrays.h"
+#include "game/minigames/puzzles/minigamephone.h"
 #include "game/minigames/puzzles/minigameroundpuzzle.h"
 #include "gui/include/guifonttable.h"
 #include "gui/include/guistatic.h"
@@ -15,10 +21,68 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
-class SampleMiniGamesTest : public SampleGameTest {};
+class SampleMiniGamesTest : public SampleGameTest {
+protected:
+    // Every text of a language: the windows' table, and the phrases, tooltips and item names of the
+    // locations.
+    std::vector<std::string> TextsOf(const std::string& language) {
+        std::vector<std::string> texts;
+        cGUITextResource* table = cResourceManager::Instance()->GetText(language);
+        EXPECT_NE(table, nullptr) << language;
+        if (table)
+            for (const auto& [id, text] : table->m_texts)
+                texts.push_back(Utf8FromWide(text));
+        ReleaseResource(table);
+        cXmlResource* locations = cResourceManager::Instance()->GetXml("levels\\text\\" + language + "\\locations");
+        EXPECT_NE(locations, nullptr) << language;
+        std::vector<const cXmlNode*> pending;
+        if (locations)
+            pending.push_back(&locations->m_document.GetRoot());
+        while (!pending.empty()) {
+            const cXmlNode* node = pending.back();
+            pending.pop_back();
+            const std::string text = GetXmlAttribute(node, "text", "");
+            if (!text.empty())
+                texts.push_back(text);
+            for (const cXmlNode* child = node->GetFirstChild(); child; child = child->GetNext())
+                pending.push_back(child);
+        }
+        return texts;
+    }
+};
+
+std::string DigitsOf(const std::string& text) {
+    std::string digits;
+    std::copy_if(text.begin(), text.end(), std::back_inserter(digits), [](char c) { return c >= '0' && c <= '9'; });
+    return digits;
+}
+
+TEST_F(SampleMiniGamesTest, EveryFixedAnswerStandsInAClue) {
+    auto* phone = static_cast<MiniGamePhone*>(CreateMiniGame("phone", user));
+    auto* till = static_cast<MiniGameCashRegister*>(CreateMiniGame("cashregister", user));
+    const struct {
+        const char* puzzle;
+        std::string answer; // the digits a clue holds, whatever stands between them
+        std::string time;   // or the time it gives
+    } answers[] = {{"phone", std::to_string(phone->m_number), ""},
+                   {"cashregister", std::to_string(till->m_number), ""},
+                   {"clock", "", "7:00"}};
+    delete phone;
+    delete till;
+    for (const char* language : {"en", "ru"}) {
+        const std::vector<std::string> texts = TextsOf(language);
+        for (const auto& answer : answers)
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+                return answer.time.empty() ? DigitsOf(text).find(answer.answer) != std::string::npos
+                                           : text.find(answer.time) != std::string::npos;
+            })) << language << " " << answer.puzzle;
+    }
+}
 
 TEST_F(SampleMiniGamesTest, TheLetterAndTheNotebookBreakTheirTextsIntoLinesThatFit) {
     LoadFont(0, "fonts\\dejavu_sans_24");

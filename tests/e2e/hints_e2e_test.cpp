@@ -77,6 +77,10 @@ protected:
         Shot(*m_x, "ispy_map");
         Click(*m_x, 900, 650); // the hero's phrase on the map
         std::this_thread::sleep_for(milliseconds(800));
+        if (WaitUntil([] { return LogHas("Tutorial pointer: ispyexit_ispy2"); }, seconds(3))) {
+            Click(*m_x, 900, 650); // the pointer at the button that leaves the search
+            std::this_thread::sleep_for(milliseconds(800));
+        }
         Click(*m_x, GATE_MARKER_X, GATE_MARKER_Y);
         std::this_thread::sleep_for(milliseconds(2500)); // the picture sweeps in
         return form;

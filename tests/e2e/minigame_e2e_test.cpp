@@ -1,5 +1,5 @@
-// The real program on the sample game under Xvfb: the telephone token on the study's floor opens the
-// phone, the player dials its number on the keypad, and the won game takes the token away, which the
+// The real program on the sample game under Xvfb: the telephone on the study's window sill opens the
+// phone, the player reads the hero's phrase, dials its number on the keypad, and the won game takes the token away, which the
 // player's profile keeps at exit.
 #include "e2e_support.h"
 
@@ -30,12 +30,14 @@ TEST(MiniGameE2E, ThePhoneDialledInTheStudyTakesItsTokenAway) {
     ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
 
     const auto click = [&](int px, int py) { Click(x, px, py); };
-    // The opening dialog and the inventory pointer are clicked away; the telephone token lies on the floor at the left
-    // of the row.
+    // The opening dialog and the inventory pointer are clicked away; the telephone stands on the window
+    // sill.
     PassTheStudyIntro(x);
-    click(328, 628);
+    click(135, 275);
     ASSERT_TRUE(WaitUntil([] { return LogHas("Click: telephone"); }, seconds(10))) << Log();
     std::this_thread::sleep_for(milliseconds(1000)); // the phone appears and its first input passes
+    click(900, 650); // the hero's phrase on where the number is
+    std::this_thread::sleep_for(milliseconds(500));
     const fs::path open = Shot(x, "phone");
     EXPECT_EQ(Pixel(open, 510, 210), "122,31,31") << "the phone's red body"; // between the keys
     for (char digit : std::string("8120943")) {
@@ -46,14 +48,14 @@ TEST(MiniGameE2E, ThePhoneDialledInTheStudyTakesItsTokenAway) {
 
     const fs::path after = Shot(x, "after");
     EXPECT_NE(Pixel(after, 510, 210), "122,31,31") << "the phone is still open";
-    EXPECT_NE(Pixel(after, 328, 628), Pixel(open, 328, 628)) << "the telephone token is still there";
+    EXPECT_NE(Pixel(after, 135, 275), Pixel(open, 135, 275)) << "the telephone is still there";
 
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);
 
-    // The study's saved state has the token disabled with no opacity left, and the next token as it was.
+    // The study's saved state has the telephone disabled with no opacity left, and the clock as it was.
     const std::string profile = ReadWholeFile(UserFolder() / "usersdata" / "profiles" / "8010897121101114.prf");
     ASSERT_FALSE(profile.empty());
     EXPECT_NE(profile.find(Le32(9) + "telephone" + std::string("\x00\x01", 2) + Le32(0) + Le32(0)), std::string::npos);
-    EXPECT_NE(profile.find(Le32(4) + "till" + std::string("\x01\x01", 2)), std::string::npos);
+    EXPECT_NE(profile.find(Le32(10) + "hall_clock" + std::string("\x01\x01", 2)), std::string::npos);
 }

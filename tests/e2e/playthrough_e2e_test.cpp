@@ -1,15 +1,17 @@
 // The sample game played through in the real program under Xvfb, as a player plays it: the first start on
-// an empty user folder shows the logo, the main menu asks for a name and a new game starts the study; the
-// player reads the opening phrases, spends a hint on what its arrow shows, dials the telephone, types the
-// till's number, reads the notebook, walks the rays board in the cabinet, takes the six finds, wins the
-// i-spy search that the book's lens offers, opens the drawer with the key and takes the note; the comics
-// and the transition map lead to the garden hall, where the vase gives a hint card and the shovel digs up
-// the gem, which opens the letter behind the door; in the attic the painting's close-up gives the number
-// of the wall safe, the ring opens the chest and the crown ends the game with the credits, after which the
-// player leaves through the menu's question. The program is left and started again halfway through the
-// hall, where the small map and the game menu open and close, and the saved game goes on. After each level
-// the log holds no error entry and the saved profile, read with the program's own reader, stands in the
-// next level with what was taken; after the credits it holds a new game.
+// an empty user folder shows the logo, the main menu asks for a name (its buttons answer the cursor) and a
+// new game starts the study; the player reads the opening phrases, spends a hint on what its arrow shows,
+// dials the telephone and sets the clock to the hour the hero names, reads the notebook, walks the rays
+// board in the cabinet, takes the six finds, wins the i-spy search that the book's lens offers, skips the
+// stone puzzle for three hints, opens the drawer with the key and takes the note; the comics and the
+// transition map lead to the garden hall, where the vase gives a hint card, the till opens to the sum the
+// hero reads, and the shovel digs up the gem, which opens the letter behind the door; in the attic the
+// painting's close-up gives the number of the wall safe, the ring opens the chest and the crown ends the
+// game with a closing strip and the credits, after which the player leaves through the menu's question.
+// The program is left and started again halfway through the hall, where the small map and the game menu
+// open and close, and the saved game goes on. After each level the log holds no error entry and the saved
+// profile, read with the program's own reader, stands in the next level with what was taken; after the
+// credits it holds a new game.
 // The same play from packs takes a shorter path: the study, ended by a termination signal halfway and
 // continued, up to the hall.
 #include "e2e_support.h"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -40,13 +43,14 @@ Point Slot(int i) {
 constexpr Point READ_ON{900, 650};
 constexpr Point MENU_LEAVE{512, 620};
 // The study.
-constexpr Point TELEPHONE{328, 628};
+constexpr Point TELEPHONE{135, 275};
 constexpr Point DRAWER{520, 473};
 constexpr Point COIN{392, 332};
 constexpr Point RING{612, 282};
 constexpr Point NOTE{520, 414};
-// The garden hall.
+// The garden hall, with the old shop till on its stand.
 constexpr Point VASE{204, 412};
+constexpr Point TILL{830, 418};
 constexpr Point SHOVEL{840, 540};
 constexpr Point SOIL{500, 574};
 constexpr Point GEM{500, 568};
@@ -81,9 +85,8 @@ constexpr const char* STUDY_ITEMS[] = {"key", "cup", "book", "apple", "feather",
 constexpr int RING_SLOT = 7;
 constexpr int SHOVEL_SLOT = 8;
 
-// The floor's tokens of the till, the notebook and the cabinet; the cabinet's prism token, a click
+// The floor's tokens of the notebook and the cabinet; the cabinet's prism token, a click
 // outside the close-ups, and the tiles of the rays board (five rows of five, 104 apart).
-constexpr Point TILL{398, 628};
 constexpr Point NOTEBOOK{748, 628};
 constexpr Point CABINET{818, 628};
 constexpr Point PRISM{510, 444};
@@ -96,10 +99,22 @@ Point TillKey(char digit) {
     const int d = digit - '0';
     return {349 + 82 * (d % 5), d < 5 ? 401 : 491};
 }
-constexpr const char* TILL_NUMBER = "2813";
+constexpr const char* TILL_NUMBER = "2813"; // the tag the hero reads
 
-// The phone's number.
+// The phone's number, from the notebook's page.
 constexpr const char* PHONE_NUMBER = "8120943";
+
+// The clock on the wall and the middle of its dial; the hour hand where the minute hand does not cover it,
+// both standing at twelve; the hour the hero names, seven, is reached by a drag of 139 degrees round the
+// dial, as a hand turns one and a half times as far as the cursor.
+constexpr Point CLOCK{640, 150};
+constexpr Point DIAL{512, 384};
+constexpr Point HOUR_HAND{521, 338};
+constexpr double SEVEN_O_CLOCK_DRAG = 139.0;
+
+// The stone puzzle's token, skipped for three hints by the panel's skip button.
+constexpr Point STONE_RINGS{538, 628};
+constexpr Point SKIP_BUTTON{750, 740};
 
 // The number the painting's label gives for the safe, entered.
 constexpr const char* SAFE_NUMBER = "6038E";
@@ -222,6 +237,14 @@ protected:
             WaitUntil([] { return fs::exists(UserFolder() / "usersdata" / "profiles" / PLAYER_FILE); }, seconds(5)));
         Settle(500);
         EXPECT_FALSE(ShowsDialog(Look("menu")));
+        // A menu button under the cursor shows its hover look.
+        const Point button{404, MENU_NEW_GAME_Y + 12}; // the plate beside its text
+        m_x->Tool("xdotool mousemove 900 100");
+        Settle(300);
+        const std::string plain = Pixel(Look("menu_plain"), button.x, button.y);
+        m_x->Tool("xdotool mousemove " + std::to_string(button.x) + " " + std::to_string(button.y));
+        Settle(300);
+        EXPECT_NE(Pixel(Look("menu_hover"), button.x, button.y), plain) << "the button shows no hover";
     }
     // The menu's first button starts the game, or continues the current player's.
     void EnterGame(const std::string& level) {
@@ -240,10 +263,12 @@ protected:
             Settle(1000); // the find fades out and flies into its slot
         }
     }
-    // The telephone token opens the phone; its number dialled wins it and takes the token away.
+    // The telephone on the sill opens the phone; its number dialled wins it and takes the telephone away.
     void Phone() {
         ASSERT_NO_FATAL_FAILURE(Take(TELEPHONE, "telephone"));
         Settle(1000); // the phone appears and its first input passes
+        At(READ_ON);  // the hero's phrase on where the number is
+        Settle(500);
         const fs::path open = Look("phone");
         EXPECT_EQ(Pixel(open, 510, 210), "122,31,31") << "the phone's red body";
         for (char digit : std::string(PHONE_NUMBER)) {
@@ -253,7 +278,7 @@ protected:
         const fs::path after = Look("phone_won");
         EXPECT_NE(Pixel(after, 510, 210), "122,31,31") << "the phone is still open";
         EXPECT_NE(Pixel(after, TELEPHONE.x, TELEPHONE.y), Pixel(open, TELEPHONE.x, TELEPHONE.y))
-            << "the telephone token is still there";
+            << "the telephone is still there";
     }
     // The first hint button spends a hint: its arrow stands on a find, which a click there takes.
     void Hint() {
@@ -284,6 +309,10 @@ protected:
         Look("ispy_map");
         At(READ_ON); // the hero's phrase on the map
         Settle(800);
+        if (Logged("Tutorial pointer: ispyexit_ispy2", seconds(3))) {
+            At(READ_ON); // the pointer at the button that leaves the search
+            Settle(800);
+        }
         At(GATE_MARKER);
         Settle(2500); // the picture sweeps in
         ClickAwayTutorialSteps(*m_x);
@@ -309,16 +338,67 @@ protected:
         Settle(1000);
         EXPECT_NE(Pixel(Look("small_map_closed"), HOUSE_ARROW.x, HOUSE_ARROW.y), arrow) << "the small map stays";
     }
-    // The till opens the register; its number typed wins it and takes the token away.
+    // The hall's till opens the register; after the hero reads its tag, the number typed wins it and takes
+    // the till away.
     void Till() {
         const std::string token = Pixel(Look("before_till"), TILL.x, TILL.y);
         ASSERT_NO_FATAL_FAILURE(Take(TILL, "till"));
         Settle(1500);
         Look("till");
+        At(READ_ON); // the hero reads the tag with the number
+        Settle(500);
         for (char digit : std::string(TILL_NUMBER))
             At(TillKey(digit));
         Settle(2500); // a second, then the register disappears
-        EXPECT_NE(Pixel(Look("till_won"), TILL.x, TILL.y), token) << "the till token is still there";
+        EXPECT_NE(Pixel(Look("till_won"), TILL.x, TILL.y), token) << "the till is still there";
+    }
+    // The clock on the wall opens the clock puzzle, whose hands stand at twelve; after the hero's two phrases on his tea time, the hour hand is
+    // dragged round to seven, which wins the clock and takes its token away.
+    void Clock() {
+        const std::string token = Pixel(Look("before_clock"), CLOCK.x, CLOCK.y);
+        ASSERT_NO_FATAL_FAILURE(Take(CLOCK, "hall_clock"));
+        Settle(1500);
+        for (int i = 0; i < 2; ++i) {
+            At(READ_ON);
+            Settle(500);
+        }
+        Look("clock");
+        const double dx = HOUR_HAND.x - DIAL.x, dy = DIAL.y - HOUR_HAND.y;
+        const double radius = std::hypot(dx, dy), start = std::atan2(dx, dy);
+        const auto move = [&](double degrees) {
+            const double angle = start + degrees * M_PI / 180.0;
+            m_x->Tool("xdotool mousemove " + std::to_string(int(std::lround(DIAL.x + radius * std::sin(angle)))) +
+                      " " + std::to_string(int(std::lround(DIAL.y - radius * std::cos(angle)))));
+            Settle(40);
+        };
+        move(0);
+        m_x->Tool("xdotool mousedown 1");
+        Settle(100);
+        for (double degrees = 0; degrees < SEVEN_O_CLOCK_DRAG; degrees += 3)
+            move(degrees);
+        move(SEVEN_O_CLOCK_DRAG);
+        Settle(200);
+        m_x->Tool("xdotool mouseup 1");
+        Settle(2000); // the clock disappears
+        EXPECT_NE(Pixel(Look("clock_won"), CLOCK.x, CLOCK.y), token) << "the clock is still on the wall";
+    }
+    // With four hints the stone puzzle is skipped: the panel's skip button asks, and the yes leaves the
+    // puzzle won for three hints.
+    void SkipStoneRings() {
+        const std::string token = Pixel(Look("before_stone_rings"), STONE_RINGS.x, STONE_RINGS.y);
+        ASSERT_NO_FATAL_FAILURE(Take(STONE_RINGS, "stone_rings"));
+        Settle(1500);
+        const std::string plate = Pixel(Look("stone_rings"), SKIP_BUTTON.x, SKIP_BUTTON.y);
+        m_x->Tool("xdotool mousemove " + std::to_string(SKIP_BUTTON.x) + " " + std::to_string(SKIP_BUTTON.y));
+        Settle(300);
+        EXPECT_NE(Pixel(Look("skip_hover"), SKIP_BUTTON.x, SKIP_BUTTON.y), plate) << "the skip button shows no hover";
+        At(SKIP_BUTTON);
+        Settle(800);
+        EXPECT_TRUE(ShowsDialog(Look("skip_question")));
+        At({DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y});
+        Settle(2000); // the puzzle disappears
+        EXPECT_NE(Pixel(Look("stone_rings_skipped"), STONE_RINGS.x, STONE_RINGS.y), token)
+            << "the stone puzzle's token is still there";
     }
     // The notebook's page is read once its ink has come, and closed by a click beside it.
     void Notebook() {
@@ -386,7 +466,7 @@ protected:
         EXPECT_TRUE(saved.m_progress.m_map_found);
         EXPECT_TRUE(saved.m_progress.m_get_hint_found) << "the lens";
         if (puzzles_won)
-            for (const char* token : {"telephone", "till", "notebook", "prism"}) {
+            for (const char* token : {"telephone", "hall_clock", "stone_rings", "notebook", "prism"}) {
                 const ObjectState* object = SavedObject(saved, "location_1", token);
                 ASSERT_NE(object, nullptr) << token;
                 EXPECT_FALSE(object->m_enabled) << token;
@@ -437,10 +517,10 @@ protected:
     void ExpectHallSaved() {
         const PlayerProfile saved = SavedGame();
         EXPECT_EQ(saved.m_current_location, "location_3");
-        EXPECT_EQ(ItemCountOf(saved, "gem"), 1);
+        EXPECT_EQ(ItemCountOf(saved, "gem"), 0) << "the gem stays in the door";
         EXPECT_EQ(ItemCountOf(saved, "shovel"), 0) << "the shovel stays in the soil";
         EXPECT_EQ(ItemCountOf(saved, "ring"), 1);
-        EXPECT_EQ(saved.m_progress.m_hints, 5) << "the vase's card";
+        EXPECT_EQ(saved.m_progress.m_hints, 2) << "the vase's card";
     }
 
     // The panel's button opens the game menu, whose "back to the game" closes it.
@@ -477,8 +557,14 @@ protected:
         Settle(1500);
         ASSERT_NO_FATAL_FAILURE(Take(CROWN, "crown"));
     }
-    // The credits' starry night after the last level; a click closes them into the main menu.
+    // The closing strip after the last level, clicked through, then the credits' starry night; a click
+    // closes them into the main menu.
     void Credits() {
+        ASSERT_TRUE(Logged("Stage window shown: gui\\comics\\comics_end", seconds(20))) << Log();
+        Settle(1500);
+        Look("closing_strip");
+        ASSERT_TRUE(ClickThroughStage(*m_x, "gui\\comics\\comics_end", "Stage window shown: gui\\credits\\credits"))
+            << Log();
         bool night = false;
         for (int i = 0; i < 20 && !night; ++i) {
             Settle(500);
@@ -530,17 +616,19 @@ TEST_F(PlayThrough, TheSampleGameFromTheFirstStartToTheCredits) {
     ASSERT_NO_FATAL_FAILURE(ReadOpening());
     ASSERT_NO_FATAL_FAILURE(Hint());
     ASSERT_NO_FATAL_FAILURE(Phone());
-    ASSERT_NO_FATAL_FAILURE(Till());
+    ASSERT_NO_FATAL_FAILURE(Clock());
     ASSERT_NO_FATAL_FAILURE(Notebook());
     ASSERT_NO_FATAL_FAILURE(CabinetRays());
     ASSERT_NO_FATAL_FAILURE(StudyFinds(0, std::size(FINDS)));
     ASSERT_NO_FATAL_FAILURE(ISpy());
+    ASSERT_NO_FATAL_FAILURE(SkipStoneRings());
     ASSERT_NO_FATAL_FAILURE(StudyDrawerAndNote());
     ExpectNoErrorEntry();
-    ExpectStudySaved(4, true); // two, less the one spent, one from the cup and two from the search
+    ExpectStudySaved(1, true); // two, less the one spent, one from the cup, two from the search, less three
 
     // Halfway through the hall the player leaves, and the next start goes on from the save.
     ASSERT_NO_FATAL_FAILURE(HallVaseAndShovel());
+    ASSERT_NO_FATAL_FAILURE(Till());
     ASSERT_NO_FATAL_FAILURE(Journal());
     ASSERT_NO_FATAL_FAILURE(LeaveThroughAltF4());
     ExpectNoErrorEntry();
@@ -551,6 +639,9 @@ TEST_F(PlayThrough, TheSampleGameFromTheFirstStartToTheCredits) {
         const ObjectState* vase = SavedObject(saved, "location_2", "vase");
         ASSERT_NE(vase, nullptr);
         EXPECT_FALSE(vase->m_enabled) << "the vase gave its card";
+        const ObjectState* till = SavedObject(saved, "location_2", "till");
+        ASSERT_NE(till, nullptr);
+        EXPECT_FALSE(till->m_enabled) << "the till is won";
     }
     ASSERT_NO_FATAL_FAILURE(StartAgain());
     ASSERT_NO_FATAL_FAILURE(EnterGame("location_2"));

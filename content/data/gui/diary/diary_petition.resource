@@ -39,7 +39,7 @@
       <static name="petition_additional_text_05" model="line_5" font_id="4" link="true" color="0.2 0.12 0.06 1"/>
       <static name="petition_additional_text_06" model="line_6" font_id="4" link="true" color="0.2 0.12 0.06 1"/>
       <static name="petition_additional_text_07" model="line_7" font_id="4" link="true" color="0.2 0.12 0.06 1"/>
-      <static name="petition_additional_text_08" model="stage_line_0" font_id="4" link="false" color="0.2 0.12 0.06 1"/>
+      <static name="petition_additional_text_08" model="stage_line_0" font_id="4" link="true" color="0.2 0.12 0.06 1"/>
       <static name="petition_additional_text_09" model="stage_line_1" font_id="4" link="true" color="0.2 0.12 0.06 1"/>
       <static name="petition_additional_text_10" model="stage_line_2" font_id="4" link="true" color="0.2 0.12 0.06 1"/>
       <static name="petition_additional_text_11" model="stage_line_3" font_id="4" link="true" color="0.2 0.12 0.06 1"/>

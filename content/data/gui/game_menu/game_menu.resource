@@ -33,12 +33,12 @@
       <shader name="music_volume_track" diffuse="gui\windows\pictures\track" clamp="1"/>
       <shader name="music_volume_knob" diffuse="gui\windows\pictures\knob" opacity="gui\windows\pictures\knob_opacity" clamp="1"/>
       <shader name="full_screen_box" diffuse="gui\windows\pictures\checkbox" opacity="gui\windows\pictures\checkbox_opacity" clamp="1" sanim="SSAT_NET" swidth="4" sheight="4" sfcount="10" sspeed="0"/>
-      <shader name="back_to_game_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
-      <shader name="help_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
-      <shader name="exit_to_menu_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
-      <shader name="ok_btn_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
-      <shader name="defaults_btn_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
-      <shader name="cancel_btn_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
+      <shader name="back_to_game_plate" diffuse="gui\windows\pictures\plate" sanim="SSAT_NET" swidth="1" sheight="4" sfcount="4" sspeed="0" clamp="1"/>
+      <shader name="help_plate" diffuse="gui\windows\pictures\plate" sanim="SSAT_NET" swidth="1" sheight="4" sfcount="4" sspeed="0" clamp="1"/>
+      <shader name="exit_to_menu_plate" diffuse="gui\windows\pictures\plate" sanim="SSAT_NET" swidth="1" sheight="4" sfcount="4" sspeed="0" clamp="1"/>
+      <shader name="ok_btn_plate" diffuse="gui\windows\pictures\plate" sanim="SSAT_NET" swidth="1" sheight="4" sfcount="4" sspeed="0" clamp="1"/>
+      <shader name="defaults_btn_plate" diffuse="gui\windows\pictures\plate" sanim="SSAT_NET" swidth="1" sheight="4" sfcount="4" sspeed="0" clamp="1"/>
+      <shader name="cancel_btn_plate" diffuse="gui\windows\pictures\plate" sanim="SSAT_NET" swidth="1" sheight="4" sfcount="4" sspeed="0" clamp="1"/>
     </shaders>
     <form>
       <window name="board" model="board"/>

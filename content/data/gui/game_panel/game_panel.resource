@@ -3,7 +3,8 @@
      buttons, the game-menu button and the journal button; the medallion (its half, then the whole) and the
      lion amulet beside the game-menu button; the map and i-spy buttons, the hint arrows, and the i-spy
      layout (the list of things to find, the clock, the leave button, the way back to the map and the
-     places of the hints a search can pay, and the mark of a misclick). -->
+     places of the hints a search can pay, and the mark of a misclick); while a puzzle runs, the covers
+     over the inventory and the left buttons and the button that skips the puzzle for three hints. -->
 <resources>
   <resource name="gui\game_panel\game_panel" type="form">
     <models>
@@ -60,6 +61,10 @@
       <model name="medalion_half" order="46"/>
       <model name="medalion_full" order="46"/>
       <model name="amulet" order="46"/>
+      <model name="game_panel_cap" order="63"/>
+      <model name="timer_cap" order="63"/>
+      <model name="exit_from_get_hint" order="64"/>
+      <model name="exit_from_get_hint_text" order="65"/>
       <model name="get_hint_error" order="80">
         <state name="anim" frames="0 5" speed="0.8"/>
       </model>
@@ -97,6 +102,9 @@
       <shader name="medalion_half" diffuse="gui\game_panel\pictures\medallion_half" opacity="gui\game_panel\pictures\medallion_half_opacity" clamp="1"/>
       <shader name="medalion_full" diffuse="gui\game_panel\pictures\medallion_full" opacity="gui\game_panel\pictures\medallion_full_opacity" clamp="1"/>
       <shader name="amulet" diffuse="gui\game_panel\pictures\amulet" opacity="gui\game_panel\pictures\amulet_opacity" clamp="1"/>
+      <shader name="game_panel_cap" diffuse="gui\game_panel\pictures\puzzle_cap" opacity="gui\game_panel\pictures\puzzle_cap_opacity" clamp="1"/>
+      <shader name="timer_cap" diffuse="gui\game_panel\pictures\puzzle_side_cap" opacity="gui\game_panel\pictures\puzzle_side_cap_opacity" clamp="1"/>
+      <shader name="exit_from_get_hint" diffuse="gui\game_panel\pictures\skip_button" opacity="gui\game_panel\pictures\skip_button_opacity" sanim="SSAT_NET" swidth="1" sheight="4" sfcount="4" sspeed="0" clamp="1"/>
       <shader name="get_hint_error" diffuse="gui\game_panel\pictures\misclick" opacity="gui\game_panel\pictures\misclick_opacity" clamp="1"/>
     </shaders>
     <form>
@@ -154,6 +162,10 @@
       <window name="medalion_half" model="medalion_half" visible="false"/>
       <window name="medalion_full" model="medalion_full" visible="false"/>
       <window name="amulet" model="amulet" visible="false"/>
+      <window name="game_panel_cap" model="game_panel_cap" visible="false"/>
+      <window name="timer_cap" model="timer_cap" visible="false"/>
+      <button name="exit_from_get_hint" model="exit_from_get_hint" visible="false"/>
+      <static name="exit_from_get_hint_text" model="exit_from_get_hint_text" font_id="4" alignment="cc" visible="false"/>
       <window name="get_hint_error" model="get_hint_error" visible="false"/>
     </form>
   </resource>

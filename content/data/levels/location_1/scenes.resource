@@ -2,8 +2,9 @@
 <!-- The scenes of the first location. A model "<scene>\<model>" is the file <scene>/<model>.mlf; the
      prefix of a model name gives the object kind ("b" background, "i" item), "_a" marks an overlay. -->
 <resources>
-  <!-- The study: six things to find, a locked drawer, a lamp, a cat and an owl, and a row of tokens on
-       the floor that open the puzzles. -->
+  <!-- The study: six things to find, a locked drawer, a lamp, a cat and an owl, Grandfather's telephone on
+       the window sill and the clock on the wall, which open their puzzles, and a row of tokens on the floor
+       that open the others. -->
   <resource name="levels\location_1\location_1" type="scene">
     <models>
       <model name="b_room" order="0"/>
@@ -29,7 +30,6 @@
       <model name="i_feather" order="54"/>
       <model name="i_candle" order="55"/>
       <model name="i_telephone" order="60"/>
-      <model name="i_till" order="61"/>
       <model name="i_hall_clock" order="62"/>
       <model name="i_stone_rings" order="63"/>
       <model name="i_vending" order="64"/>
@@ -54,9 +54,8 @@
       <shader name="i_apple" diffuse="levels\location_1\pictures\apple" opacity="levels\location_1\pictures\apple_opacity" clamp="1"/>
       <shader name="i_feather" diffuse="levels\location_1\pictures\feather" opacity="levels\location_1\pictures\feather_opacity" clamp="1"/>
       <shader name="i_candle" diffuse="levels\location_1\pictures\candle" opacity="levels\location_1\pictures\candle_opacity" clamp="1"/>
-      <shader name="i_telephone" diffuse="levels\location_1\pictures\token_telephone" opacity="levels\location_1\pictures\token_telephone_opacity" clamp="1"/>
-      <shader name="i_till" diffuse="levels\location_1\pictures\token_till" opacity="levels\location_1\pictures\token_till_opacity" clamp="1"/>
-      <shader name="i_hall_clock" diffuse="levels\location_1\pictures\token_hall_clock" opacity="levels\location_1\pictures\token_hall_clock_opacity" clamp="1"/>
+      <shader name="i_telephone" diffuse="levels\location_1\pictures\telephone" opacity="levels\location_1\pictures\telephone_opacity" clamp="1"/>
+      <shader name="i_hall_clock" diffuse="levels\location_1\pictures\wall_clock" opacity="levels\location_1\pictures\wall_clock_opacity" clamp="1"/>
       <shader name="i_stone_rings" diffuse="levels\location_1\pictures\token_stone_rings" opacity="levels\location_1\pictures\token_stone_rings_opacity" clamp="1"/>
       <shader name="i_vending" diffuse="levels\location_1\pictures\token_vending" opacity="levels\location_1\pictures\token_vending_opacity" clamp="1"/>
       <shader name="i_fuse_board" diffuse="levels\location_1\pictures\token_fuse_board" opacity="levels\location_1\pictures\token_fuse_board_opacity" clamp="1"/>

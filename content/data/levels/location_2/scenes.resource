@@ -2,7 +2,8 @@
 <!-- The scenes of the level. -->
 <resources>
   <!-- The garden hall: a vase, a shovel, a mound of soil with a gem under it and the door on; two torn pieces
-       of a photograph and a petition on the wall for the journal. -->
+       of a photograph and a petition on the wall for the journal; six garden things hidden in the clutter; the old
+       shop till on its stand, which opens its puzzle. -->
   <resource name="levels\location_2\location_2" type="scene">
     <models>
       <model name="b_room" order="0"/>
@@ -14,6 +15,13 @@
       <model name="i_photo_left" order="15"/>
       <model name="i_photo_right" order="16"/>
       <model name="i_petition" order="17"/>
+      <model name="i_snail" order="18"/>
+      <model name="i_glove" order="19"/>
+      <model name="i_seeds" order="20"/>
+      <model name="i_trowel" order="21"/>
+      <model name="i_ladybird" order="22"/>
+      <model name="i_can" order="23"/>
+      <model name="i_till" order="24"/>
     </models>
     <shaders>
       <shader name="b_room" diffuse="levels\location_2\pictures\hall" clamp="1"/>
@@ -25,6 +33,13 @@
       <shader name="i_photo_left" diffuse="levels\location_2\pictures\photo_left" opacity="levels\location_2\pictures\photo_left_opacity" clamp="1"/>
       <shader name="i_photo_right" diffuse="levels\location_2\pictures\photo_right" opacity="levels\location_2\pictures\photo_right_opacity" clamp="1"/>
       <shader name="i_petition" diffuse="levels\location_2\pictures\petition" opacity="levels\location_2\pictures\petition_opacity" clamp="1"/>
+      <shader name="i_snail" diffuse="levels\location_2\pictures\snail" opacity="levels\location_2\pictures\snail_opacity" clamp="1"/>
+      <shader name="i_glove" diffuse="levels\location_2\pictures\glove" opacity="levels\location_2\pictures\glove_opacity" clamp="1"/>
+      <shader name="i_seeds" diffuse="levels\location_2\pictures\seeds" opacity="levels\location_2\pictures\seeds_opacity" clamp="1"/>
+      <shader name="i_trowel" diffuse="levels\location_2\pictures\trowel" opacity="levels\location_2\pictures\trowel_opacity" clamp="1"/>
+      <shader name="i_ladybird" diffuse="levels\location_2\pictures\ladybird" opacity="levels\location_2\pictures\ladybird_opacity" clamp="1"/>
+      <shader name="i_till" diffuse="levels\location_2\pictures\till" opacity="levels\location_2\pictures\till_opacity" clamp="1"/>
+      <shader name="i_can" diffuse="levels\location_2\pictures\can" opacity="levels\location_2\pictures\can_opacity" clamp="1"/>
     </shaders>
   </resource>
 </resources>

@@ -16,6 +16,12 @@
       <model name="i_amulet" order="17"/>
       <model name="i_statue" order="18"/>
       <model name="f_lion" order="19"/>
+      <model name="i_spider" order="20"/>
+      <model name="i_thimble" order="21"/>
+      <model name="i_spyglass" order="22"/>
+      <model name="i_soldier" order="23"/>
+      <model name="i_watch" order="24"/>
+      <model name="i_teddy" order="25"/>
     </models>
     <shaders>
       <shader name="b_room" diffuse="levels\location_3\pictures\attic" clamp="1"/>
@@ -29,6 +35,12 @@
       <shader name="i_amulet" diffuse="gui\game_panel\pictures\amulet" opacity="gui\game_panel\pictures\amulet_opacity" clamp="1"/>
       <shader name="i_statue" diffuse="levels\location_3\pictures\statue" opacity="levels\location_3\pictures\statue_opacity" clamp="1"/>
       <shader name="f_lion" diffuse="levels\location_3\pictures\lion" opacity="levels\location_3\pictures\lion_opacity" clamp="1"/>
+      <shader name="i_spider" diffuse="levels\location_3\pictures\spider" opacity="levels\location_3\pictures\spider_opacity" clamp="1"/>
+      <shader name="i_thimble" diffuse="levels\location_3\pictures\thimble" opacity="levels\location_3\pictures\thimble_opacity" clamp="1"/>
+      <shader name="i_spyglass" diffuse="levels\location_3\pictures\spyglass" opacity="levels\location_3\pictures\spyglass_opacity" clamp="1"/>
+      <shader name="i_soldier" diffuse="levels\location_3\pictures\soldier" opacity="levels\location_3\pictures\soldier_opacity" clamp="1"/>
+      <shader name="i_watch" diffuse="levels\location_3\pictures\watch" opacity="levels\location_3\pictures\watch_opacity" clamp="1"/>
+      <shader name="i_teddy" diffuse="levels\location_3\pictures\teddy" opacity="levels\location_3\pictures\teddy_opacity" clamp="1"/>
     </shaders>
   </resource>
   <!-- The painting up close; its first model is its frame. A label in the frame holds the safe's number. -->

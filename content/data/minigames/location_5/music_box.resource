@@ -34,7 +34,7 @@
       <model name="result_3" order="28"/>
     </models>
     <shaders>
-      <shader name="box" diffuse="minigames\location_5\pictures\box" clamp="1"/>
+      <shader name="box" diffuse="minigames\location_5\pictures\box" opacity="minigames\location_5\pictures\box_opacity" clamp="1"/>
       <shader name="blue_shine" diffuse="minigames\location_5\pictures\shine_blue" opacity="minigames\location_5\pictures\shine_blue_opacity" sanim="SSAT_NET" swidth="2" sheight="1" sfcount="2" sspeed="0" clamp="1"/>
       <shader name="small_0" diffuse="minigames\location_5\pictures\small" opacity="minigames\location_5\pictures\small_opacity" clamp="1"/>
       <shader name="small_1" diffuse="minigames\location_5\pictures\small" opacity="minigames\location_5\pictures\small_opacity" clamp="1"/>

@@ -17,7 +17,7 @@
     </models>
     <shaders>
       <shader name="board" diffuse="gui\windows\pictures\board" clamp="1"/>
-      <shader name="return_btn_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
+      <shader name="return_btn_plate" diffuse="gui\windows\pictures\plate" sanim="SSAT_NET" swidth="1" sheight="4" sfcount="4" sspeed="0" clamp="1"/>
     </shaders>
     <form>
       <window name="board" model="board"/>

@@ -25,12 +25,12 @@
     <shaders>
       <shader name="background" diffuse="gui\windows\main_menu\pictures\backdrop" clamp="1"/>
       <shader name="eyes" diffuse="gui\windows\main_menu\pictures\eyes" opacity="gui\windows\main_menu\pictures\eyes_opacity" clamp="1"/>
-      <shader name="start_game_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
-      <shader name="profile_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
-      <shader name="options_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
-      <shader name="records_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
-      <shader name="help_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
-      <shader name="exit_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
+      <shader name="start_game_plate" diffuse="gui\windows\pictures\plate" sanim="SSAT_NET" swidth="1" sheight="4" sfcount="4" sspeed="0" clamp="1"/>
+      <shader name="profile_plate" diffuse="gui\windows\pictures\plate" sanim="SSAT_NET" swidth="1" sheight="4" sfcount="4" sspeed="0" clamp="1"/>
+      <shader name="options_plate" diffuse="gui\windows\pictures\plate" sanim="SSAT_NET" swidth="1" sheight="4" sfcount="4" sspeed="0" clamp="1"/>
+      <shader name="records_plate" diffuse="gui\windows\pictures\plate" sanim="SSAT_NET" swidth="1" sheight="4" sfcount="4" sspeed="0" clamp="1"/>
+      <shader name="help_plate" diffuse="gui\windows\pictures\plate" sanim="SSAT_NET" swidth="1" sheight="4" sfcount="4" sspeed="0" clamp="1"/>
+      <shader name="exit_plate" diffuse="gui\windows\pictures\plate" sanim="SSAT_NET" swidth="1" sheight="4" sfcount="4" sspeed="0" clamp="1"/>
     </shaders>
     <form>
       <window name="background" model="background"/>

@@ -13,7 +13,7 @@
     </models>
     <shaders>
       <shader name="panel" diffuse="gui\windows\pictures\panel" clamp="1"/>
-      <shader name="ok_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
+      <shader name="ok_plate" diffuse="gui\windows\pictures\plate" sanim="SSAT_NET" swidth="1" sheight="4" sfcount="4" sspeed="0" clamp="1"/>
     </shaders>
     <form>
       <window name="panel" model="panel"/>

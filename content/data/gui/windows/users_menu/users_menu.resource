@@ -31,10 +31,10 @@
       <shader name="frame_3_bar" diffuse="gui\windows\pictures\bar" clamp="1"/>
       <shader name="frame_4_bar" diffuse="gui\windows\pictures\bar" clamp="1"/>
       <shader name="frame_5_bar" diffuse="gui\windows\pictures\bar" clamp="1"/>
-      <shader name="new_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
-      <shader name="rename_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
-      <shader name="delete_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
-      <shader name="back_to_game_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
+      <shader name="new_plate" diffuse="gui\windows\pictures\plate" sanim="SSAT_NET" swidth="1" sheight="4" sfcount="4" sspeed="0" clamp="1"/>
+      <shader name="rename_plate" diffuse="gui\windows\pictures\plate" sanim="SSAT_NET" swidth="1" sheight="4" sfcount="4" sspeed="0" clamp="1"/>
+      <shader name="delete_plate" diffuse="gui\windows\pictures\plate" sanim="SSAT_NET" swidth="1" sheight="4" sfcount="4" sspeed="0" clamp="1"/>
+      <shader name="back_to_game_plate" diffuse="gui\windows\pictures\plate" sanim="SSAT_NET" swidth="1" sheight="4" sfcount="4" sspeed="0" clamp="1"/>
     </shaders>
     <form>
       <window name="board" model="board"/>

@@ -15,8 +15,8 @@
     </models>
     <shaders>
       <shader name="panel" diffuse="gui\windows\pictures\panel" clamp="1"/>
-      <shader name="yes_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
-      <shader name="no_plate" diffuse="gui\windows\pictures\plate" clamp="1"/>
+      <shader name="yes_plate" diffuse="gui\windows\pictures\plate" sanim="SSAT_NET" swidth="1" sheight="4" sfcount="4" sspeed="0" clamp="1"/>
+      <shader name="no_plate" diffuse="gui\windows\pictures\plate" sanim="SSAT_NET" swidth="1" sheight="4" sfcount="4" sspeed="0" clamp="1"/>
     </shaders>
     <form>
       <window name="panel" model="panel"/>

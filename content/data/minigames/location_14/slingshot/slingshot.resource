@@ -2,7 +2,7 @@
 <!-- The slingshot: three targets swing through the middle of the field at depth 300; the game places the
      fork, the rubber and the stone at the aim point and turns them with the mouse while the button is
      held. "push" draws the rubber and the stone back, "pull" flies the stone out to the targets' depth.
-     The disc in the corner turns all the time. A click is a shot, so only the skip leaves the game early. -->
+     The disc in the corner turns all the time. A click on the field is a shot; a click outside it leaves the game. -->
 <resources>
   <resource name="minigames\location_14\slingshot\slingshot" type="form">
     <models>
