@@ -209,9 +209,8 @@ bool ReadMesh(MlfReader& in, MlfContent& c) {
         return Refuse("vertex count past the end of the file");
     const uint32_t usage = c.flags & MODEL_BUFFER_USAGE;
     c.index_buffer.Reset(new IndexBufferHolder(c.index_count, usage));
-    c.index_buffer->m_buffer->Resize(c.index_count);
-    uint32_t locked = c.index_count;
-    auto* indices = static_cast<uint16_t*>(c.index_buffer->Lock(locked));
+    // Every index is written below, straight into the buffer.
+    auto* indices = static_cast<uint16_t*>(c.index_buffer->m_buffer->Overwrite(c.index_count));
     const uint8_t* bytes = in.Take(2 * c.index_count);
     // Decoded first, checked after: the largest index must name a vertex.
     uint16_t largest = 0;
@@ -223,7 +222,7 @@ bool ReadMesh(MlfReader& in, MlfContent& c) {
                 indices[i] = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
         largest = LargestIndex(indices, c.index_count);
     }
-    c.index_buffer->Unlock();
+    c.index_buffer->m_buffer->Unlock();
     if (c.index_count > 0 && largest >= c.vertex_count)
         return Refuse("index past the vertex count");
     return true;
@@ -233,9 +232,11 @@ bool ReadStaticVertices(MlfReader& in, MlfContent& c, Vertex* vertices) {
     if (!in.Fits(c.vertex_count, MLF_VERTEX_SIZE))
         return Refuse("vertex count past the end of the file");
     const uint8_t* bytes = in.Take(c.vertex_count * MLF_VERTEX_SIZE);
-    for (uint32_t i = 0; bytes && i < c.vertex_count; ++i) {
-        const MorphVertex v = DecodeVertex(bytes + size_t(i) * MLF_VERTEX_SIZE);
+    // Each vertex whole, once: the buffer was grown without being written.
+    for (uint32_t i = 0; i < c.vertex_count; ++i) {
+        const MorphVertex v = bytes ? DecodeVertex(bytes + size_t(i) * MLF_VERTEX_SIZE) : MorphVertex{};
         SetPositionNormal(vertices[i], v.position, v.normal);
+        vertices[i].diffuse = VERTEX_DEFAULT_COLOR;
         vertices[i].u = v.u;
         vertices[i].v = v.v;
     }
@@ -246,10 +247,13 @@ bool ReadMorphVertices(MlfReader& in, MlfContent& c) {
     if (!in.Fits(uint64_t{c.vertex_count} * c.frame_count, MLF_VERTEX_SIZE))
         return Refuse("morph vertices past the end of the file");
     c.morph->m_vertex_count = c.vertex_count;
-    c.morph->m_keys.resize(static_cast<size_t>(c.vertex_count) * c.frame_count);
-    const uint8_t* bytes = in.Take(static_cast<uint32_t>(c.morph->m_keys.size()) * MLF_VERTEX_SIZE);
-    for (size_t i = 0; bytes && i < c.morph->m_keys.size(); ++i)
-        c.morph->m_keys[i] = DecodeVertex(bytes + i * MLF_VERTEX_SIZE);
+    const size_t count = static_cast<size_t>(c.vertex_count) * c.frame_count;
+    const uint8_t* bytes = in.Take(static_cast<uint32_t>(count) * MLF_VERTEX_SIZE);
+    std::vector<MorphVertex>& keys = c.morph->m_keys;
+    keys.resize(count);
+    MorphVertex* key = keys.data();
+    for (size_t i = 0; bytes && i < count; ++i)
+        key[i] = DecodeVertex(bytes + i * MLF_VERTEX_SIZE);
     return true;
 }
 
@@ -300,7 +304,9 @@ bool ReadVertexData(MlfReader& in, MlfContent& c) {
     if (!has_mesh)
         return Refuse("vertex data without a mesh");
     VertexBuffer& buffer = *c.vertex_buffer->m_buffer;
-    auto* vertices = static_cast<Vertex*>(buffer.Lock(0, c.vertex_count));
+    // A static mesh writes every byte of its vertices; a skinned one only their texture coordinates.
+    auto* vertices = static_cast<Vertex*>((flags & MODEL_STATIC) ? buffer.Overwrite(c.vertex_count)
+                                                                 : buffer.Lock(0, c.vertex_count));
     const bool ok = (flags & MODEL_STATIC) ? ReadStaticVertices(in, c, vertices) : ReadSkinVertices(in, c, vertices);
     buffer.Unlock();
     return ok;
@@ -358,7 +364,8 @@ bool ReadBody(MlfReader& in, MlfContent& c) {
         if (!ReadMesh(in, c))
             return false;
         c.vertex_buffer.Reset(new VertexBufferHolder(c.vertex_count, c.flags & MODEL_BUFFER_USAGE));
-        c.vertex_buffer->m_buffer->Resize(c.vertex_count);
+        if (!(c.flags & MODEL_STATIC))
+            c.vertex_buffer->m_buffer->Resize(c.vertex_count);
     }
     if (!in.Ok())
         return Refuse("truncated mesh");
