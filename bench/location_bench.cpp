@@ -72,7 +72,7 @@ void StudyFrame(benchmark::State& state) {
     }
     static Bare* bare = nullptr;
     RunSampleFrames(
-        state, study->engine, bare, [&](bool present) { EngineFrame(study->engine, present); }, FRAMES);
+        state, study->engine, bare, [&](bool present) { EngineFrame(study->engine, present); }, FRAMES, true);
 }
 
 } // namespace
