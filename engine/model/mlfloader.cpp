@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -39,6 +40,22 @@ inline MorphVertex DecodeVertex(const uint8_t* at) {
     v.position = {DecodeF32(at + 20), DecodeF32(at + 24), DecodeF32(at + 28)};
     return v;
 }
+
+#if defined(__SSE2__)
+constexpr bool SHUFFLED_DECODE = std::endian::native == std::endian::little;
+static_assert(sizeof(MorphVertex) == 32 && offsetof(MorphVertex, normal) == 12 && offsetof(MorphVertex, u) == 24);
+static_assert(offsetof(Vertex, nx) == 12 && offsetof(Vertex, diffuse) == 24 && offsetof(Vertex, v) == 32);
+
+// The two halves of a record (u v nx ny, nz x y z) reordered as x y z nx and ny nz u v.
+inline void ShuffleRecord(const uint8_t* at, __m128& first, __m128& second) {
+    const __m128 a = _mm_loadu_ps(reinterpret_cast<const float*>(at));
+    const __m128 b = _mm_loadu_ps(reinterpret_cast<const float*>(at + 16));
+    first = _mm_shuffle_ps(b, _mm_shuffle_ps(b, a, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 1));
+    second = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 3, 3)), a, _MM_SHUFFLE(1, 0, 2, 0));
+}
+#else
+constexpr bool SHUFFLED_DECODE = false;
+#endif
 
 // The largest of count indices (0 for none); eight at a time where SSE2 is there.
 uint16_t LargestIndex(const uint16_t* indices, uint32_t count) {
@@ -233,6 +250,25 @@ bool ReadStaticVertices(MlfReader& in, MlfContent& c, Vertex* vertices) {
         return Refuse("vertex count past the end of the file");
     const uint8_t* bytes = in.Take(c.vertex_count * MLF_VERTEX_SIZE);
     // Each vertex whole, once: the buffer was grown without being written.
+#if defined(__SSE2__)
+    if (SHUFFLED_DECODE && bytes) {
+        float colour;
+        std::memcpy(&colour, &VERTEX_DEFAULT_COLOR, 4);
+        const __m128 colours = _mm_set1_ps(colour);
+        for (uint32_t i = 0; i < c.vertex_count; ++i) {
+            const uint8_t* at = bytes + size_t(i) * MLF_VERTEX_SIZE;
+            __m128 first, second;
+            ShuffleRecord(at, first, second);
+            // ny nz u v -> ny nz colour u, then v.
+            const __m128 tail = _mm_shuffle_ps(colours, second, _MM_SHUFFLE(2, 2, 0, 0));
+            float* out = &vertices[i].x;
+            _mm_storeu_ps(out, first);
+            _mm_storeu_ps(out + 4, _mm_shuffle_ps(second, tail, _MM_SHUFFLE(2, 0, 1, 0)));
+            _mm_store_ss(out + 8, _mm_shuffle_ps(second, second, _MM_SHUFFLE(3, 3, 3, 3)));
+        }
+        return true;
+    }
+#endif
     for (uint32_t i = 0; i < c.vertex_count; ++i) {
         const MorphVertex v = bytes ? DecodeVertex(bytes + size_t(i) * MLF_VERTEX_SIZE) : MorphVertex{};
         SetPositionNormal(vertices[i], v.position, v.normal);
@@ -252,6 +288,18 @@ bool ReadMorphVertices(MlfReader& in, MlfContent& c) {
     std::vector<MorphVertex>& keys = c.morph->m_keys;
     keys.resize(count);
     MorphVertex* key = keys.data();
+#if defined(__SSE2__)
+    if (SHUFFLED_DECODE && bytes) {
+        for (size_t i = 0; i < count; ++i) {
+            __m128 first, second;
+            ShuffleRecord(bytes + i * MLF_VERTEX_SIZE, first, second);
+            float* out = &key[i].position.x;
+            _mm_storeu_ps(out, first);
+            _mm_storeu_ps(out + 4, second);
+        }
+        return true;
+    }
+#endif
     for (size_t i = 0; bytes && i < count; ++i)
         key[i] = DecodeVertex(bytes + i * MLF_VERTEX_SIZE);
     return true;
