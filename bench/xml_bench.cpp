@@ -157,18 +157,20 @@ double Median(std::vector<double> values) {
 }
 
 // Runs ours and the baseline in alternating turns (which goes first alternates too) and reports the
-// median time of each side and the median of the per-turn ratios ours / baseline.
-template <typename Ours, typename Baseline> void Alternate(benchmark::State& state, Ours&& ours, Baseline&& baseline) {
+// median time of each side and the median of the per-turn ratios ours / baseline. Each side gives the
+// seconds its turn took.
+template <typename Ours, typename Baseline>
+void AlternateTimed(benchmark::State& state, Ours&& ours, Baseline&& baseline) {
     std::vector<double> ours_times, baseline_times, ratios;
     bool ours_first = true;
     for (auto _ : state) {
         double ours_time = 0, baseline_time = 0;
         if (ours_first) {
-            ours_time = Seconds(ours);
-            baseline_time = Seconds(baseline);
+            ours_time = ours();
+            baseline_time = baseline();
         } else {
-            baseline_time = Seconds(baseline);
-            ours_time = Seconds(ours);
+            baseline_time = baseline();
+            ours_time = ours();
         }
         ours_first = !ours_first;
         state.SetIterationTime(ours_time + baseline_time);
@@ -179,6 +181,12 @@ template <typename Ours, typename Baseline> void Alternate(benchmark::State& sta
     state.counters["ours_us"] = Median(ours_times) * 1e6;
     state.counters["pugi_us"] = Median(baseline_times) * 1e6;
     state.counters["ratio"] = Median(ratios);
+}
+
+// AlternateTimed of two pieces of work timed here.
+template <typename Ours, typename Baseline> void Alternate(benchmark::State& state, Ours&& ours, Baseline&& baseline) {
+    AlternateTimed(
+        state, [&] { return Seconds(ours); }, [&] { return Seconds(baseline); });
 }
 
 void BM_Parse(benchmark::State& state) {
@@ -242,26 +250,8 @@ double FreshParse(int shape, bool ours) {
 // Each turn parses once in a new process with each side, which goes first alternating.
 void BM_ParseFresh(benchmark::State& state) {
     const int shape = int(state.range(0));
-    std::vector<double> ours_times, baseline_times, ratios;
-    bool ours_first = true;
-    for (auto _ : state) {
-        double ours_time = 0, baseline_time = 0;
-        if (ours_first) {
-            ours_time = FreshParse(shape, true);
-            baseline_time = FreshParse(shape, false);
-        } else {
-            baseline_time = FreshParse(shape, false);
-            ours_time = FreshParse(shape, true);
-        }
-        ours_first = !ours_first;
-        state.SetIterationTime(ours_time + baseline_time);
-        ours_times.push_back(ours_time);
-        baseline_times.push_back(baseline_time);
-        ratios.push_back(ours_time / baseline_time);
-    }
-    state.counters["ours_us"] = Median(ours_times) * 1e6;
-    state.counters["pugi_us"] = Median(baseline_times) * 1e6;
-    state.counters["ratio"] = Median(ratios);
+    AlternateTimed(
+        state, [&] { return FreshParse(shape, true); }, [&] { return FreshParse(shape, false); });
     Label(state);
 }
 
