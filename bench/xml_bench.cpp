@@ -208,31 +208,34 @@ void BM_Parse(benchmark::State& state) {
     Label(state);
 }
 
+// The documents' files, removed when the program ends.
+struct DocumentFiles {
+    std::string paths[5];
+    ~DocumentFiles() {
+        for (const std::string& path : paths)
+            if (!path.empty())
+                std::remove(path.c_str());
+    }
+};
+
 // The document's bytes in a file of its own, for the fresh children.
 const std::string& DocumentFile(int shape) {
-    static std::string paths[5];
-    if (paths[shape].empty()) {
-        char path[] = "/tmp/xml_bench_XXXXXX";
-        const int file = mkstemp(path);
+    static DocumentFiles files;
+    std::string& path = files.paths[shape];
+    if (path.empty()) {
+        char name[] = "/tmp/xml_bench_XXXXXX";
+        const int file = mkstemp(name);
         const std::string& text = Document(shape);
         if (file < 0 || write(file, text.data(), text.size()) != ssize_t(text.size()))
             std::abort();
         close(file);
-        paths[shape] = path;
+        path = name;
     }
-    return paths[shape];
+    return path;
 }
-
-struct RemoveFiles {
-    ~RemoveFiles() {
-        for (int shape = 0; shape < 5; ++shape)
-            std::remove(DocumentFile(shape).c_str());
-    }
-};
 
 // One parse in a new process; the seconds it took.
 double FreshParse(int shape, bool ours) {
-    static RemoveFiles cleanup;
     static const std::string program = [] {
         char path[4096] = {};
         return readlink("/proc/self/exe", path, sizeof path - 1) > 0 ? std::string(path) : std::string();
