@@ -2,9 +2,12 @@
 // window tree's update and placement, the render queue and the render system (clear, a draw per object,
 // present), beside a bare SDL + OpenGL loop drawing the same quads with the same states in its own window
 // and context (bench_sample.h); the two pictures are compared once before the run.
-// The study is shown as a level starts it (the overlays, the light and the note hidden). Runs headless
+// The study is shown as a level starts it (the overlays, the light and the note hidden), with the game
+// panel's form over it. Runs headless
 // through SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise (x11 under Xvfb).
 #include "bench_sample.h"
+#include "gui/include/guiformresource.h"
+#include "gui/include/guiformwindow.h"
 #include "gui/include/guiwindow.h"
 #include "gui/include/guiwindowmanager.h"
 #include "gui/include/sceneresource.h"
@@ -19,6 +22,7 @@ namespace {
 using namespace bench_sample;
 
 constexpr const char* LOCATION = "levels\\location_1\\location_1";
+constexpr const char* PANEL = "gui\\game_panel\\game_panel";
 constexpr int FRAMES = 5; // frames of one side in a turn
 
 const bool g_environment = [] {
@@ -50,6 +54,16 @@ Study* TheStudy() {
             const bool overlay = model.size() > 2 && model.compare(model.size() - 2, 2, "_a") == 0;
             s->scene->m_instances[i]->SetVisible(!overlay && model != "f_light" && model != "i_note");
         }
+        // The game panel over the study, as the real screen shows it.
+        auto* panel = new GUIFormWindow("game_panel_form", GUIWindowManager::Instance()->GetWindow("user"));
+        if (cGUIFormResource* form = cResourceManager::Instance()->GetForm(PANEL)) {
+            panel->AttachForm(form);
+            panel->SetVisible(true);
+            ReleaseResourceRef(form);
+        } else {
+            std::fprintf(stderr, "the sample data is not built: %s\n", PANEL);
+            return nullptr;
+        }
         return s;
     }();
     if (study)
@@ -72,7 +86,7 @@ void StudyFrame(benchmark::State& state) {
     }
     static Bare* bare = nullptr;
     RunSampleFrames(
-        state, study->engine, bare, [&](bool present) { EngineFrame(study->engine, present); }, FRAMES);
+        state, study->engine, bare, [&](bool present) { EngineFrame(study->engine, present); }, FRAMES, true);
 }
 
 } // namespace

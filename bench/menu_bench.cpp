@@ -106,10 +106,6 @@ void MainMenuFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(MainMenuFrame)
-    ->ArgName("finished")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(3.0);
+// Frames wait for their pixels: under the offscreen driver a swap neither shows nor bounds a frame, and a
+// frame that ends with its submission measures that alone.
+BENCHMARK(MainMenuFrame)->ArgName("finished")->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);

@@ -13,6 +13,8 @@
 #include "engine/core/serialize.h"
 #include "engine/core/zlibarchiver.h"
 
+#include "bench_pair.h"
+
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <memory>
@@ -107,17 +109,15 @@ Fixture& Groups() {
     return fixture;
 }
 
-void ReadGroup(benchmark::State& state, cResourceGroup* group) {
-    cMemoryStream bytes;
+// Every entry of the group read once; the bytes read.
+uint64_t ReadGroup(cResourceGroup* group, cMemoryStream& bytes) {
     uint64_t total = 0;
-    for (auto _ : state) {
-        for (cResource* resource : group->GetResources()) {
-            bytes.SetSize(0);
-            resource->m_source.ReadAll(bytes);
-            total += bytes.GetSize();
-        }
+    for (cResource* resource : group->GetResources()) {
+        bytes.SetSize(0);
+        resource->m_source.ReadAll(bytes);
+        total += bytes.GetSize();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(total));
+    return total;
 }
 
 std::string SystemPath(const std::string& program_path) {
@@ -128,68 +128,85 @@ std::string SystemPath(const std::string& program_path) {
     return text;
 }
 
-void BM_FolderGroup(benchmark::State& state) {
-    ReadGroup(state, Groups().folder);
-}
-
-// The same files with open, fstat, read and close into a fresh buffer each.
-void BM_OpenReadClose(benchmark::State& state) {
-    std::vector<std::string> paths;
-    for (cResource* resource : Groups().folder->GetResources())
-        paths.push_back(SystemPath(resource->m_source.m_path));
+// The baseline of the folder group: the same files with open, fstat, read and close into a fresh buffer
+// each.
+uint64_t OpenReadClose(const std::vector<std::string>& paths) {
     uint64_t total = 0;
-    for (auto _ : state) {
-        for (const std::string& path : paths) {
-            const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            struct stat info;
-            fstat(fd, &info);
-            std::unique_ptr<char[]> bytes(new char[info.st_size]);
-            total += read(fd, bytes.get(), info.st_size);
-            benchmark::DoNotOptimize(bytes.get());
-            close(fd);
-        }
+    for (const std::string& path : paths) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info;
+        fstat(fd, &info);
+        std::unique_ptr<char[]> bytes(new char[info.st_size]);
+        total += read(fd, bytes.get(), info.st_size);
+        benchmark::DoNotOptimize(bytes.get());
+        close(fd);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(total));
+    return total;
 }
 
-void BM_ZlibEntries(benchmark::State& state) {
-    ReadGroup(state, Groups().packed);
+// The baseline of a pack's entries: the same blocks with one pread each and, when packed, uncompress into
+// a fresh buffer.
+uint64_t PreadBlocks(int fd, const std::vector<std::pair<uint32_t, uint32_t>>& blocks, bool packed) {
+    uint64_t total = 0;
+    for (const auto& [offset, size] : blocks) {
+        std::unique_ptr<Bytef[]> stored(new Bytef[size]);
+        pread(fd, stored.get(), size, offset);
+        if (!packed) {
+            total += size;
+            benchmark::DoNotOptimize(stored.get());
+            continue;
+        }
+        const uint32_t declared = DecodeU32(stored.get());
+        std::unique_ptr<Bytef[]> bytes(new Bytef[declared]);
+        uLongf length = declared;
+        uncompress(bytes.get(), &length, stored.get() + 4, size - 4);
+        total += length;
+        benchmark::DoNotOptimize(bytes.get());
+    }
+    return total;
 }
 
-// The same blocks with one pread each and uncompress into a fresh buffer.
-void BM_PreadUncompress(benchmark::State& state) {
-    const int fd = open(SystemPath(Groups().root.string() + "/packed").c_str(), O_RDONLY | O_CLOEXEC);
+// The blocks of a pack group's entries in the pack's file.
+std::vector<std::pair<uint32_t, uint32_t>> Blocks(cResourceGroup* group) {
     std::vector<std::pair<uint32_t, uint32_t>> blocks;
-    for (cResource* resource : Groups().packed->GetResources()) {
+    for (cResource* resource : group->GetResources()) {
         auto* entry = static_cast<cPackEntryStream*>(resource->m_source.m_stream.Get());
         blocks.emplace_back(entry->GetOffset(), entry->GetSize());
     }
-    uint64_t total = 0;
-    for (auto _ : state) {
-        for (const auto& [offset, size] : blocks) {
-            std::unique_ptr<Bytef[]> packed(new Bytef[size]);
-            pread(fd, packed.get(), size, offset);
-            const uint32_t declared = DecodeU32(packed.get());
-            std::unique_ptr<Bytef[]> bytes(new Bytef[declared]);
-            uLongf length = declared;
-            uncompress(bytes.get(), &length, packed.get() + 4, size - 4);
-            total += length;
-            benchmark::DoNotOptimize(bytes.get());
-        }
+    return blocks;
+}
+
+// Argument 0: the folder group against open/read/close; 1: the zlib pack against pread and uncompress;
+// 2: the stored pack against pread. In turns.
+void BM_ReadEntries(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    cResourceGroup* group = kind == 0 ? Groups().folder : kind == 1 ? Groups().packed : Groups().raw;
+    std::vector<std::string> paths;
+    std::vector<std::pair<uint32_t, uint32_t>> blocks;
+    int fd = -1;
+    if (kind == 0) {
+        for (cResource* resource : group->GetResources())
+            paths.push_back(SystemPath(resource->m_source.m_path));
+    } else {
+        fd = open(SystemPath(Groups().root.string() + (kind == 1 ? "/packed" : "/raw")).c_str(), O_RDONLY | O_CLOEXEC);
+        blocks = Blocks(group);
     }
-    close(fd);
-    state.SetBytesProcessed(static_cast<int64_t>(total));
+    cMemoryStream bytes;
+    uint64_t total = 0, theirs = 0;
+    RunPaired(
+        state, [&] { total = ReadGroup(group, bytes); },
+        [&] { theirs = kind == 0 ? OpenReadClose(paths) : PreadBlocks(fd, blocks, kind == 1); });
+    if (fd >= 0)
+        close(fd);
+    if (total != theirs)
+        state.SkipWithError("the two sides read different bytes");
+    state.SetBytesProcessed(static_cast<int64_t>(total) * state.iterations());
+    static const char* const labels[] = {"folder against open/read/close", "zlib pack against pread + uncompress",
+                                         "stored pack against pread"};
+    state.SetLabel(labels[kind]);
 }
 
-void BM_RawEntries(benchmark::State& state) {
-    ReadGroup(state, Groups().raw);
-}
-
-BENCHMARK(BM_FolderGroup)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenReadClose)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZlibEntries)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PreadUncompress)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawEntries)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadEntries)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Packs of n small entries, written once.
 const std::string& IndexPack(int entries) {
@@ -211,20 +228,11 @@ const std::string& IndexPack(int entries) {
     return path;
 }
 
-void BM_PackIndex(benchmark::State& state) {
-    const std::string& path = IndexPack(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        cFileStream stream(path, 3, 2, 2);
-        cPackIndex index;
-        benchmark::DoNotOptimize(ReadPackIndex(stream, path, index));
-    }
-}
-
-// One pread of the index (header and table), the header unpacked and its strings and entries taken apart.
-void BM_PreadIndex(benchmark::State& state) {
-    const std::string path = SystemPath(IndexPack(static_cast<int>(state.range(0))));
+// The baseline: one pread of the index (header and table), the header unpacked and its strings and entries
+// taken apart.
+void PreadIndex(const std::string& path) {
     const auto u32 = DecodeU32;
-    for (auto _ : state) {
+    {
         const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
         std::vector<uint8_t> start(64 * 1024);
         start.resize(pread(fd, start.data(), start.size(), 0));
@@ -262,7 +270,20 @@ void BM_PreadIndex(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_PackIndex)->Arg(400)->Arg(4000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PreadIndex)->Arg(400)->Arg(4000)->Unit(benchmark::kMicrosecond);
+// Opening a pack's index against the bare pread, in turns.
+void BM_PackIndex(benchmark::State& state) {
+    const std::string& path = IndexPack(static_cast<int>(state.range(0)));
+    const std::string system_path = SystemPath(path);
+    RunPaired(
+        state,
+        [&] {
+            cFileStream stream(path, 3, 2, 2);
+            cPackIndex index;
+            benchmark::DoNotOptimize(ReadPackIndex(stream, path, index));
+        },
+        [&] { PreadIndex(system_path); });
+}
+
+BENCHMARK(BM_PackIndex)->Arg(400)->Arg(4000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

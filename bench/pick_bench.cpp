@@ -1,6 +1,8 @@
 // Ray picking of a model instance against a bare loop over the same triangles (Moller-Trumbore in
 // model space, nearest hit), on a grid mesh, in turns. Both sides test the ray against the model's box
-// first, so a miss costs each side its box test.
+// first, so a miss costs each side its box test, and both bring the ray into model space through the
+// inverse of the instance's world matrix.
+#include "engine/core/matrix4.h"
 #include "engine/model/model.h"
 #include "engine/model/modelinstance.h"
 
@@ -104,6 +106,7 @@ void BM_Pick(benchmark::State& state) {
     const uint32_t triangles = grid->m_index_count / 3;
     cVector3 d = ray.vector;
     d.Normalize();
+    const cMatrix4 world = instance.m_world;
     // Both sides find the same hit at the same distance.
     float ours_distance = 0.0f, bare_distance = 100000.0f;
     const bool ours_hit = instance.Pick(ray, &ours_distance);
@@ -122,8 +125,16 @@ void BM_Pick(benchmark::State& state) {
         },
         [&] {
             float best = 100000.0f;
-            benchmark::DoNotOptimize(BareBoxTest(grid->m_bounds, ray.origin, ray.vector) &&
-                                     BarePick(v, indices, triangles, ray.origin, d, best));
+            bool hit = false;
+            if (BareBoxTest(grid->m_bounds, ray.origin, ray.vector)) {
+                cMatrix4 inverse = world;
+                cMatrix4::Invert(inverse);
+                const cVector3 origin = cMatrix4::TransformPoint(ray.origin, inverse);
+                cVector3 direction = cMatrix4::TransformPoint(ray.origin + ray.vector, inverse) - origin;
+                direction.Normalize();
+                hit = BarePick(v, indices, triangles, origin, direction, best);
+            }
+            benchmark::DoNotOptimize(hit);
             benchmark::DoNotOptimize(best);
         },
         state.range(1) ? 20 : 2000);

@@ -7,6 +7,8 @@
 #include "platform/audio/dsound.h"
 #include "platform/audio/dsound_script.h"
 
+#include "bench_pair.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -63,26 +65,25 @@ const cBenchFolder& OggFiles() {
     return folder;
 }
 
-void BM_OggDecoderOpen(benchmark::State& state) {
-    const std::string path = OggFiles().Program("tone" + std::to_string(state.range(0)) + ".ogg");
-    for (auto _ : state) {
-        std::unique_ptr<cSoundDecoder> decoder(cOggDecoder::TryCreate(new cFileStream(path, 3, 2, 2)));
-        benchmark::DoNotOptimize(decoder->GetFormat());
-    }
+// Opening an Ogg sound through the decoder's probe against ov_open of the same file, in turns.
+void BM_OggOpen(benchmark::State& state) {
+    const std::string name = "tone" + std::to_string(state.range(0)) + ".ogg";
+    const std::string program_path = OggFiles().Program(name);
+    const std::string path = OggFiles().System(name).string();
+    RunPaired(
+        state,
+        [&] {
+            std::unique_ptr<cSoundDecoder> decoder(cOggDecoder::TryCreate(new cFileStream(program_path, 3, 2, 2)));
+            benchmark::DoNotOptimize(decoder->GetFormat());
+        },
+        [&] {
+            std::FILE* file = std::fopen(path.c_str(), "rb");
+            OggVorbis_File vorbis;
+            ov_open(file, &vorbis, nullptr, 0);
+            benchmark::DoNotOptimize(ov_info(&vorbis, -1));
+            ov_clear(&vorbis); // closes the file
+        });
 }
-
-void BM_OvOpen(benchmark::State& state) {
-    const std::string path = OggFiles().System("tone" + std::to_string(state.range(0)) + ".ogg").string();
-    for (auto _ : state) {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        OggVorbis_File vorbis;
-        ov_open(file, &vorbis, nullptr, 0);
-        benchmark::DoNotOptimize(ov_info(&vorbis, -1));
-        ov_clear(&vorbis); // closes the file
-    }
-}
-
-BENCHMARK(BM_OggDecoderOpen)->Arg(1)->Arg(30)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OvOpen)->Arg(1)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OggOpen)->Arg(1)->Arg(30)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

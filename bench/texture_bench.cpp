@@ -13,6 +13,8 @@
 #include "platform/video/d3d7_recording.h"
 #include "tests/engine/texture/jpeg_fixture.h"
 
+#include "bench_pair.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -67,72 +69,58 @@ void Fill(cMemoryStream& stream, const std::vector<uint8_t>& bytes) {
     stream.Seek(0, SEEK_ORIGIN_BEGIN);
 }
 
-void BM_JpegThroughCodecs(benchmark::State& state) {
-    Registry();
-    cMemoryStream stream;
-    Fill(stream, JpegBytes());
-    for (auto _ : state) {
-        stream.Seek(0, SEEK_ORIGIN_BEGIN);
-        Image image(stream);
-        benchmark::DoNotOptimize(image.m_pixels.data());
+// The baseline: the library's decode loop alone, from memory.
+void JpegLibraryAlone(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& pixels) {
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    jpeg_start_decompress(&cinfo);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = pixels.data() + static_cast<size_t>(cinfo.output_scanline) * SIDE * 3;
+        jpeg_read_scanlines(&cinfo, &row, 1);
     }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    benchmark::DoNotOptimize(pixels.data());
 }
-BENCHMARK(BM_JpegThroughCodecs)->Unit(benchmark::kMillisecond);
 
-// Baseline: the library's decode loop alone, from memory.
-void BM_JpegLibraryAlone(benchmark::State& state) {
-    const std::vector<uint8_t>& bytes = JpegBytes();
-    std::vector<uint8_t> pixels(static_cast<size_t>(SIDE) * SIDE * 3);
-    for (auto _ : state) {
-        jpeg_decompress_struct cinfo{};
-        jpeg_error_mgr errors{};
-        cinfo.err = jpeg_std_error(&errors);
-        jpeg_create_decompress(&cinfo);
-        jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
-        jpeg_read_header(&cinfo, TRUE);
-        jpeg_start_decompress(&cinfo);
-        while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW row = pixels.data() + static_cast<size_t>(cinfo.output_scanline) * SIDE * 3;
-            jpeg_read_scanlines(&cinfo, &row, 1);
+// The baseline: the pixel bytes copied out with blue and red swapped and the rows reversed.
+void TgaPlainSwap(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& pixels) {
+    const uint8_t* in = bytes.data() + 18;
+    for (uint32_t y = 0; y < SIDE; ++y) {
+        uint8_t* out = pixels.data() + static_cast<size_t>(SIDE - 1 - y) * SIDE * 4;
+        for (uint32_t x = 0; x < SIDE; ++x, in += 4, out += 4) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+            out[3] = in[3];
         }
-        jpeg_finish_decompress(&cinfo);
-        jpeg_destroy_decompress(&cinfo);
-        benchmark::DoNotOptimize(pixels.data());
     }
+    benchmark::DoNotOptimize(pixels.data());
 }
-BENCHMARK(BM_JpegLibraryAlone)->Unit(benchmark::kMillisecond);
 
-void BM_TgaThroughCodecs(benchmark::State& state) {
+// Decoding through the codecs against the bare loop, in turns: argument 0 the JPEG, 1 the TGA.
+void BM_Decode(benchmark::State& state) {
     Registry();
+    const bool tga = state.range(0) != 0;
+    const std::vector<uint8_t>& bytes = tga ? TgaBytes() : JpegBytes();
     cMemoryStream stream;
-    Fill(stream, TgaBytes());
-    for (auto _ : state) {
-        stream.Seek(0, SEEK_ORIGIN_BEGIN);
-        Image image(stream);
-        benchmark::DoNotOptimize(image.m_pixels.data());
-    }
+    Fill(stream, bytes);
+    std::vector<uint8_t> pixels(static_cast<size_t>(SIDE) * SIDE * (tga ? 4 : 3));
+    RunPaired(
+        state,
+        [&] {
+            stream.Seek(0, SEEK_ORIGIN_BEGIN);
+            Image image(stream);
+            benchmark::DoNotOptimize(image.m_pixels.data());
+        },
+        [&] { tga ? TgaPlainSwap(bytes, pixels) : JpegLibraryAlone(bytes, pixels); });
+    state.SetLabel(tga ? "TGA against a plain swap" : "JPEG against the library alone");
 }
-BENCHMARK(BM_TgaThroughCodecs)->Unit(benchmark::kMillisecond);
-
-// Baseline: copying the pixel bytes out with blue and red swapped and the rows reversed.
-void BM_TgaPlainSwap(benchmark::State& state) {
-    const std::vector<uint8_t>& bytes = TgaBytes();
-    std::vector<uint8_t> pixels(static_cast<size_t>(SIDE) * SIDE * 4);
-    for (auto _ : state) {
-        const uint8_t* in = bytes.data() + 18;
-        for (uint32_t y = 0; y < SIDE; ++y) {
-            uint8_t* out = pixels.data() + static_cast<size_t>(SIDE - 1 - y) * SIDE * 4;
-            for (uint32_t x = 0; x < SIDE; ++x, in += 4, out += 4) {
-                out[0] = in[2];
-                out[1] = in[1];
-                out[2] = in[0];
-                out[3] = in[3];
-            }
-        }
-        benchmark::DoNotOptimize(pixels.data());
-    }
-}
-BENCHMARK(BM_TgaPlainSwap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decode)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 struct RecordingDevice {
     RecordingDevice() {
@@ -145,52 +133,53 @@ struct RecordingDevice {
     std::unique_ptr<RenderSystem_D3D7> system;
 };
 
+// The baseline: the same texels made by a plain loop: RGBA to BGRA for each level of a halving chain.
+void PlainConvertAndHalve(const std::vector<uint8_t>& picture) {
+    std::vector<uint8_t> level = picture;
+    uint32_t side = SIDE;
+    while (true) {
+        std::vector<uint8_t> texels(level.size());
+        for (size_t i = 0; i < level.size(); i += 4) {
+            texels[i] = level[i + 2];
+            texels[i + 1] = level[i + 1];
+            texels[i + 2] = level[i];
+            texels[i + 3] = level[i + 3];
+        }
+        benchmark::DoNotOptimize(texels.data());
+        if (side == 1)
+            break;
+        const uint32_t half = side / 2;
+        std::vector<uint8_t> next(static_cast<size_t>(half) * half * 4);
+        for (uint32_t y = 0; y < half; ++y)
+            for (uint32_t x = 0; x < half; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    const size_t a = (static_cast<size_t>(2 * y) * side + 2 * x) * 4 + c;
+                    const size_t b = a + static_cast<size_t>(side) * 4;
+                    next[(static_cast<size_t>(y) * half + x) * 4 + c] =
+                        static_cast<uint8_t>((level[a] + level[a + 4] + level[b] + level[b + 4] + 2) / 4);
+                }
+        level.swap(next);
+        side = half;
+    }
+}
+
+// Uploading a texture with its mip chain against the plain loop, in turns.
 void BM_TextureUploadWithMipChain(benchmark::State& state) {
     Registry();
     static RecordingDevice device;
     Image image;
     image.Allocate(SIDE, SIDE, 32);
     image.m_pixels = Picture(4);
-    for (auto _ : state) {
-        Texture2D_D3D7 texture("bench", true);
-        texture.CreateSurface(&image);
-        benchmark::DoNotOptimize(texture.m_pSurface);
-    }
+    const std::vector<uint8_t> picture = Picture(4);
+    RunPaired(
+        state,
+        [&] {
+            Texture2D_D3D7 texture("bench", true);
+            texture.CreateSurface(&image);
+            benchmark::DoNotOptimize(texture.m_pSurface);
+        },
+        [&] { PlainConvertAndHalve(picture); });
 }
-BENCHMARK(BM_TextureUploadWithMipChain)->Unit(benchmark::kMillisecond);
-
-// Baseline: the same texels made by a plain loop: RGBA to BGRA for each level of a halving chain.
-void BM_PlainConvertAndHalve(benchmark::State& state) {
-    std::vector<uint8_t> picture = Picture(4);
-    for (auto _ : state) {
-        std::vector<uint8_t> level = picture;
-        uint32_t side = SIDE;
-        while (true) {
-            std::vector<uint8_t> texels(level.size());
-            for (size_t i = 0; i < level.size(); i += 4) {
-                texels[i] = level[i + 2];
-                texels[i + 1] = level[i + 1];
-                texels[i + 2] = level[i];
-                texels[i + 3] = level[i + 3];
-            }
-            benchmark::DoNotOptimize(texels.data());
-            if (side == 1)
-                break;
-            const uint32_t half = side / 2;
-            std::vector<uint8_t> next(static_cast<size_t>(half) * half * 4);
-            for (uint32_t y = 0; y < half; ++y)
-                for (uint32_t x = 0; x < half; ++x)
-                    for (int c = 0; c < 4; ++c) {
-                        const size_t a = (static_cast<size_t>(2 * y) * side + 2 * x) * 4 + c;
-                        const size_t b = a + static_cast<size_t>(side) * 4;
-                        next[(static_cast<size_t>(y) * half + x) * 4 + c] =
-                            static_cast<uint8_t>((level[a] + level[a + 4] + level[b] + level[b + 4] + 2) / 4);
-                    }
-            level.swap(next);
-            side = half;
-        }
-    }
-}
-BENCHMARK(BM_PlainConvertAndHalve)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextureUploadWithMipChain)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -10,9 +10,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,14 +81,58 @@ const std::string& Document(int shape) {
     return documents[shape];
 }
 
-// Both sides run with the allocator in the state of a program that has freed a large block before (a
-// texture, a sound): glibc then keeps freed memory for reuse instead of returning it to the system after
-// every document, which would make either side's figure mostly page faults.
-const bool ALLOCATOR_WARMED = [] {
-    void* block = std::malloc(30 << 20);
-    benchmark::DoNotOptimize(block);
-    std::free(block);
-    return true;
+// The warm figures run with the allocator in the state of a program that has freed a large block before
+// (a texture, a sound): glibc then keeps freed memory for reuse. The fresh figures parse once in a new
+// process each, as a program meets its first documents: every page of the tree is new to it.
+void WarmAllocator() {
+    static const bool warmed = [] {
+        void* block = std::malloc(30 << 20);
+        benchmark::DoNotOptimize(block);
+        std::free(block);
+        return true;
+    }();
+    benchmark::DoNotOptimize(warmed);
+}
+
+// Parses the document once with one side, timing the parse and the freeing of the tree.
+double ParseOnce(const char* data, size_t size, bool ours) {
+    const auto start = std::chrono::steady_clock::now();
+    if (ours) {
+        cMemoryStream stream;
+        stream.Write(data, static_cast<uint32_t>(size));
+        stream.Seek(0, SEEK_ORIGIN_BEGIN);
+        const auto parse = std::chrono::steady_clock::now();
+        {
+            cXmlDocument document;
+            benchmark::DoNotOptimize(document.Parse(stream));
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - parse).count();
+    }
+    {
+        pugi::xml_document document;
+        benchmark::DoNotOptimize(document.load_buffer(data, size));
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// In a child started by BM_ParseFresh: parses the file named by QV_XML_FRESH ("ours|pugi path") once,
+// prints the seconds it took and ends the process before the benchmarks start.
+const bool FRESH_CHILD = [] {
+    const char* request = std::getenv("QV_XML_FRESH");
+    if (!request)
+        return false;
+    const bool ours = std::strncmp(request, "ours ", 5) == 0;
+    const int file = open(request + 5, O_RDONLY);
+    struct stat info {};
+    if (file < 0 || fstat(file, &info) != 0)
+        _exit(1);
+    const size_t size = static_cast<size_t>(info.st_size);
+    void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file, 0);
+    if (data == MAP_FAILED)
+        _exit(1);
+    std::printf("%.9f\n", ParseOnce(static_cast<const char*>(data), size, ours));
+    std::fflush(stdout);
+    _exit(0);
 }();
 
 void Label(benchmark::State& state) {
@@ -104,18 +157,20 @@ double Median(std::vector<double> values) {
 }
 
 // Runs ours and the baseline in alternating turns (which goes first alternates too) and reports the
-// median time of each side and the median of the per-turn ratios ours / baseline.
-template <typename Ours, typename Baseline> void Alternate(benchmark::State& state, Ours&& ours, Baseline&& baseline) {
+// median time of each side and the median of the per-turn ratios ours / baseline. Each side gives the
+// seconds its turn took.
+template <typename Ours, typename Baseline>
+void AlternateTimed(benchmark::State& state, Ours&& ours, Baseline&& baseline) {
     std::vector<double> ours_times, baseline_times, ratios;
     bool ours_first = true;
     for (auto _ : state) {
         double ours_time = 0, baseline_time = 0;
         if (ours_first) {
-            ours_time = Seconds(ours);
-            baseline_time = Seconds(baseline);
+            ours_time = ours();
+            baseline_time = baseline();
         } else {
-            baseline_time = Seconds(baseline);
-            ours_time = Seconds(ours);
+            baseline_time = baseline();
+            ours_time = ours();
         }
         ours_first = !ours_first;
         state.SetIterationTime(ours_time + baseline_time);
@@ -126,10 +181,16 @@ template <typename Ours, typename Baseline> void Alternate(benchmark::State& sta
     state.counters["ours_us"] = Median(ours_times) * 1e6;
     state.counters["pugi_us"] = Median(baseline_times) * 1e6;
     state.counters["ratio"] = Median(ratios);
-    Label(state);
+}
+
+// AlternateTimed of two pieces of work timed here.
+template <typename Ours, typename Baseline> void Alternate(benchmark::State& state, Ours&& ours, Baseline&& baseline) {
+    AlternateTimed(
+        state, [&] { return Seconds(ours); }, [&] { return Seconds(baseline); });
 }
 
 void BM_Parse(benchmark::State& state) {
+    WarmAllocator();
     const std::string& text = Document(int(state.range(0)));
     cMemoryStream stream;
     stream.Write(text.data(), static_cast<uint32_t>(text.size()));
@@ -144,6 +205,101 @@ void BM_Parse(benchmark::State& state) {
             pugi::xml_document document;
             benchmark::DoNotOptimize(document.load_buffer(text.data(), text.size()));
         });
+    Label(state);
+}
+
+// The documents' files, removed when the program ends.
+struct DocumentFiles {
+    std::string paths[5];
+    ~DocumentFiles() {
+        for (const std::string& path : paths)
+            if (!path.empty())
+                std::remove(path.c_str());
+    }
+};
+
+// The document's bytes in a file of its own, for the fresh children.
+const std::string& DocumentFile(int shape) {
+    static DocumentFiles files;
+    std::string& path = files.paths[shape];
+    if (path.empty()) {
+        char name[] = "/tmp/xml_bench_XXXXXX";
+        const int file = mkstemp(name);
+        const std::string& text = Document(shape);
+        if (file < 0 || write(file, text.data(), text.size()) != ssize_t(text.size()))
+            std::abort();
+        close(file);
+        path = name;
+    }
+    return path;
+}
+
+// One parse in a new process; the seconds it took.
+double FreshParse(int shape, bool ours) {
+    static const std::string program = [] {
+        char path[4096] = {};
+        return readlink("/proc/self/exe", path, sizeof path - 1) > 0 ? std::string(path) : std::string();
+    }();
+    const std::string command =
+        "QV_XML_FRESH='" + std::string(ours ? "ours " : "pugi ") + DocumentFile(shape) + "' '" + program + "'";
+    FILE* child = popen(command.c_str(), "r");
+    double seconds = 0;
+    if (!child || std::fscanf(child, "%lf", &seconds) != 1)
+        std::abort();
+    pclose(child);
+    return seconds;
+}
+
+// Each turn parses once in a new process with each side, which goes first alternating.
+void BM_ParseFresh(benchmark::State& state) {
+    const int shape = int(state.range(0));
+    AlternateTimed(
+        state, [&] { return FreshParse(shape, true); }, [&] { return FreshParse(shape, false); });
+    Label(state);
+}
+
+// The game's own documents: every .xml and .resource file of the sample game built beside the program.
+const std::vector<std::string>& GameDocuments() {
+    static const std::vector<std::string> documents = [] {
+        std::vector<std::string> texts;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(QV_BIN_DIR "/data")) {
+            const std::string extension = entry.path().extension().string();
+            if (!entry.is_regular_file() || (extension != ".xml" && extension != ".resource"))
+                continue;
+            std::ifstream file(entry.path(), std::ios::binary);
+            texts.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+        return texts;
+    }();
+    return documents;
+}
+
+// Every game document parsed and freed once a turn, as the program reads them from memory.
+void BM_ParseGame(benchmark::State& state) {
+    const std::vector<std::string>& texts = GameDocuments();
+    std::vector<cMemoryStream> streams(texts.size());
+    size_t bytes = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        streams[i].Write(texts[i].data(), static_cast<uint32_t>(texts[i].size()));
+        bytes += texts[i].size();
+    }
+    Alternate(
+        state,
+        [&] {
+            for (cMemoryStream& stream : streams) {
+                stream.Seek(0, SEEK_ORIGIN_BEGIN);
+                cXmlDocument document;
+                benchmark::DoNotOptimize(document.Parse(stream));
+            }
+        },
+        [&] {
+            for (const std::string& text : texts) {
+                pugi::xml_document document;
+                benchmark::DoNotOptimize(document.load_buffer(text.data(), text.size()));
+            }
+        });
+    state.SetLabel(std::to_string(texts.size()) + " game documents");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 
 struct StringWriter : pugi::xml_writer {
@@ -152,6 +308,7 @@ struct StringWriter : pugi::xml_writer {
 };
 
 void BM_Save(benchmark::State& state) {
+    WarmAllocator();
     const std::string& text = Document(int(state.range(0)));
     cMemoryStream source;
     source.Write(text.data(), static_cast<uint32_t>(text.size()));
@@ -167,12 +324,16 @@ void BM_Save(benchmark::State& state) {
         },
         [&] {
             StringWriter out;
-            baseline.save(out, "\t");
+            // Indented with tabs and without escapes, as ours writes.
+            baseline.save(out, "\t", pugi::format_indent | pugi::format_no_escapes);
             benchmark::DoNotOptimize(out.text.data());
         });
+    Label(state);
 }
 
 BENCHMARK(BM_Parse)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseFresh)->DenseRange(0, 4)->UseManualTime()->Iterations(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseGame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Save)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -2,10 +2,28 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
+
+// An allocator whose elements grown without a value are left unwritten, for buffers that the caller
+// fills whole right after growing them.
+template <class T> struct cNoFillAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = cNoFillAllocator<U>; };
+    cNoFillAllocator() = default;
+    template <class U> cNoFillAllocator(const cNoFillAllocator<U>&) {}
+    template <class U> void construct(U* at) { ::new (static_cast<void*>(at)) U; }
+    template <class U, class... Args> void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
+// Bytes of a device buffer.
+using cBufferBytes = std::vector<uint8_t, cNoFillAllocator<uint8_t>>;
 
 // Appends the pointer when the vector does not hold it yet; true when appended.
 template <class T> bool AddUniquePointer(std::vector<T*>& values, T* pointer) {

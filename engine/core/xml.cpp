@@ -100,7 +100,7 @@ XML_INLINE uint32_t DelimiterIn16(const char* data) {
 }
 
 // Byte-exact equality, inline for the short names of close tags.
-XML_INLINE bool SameBytes(std::string_view token, const std::string& name) {
+XML_INLINE bool SameBytes(std::string_view token, const cXmlText& name) {
     if (token.size() != name.size())
         return false;
     for (size_t i = 0; i < token.size(); ++i)
@@ -137,12 +137,13 @@ bool OnlyWhitespace(std::string_view token) {
     return true;
 }
 
-void AssignTrimmed(const char* begin, const char* end, std::string& out) {
+// The bytes of [begin, end) without bytes 0 to 32 at either end.
+XML_INLINE std::string_view Trimmed(const char* begin, const char* end) {
     while (begin < end && static_cast<unsigned char>(*begin) <= 32)
         ++begin;
     while (end > begin && static_cast<unsigned char>(end[-1]) <= 32)
         --end;
-    out.assign(begin, end);
+    return std::string_view(begin, size_t(end - begin));
 }
 
 XML_INLINE bool AtEnd(const cXmlCursor& c) {
@@ -217,9 +218,9 @@ XML_INLINE bool ReadTokenAt(cXmlCursor& c, std::string& storage) {
 
 // Reads a value in double or single quotes. False when something other than a quote stands where the
 // value should begin; the input ending there is not an error (the value is then empty).
-XML_INLINE bool ReadQuotedAt(cXmlCursor& c, std::string& value) {
+XML_INLINE bool ReadQuotedAt(cXmlCursor& c, std::string_view& value) {
     SkipAt(c);
-    value.clear();
+    value = std::string_view();
     const char quote = c.current;
     if (quote != '"' && quote != '\'') {
         c.current = 0;
@@ -229,32 +230,29 @@ XML_INLINE bool ReadQuotedAt(cXmlCursor& c, std::string& value) {
     }
     const void* end_quote = Find(c.data, c.position, c.size, quote);
     const uint32_t end = end_quote ? static_cast<uint32_t>(static_cast<const char*>(end_quote) - c.data) : c.size;
-    value.assign(c.data + c.position, c.data + end);
+    value = std::string_view(c.data + c.position, end - c.position);
     c.position = end_quote ? end + 1 : c.size;
     c.current = 0;
     return true;
 }
 
-// Reads text up to the next '<', trimmed.
-XML_INLINE void ReadTextAt(cXmlCursor& c, std::string& text) {
+// Reads text up to the next '<', trimmed: a piece of the input, or of storage.
+XML_INLINE std::string_view ReadTextAt(cXmlCursor& c, std::string& storage) {
     SkipAt(c);
-    if (c.current == '<') {
-        text.clear();
-        return;
-    }
+    if (c.current == '<')
+        return std::string_view();
     // As for tokens, the byte that arrives with the end of the input is not taken.
     uint32_t end = c.position;
     if (c.position < c.size) {
         const void* open = Find(c.data, c.position, c.size - 1, '<');
         end = open ? static_cast<uint32_t>(static_cast<const char*>(open) - c.data) : c.size - 1;
     }
-    std::string raw;
-    const std::string_view span = TakeSpan(c, end, raw);
-    AssignTrimmed(span.data(), span.data() + span.size(), text);
+    const std::string_view span = TakeSpan(c, end, storage);
     if (c.position < c.size) {
         c.current = c.data[end];
         c.position = end + 1;
     }
+    return Trimmed(span.data(), span.data() + span.size());
 }
 
 } // namespace
@@ -332,21 +330,17 @@ bool Xml::ReadToken() {
 }
 
 std::string Xml::ReadQuoted() {
-    std::string value;
+    std::string_view value;
     ReadQuotedAt(m_cursor, value);
-    return value;
+    return std::string(value);
 }
 
 std::string Xml::ReadText() {
-    std::string text;
-    ReadTextAt(m_cursor, text);
-    return text;
+    return std::string(ReadTextAt(m_cursor, m_storage));
 }
 
 std::string Xml::Trim(const std::string& text) {
-    std::string result;
-    AssignTrimmed(text.data(), text.data() + text.size(), result);
-    return result;
+    return std::string(Trimmed(text.data(), text.data() + text.size()));
 }
 
 cXmlNode* Xml::Parse() {
@@ -355,10 +349,18 @@ cXmlNode* Xml::Parse() {
 }
 
 bool Xml::Parse(cXmlNode& root) {
-    const cXmlNodeArenaScope arena;
-    cXmlNodeArena& nodes = *CurrentXmlNodeArena();
+    // The tree root stands in changes: its arena, if any, no longer holds a parse's tree alone.
+    TouchXmlNode(&root);
+    // The nodes go into one arena that keeps a copy of the input: their names and values are views of it,
+    // each ended by a NUL written over the byte after it once the tag is read, or copied when that byte
+    // is a line end (lines are counted for messages).
+    auto* const arena = new cXmlNodeArena();
+    cXmlNodeArena& nodes = *arena;
     cXmlNode* const result = &root;
     cXmlCursor c = m_cursor;
+    const char* const input = c.data;
+    char* const copy = nodes.CopyInput(c.data, c.size);
+    c.data = copy;
     cXmlNode* current = nullptr;
     // The last child of every open element and the last attribute of the current one, for appending.
     std::vector<cXmlNode*> last_child{nullptr};
@@ -371,15 +373,34 @@ bool Xml::Parse(cXmlNode& root) {
 
     // The input has ended: what was read stands. A token after which the input ends is not used, unless
     // it completes a tag or is a syntax error on its own.
-    auto done = [&]() __attribute__((always_inline)) {
+    auto finish = [&](bool ok) {
         m_cursor = c;
+        m_cursor.data = input;
+        if (c.view.data() >= copy && c.view.data() <= copy + c.size)
+            m_cursor.view = std::string_view(input + (c.view.data() - copy), c.view.size());
         SyncStream();
-        return true;
+        nodes.FinishParse(root);
+        return ok;
     };
-    auto fail = [&]() __attribute__((always_inline)) {
-        m_cursor = c;
-        SyncStream();
-        return false;
+    auto done = [&]() { return finish(true); };
+    auto fail = [&]() { return finish(false); };
+    // A text of node read by the token steps: a view of the copy of the input when it lies there, else
+    // a copy into the arena; the root's text is its own copy.
+    auto set_text = [&](cXmlNode* node, cXmlText& text, std::string_view value, cXmlText::Block block) {
+        if (node == result) {
+            text.assign(value);
+            return;
+        }
+        text.SetView(nodes.CopyText(value), static_cast<uint32_t>(value.size()), block);
+    };
+    // Ends a view of the copy with a NUL in place, or copies it into the arena when the byte after it is
+    // a line end.
+    auto seal = [&](cXmlText & text, cXmlText::Block block) __attribute__((always_inline)) {
+        char* const after = copy + (text.data() - copy) + text.size();
+        if (*after != '\n')
+            *after = 0;
+        else
+            text.SetView(nodes.CopyText(text.View()), static_cast<uint32_t>(text.size()), block);
     };
     // The line of the last token, for messages.
     auto line = [&]() {
@@ -467,7 +488,7 @@ bool Xml::Parse(cXmlNode& root) {
                 break;
             cXmlNode*& tail = last_child.back();
             cXmlNode* const previous = tail;
-            cXmlNode* const node = ::new (TakeXmlNode(nodes)) cXmlNode(data + p, name_stop - p);
+            cXmlNode* const node = nodes.MakeNode(data + p, name_stop - p);
             AppendAfter(node, open_element, open_element->m_first_child, tail);
             cXmlNode* attribute_tail = nullptr;
             p = name_stop;
@@ -495,7 +516,16 @@ bool Xml::Parse(cXmlNode& root) {
                         if (!found)
                             break;
                         open = static_cast<uint32_t>(static_cast<const char*>(found) - data);
-                        AssignTrimmed(data + text, data + open, node->m_value);
+                        const std::string_view value = Trimmed(data + text, data + open);
+                        // The byte after the text is '<' or white space before it.
+                        if (value.data() + value.size() < data + open && value.data()[value.size()] != '\n') {
+                            node->m_value.SetView(value.data(), static_cast<uint32_t>(value.size()),
+                                                  cXmlText::BLOCK_VALUE);
+                            copy[value.data() + value.size() - data] = 0;
+                        } else {
+                            node->m_value.SetView(nodes.CopyText(value), static_cast<uint32_t>(value.size()),
+                                                  cXmlText::BLOCK_VALUE);
+                        }
                     }
                     q = open;
                     finished = 2;
@@ -514,8 +544,8 @@ bool Xml::Parse(cXmlNode& root) {
                 if (!found)
                     break;
                 const uint32_t value_end = static_cast<uint32_t>(static_cast<const char*>(found) - data);
-                cXmlNode* const attribute = ::new (TakeXmlNode(nodes))
-                    cXmlNode(data + p, attribute_end - p, data + quote + 1, value_end - quote - 1);
+                cXmlNode* const attribute = nodes.MakeNode(data + p, attribute_end - p);
+                attribute->m_value.SetView(data + quote + 1, value_end - quote - 1, cXmlText::BLOCK_VALUE);
                 AppendAfter(attribute, node, node->m_first_attribute, attribute_tail);
                 p = value_end + 1;
             }
@@ -526,8 +556,20 @@ bool Xml::Parse(cXmlNode& root) {
                 else
                     open_element->m_first_child = nullptr;
                 tail = previous;
-                delete node;
+                for (cXmlNode* attribute = node->m_first_attribute; attribute;) {
+                    cXmlNode* const next = attribute->m_next;
+                    nodes.UnmakeNode(attribute);
+                    attribute = next;
+                }
+                node->m_first_attribute = nullptr;
+                nodes.UnmakeNode(node);
                 break;
+            }
+            // The tag is read: its names and values end here.
+            seal(node->m_name, cXmlText::BLOCK_NAME);
+            for (cXmlNode* attribute = node->m_first_attribute; attribute; attribute = attribute->m_next) {
+                seal(attribute->m_name, cXmlText::BLOCK_NAME);
+                copy[attribute->m_value.data() - data + attribute->m_value.size()] = 0; // the closing quote
             }
             if (finished == 2) {
                 open_element = node;
@@ -619,7 +661,7 @@ bool Xml::Parse(cXmlNode& root) {
             last_child.assign(1, root_last_child);
             last_attribute = root_last_attribute;
         } else {
-            cXmlNode* node = new cXmlNode(c.view.data(), c.view.size());
+            cXmlNode* node = nodes.MakeNode(nodes.CopyText(c.view), static_cast<uint32_t>(c.view.size()));
             AppendAfter(node, current, current->m_first_child, last_child.back());
             current = node;
             last_child.push_back(nullptr);
@@ -640,10 +682,10 @@ bool Xml::Parse(cXmlNode& root) {
                 break;
             }
             if (TokenIs(c, '>')) {
-                ReadTextAt(c, current->m_value);
+                set_text(current, current->m_value, ReadTextAt(c, m_storage), cXmlText::BLOCK_VALUE);
                 break;
             }
-            cXmlNode* attribute = new cXmlNode(c.view.data(), c.view.size());
+            cXmlNode* attribute = nodes.MakeNode(nodes.CopyText(c.view), static_cast<uint32_t>(c.view.size()));
             AppendAfter(attribute, current, current->m_first_attribute, last_attribute);
             if (current == result)
                 root_last_attribute = attribute;
@@ -653,7 +695,10 @@ bool Xml::Parse(cXmlNode& root) {
                 XmlPrintf("line %u: Xml::Expected '=' but found %s\n", line(), TokenText(c.view).c_str());
                 return fail();
             }
-            if (!ReadQuotedAt(c, attribute->m_value)) {
+            std::string_view value;
+            const bool quoted = ReadQuotedAt(c, value);
+            set_text(attribute, attribute->m_value, value, cXmlText::BLOCK_VALUE);
+            if (!quoted) {
                 c.view = std::string_view(c.data + c.position - 1, 1);
                 XmlPrintf("line %u: Xml::Quoted value expected for %s but found %c\n", line(),
                           attribute->m_name.c_str(), c.data[c.position - 1]);

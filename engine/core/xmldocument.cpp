@@ -50,7 +50,7 @@ bool WriteStart(const cXmlNode& node, const std::string& indent, std::string& ou
     out += node.m_name;
     for (const cXmlNode* attribute = node.m_first_attribute; attribute; attribute = attribute->m_next) {
         // A value that holds a double quote goes between single quotes, so that it reads back.
-        const std::string& value = attribute->m_value;
+        const cXmlText& value = attribute->m_value;
         const char quote = value.find('"') != std::string::npos && value.find('\'') == std::string::npos ? '\'' : '"';
         out += ' ';
         out += attribute->m_name;
@@ -159,7 +159,7 @@ bool cXmlDocument::Parse(cMemoryStream& stream) {
     m_root.Clear();
     m_root.m_value.clear();
     // Read straight into the root; a failure empties it again and gives back its name.
-    std::string name;
+    cXmlText name;
     name.swap(m_root.m_name);
     Xml reader(stream);
     if (reader.Parse(m_root))

@@ -2,6 +2,9 @@
 
 #include "engine/core/xmlnodearena.h"
 
+#include <cstring>
+#include <ostream>
+
 #include <algorithm>
 #include <new>
 #include <utility>
@@ -15,74 +18,140 @@ cXmlNodeArena::~cXmlNodeArena() {
 void cXmlNodeArena::Grow(size_t size) {
     // Blocks double from 8 KiB to 64 KiB: small documents stay small, and blocks stay below the size that
     // the allocator maps fresh from the system for each one.
-    m_block_size = m_blocks.empty() ? 8192 : std::min<size_t>(m_block_size * 2, 64 * 1024);
+    m_block_size = m_block_size == 0 ? 8192 : std::min<size_t>(m_block_size * 2, 64 * 1024);
     const size_t length = std::max(m_block_size, size);
     m_blocks.push_back(::operator new(length));
     m_next = static_cast<char*>(m_blocks.back());
     m_end = m_next + length;
 }
 
-namespace {
+char* cXmlNodeArena::CopyInput(const char* text, size_t size) {
+    auto* copy = static_cast<char*>(::operator new(size + 1));
+    m_blocks.push_back(copy);
+    if (size)
+        std::memcpy(copy, text, size);
+    copy[size] = 0;
+    return copy;
+}
 
-thread_local cXmlNodeArena* t_arena = nullptr;
+const char* cXmlNodeArena::CopyText(std::string_view text) {
+    auto* copy = static_cast<char*>(Take((text.size() + 8) & ~size_t(7)));
+    if (!text.empty())
+        std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = 0;
+    return copy;
+}
+
+void cXmlNodeArena::FinishParse(cXmlNode& root) {
+    m_parsing = false;
+    m_root = &root;
+    if (m_nodes == 0)
+        delete this;
+}
+
+namespace {
 
 constexpr size_t PREFETCH_AHEAD = 1024;
 
-void Drop(cXmlNodeArena* arena) {
-    if (--arena->m_holders == 0)
+// Gives an arena back one node.
+inline void Drop(cXmlNodeArena* arena) {
+    arena->m_pristine = false;
+    if (--arena->m_nodes == 0 && !arena->m_parsing)
         delete arena;
-}
-
-} // namespace
-
-cXmlNodeArena* CurrentXmlNodeArena() {
-    return t_arena;
-}
-
-void* cXmlNode::operator new(size_t size) {
-    if (cXmlNodeArena* arena = t_arena; arena && size == sizeof(cXmlNode))
-        return TakeXmlNode(*arena);
-    const size_t total = sizeof(cXmlNodeHeader) +
-                         (size + alignof(cXmlNodeHeader) - 1) / alignof(cXmlNodeHeader) * alignof(cXmlNodeHeader);
-    auto* header = static_cast<cXmlNodeHeader*>(::operator new(total));
-    header->arena = nullptr;
-    return header + 1;
-}
-
-namespace {
-
-// Gives back the memory of a node made by cXmlNode's allocator.
-inline __attribute__((always_inline)) void Release(void* block) {
-    cXmlNodeHeader* header = static_cast<cXmlNodeHeader*>(block) - 1;
-    if (header->arena)
-        Drop(header->arena);
-    else
-        ::operator delete(header);
 }
 
 // delete node, inline: what freeing a tree does for each of its nodes.
 inline __attribute__((always_inline)) void Delete(cXmlNode* node) {
+    cXmlNodeArena* arena = node->GetArena();
     node->~cXmlNode();
-    Release(node);
+    if (arena)
+        Drop(arena);
+    else
+        ::operator delete(node);
+}
+
+inline void Touch(cXmlNodeArena* arena) {
+    if (arena)
+        arena->m_pristine = false;
 }
 
 } // namespace
 
+void TouchXmlNode(const cXmlNode* node) {
+    if (!node)
+        return;
+    Touch(node->GetArena());
+    if (node->m_first_child)
+        Touch(node->m_first_child->GetArena());
+    if (node->m_first_attribute)
+        Touch(node->m_first_attribute->GetArena());
+}
+
+void cXmlText::Copy(std::string_view text) {
+    if (text.empty()) {
+        m_data = "";
+        m_size = 0;
+        m_owned = false;
+        return;
+    }
+    char* copy = new char[text.size() + 1];
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = 0;
+    m_data = copy;
+    m_size = static_cast<uint32_t>(text.size());
+    m_owned = true;
+}
+
+void cXmlText::assign(std::string_view text) {
+    LeaveBlock();
+    const char* old = m_owned ? m_data : nullptr;
+    Copy(text); // text may lie in the old copy
+    delete[] old;
+}
+
+void cXmlText::LeaveBlockSlow() {
+    const size_t offset = m_block == BLOCK_NAME ? offsetof(cXmlNode, m_name) : offsetof(cXmlNode, m_value);
+    TouchXmlNode(reinterpret_cast<const cXmlNode*>(reinterpret_cast<const char*>(this) - offset));
+    m_block = NOT_IN_BLOCK;
+}
+
+std::ostream& operator<<(std::ostream& out, const cXmlText& text) {
+    return out << text.View();
+}
+
+void* cXmlNode::operator new(size_t size) {
+    return ::operator new(size);
+}
+
 void cXmlNode::operator delete(void* block) {
-    if (block)
-        Release(block);
+    ::operator delete(block);
 }
 
-cXmlNodeArenaScope::cXmlNodeArenaScope() : m_arena(new cXmlNodeArena()), m_previous(t_arena) {
-    t_arena = m_arena;
+void cXmlNode::operator delete(cXmlNode* node, std::destroying_delete_t) {
+    if (!node)
+        return;
+    Delete(node);
 }
 
-cXmlNodeArenaScope::~cXmlNodeArenaScope() {
-    t_arena = m_previous;
-    Drop(m_arena);
+bool cXmlNode::ReleaseParsedTree() {
+    const cXmlNode* first = m_first_child ? m_first_child : m_first_attribute;
+    cXmlNodeArena* arena = first->m_arena;
+    if (!arena || !arena->m_pristine || arena->m_root != this || arena->m_parsing)
+        return false;
+    // Nothing outside the parse's nodes hangs below them and none of them owns a copy: no node needs
+    // its destructor.
+    m_first_child = nullptr;
+    m_first_attribute = nullptr;
+    delete arena;
+    return true;
 }
 
 void cXmlNode::Clear() {
+    if (!m_first_child && !m_first_attribute)
+        return;
+    if (ReleaseParsedTree())
+        return;
+    TouchXmlNode(this);
     // Without recursion and without a work list, so that no tree can exhaust the stack or the heap: while
     // a node still holds attributes or children, the first of them is rotated into its place (the node
     // follows it as its next); a node that holds nothing is deleted and its next taken.
@@ -182,8 +251,10 @@ void cXmlNode::AttachTo(cXmlNode* parent) {
 }
 
 void cXmlNode::Swap(cXmlNode& other) {
-    std::swap(m_name, other.m_name);
-    std::swap(m_value, other.m_value);
+    TouchXmlNode(this);
+    TouchXmlNode(&other);
+    m_name.swap(other.m_name);
+    m_value.swap(other.m_value);
     std::swap(m_first_child, other.m_first_child);
     std::swap(m_first_attribute, other.m_first_attribute);
     SetChildrenParent(this);
@@ -193,11 +264,13 @@ void cXmlNode::Swap(cXmlNode& other) {
 }
 
 void cXmlNode::SetAttributesParent(cXmlNode* holder) {
+    TouchXmlNode(this);
     for (cXmlNode* attribute = m_first_attribute; attribute; attribute = attribute->m_next)
         attribute->m_parent = holder;
 }
 
 void cXmlNode::SetChildrenParent(cXmlNode* holder) {
+    TouchXmlNode(this);
     for (cXmlNode* child = m_first_child; child; child = child->m_next)
         child->m_parent = holder;
 }
@@ -210,6 +283,8 @@ bool UnlinkXmlNode(cXmlNode* node, cXmlNode*& head) {
         entry = entry->m_next;
     if (!entry)
         return false;
+    TouchXmlNode(node);
+    TouchXmlNode(node->m_parent);
     if (head == node) {
         head = node->m_next;
         if (head)
@@ -226,6 +301,8 @@ bool UnlinkXmlNode(cXmlNode* node, cXmlNode*& head) {
 }
 
 void AppendXmlNode(cXmlNode* node, cXmlNode* parent, cXmlNode*& head) {
+    TouchXmlNode(node);
+    TouchXmlNode(parent);
     node->m_parent = parent;
     node->m_next = nullptr;
     if (!head) {

@@ -1,24 +1,33 @@
 // cXmlNode: an element or an attribute of an XML tree. Attributes are nodes with a name and a value and
 // no children. A node owns its children and attributes.
 //
-// Nodes made while a cXmlNodeArenaScope is open on the thread (the reader opens one for each parse) are
-// carved from one shared block list instead of one heap block each. Such a node is deleted like any other;
-// the blocks are given back when the scope has closed and the last of its nodes is deleted.
+// The nodes a parse makes lie in one arena, named and valued by views into its copy of the text; they are
+// deleted like any other node, and a tree that is still as the parse left it is freed at once.
 #pragma once
 
+#include "engine/core/xmltext.h"
+
 #include <cstddef>
+#include <new>
 #include <string>
 
-// Final and without virtual members: a node is 104 bytes, and the reader makes many.
+struct cXmlNodeArena;
+
+// Final and without virtual members: a node is 80 bytes, and the reader makes many.
 class cXmlNode final {
 public:
     cXmlNode() = default;
     explicit cXmlNode(const std::string& name) : m_name(name) {}
     // A node named by length bytes at name.
-    cXmlNode(const char* name, size_t length) : m_name(name, length) {}
+    cXmlNode(const char* name, size_t length) : m_name(std::string_view(name, length)) {}
     // A node named by name_length bytes at name, valued by value_length bytes at value.
     cXmlNode(const char* name, size_t name_length, const char* value, size_t value_length)
-        : m_name(name, name_length), m_value(value, value_length) {}
+        : m_name(std::string_view(name, name_length)), m_value(std::string_view(value, value_length)) {}
+    // A node of arena named by a view of length bytes at name.
+    cXmlNode(cXmlNodeArena& arena, const char* name, uint32_t length) : m_arena(&arena) {
+        m_name.SetView(name, length, cXmlText::BLOCK_NAME);
+        m_value.SetView("", 0, cXmlText::BLOCK_VALUE);
+    }
     // Inline, so that freeing a tree frees each node without a call.
     ~cXmlNode() {
         if (m_first_child || m_first_attribute)
@@ -28,7 +37,10 @@ public:
     cXmlNode& operator=(const cXmlNode&) = delete;
 
     static void* operator new(size_t size);
+    // Memory a constructor threw in.
     static void operator delete(void* block);
+    // A node of an arena goes back to it, any other to the heap.
+    static void operator delete(cXmlNode* node, std::destroying_delete_t);
 
     // Deletes every child and every attribute.
     void Clear();
@@ -54,27 +66,21 @@ public:
     cXmlNode* GetFirstChild() const { return m_first_child; }
     cXmlNode* GetFirstAttribute() const { return m_first_attribute; }
     cXmlNode* GetParent() const { return m_parent; }
+    // The arena the node was made in, or null for a node of the heap or of an enclosing object.
+    cXmlNodeArena* GetArena() const { return m_arena; }
 
-    std::string m_name;
-    std::string m_value;
+    cXmlText m_name;
+    cXmlText m_value;
     cXmlNode* m_parent = nullptr;
     cXmlNode* m_next = nullptr;
     cXmlNode* m_previous = nullptr;
     cXmlNode* m_first_child = nullptr;
     cXmlNode* m_first_attribute = nullptr;
-};
-
-// While alive, the nodes made on this thread come from one arena shared by them (scopes may nest).
-class cXmlNodeArenaScope {
-public:
-    cXmlNodeArenaScope();
-    ~cXmlNodeArenaScope();
-    cXmlNodeArenaScope(const cXmlNodeArenaScope&) = delete;
-    cXmlNodeArenaScope& operator=(const cXmlNodeArenaScope&) = delete;
+    cXmlNodeArena* const m_arena = nullptr; // see GetArena
 
 private:
-    struct cXmlNodeArena* m_arena;
-    struct cXmlNodeArena* m_previous;
+    // Frees the whole tree at once when it is a parse's that nothing changed; false otherwise.
+    bool ReleaseParsedTree();
 };
 
 // Removes node from the list starting at head; false when it is not in it. Clears its parent and links.

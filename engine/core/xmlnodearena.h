@@ -1,27 +1,32 @@
-// cXmlNodeArena: the blocks that nodes made in a cXmlNodeArenaScope are carved from, shared by the node
-// allocator and the reader, which makes its nodes from the arena without a call each.
+// cXmlNodeArena: the block a parse makes its nodes in, with a copy of the text that their names and values
+// are views of. It lives while the parse runs or one of its nodes lives; while the tree the parse made is
+// exactly its nodes, holding only views, the whole tree is freed at once.
 #pragma once
 
 #include "engine/core/xmlnode.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
+#include <string_view>
 #include <vector>
 
-// Blocks of nodes, alive while a scope holds them or one of their nodes lives.
 struct cXmlNodeArena {
-    size_t m_holders = 1; // the scope, then every live node
     std::vector<void*> m_blocks;
     char* m_next = nullptr;
     char* m_end = nullptr;
     size_t m_block_size = 0;
+    size_t m_nodes = 0;         // live nodes made here
+    bool m_parsing = true;      // the parse that made it still runs
+    bool m_pristine = true;     // the tree under m_root is exactly the live nodes, with views only
+    cXmlNode* m_root = nullptr; // the node the parse read into
 
     cXmlNodeArena() = default;
     ~cXmlNodeArena();
     cXmlNodeArena(const cXmlNodeArena&) = delete;
     cXmlNodeArena& operator=(const cXmlNodeArena&) = delete;
 
-    // size bytes from the current block, or from a new one when it is full.
+    // size bytes (a multiple of 8) from the current block, or from a new one when it is full.
     void* Take(size_t size) {
         if (size_t(m_end - m_next) < size)
             Grow(size);
@@ -30,28 +35,30 @@ struct cXmlNodeArena {
         return taken;
     }
     void Grow(size_t size);
+    // A copy of text followed by a NUL, in a block of its own.
+    char* CopyInput(const char* text, size_t size);
+    // A copy of text followed by a NUL, from the current block.
+    const char* CopyText(std::string_view text);
+
+    // A node named by a view of name (followed by a NUL by the time it is read).
+    cXmlNode* MakeNode(const char* name, uint32_t length) {
+        auto* node = ::new (Take(sizeof(cXmlNode))) cXmlNode(*this, name, length);
+        // The nodes to come are written soon: ask for their memory now.
+        __builtin_prefetch(reinterpret_cast<char*>(node) + 640, 1);
+        ++m_nodes;
+        return node;
+    }
+    // Unmakes the last node made, which nothing links to.
+    void UnmakeNode(cXmlNode* node) {
+        node->~cXmlNode();
+        --m_nodes;
+    }
+    // Ends the parse into root; frees the arena when no node of it is left.
+    void FinishParse(cXmlNode& root);
 };
 
-// Every node is preceded by the arena it came from (null for the heap), keeping the node's alignment.
-struct alignas(alignof(cXmlNode)) cXmlNodeHeader {
-    cXmlNodeArena* arena;
-};
+static_assert(sizeof(cXmlNode) % 8 == 0, "nodes are carved one after another");
 
-// The bytes a node takes with its header.
-constexpr size_t XML_NODE_FOOTPRINT = sizeof(cXmlNodeHeader) + (sizeof(cXmlNode) + alignof(cXmlNodeHeader) - 1) /
-                                                                   alignof(cXmlNodeHeader) * alignof(cXmlNodeHeader);
-
-// The arena of the innermost scope open on this thread, or null.
-cXmlNodeArena* CurrentXmlNodeArena();
-
-// Memory for one node from arena, as cXmlNode's own allocator gives it; the node is made in it with
-// ::new and deleted like any other.
-inline void* TakeXmlNode(cXmlNodeArena& arena) {
-    auto* header = static_cast<cXmlNodeHeader*>(arena.Take(XML_NODE_FOOTPRINT));
-    // The nodes to come are written soon: ask for their memory now (a node spans two cache lines).
-    __builtin_prefetch(reinterpret_cast<char*>(header) + 768, 1);
-    __builtin_prefetch(reinterpret_cast<char*>(header) + 768 + 64, 1);
-    header->arena = &arena;
-    ++arena.m_holders;
-    return header + 1;
-}
+// Marks the arenas a change to node's links or texts concerns as no longer holding a tree of their own
+// alone: node's own, and that of its first child and attribute (node being the root of a parse).
+void TouchXmlNode(const cXmlNode* node);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -39,6 +40,22 @@ inline MorphVertex DecodeVertex(const uint8_t* at) {
     v.position = {DecodeF32(at + 20), DecodeF32(at + 24), DecodeF32(at + 28)};
     return v;
 }
+
+#if defined(__SSE2__)
+constexpr bool SHUFFLED_DECODE = std::endian::native == std::endian::little;
+static_assert(sizeof(MorphVertex) == 32 && offsetof(MorphVertex, normal) == 12 && offsetof(MorphVertex, u) == 24);
+static_assert(offsetof(Vertex, nx) == 12 && offsetof(Vertex, diffuse) == 24 && offsetof(Vertex, v) == 32);
+
+// The two halves of a record (u v nx ny, nz x y z) reordered as x y z nx and ny nz u v.
+inline void ShuffleRecord(const uint8_t* at, __m128& first, __m128& second) {
+    const __m128 a = _mm_loadu_ps(reinterpret_cast<const float*>(at));
+    const __m128 b = _mm_loadu_ps(reinterpret_cast<const float*>(at + 16));
+    first = _mm_shuffle_ps(b, _mm_shuffle_ps(b, a, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 1));
+    second = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 3, 3)), a, _MM_SHUFFLE(1, 0, 2, 0));
+}
+#else
+constexpr bool SHUFFLED_DECODE = false;
+#endif
 
 // The largest of count indices (0 for none); eight at a time where SSE2 is there.
 uint16_t LargestIndex(const uint16_t* indices, uint32_t count) {
@@ -209,9 +226,8 @@ bool ReadMesh(MlfReader& in, MlfContent& c) {
         return Refuse("vertex count past the end of the file");
     const uint32_t usage = c.flags & MODEL_BUFFER_USAGE;
     c.index_buffer.Reset(new IndexBufferHolder(c.index_count, usage));
-    c.index_buffer->m_buffer->Resize(c.index_count);
-    uint32_t locked = c.index_count;
-    auto* indices = static_cast<uint16_t*>(c.index_buffer->Lock(locked));
+    // Every index is written below, straight into the buffer.
+    auto* indices = static_cast<uint16_t*>(c.index_buffer->m_buffer->Overwrite(c.index_count));
     const uint8_t* bytes = in.Take(2 * c.index_count);
     // Decoded first, checked after: the largest index must name a vertex.
     uint16_t largest = 0;
@@ -223,7 +239,7 @@ bool ReadMesh(MlfReader& in, MlfContent& c) {
                 indices[i] = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
         largest = LargestIndex(indices, c.index_count);
     }
-    c.index_buffer->Unlock();
+    c.index_buffer->m_buffer->Unlock();
     if (c.index_count > 0 && largest >= c.vertex_count)
         return Refuse("index past the vertex count");
     return true;
@@ -233,9 +249,30 @@ bool ReadStaticVertices(MlfReader& in, MlfContent& c, Vertex* vertices) {
     if (!in.Fits(c.vertex_count, MLF_VERTEX_SIZE))
         return Refuse("vertex count past the end of the file");
     const uint8_t* bytes = in.Take(c.vertex_count * MLF_VERTEX_SIZE);
-    for (uint32_t i = 0; bytes && i < c.vertex_count; ++i) {
-        const MorphVertex v = DecodeVertex(bytes + size_t(i) * MLF_VERTEX_SIZE);
+    // Each vertex whole, once: the buffer was grown without being written.
+#if defined(__SSE2__)
+    if (SHUFFLED_DECODE && bytes) {
+        float colour;
+        std::memcpy(&colour, &VERTEX_DEFAULT_COLOR, 4);
+        const __m128 colours = _mm_set1_ps(colour);
+        for (uint32_t i = 0; i < c.vertex_count; ++i) {
+            const uint8_t* at = bytes + size_t(i) * MLF_VERTEX_SIZE;
+            __m128 first, second;
+            ShuffleRecord(at, first, second);
+            // ny nz u v -> ny nz colour u, then v.
+            const __m128 tail = _mm_shuffle_ps(colours, second, _MM_SHUFFLE(2, 2, 0, 0));
+            float* out = &vertices[i].x;
+            _mm_storeu_ps(out, first);
+            _mm_storeu_ps(out + 4, _mm_shuffle_ps(second, tail, _MM_SHUFFLE(2, 0, 1, 0)));
+            _mm_store_ss(out + 8, _mm_shuffle_ps(second, second, _MM_SHUFFLE(3, 3, 3, 3)));
+        }
+        return true;
+    }
+#endif
+    for (uint32_t i = 0; i < c.vertex_count; ++i) {
+        const MorphVertex v = bytes ? DecodeVertex(bytes + size_t(i) * MLF_VERTEX_SIZE) : MorphVertex{};
         SetPositionNormal(vertices[i], v.position, v.normal);
+        vertices[i].diffuse = VERTEX_DEFAULT_COLOR;
         vertices[i].u = v.u;
         vertices[i].v = v.v;
     }
@@ -246,10 +283,25 @@ bool ReadMorphVertices(MlfReader& in, MlfContent& c) {
     if (!in.Fits(uint64_t{c.vertex_count} * c.frame_count, MLF_VERTEX_SIZE))
         return Refuse("morph vertices past the end of the file");
     c.morph->m_vertex_count = c.vertex_count;
-    c.morph->m_keys.resize(static_cast<size_t>(c.vertex_count) * c.frame_count);
-    const uint8_t* bytes = in.Take(static_cast<uint32_t>(c.morph->m_keys.size()) * MLF_VERTEX_SIZE);
-    for (size_t i = 0; bytes && i < c.morph->m_keys.size(); ++i)
-        c.morph->m_keys[i] = DecodeVertex(bytes + i * MLF_VERTEX_SIZE);
+    const size_t count = static_cast<size_t>(c.vertex_count) * c.frame_count;
+    const uint8_t* bytes = in.Take(static_cast<uint32_t>(count) * MLF_VERTEX_SIZE);
+    std::vector<MorphVertex>& keys = c.morph->m_keys;
+    keys.resize(count);
+    MorphVertex* key = keys.data();
+#if defined(__SSE2__)
+    if (SHUFFLED_DECODE && bytes) {
+        for (size_t i = 0; i < count; ++i) {
+            __m128 first, second;
+            ShuffleRecord(bytes + i * MLF_VERTEX_SIZE, first, second);
+            float* out = &key[i].position.x;
+            _mm_storeu_ps(out, first);
+            _mm_storeu_ps(out + 4, second);
+        }
+        return true;
+    }
+#endif
+    for (size_t i = 0; bytes && i < count; ++i)
+        key[i] = DecodeVertex(bytes + i * MLF_VERTEX_SIZE);
     return true;
 }
 
@@ -300,7 +352,9 @@ bool ReadVertexData(MlfReader& in, MlfContent& c) {
     if (!has_mesh)
         return Refuse("vertex data without a mesh");
     VertexBuffer& buffer = *c.vertex_buffer->m_buffer;
-    auto* vertices = static_cast<Vertex*>(buffer.Lock(0, c.vertex_count));
+    // A static mesh writes every byte of its vertices; a skinned one only their texture coordinates.
+    auto* vertices = static_cast<Vertex*>((flags & MODEL_STATIC) ? buffer.Overwrite(c.vertex_count)
+                                                                 : buffer.Lock(0, c.vertex_count));
     const bool ok = (flags & MODEL_STATIC) ? ReadStaticVertices(in, c, vertices) : ReadSkinVertices(in, c, vertices);
     buffer.Unlock();
     return ok;
@@ -358,7 +412,8 @@ bool ReadBody(MlfReader& in, MlfContent& c) {
         if (!ReadMesh(in, c))
             return false;
         c.vertex_buffer.Reset(new VertexBufferHolder(c.vertex_count, c.flags & MODEL_BUFFER_USAGE));
-        c.vertex_buffer->m_buffer->Resize(c.vertex_count);
+        if (!(c.flags & MODEL_STATIC))
+            c.vertex_buffer->m_buffer->Resize(c.vertex_count);
     }
     if (!in.Ok())
         return Refuse("truncated mesh");

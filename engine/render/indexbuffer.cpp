@@ -10,6 +10,12 @@ void IndexBuffer::Reserve(uint32_t count) {
         m_count = count;
 }
 
+void* IndexBuffer::Overwrite(uint32_t count) {
+    Resize(count);
+    uint32_t locked = count;
+    return count ? Lock(0, locked) : nullptr;
+}
+
 void IndexBuffer::Resize(uint32_t count) {
     if (count > m_reserved)
         Reserve(count);
@@ -41,6 +47,12 @@ void IndexBuffer_D3D7::Reserve(uint32_t count) {
 void IndexBuffer_D3D7::Resize(uint32_t count) {
     IndexBuffer::Resize(count);
     m_data.resize(static_cast<size_t>(count) * m_index_size, 0);
+}
+
+void* IndexBuffer_D3D7::Overwrite(uint32_t count) {
+    IndexBuffer::Resize(count);
+    m_data.resize(static_cast<size_t>(count) * m_index_size);
+    return m_data.data();
 }
 
 void* IndexBuffer_D3D7::Lock(uint32_t first, uint32_t& count) {

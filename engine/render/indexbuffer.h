@@ -2,6 +2,7 @@
 // whatever format is requested.
 #pragma once
 
+#include "engine/core/containers.h"
 #include "engine/render/deviceobject.h"
 
 #include <cstdint>
@@ -17,6 +18,8 @@ public:
     virtual void Reserve(uint32_t count);
     // Reserves when needed; the count becomes n.
     virtual void Resize(uint32_t count);
+    // Resize for a caller that writes every one of the n indices at once: a pointer to the first.
+    virtual void* Overwrite(uint32_t count);
     // Null when first is not below the count; otherwise count becomes the indices from first to the
     // end, or the asked count when it is not 0 and smaller.
     virtual void* Lock(uint32_t first, uint32_t& count) = 0;
@@ -40,9 +43,11 @@ public:
 
     void Reserve(uint32_t count) override;
     void Resize(uint32_t count) override;
+    // The indices are left as they were, unwritten where new.
+    void* Overwrite(uint32_t count) override;
     void* Lock(uint32_t first, uint32_t& count) override;
     void Unlock() override {}
     void Bind() override;
 
-    std::vector<uint8_t> m_data;
+    cBufferBytes m_data;
 };

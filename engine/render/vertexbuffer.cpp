@@ -33,6 +33,11 @@ void VertexBuffer::Resize(uint32_t count) {
     m_count = count;
 }
 
+void* VertexBuffer::Overwrite(uint32_t count) {
+    Resize(count);
+    return Lock(0, count);
+}
+
 VertexBuffer_D3D7* VertexBuffer_D3D7::Create(uint32_t usage) {
     return new VertexBuffer_D3D7(usage);
 }
@@ -59,6 +64,12 @@ void VertexBuffer_D3D7::Resize(uint32_t count) {
     m_data.resize(static_cast<size_t>(count) * m_vertex_size, 0);
     for (uint32_t i = 0; i < count; ++i)
         std::memcpy(&m_data[static_cast<size_t>(i) * m_vertex_size + 24], &VERTEX_DEFAULT_COLOR, 4);
+}
+
+void* VertexBuffer_D3D7::Overwrite(uint32_t count) {
+    VertexBuffer::Resize(count);
+    m_data.resize(static_cast<size_t>(count) * m_vertex_size);
+    return m_data.data();
 }
 
 void* VertexBuffer_D3D7::Lock(uint32_t first, uint32_t) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/color.h"
+#include "engine/core/containers.h"
 #include "engine/render/deviceobject.h"
 
 #include <cstdint>
@@ -34,6 +35,8 @@ public:
     virtual void Reserve(uint32_t count);
     // Reserves when needed; the count becomes n.
     virtual void Resize(uint32_t count);
+    // Resize for a caller that writes every byte of the n vertices at once: a pointer to the first.
+    virtual void* Overwrite(uint32_t count);
     // Pointer to vertex first (the count is not looked at).
     virtual void* Lock(uint32_t first, uint32_t count) = 0;
     virtual void Unlock() = 0;
@@ -57,9 +60,11 @@ public:
     void Reserve(uint32_t count) override;
     // Every vertex, old or new, gets the default colour.
     void Resize(uint32_t count) override;
+    // The vertices are left as they were, unwritten where new.
+    void* Overwrite(uint32_t count) override;
     void* Lock(uint32_t first, uint32_t count) override;
     void Unlock() override {}
     void Bind() override;
 
-    std::vector<uint8_t> m_data;
+    cBufferBytes m_data;
 };

@@ -47,8 +47,15 @@ public:
     void MoveToFront();
     void MoveToBack();
 
+    // A count that every change to any group's lists moves on: depths assigned at one count hold until it
+    // moves.
+    static uint64_t Changes() { return s_changes; }
+
     std::string m_name;
     GUIDrawGroup* m_parent = nullptr;
     std::vector<GUIDrawGroup*> m_children;   // not owned
     std::vector<ModelInstance*> m_instances; // not owned
+
+private:
+    static inline uint64_t s_changes = 0;
 };

@@ -38,6 +38,7 @@ public:
     void Update();
     // World matrices, placement and draw depths of the tree.
     void Render();
+    // The draw depths, given again only when the draw-order tree changed since they were last given.
     void AssignDepths();
 
     // The cursor's position in GUI space.
@@ -66,6 +67,8 @@ public:
     bool m_capture_active = false;
     std::map<std::string, ModelInstance*> m_model_instances; // not owned
     GUIWindow* m_root = nullptr;
+    uint64_t m_depths_at = 0; // the draw groups' change count when the depths were given
+    bool m_depths_assigned = false;
     GUICursor* m_cursor = nullptr;
     bool m_input_consumed = false;
     cVector3 m_pick_origin;

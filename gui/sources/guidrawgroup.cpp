@@ -46,6 +46,7 @@ void SetGUIInstanceFlags(ModelInstance* instance) {
 }
 
 GUIDrawGroup::~GUIDrawGroup() {
+    ++s_changes;
     SetParentGroup(nullptr);
     for (GUIDrawGroup* child : m_children)
         if (child->m_parent == this)
@@ -63,6 +64,7 @@ float GUIDrawGroup::AssignDepth(float d) {
 }
 
 void GUIDrawGroup::SetParentGroup(GUIDrawGroup* group) {
+    ++s_changes;
     if (m_parent)
         m_parent->RemoveChildGroup(this);
     m_parent = group;
@@ -71,17 +73,20 @@ void GUIDrawGroup::SetParentGroup(GUIDrawGroup* group) {
 }
 
 void GUIDrawGroup::AddChildGroup(GUIDrawGroup* group) {
+    ++s_changes;
     if (group)
         AppendUnique(m_children, group);
 }
 
 void GUIDrawGroup::RemoveChildGroup(GUIDrawGroup* group) {
+    ++s_changes;
     // A group let go forgets this one, so that it never reaches back into a group that is gone.
     if (EraseFirst(m_children, group) && group->m_parent == this)
         group->m_parent = nullptr;
 }
 
 void GUIDrawGroup::AddObject(ModelInstance* instance) {
+    ++s_changes;
     if (!instance)
         return;
     SetGUIInstanceFlags(instance);
@@ -89,19 +94,23 @@ void GUIDrawGroup::AddObject(ModelInstance* instance) {
 }
 
 void GUIDrawGroup::RemoveObject(ModelInstance* instance) {
+    ++s_changes;
     EraseFirst(m_instances, instance);
 }
 
 void GUIDrawGroup::MoveObjectToFront(ModelInstance* instance) {
+    ++s_changes;
     MoveWithin(m_instances, instance, true);
 }
 
 void GUIDrawGroup::MoveToFront() {
+    ++s_changes;
     if (m_parent)
         MoveWithin(m_parent->m_children, this, true);
 }
 
 void GUIDrawGroup::MoveToBack() {
+    ++s_changes;
     if (m_parent)
         MoveWithin(m_parent->m_children, this, false);
 }

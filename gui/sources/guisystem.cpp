@@ -77,6 +77,7 @@ void GUISystem::Release() {
     }
     m_model_instances.clear();
     m_root = nullptr;
+    m_depths_assigned = false;
     m_cursor = nullptr;
     g_gui_system_alive = false;
 }
@@ -96,6 +97,7 @@ void GUISystem::Init() {
     m_font_table = std::make_unique<GUIFontTable>();
     GUIWindowManager* windows = GUIWindowManager::Instance();
     m_root = windows->GetWindow("root");
+    m_depths_assigned = false;
     windows->RegisterWindow("user", new GUIWindow("user", m_root));
     m_cursor = new GUICursor("cursor", m_root);
     windows->RegisterWindow("cursor", m_cursor);
@@ -129,8 +131,13 @@ void GUISystem::Render() {
 }
 
 void GUISystem::AssignDepths() {
-    if (m_root)
-        m_root->m_draw_group.AssignDepth(0.0f);
+    if (!m_root)
+        return;
+    if (m_depths_assigned && m_depths_at == GUIDrawGroup::Changes())
+        return;
+    m_root->m_draw_group.AssignDepth(0.0f);
+    m_depths_at = GUIDrawGroup::Changes();
+    m_depths_assigned = true;
 }
 
 cVector3 GUISystem::GetCursorPosition() const {

@@ -294,7 +294,7 @@ private:
     SDL_GLContext m_context = nullptr;
     int m_swap_interval = -1;
     // When the last synchronised present returned; paces presents where the swap does not wait.
-    std::chrono::steady_clock::time_point m_last_present{};
+    std::chrono::steady_clock::time_point m_last_present{}; // the present the pacing schedule stands at
     bool m_anisotropic = false;
     float m_max_anisotropy = 1.0f;
     GLint m_texture_units = 1;
@@ -629,8 +629,11 @@ void cD3D7GlBackend::Present(bool vsync) {
 }
 
 // A display without a vertical blank (a virtual X server, a software context) returns from the swap at
-// once; waiting out what is left of the refresh period keeps a synchronised present at the display's rate.
-// A swap that already waited leaves almost nothing to wait, and the margin keeps it from missing a blank.
+// once; presenting on a schedule of one refresh period a frame keeps a synchronised present at the
+// display's rate. The schedule advances by whole periods, so that the time a frame's own sleep overshoots
+// is not added to the next; a frame that is late (or a swap that waited for the blank) starts it anew. The
+// period is a little shorter than the reported rate's, so that a display a little faster than its rounded
+// rate is never waited past.
 void cD3D7GlBackend::PaceToRefresh() {
     using clock = std::chrono::steady_clock;
     SDL_DisplayMode mode{};
@@ -638,11 +641,15 @@ void cD3D7GlBackend::PaceToRefresh() {
     const int rate = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0
                          ? mode.refresh_rate
                          : 60;
-    const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(0.9 / rate));
+    const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(0.995 / rate));
     const auto now = clock::now();
-    if (now - m_last_present < period)
-        std::this_thread::sleep_until(m_last_present + period);
-    m_last_present = clock::now();
+    const auto next = m_last_present + period;
+    if (now >= next) {
+        m_last_present = now;
+        return;
+    }
+    std::this_thread::sleep_until(next);
+    m_last_present = next;
 }
 
 void cD3D7GlBackend::ReadScreen(cSurface& surface) {

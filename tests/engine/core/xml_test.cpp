@@ -412,6 +412,43 @@ TEST(XmlNode, DeleteAttachAndSwapKeepTheLinksRight) {
     EXPECT_FALSE(UnlinkXmlNode(&loose, head));
 }
 
+// A parsed tree's names and values live in the document's block: changed, moved or outliving the
+// document, they stay what they were set to (a sanitizer build also sees nothing leak or read freed memory).
+TEST(XmlNode, ParsedNodesStayValidWhenChangedMovedOrOutliveTheirDocument) {
+    cXmlNode elsewhere("elsewhere");
+    {
+        cMemoryStream stream;
+        FillStream(stream, "<r a=\"1\"><x k=\"v\">text</x><y n=\"2\"/><z\n/></r>");
+        cXmlDocument document;
+        ASSERT_TRUE(document.Parse(stream));
+        cXmlNode& root = document.GetRoot();
+        cXmlNode* x = root.FindChild("x");
+        ASSERT_NE(x, nullptr);
+        EXPECT_STREQ(x->m_name.c_str(), "x");
+        EXPECT_STREQ(x->m_value.c_str(), "text");
+        EXPECT_STREQ(x->FindAttribute("k")->m_value.c_str(), "v");
+        EXPECT_STREQ(root.FindChild("z")->m_name.c_str(), "z");
+
+        x->FindAttribute("k")->m_value = std::string(40, 'w');
+        x->AddChildAtPath("added")->m_value = "heap";
+        root.FindChild("y")->AttachTo(&elsewhere);
+        EXPECT_EQ(Dump(root), "r(a=\"1\")[x(k=\"" + std::string(40, 'w') + "\")\"text\"[added\"heap\"] z]");
+    }
+    EXPECT_EQ(Dump(elsewhere), "elsewhere[y(n=\"2\")]");
+
+    // A tree read again into the same document replaces the first, and a swapped-out root keeps its tree.
+    cXmlDocument document;
+    for (const char* text : {"<a><b c=\"d\"/></a>", "<e><f/></e>"}) {
+        cMemoryStream stream;
+        FillStream(stream, text);
+        ASSERT_TRUE(document.Parse(stream));
+    }
+    cXmlNode holder("holder");
+    document.GetRoot().Swap(holder);
+    EXPECT_EQ(Dump(holder), "e[f]");
+    EXPECT_EQ(Dump(document.GetRoot()), "holder");
+}
+
 TEST(XmlAttributes, GettersFallBackToTheDefault) {
     cXmlNode node("n");
     node.AddAttribute("s")->m_value = "text";

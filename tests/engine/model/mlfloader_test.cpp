@@ -109,6 +109,42 @@ TEST_F(MlfLoaderTest, SkinnedModelRoundTrip) {
     EXPECT_EQ(VertexAt(model->m_vertex_buffer, 4).v, 1.0f);
 }
 
+// Every field of a vertex record lands in its own place, for a static mesh and for each morph frame.
+TEST_F(MlfLoaderTest, EveryVertexFieldLandsInItsPlace) {
+    MorphVertex record;
+    record.u = 1;
+    record.v = 2;
+    record.normal = {3, 4, 5};
+    record.position = {6, 7, 8};
+    for (const bool morph : {false, true}) {
+        ModelListDescription m;
+        m.flags = (morph ? MODEL_MORPH : MODEL_STATIC) | MODEL_TRIANGLE_LIST;
+        m.frame_count = morph ? 2 : 1;
+        m.indices = {0, 0, 0};
+        m.vertices.assign(morph ? 2 : 1, record);
+        m.boxes.assign(m.frame_count, {{0, 0, 0}, {1, 1, 1}});
+        const auto model = Load(m);
+        ASSERT_EQ(model->m_vertex_count, 1u);
+        if (morph) {
+            auto* track = dynamic_cast<MorphTrack*>(model->m_tracks.at(0));
+            ASSERT_NE(track, nullptr);
+            for (const MorphVertex& key : track->m_keys) {
+                EXPECT_EQ(key.position, record.position);
+                EXPECT_EQ(key.normal, record.normal);
+                EXPECT_EQ(key.u, 1.0f);
+                EXPECT_EQ(key.v, 2.0f);
+            }
+            continue;
+        }
+        const Vertex v = VertexAt(model->m_vertex_buffer, 0);
+        EXPECT_EQ(PositionOf(v), record.position);
+        EXPECT_EQ(cVector3(v.nx, v.ny, v.nz), record.normal);
+        EXPECT_EQ(v.diffuse, VERTEX_DEFAULT_COLOR);
+        EXPECT_EQ(v.u, 1.0f);
+        EXPECT_EQ(v.v, 2.0f);
+    }
+}
+
 TEST_F(MlfLoaderTest, TransformOnlyModelRoundTrip) {
     const auto model = Load(TransformOnly());
     EXPECT_EQ(model->m_frame_count, 3u);

@@ -91,6 +91,16 @@ TEST_F(GUISystemTest, RenderPlacesAndAssignsDepthsFromTheRoot) {
     a->m_visual.m_main->m_colour = cColor(0, 1, 0, 1);
     gui->Render();
     EXPECT_EQ(a->m_visual.m_main->m_colour, cColor(0, 1, 0, 1));
+    // The depths follow every change of the draw order, and only such a change.
+    b->m_draw_group.MoveToFront();
+    gui->Render();
+    EXPECT_LT(a->m_visual.m_main->m_view_depth, b->m_visual.m_main->m_view_depth);
+    GUIWindow* c = Quad("c", user, 0, 0, 5, 5);
+    gui->Render();
+    EXPECT_LT(c->m_visual.m_main->m_view_depth, a->m_visual.m_main->m_view_depth);
+    const float depth = c->m_visual.m_main->m_view_depth;
+    gui->Render();
+    EXPECT_EQ(c->m_visual.m_main->m_view_depth, depth);
 }
 
 TEST_F(GUISystemTest, ReleaseReturnsTheCameraAndEmptiesTheRegistry) {
