@@ -20,7 +20,11 @@ int main(int argc, char** argv) {
     std::string cnf;
     std::string listing;
     std::vector<std::string> errors;
-    if (!scriptc::CompileScript(source, cnf, listing, errors, argv[1])) {
+    std::vector<std::string> warnings;
+    const bool compiled = scriptc::CompileScript(source, cnf, listing, errors, argv[1], &warnings);
+    for (const std::string& message : warnings)
+        std::fprintf(stderr, "%s\n", message.c_str());
+    if (!compiled) {
         for (const std::string& message : errors)
             std::fprintf(stderr, "%s\n", message.c_str());
         return 1;
