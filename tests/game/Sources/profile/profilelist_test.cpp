@@ -366,6 +366,33 @@ TEST_F(ProfileListTest, StoredNamesSharingAFileKeepTheFirst) {
     EXPECT_EQ(list.m_current, nullptr);
 }
 
+// A name that can never be saved is left out as a damaged entry, and an empty current name makes none
+// current even when the list holds an empty name.
+TEST_F(ProfileListTest, StoredNamesThatCannotBeSavedAreLeftOut) {
+    const std::u16string longest(PROFILE_NAME_MAX, u'x');
+    const std::u16string too_long(PROFILE_NAME_MAX + 1, u'x');
+    const struct {
+        std::vector<std::u16string> stored;
+        std::u16string current;
+        std::vector<std::u16string> names;
+        std::u16string chosen;
+    } cases[] = {
+        {{u"", u"Ann"}, u"", {u"Ann"}, u"(none)"},
+        {{too_long, u"Ann"}, too_long, {u"Ann"}, u"(none)"},
+        {{longest, u"Ann"}, longest, {u"Ann", longest}, longest},
+    };
+    for (const auto& c : cases) {
+        Write(LIST, ListFile(c.stored, c.current));
+        testing::internal::CaptureStderr();
+        Open();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Names(), c.names);
+        EXPECT_EQ(Current(), c.chosen);
+        const bool dropped = c.names.size() < c.stored.size();
+        EXPECT_EQ(log.find("units cannot be saved; it is left out") != std::string::npos, dropped) << log;
+    }
+}
+
 TEST_F(ProfileListTest, LeftoversOfInterruptedWritesAreRemovedAtStart) {
     Write(LIST + ".tmp", "half a list");
     Write("usersdata/topscores.hsf.tmp", "half a table");
