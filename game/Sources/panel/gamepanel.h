@@ -10,6 +10,7 @@
 #include "game/Sources/location/locationpanel.h"
 #include "game/Sources/map/ispyhost.h"
 #include "game/Sources/panel/inventoryentry.h"
+#include "game/Sources/profile/gameprogress.h"
 
 #include <array>
 #include <functional>
@@ -82,7 +83,7 @@ public:
     static constexpr const char* FLY_EFFECT = "particle systems\\fly_effect";
     static constexpr int SLOTS = 9;
     static constexpr int HINT_BUTTONS = 5;
-    static constexpr int MAX_HINTS = 5;
+    static constexpr int MAX_HINTS = MAX_PROGRESS_HINTS;
 
     // The panel, created on first use; null when it cannot be allocated.
     static GamePanel* Instance();

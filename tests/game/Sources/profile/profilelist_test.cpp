@@ -307,7 +307,7 @@ TEST_F(ProfileListTest, EveryListedNameKeepsItsGameThroughKilledRenames) {
 TEST_F(ProfileListTest, RenameThatCannotWriteChangesNothing) {
     Write(LIST, ListFile({u"Anna", u"Boris"}, u"Anna"));
     ProfileList& list = Open();
-    list.m_current->m_progress.m_hints = 6;
+    list.m_current->m_progress.m_hints = 3;
     ASSERT_TRUE(list.m_current->Save());
     Write(ProfileFile(u"Boris"), "Boris's game");
     // A folder in the way of a temporary file makes that write fail.
@@ -320,7 +320,7 @@ TEST_F(ProfileListTest, RenameThatCannotWriteChangesNothing) {
             std::filesystem::remove(m_dir.System("user/" + blocked));
             EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Anna", u"Boris"}));
             EXPECT_EQ(Current(), u"Anna");
-            EXPECT_EQ(StoredHints(Root(), u"Anna"), 6);
+            EXPECT_EQ(StoredHints(Root(), u"Anna"), 3);
             EXPECT_EQ(Read(ProfileFile(u"Boris")), "Boris's game");
             EXPECT_FALSE(Exists(ProfileFile(u"Cleo")));
             EXPECT_FALSE(Exists("usersdata/profiles.rename"));
