@@ -14,6 +14,7 @@
 #include "game/Sources/location/itemsearchresult.h"
 #include "game/Sources/location/location.h"
 #include "game/Sources/profile/playerprofile.h"
+#include "game/menus/dialogtexts.h"
 #include "game/menus/fadewindow.h"
 #include "game/menus/helpwindow.h"
 #include "game/menus/messagebox.h"
@@ -514,8 +515,14 @@ void GameLogic::SaveGame() {
         m_location->SaveStates();
     if (m_panel)
         m_panel->SaveToProfile();
-    if (!profile->Save())
-        QV_LOG_ERROR("the profile could not be saved");
+    if (profile->Save()) {
+        m_save_failure_shown = false;
+        return;
+    }
+    QV_LOG_ERROR("the profile could not be saved");
+    if (!m_save_failure_shown)
+        ReportSaveFailure();
+    m_save_failure_shown = true;
 }
 
 void GameLogic::ExitToMenu() {

@@ -4,10 +4,12 @@
 #include "engine/core/xml.h"
 #include "game/Sources/journal/comicswindow.h"
 #include "game/Sources/panel/panel_fixture.h"
+#include "game/menus/messagebox.h"
 #include "tools/particles/particlewriter.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +73,8 @@ protected:
             WriteLocation(name, name, {"b_back", "i_door"}, LEVEL_SCRIPT);
         WriteFile("data/levels/stage.xml", stage);
         m_panel = MakePanel<StagePanel>({"coin"});
+        m_profile.m_root = m_scratch.Program("user");
+        m_profile.SetName(u"Ann");
         m_logic = std::make_unique<GameLogic>(cGameStateOwner(&m_holder), &m_menu);
         m_menu.m_owner = cGameStateOwner(&m_holder);
         m_holder.SetChild(m_logic.get());
@@ -119,6 +123,32 @@ TEST(GameLogicLevels, StageEntriesAreReadFromAttributesAndElementsInOrder) {
         {"location_1", 0}, {"location_15", 14}, {"hall", -1}, {"a_b", -1}, {"x_7_2", 6}};
     for (const auto& [name, index] : indexes)
         EXPECT_EQ(GameLogic::LocationIndexFromName(name), index) << name;
+}
+
+// A save that fails during play shows the box once; after a save that succeeds, the next failure shows it
+// again.
+TEST_F(GameLogicTest, AFailedSaveIsShownOnceUntilASaveSucceeds) {
+    Start("<stage><location name=\"location_1\"/></stage>");
+    m_logic->OnEnter();
+    Run(2);
+    ASSERT_EQ(LevelName(), "location_1");
+    // A folder in the way of the temporary file makes the write fail.
+    const std::string blocked = "user/usersdata/profiles/" + Profile::FileNameOf(u"Ann") + ".tmp";
+    const bool steps[][2] = {{false, true}, {false, false}, {true, false}, {false, true}};
+    for (const auto& [writable, box_opens] : steps) {
+        if (writable)
+            std::filesystem::remove(m_scratch.System(blocked));
+        else
+            std::filesystem::create_directories(m_scratch.System(blocked));
+        if (OkMessageBox* box = OkMessageBox::Existing()) {
+            box->Hide();
+            box->SetVisible(false);
+        }
+        testing::internal::CaptureStderr();
+        m_logic->SaveGame();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(OkMessageBox::Existing() && OkMessageBox::Existing()->m_shown, box_opens) << writable;
+    }
 }
 
 // A new game: start entries on the first visit, the level music after them, stop entries and the travel
