@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class cXmlNode;
 class cSoundResource;
 class DiaryHost;
 class DiaryWindow;
@@ -90,6 +91,8 @@ public:
     static GamePanel* CreateInstance();
     // The panel when it exists, without creating it.
     static GamePanel* Existing();
+    // The search times of the i-spy document (attributes of its element "time"), 300 s for a missing one.
+    static void ReadISpyTimes(const cXmlNode& root, float& two_hints, float& one_hint);
     // Makes the in-game menu on its form, a window the tree owns. The flow installs the options window's
     // creator before the panel is made; without one the menu is a plain form window.
     using GameMenuCreator = std::function<GUIFormWindow*(const std::string& form_name)>;
