@@ -69,6 +69,8 @@ GameLogic::GameLogic(const cGameStateOwner& owner, cGameState* menu_state)
     cResourceManager* resources = cResourceManager::Instance();
     if (cXmlResource* stage = resources->GetXml(STAGE_RESOURCE)) {
         m_levels = ReadLevels(stage->m_document.GetRoot());
+        if (m_levels.empty())
+            QV_LOG_ERROR("%s: the document is empty or damaged; no level is listed", STAGE_RESOURCE);
         ReleaseResource(stage);
     }
     for (const LevelInfo& level : m_levels)

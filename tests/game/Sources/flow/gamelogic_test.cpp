@@ -125,6 +125,16 @@ TEST(GameLogicLevels, StageEntriesAreReadFromAttributesAndElementsInOrder) {
         EXPECT_EQ(GameLogic::LocationIndexFromName(name), index) << name;
 }
 
+// A stage list cut short lists no level: the log names the document.
+TEST_F(GameLogicTest, ACutStageListIsNamedInTheLog) {
+    testing::internal::CaptureStderr();
+    Start("<stage><loc");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(m_logic->m_levels.empty());
+    EXPECT_NE(log.find("levels\\stage: the document is empty or damaged; no level is listed"), std::string::npos)
+        << log;
+}
+
 // A save that fails during play shows the box once; after a save that succeeds, the next failure shows it
 // again.
 TEST_F(GameLogicTest, AFailedSaveIsShownOnceUntilASaveSucceeds) {
