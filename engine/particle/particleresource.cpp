@@ -33,7 +33,7 @@ bool ParticleResource::Load() {
         return false;
     delete m_template;
     m_template = new ParticleSystem();
-    m_template->Load(data, PARTICLE_TEMPLATE_NAME, g_camera_source ? g_camera_source() : nullptr);
+    m_template->Load(data, PARTICLE_TEMPLATE_NAME, g_camera_source ? g_camera_source() : nullptr, m_name);
     // A template is never drawn; its copies are.
     ModelInstance* instance = m_template->GetInstance();
     if (instance && instance->IsVisible())

@@ -135,26 +135,28 @@ ParticleSystem::~ParticleSystem() {
         manager->m_systems.Remove(this);
 }
 
-bool ParticleSystem::Load(cStream& stream, const std::string& name, CameraHandle* camera) {
+bool ParticleSystem::Load(cStream& stream, const std::string& name, CameraHandle* camera,
+                          const std::string& document) {
+    const char* shown = document.empty() ? name.c_str() : document.c_str();
     m_box = BoundingBox();
     const uint32_t stream_size = stream.GetSize();
     std::vector<uint8_t> header(HEADER_SIZE);
     if (stream.Read(header.data(), HEADER_SIZE) != HEADER_SIZE || std::memcmp(&header[4], "QVPSF", 5) != 0 ||
         BodyReader(header).U32() != stream_size) {
-        QV_LOG_ERROR("Incorrect \"%s\" file format", name.c_str());
+        QV_LOG_ERROR("Incorrect \"%s\" file format", shown);
         return false;
     }
     const uint32_t version =
         uint32_t{header[9]} | uint32_t{header[10]} << 8 | uint32_t{header[11]} << 16 | uint32_t{header[12]} << 24;
     if (version < QVPSF_OLDEST_VERSION) {
-        QV_LOG_ERROR("Incorrect \"%s\" format version, current is %i\n", name.c_str(), QVPSF_VERSION);
+        QV_LOG_ERROR("Incorrect \"%s\" format version, current is %i\n", shown, QVPSF_VERSION);
         return false;
     }
     // The file must hold its version's whole layout.
     const uint32_t layout = ParticleFileSize(version);
     std::vector<uint8_t> body(layout - HEADER_SIZE);
     if (stream_size < layout || stream.Read(body.data(), static_cast<uint32_t>(body.size())) != body.size()) {
-        QV_LOG_ERROR("Incorrect \"%s\" file format", name.c_str());
+        QV_LOG_ERROR("Incorrect \"%s\" file format", shown);
         return false;
     }
 
@@ -191,17 +193,17 @@ bool ParticleSystem::Load(cStream& stream, const std::string& name, CameraHandle
         in.Keys(p.spin_spread);
     }
     if (!in.AllFinite()) {
-        QV_LOG_ERROR("Incorrect \"%s\" file format", name.c_str());
+        QV_LOG_ERROR("Incorrect \"%s\" file format", shown);
         return false;
     }
     if (p.pool_size > PARTICLE_POOL_MAX) {
-        QV_LOG_ERROR("Particle system \"%s\" has %u particles, more than %u", name.c_str(), p.pool_size,
+        QV_LOG_ERROR("Particle system \"%s\" has %u particles, more than %u", shown, p.pool_size,
                      PARTICLE_POOL_MAX);
         return false;
     }
     for (float& rate : p.emission) {
         if (rate > PARTICLE_EMISSION_MAX) {
-            QV_LOG_ERROR("Particle system \"%s\": emission %f held to %f", name.c_str(), rate, PARTICLE_EMISSION_MAX);
+            QV_LOG_ERROR("Particle system \"%s\": emission %f held to %f", shown, rate, PARTICLE_EMISSION_MAX);
             rate = PARTICLE_EMISSION_MAX;
         }
     }

@@ -102,9 +102,9 @@ public:
     // Deletes the batch, leaves the particle manager's list.
     virtual ~ParticleSystem();
 
-    // Reads a "QVPSF" stream; the name gives the shader and the messages. A refused file logs an error
-    // and leaves the system without pool and batch, so it never updates or draws.
-    bool Load(cStream& stream, const std::string& name, CameraHandle* camera);
+    // Reads a "QVPSF" stream; the name gives the shader, and the messages unless a document is named. A
+    // refused file logs an error and leaves the system without pool and batch, so it never updates or draws.
+    bool Load(cStream& stream, const std::string& name, CameraHandle* camera, const std::string& document = "");
 
     // One step by the timer manager's frame time; nothing while the batch instance is not visible.
     void Update();

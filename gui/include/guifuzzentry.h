@@ -10,7 +10,8 @@
 int FuzzGlyphFileReader(const uint8_t* data, size_t size);
 // Reads the bytes as a compiled text table, then writes what was read and reads it back.
 int FuzzTextTableReader(const uint8_t* data, size_t size);
-// Reads the bytes as a compiled scene, then writes what was read and reads it back.
+// Reads the bytes as a scene resource list; then as a compiled scene, writes what was read and reads it back.
 int FuzzSceneReader(const uint8_t* data, size_t size);
-// Reads the bytes as a compiled form (scene, then descriptor tree), then writes it and reads it back.
+// Reads the bytes as a form resource list; then as a compiled form (scene, then descriptor tree), writes it
+// and reads it back.
 int FuzzFormReader(const uint8_t* data, size_t size);

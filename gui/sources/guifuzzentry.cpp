@@ -2,6 +2,7 @@
 
 #include "engine/core/fuzzentry.h"
 #include "engine/core/memorystream.h"
+#include "engine/core/xmldocument.h"
 #include "gui/include/guifontdataresource.h"
 #include "gui/include/guiformresource.h"
 #include "gui/include/guitextresource.h"
@@ -40,7 +41,28 @@ int FuzzTextTableReader(const uint8_t* data, size_t size) {
     return 0;
 }
 
+namespace {
+
+// Reads the bytes as a resource list: each element of the root describes one resource of type T, read
+// as the resource manager reads a list's elements, then written in the compiled form.
+template <class T> void ReadResourceList(const uint8_t* data, size_t size) {
+    cMemoryStream in;
+    FillFuzzStream(in, data, size);
+    cXmlDocument document;
+    if (!document.Load(in))
+        return;
+    for (const cXmlNode* element = document.GetRoot().GetFirstChild(); element; element = element->GetNext()) {
+        T resource("fuzz", cResourceSource());
+        resource.LoadDescription(*element);
+        cMemoryStream written;
+        resource.WriteCompiled(written);
+    }
+}
+
+} // namespace
+
 int FuzzSceneReader(const uint8_t* data, size_t size) {
+    ReadResourceList<SceneResource>(data, size);
     cMemoryStream in;
     FillFuzzStream(in, data, size);
     SceneResource scene("fuzz", cResourceSource());
@@ -57,6 +79,7 @@ int FuzzSceneReader(const uint8_t* data, size_t size) {
 }
 
 int FuzzFormReader(const uint8_t* data, size_t size) {
+    ReadResourceList<cGUIFormResource>(data, size);
     cMemoryStream in;
     FillFuzzStream(in, data, size);
     cGUIFormResource form("fuzz", cResourceSource());

@@ -10,10 +10,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct PlatformWindow {
@@ -67,6 +69,32 @@ bool EnsureVideo() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
+
+// Holds the character locale at "C" while SDL pumps events. SDL's X11 backend looks up the text of a key
+// event it handles without its input context (every key release) in the process's character locale, takes
+// any byte above 0x7F for Latin-1 and re-encodes it into a buffer too small for the result of UTF-8 text,
+// then reads past that buffer. A UTF-8 character locale (the language's) gives such text for any key bound
+// to a letter outside Latin-1, as after a layout switch or a remapped key. In "C" that text is Latin-1 or
+// empty; typed text comes through the input context in UTF-8 either way.
+class cEventPumpLocale {
+public:
+    cEventPumpLocale() {
+        const char* current = std::setlocale(LC_CTYPE, nullptr);
+        if (current && std::strcmp(current, "C") != 0) {
+            m_held = current;
+            std::setlocale(LC_CTYPE, "C");
+        }
+    }
+    ~cEventPumpLocale() {
+        if (!m_held.empty())
+            std::setlocale(LC_CTYPE, m_held.c_str());
+    }
+    cEventPumpLocale(const cEventPumpLocale&) = delete;
+    cEventPumpLocale& operator=(const cEventPumpLocale&) = delete;
+
+private:
+    std::string m_held;
+};
 
 void AppendUtf16Chars(const char* utf8, HWND window, std::deque<MSG>& out) {
     const auto* s = reinterpret_cast<const unsigned char*>(utf8);
@@ -181,6 +209,7 @@ bool cSdlMessageSource::Poll(MSG& message) {
         return true;
     }
     SDL_Event event;
+    const cEventPumpLocale locale;
     while (m_pending.empty() && SDL_WasInit(SDL_INIT_VIDEO) && SDL_PollEvent(&event))
         Translate(event);
     if (m_pending.empty())
@@ -199,6 +228,7 @@ void cSdlMessageSource::Wait() {
     }
     // Blocks until an event that becomes a message arrives, looking for a termination signal meanwhile.
     SDL_Event event;
+    const cEventPumpLocale locale;
     while (m_pending.empty() && !TerminationRequested())
         if (SDL_WaitEventTimeout(&event, 100))
             Translate(event);

@@ -46,11 +46,14 @@ int main(int argc, char** argv) {
     std::string listing;
     std::vector<std::string> errors;
     std::string xml_messages;
+    std::vector<std::string> warnings;
     bool compiled = false;
     {
         cXmlMessageCapture capture(xml_messages);
-        compiled = scriptc::CompileScript(source, outputs[0].second, listing, errors, argv[1]);
+        compiled = scriptc::CompileScript(source, outputs[0].second, listing, errors, argv[1], &warnings);
     }
+    for (const std::string& message : warnings)
+        std::fprintf(stderr, "%s\n", message.c_str());
     if (!compiled) {
         // The XML reader's own message ("line N: what") says where the document breaks.
         int line = 0;

@@ -14,6 +14,8 @@ namespace {
 
 // Commands that name exactly one location, game or hint dialog.
 const std::set<std::string> ONE_PARAM = {"game", "showlocation", "showmodallocation", "hidelocation", "hint"};
+// Commands that name a child location.
+const std::set<std::string> LOCATION_COMMANDS = {"showlocation", "showmodallocation", "hidelocation"};
 // Commands that read their first parameter.
 const std::set<std::string> SOME_PARAM = {"show",    "hide",     "dropinventory", "addinventory",
                                           "addcard", "showhelp", "sound"};
@@ -200,6 +202,14 @@ bool ReadXmlNode(const cXmlNode& element, ScriptSourceNode& node, int depth, std
     return ok;
 }
 
+// The file name of a path without its folders and extension.
+std::string Stem(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
 } // namespace
 
 bool ParseScriptText(const std::string& text, ScriptSourceNode& root, std::vector<std::string>& errors) {
@@ -293,8 +303,18 @@ std::string ListScript(const ScriptSourceNode& root) {
     return out;
 }
 
+void CheckOwnLocation(const ScriptSourceNode& node, const std::string& location, std::vector<std::string>& warnings) {
+    if (LOCATION_COMMANDS.count(node.m_type))
+        for (const ScriptParam& param : node.m_params)
+            if (param.m_text == location)
+                warnings.push_back(At(node.m_line, "warning: " + node.m_type + " names the script's own location " +
+                                                       location + "; the game refuses it"));
+    for (const ScriptSourceNode& child : node.m_children)
+        CheckOwnLocation(child, location, warnings);
+}
+
 bool CompileScript(const std::string& source, std::string& cnf, std::string& listing, std::vector<std::string>& errors,
-                   const std::string& source_name) {
+                   const std::string& source_name, std::vector<std::string>* warnings) {
     t_source = source_name;
     size_t first = 0;
     while (first < source.size() && std::isspace(static_cast<unsigned char>(source[first])))
@@ -304,6 +324,8 @@ bool CompileScript(const std::string& source, std::string& cnf, std::string& lis
                                                                       : ParseScriptText(source, root, errors);
     if (!parsed || !CheckScript(root, errors))
         return false;
+    if (warnings)
+        CheckOwnLocation(root, Stem(source_name), *warnings);
     cnf = EncodeScript(root);
     listing = ListScript(root);
     return true;

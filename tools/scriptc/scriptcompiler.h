@@ -56,9 +56,14 @@ std::string EncodeScript(const ScriptSourceNode& root);
 // One line per node in file order: index, indentation by depth, [key], type and parameters.
 std::string ListScript(const ScriptSourceNode& root);
 
+// Appends a warning for each command that opens or hides the location the script belongs to: the game
+// refuses a location that holds itself.
+void CheckOwnLocation(const ScriptSourceNode& root, const std::string& location, std::vector<std::string>& warnings);
+
 // Parses (the XML form when the source starts with "<" after white space), checks and encodes; errors
-// name the source as source_name.
+// name the source as source_name. With warnings given, the source's file name without its folder and
+// extension is the script's location, checked by CheckOwnLocation.
 bool CompileScript(const std::string& source, std::string& cnf, std::string& listing, std::vector<std::string>& errors,
-                   const std::string& source_name = "script");
+                   const std::string& source_name = "script", std::vector<std::string>* warnings = nullptr);
 
 } // namespace scriptc

@@ -14,6 +14,7 @@
 #include "game/Sources/location/itemsearchresult.h"
 #include "game/Sources/location/location.h"
 #include "game/Sources/profile/playerprofile.h"
+#include "game/menus/dialogtexts.h"
 #include "game/menus/fadewindow.h"
 #include "game/menus/helpwindow.h"
 #include "game/menus/messagebox.h"
@@ -68,6 +69,8 @@ GameLogic::GameLogic(const cGameStateOwner& owner, cGameState* menu_state)
     cResourceManager* resources = cResourceManager::Instance();
     if (cXmlResource* stage = resources->GetXml(STAGE_RESOURCE)) {
         m_levels = ReadLevels(stage->m_document.GetRoot());
+        if (m_levels.empty())
+            QV_LOG_ERROR("%s: the document is empty or damaged; no level is listed", STAGE_RESOURCE);
         ReleaseResource(stage);
     }
     for (const LevelInfo& level : m_levels)
@@ -527,8 +530,14 @@ void GameLogic::SaveGame() {
         m_location->SaveStates();
     if (m_panel)
         m_panel->SaveToProfile();
-    if (!profile->Save())
-        QV_LOG_ERROR("the profile could not be saved");
+    if (profile->Save()) {
+        m_save_failure_shown = false;
+        return;
+    }
+    QV_LOG_ERROR("the profile could not be saved");
+    if (!m_save_failure_shown)
+        ReportSaveFailure();
+    m_save_failure_shown = true;
 }
 
 void GameLogic::ExitToMenu() {

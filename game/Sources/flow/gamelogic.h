@@ -61,7 +61,8 @@ public:
     void OnLeave() override;
     void Update(float dt) override;
 
-    // The location's states, the panel's flights, then the profile's file; nothing after a level ended.
+    // The location's states, the panel's flights, then the profile's file; nothing after a level ended. A
+    // file that cannot be written shows the player the box that says so, once until a save succeeds.
     void SaveGame() override;
     void ExitToMenu();
     void FadeToMenu() override;
@@ -104,6 +105,8 @@ public:
     bool m_keep_last_window = false;
     bool m_travel = false;
     bool m_level_ended = false;
+    // A failed save has been shown to the player; the next failure is shown only after a save succeeded.
+    bool m_save_failure_shown = false;
     std::vector<LevelInfo> m_levels;
     size_t m_level = 0;
     GUIFormWindow* m_stage_window = nullptr;  // owned

@@ -51,8 +51,10 @@ public:
     std::map<std::string, cVector3> m_positions;
     std::map<std::string, GUIFormWindow*> m_windows; // owned by the window tree
 
-private:
+    // Reads the speaker types into the maps and builds the speech windows that are not built yet.
     void LoadTypes();
+
+private:
     // True when the window of the type lies on the input capture chain from "root", or no window captures.
     bool ClickReaches(const GUIFormWindow* window) const;
     static void ClearLines(GUIFormWindow* window, int count);

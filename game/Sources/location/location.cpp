@@ -211,11 +211,23 @@ void Location::LoadChildren() {
     for (const std::string& name : m_script->GetLocationNames()) {
         if (name.empty() || name[0] == '_')
             continue;
+        if (IsSelfOrAncestor(name)) {
+            QV_LOG_ERROR("script levels\\%s\\%s opens %s, a location that holds it", m_folder.c_str(),
+                         m_name.c_str(), name.c_str());
+            continue;
+        }
         auto child = std::make_unique<Location>(m_folder, name, this);
         if (child->m_active)
             m_wait_child = child.get();
         m_children[name] = std::move(child);
     }
+}
+
+bool Location::IsSelfOrAncestor(const std::string& name) const {
+    for (const Location* location = this; location; location = location->m_parent)
+        if (location->m_name == name)
+            return true;
+    return false;
 }
 
 void Location::SetActive(bool active, bool modal) {

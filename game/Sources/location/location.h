@@ -155,7 +155,10 @@ private:
     void LoadHintDialogs();
     // The start point of a gain: the centre of the last clicked object, else the cursor.
     cVector3 GainOrigin() const;
+    // Builds the children the script names; one naming this location or an ancestor is refused, as it
+    // would nest without end.
     void LoadChildren();
+    bool IsSelfOrAncestor(const std::string& name) const;
     // Every hint dialog of this location and its children that the hint window runs is dropped from it.
     void DropHintDialogs();
     // The command of a node by its type; false when the type is not known (or not allowed now).

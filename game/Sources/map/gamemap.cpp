@@ -464,9 +464,9 @@ bool GameMap::Refresh() {
         return true;
     if (PlayerProfile* profile = GetCurrentPlayerProfile()) {
         int32_t& hints = profile->m_progress.m_hints;
-        hints = std::min(hints + 1, 5);
+        hints = std::min(hints, MAX_PROGRESS_HINTS - 1) + 1;
         if (host->m_two_hints_open)
-            hints = std::min(hints + 1, 5);
+            hints = std::min(hints, MAX_PROGRESS_HINTS - 1) + 1;
     }
     QV_LOG_MESSAGE("I-spy search won");
     cSoundPlayer::Instance()->Play(m_won_sound, false);

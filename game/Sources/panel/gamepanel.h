@@ -10,6 +10,7 @@
 #include "game/Sources/location/locationpanel.h"
 #include "game/Sources/map/ispyhost.h"
 #include "game/Sources/panel/inventoryentry.h"
+#include "game/Sources/profile/gameprogress.h"
 
 #include <array>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class cXmlNode;
 class cSoundResource;
 class DiaryHost;
 class DiaryWindow;
@@ -82,13 +84,15 @@ public:
     static constexpr const char* FLY_EFFECT = "particle systems\\fly_effect";
     static constexpr int SLOTS = 9;
     static constexpr int HINT_BUTTONS = 5;
-    static constexpr int MAX_HINTS = 5;
+    static constexpr int MAX_HINTS = MAX_PROGRESS_HINTS;
 
     // The panel, created on first use; null when it cannot be allocated.
     static GamePanel* Instance();
     static GamePanel* CreateInstance();
     // The panel when it exists, without creating it.
     static GamePanel* Existing();
+    // The search times of the i-spy document (attributes of its element "time"), 300 s for a missing one.
+    static void ReadISpyTimes(const cXmlNode& root, float& two_hints, float& one_hint);
     // Makes the in-game menu on its form, a window the tree owns. The flow installs the options window's
     // creator before the panel is made; without one the menu is a plain form window.
     using GameMenuCreator = std::function<GUIFormWindow*(const std::string& form_name)>;

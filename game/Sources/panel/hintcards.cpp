@@ -202,7 +202,7 @@ void GamePanel::ShowHintButton(int32_t index) {
 
 void GamePanel::AddHint(const ProgressEntry& record) {
     if (PlayerProfile* profile = GetCurrentPlayerProfile())
-        profile->m_progress.m_hints = std::min(profile->m_progress.m_hints + 1, MAX_HINTS);
+        profile->m_progress.m_hints = std::min(profile->m_progress.m_hints, MAX_HINTS - 1) + 1;
     ShowHintButton(record.m_value);
 }
 
@@ -221,7 +221,7 @@ void GamePanel::OnHintButton(uintptr_t sender) {
         if (!keep && button) {
             button->SetVisible(false);
             if (profile)
-                profile->m_progress.m_hints = std::max(profile->m_progress.m_hints - 1, 0);
+                profile->m_progress.m_hints = std::max(profile->m_progress.m_hints, 1) - 1;
         }
         auto flight = std::make_unique<FlyItem>(target, ModelCentre(button),
                                                 button ? button->m_visual.m_main : nullptr, ProgressEntry{});

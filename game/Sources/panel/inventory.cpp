@@ -91,7 +91,7 @@ void GamePanel::AddInventoryItem(const ProgressEntry& record) {
     if (PlayerProfile* profile = GetCurrentPlayerProfile())
         profile->AddItem(record.m_name, record.m_value);
     it->m_model->m_colour = cColor{1.0f, 1.0f, 1.0f, 1.0f};
-    it->m_count += record.m_value;
+    it->m_count = AddToCount(it->m_count, record.m_value);
     LayoutInventory();
     if (SlotOf(record.m_name) < 0)
         m_slot_names.push_back(record.m_name);
@@ -105,7 +105,7 @@ void GamePanel::RemoveInventoryItem(const std::string& name, int32_t count) {
             continue;
         }
         held = true;
-        it->m_count -= count;
+        it->m_count = AddToCount(it->m_count, -int64_t{count});
         if (it->m_count != 0) {
             ++it;
             continue;

@@ -40,6 +40,12 @@ std::string TwoDigits(int value) {
 
 } // namespace
 
+void GamePanel::ReadISpyTimes(const cXmlNode& root, float& two_hints, float& one_hint) {
+    const cXmlNode* time = root.FindChild("time");
+    two_hints = ReadSeconds(time, "2hints");
+    one_hint = ReadSeconds(time, "1hints");
+}
+
 void GamePanel::BuildMaps() {
     // An empty form name: the town map's default form, which asks for a press after the route and ends
     // the travel without hiding itself.
@@ -48,9 +54,7 @@ void GamePanel::BuildMaps() {
     m_small_map = new GameMap(GameMap::SMALL_FORM, false);
     m_small_map->SetVisible(false);
     if (cXmlResource* data = cResourceManager::Instance()->GetXml(ISPY_DATA)) {
-        const cXmlNode* time = data->m_document.GetRoot().FindChild("time");
-        m_time_two_hints = ReadSeconds(time, "2hints");
-        m_time_one_hint = ReadSeconds(time, "1hints");
+        ReadISpyTimes(data->m_document.GetRoot(), m_time_two_hints, m_time_one_hint);
         ReleaseResourceRef(data);
     }
     m_sound_less_time = cResourceManager::Instance()->GetSound("audio\\game\\less_time");

@@ -56,6 +56,7 @@ bool GameProgress::Read(cStream& in, GameProgress& progress) {
               ReadU32(progress.m_reserved[1], in) && ReadI32(progress.m_hints, in) && ReadFlag(progress.m_amulet, in) &&
               ReadFlag(progress.m_medallion_half, in) && ReadFlag(progress.m_medallion_full, in) &&
               ReadI32Vector(progress.m_visited_places, in);
+    progress.m_hints = std::clamp(progress.m_hints, 0, MAX_PROGRESS_HINTS);
     for (bool& step : progress.m_tutorial)
         ok = ok && ReadFlag(step, in);
     return ok && ReadProgressEntryVector(progress.m_flights, in) && ReadString(progress.m_help_text, in) &&

@@ -4,6 +4,7 @@
 // from the declaration order.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -31,6 +32,15 @@ struct ProgressEntry {
     static void Write(const ProgressEntry& entry, cStream& out);
     static bool Read(cStream& in, ProgressEntry& entry);
 };
+
+// The hints a game holds at most; a profile holding more (or fewer than none) is read at the limit.
+constexpr int32_t MAX_PROGRESS_HINTS = 5;
+
+// count + added, held within the range of a count rather than overflowing.
+inline int32_t AddToCount(int32_t count, int64_t added) {
+    const int64_t sum = int64_t{count} + added;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
 
 constexpr size_t TUTORIAL_STEPS = 6;
 // Indexes of the tutorial steps in GameProgress::m_tutorial.

@@ -127,7 +127,7 @@ void PlayerProfile::AddItem(const std::string& name, int32_t count) {
     const auto found =
         std::find_if(items.begin(), items.end(), [&](const ItemCount& item) { return item.m_name == name; });
     if (found != items.end())
-        found->m_count += count;
+        found->m_count = AddToCount(found->m_count, count);
     else
         items.push_back({name, count});
 }
@@ -138,7 +138,7 @@ void PlayerProfile::RemoveItem(const std::string& name, int32_t count) {
         std::find_if(items.begin(), items.end(), [&](const ItemCount& item) { return item.m_name == name; });
     if (found == items.end())
         return;
-    found->m_count -= count;
+    found->m_count = AddToCount(found->m_count, -int64_t{count});
     if (found->m_count == 0)
         items.erase(found);
 }

@@ -9,6 +9,7 @@
 #include "platform/system/file.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -76,11 +77,21 @@ PlayerFileLoad ProfileList::LoadFile(std::u16string& current) {
     std::vector<std::u16string> names;
     if (read == PlayerFileRead::FAILED || !ReadNames(bytes, *m_format, names, current))
         return PlayerFileLoad::DAMAGED;
+    std::set<std::string> files;
+    for (const auto& [listed, profile] : m_profiles)
+        files.insert(Profile::FileNameOf(listed));
     for (const std::u16string& name : names) {
+        // A name that cannot be saved is a damaged entry: a game played under it would never be written.
+        if (!Profile::IsValidName(name)) {
+            QV_LOG_ERROR("%s: a listed profile name of %u units cannot be saved; it is left out", GetFileName().c_str(),
+                         static_cast<unsigned>(name.size()));
+            continue;
+        }
         // Two spellings of one file would share a saved game: the later one is not taken.
-        if (!FindProfile(name) && ListsFile(Profile::FileNameOf(name))) {
+        const std::string file = Profile::FileNameOf(name);
+        if (!FindProfile(name) && !files.insert(file).second) {
             QV_LOG_ERROR("%s: a listed profile name gives the file %s of another; it is left out",
-                         GetFileName().c_str(), Profile::FileNameOf(name).c_str());
+                         GetFileName().c_str(), file.c_str());
             continue;
         }
         MakeProfile(name);

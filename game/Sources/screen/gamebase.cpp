@@ -3,6 +3,7 @@
 #include "engine/core/config.h"
 #include "engine/core/fileutil.h"
 #include "engine/core/languagemanager.h"
+#include "engine/core/logger.h"
 #include "engine/core/resourcemanager.h"
 #include "engine/core/stringutil.h"
 #include "engine/core/xmldocument.h"
@@ -39,6 +40,10 @@ void cGameBase::Init(void*) {
                 ReadLanguageBlock(child);
         }
     }
+    // Without a font no text shows and no name can be typed.
+    if (m_font_count == 0)
+        QV_LOG_ERROR("%s: no font is chosen for the language %s; the document is missing, empty or damaged",
+                     GAME_INIT, cLanguageManager::Instance()->GetCurrentCode().c_str());
     // Also without a start-up description: the texts of the current language are needed either way.
     InstallTextTable();
     ReleaseResourceRef(game_init);

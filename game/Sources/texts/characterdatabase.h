@@ -38,8 +38,8 @@ public:
     // The record of that character, owned by the database, or null.
     const CharacterRecord* Find(const std::string& name) const;
 
-    std::map<std::string, CharacterRecord> m_characters;
-
-private:
+    // Reads the records of "game_data\characters" into the database.
     void Build();
+
+    std::map<std::string, CharacterRecord> m_characters;
 };

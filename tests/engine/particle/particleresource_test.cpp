@@ -75,6 +75,17 @@ TEST_F(ParticleResourceTest, MissingTemplateOrDataLoadsNothing) {
 }
 
 // Without a "particles" resource a template takes the shader named "particle".
+TEST_F(ParticleResourceTest, ADamagedFileIsReportedByItsResourceName) {
+    WriteFile("data/fx/broken.psf", "not a particle system");
+    m_manager->AddGroup("data");
+    testing::internal::CaptureStderr();
+    ParticleResource* broken = m_manager->GetParticle("fx\\broken");
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(broken, nullptr);
+    EXPECT_NE(log.find("Incorrect \"fx\\broken\" file format"), std::string::npos) << log;
+    ReleaseResource(broken);
+}
+
 TEST_F(ParticleResourceTest, TemplatesOtherwiseUseTheShaderNamedParticle) {
     WriteSparks();
     WriteFile("data/particle.resource", "<list><resource name=\"particle\" type=\"shader\" diffuse=\"wall\"/></list>");

@@ -1,10 +1,16 @@
 #include "platform/window/keys.h"
 #include "platform/window/window.h"
 
+#include "e2e/e2e_support.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <clocale>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -165,6 +171,74 @@ TEST_F(SdlMessageSourceTest, KeyOfAnotherScriptGivesItsKeyDown) {
     EXPECT_EQ(messages[0].wParam, 'A');
     EXPECT_EQ(messages[1].wParam, VK_OEM_102);
     EXPECT_EQ((messages[1].lParam >> 16) & 0xFF, 0x56);
+}
+
+// Cyrillic typed on a real X display by a tool that binds each letter to a spare key code first, as a
+// layout switch rebinds keys, with the character locale in UTF-8 as the language switch leaves it: the
+// text arrives whole, and SDL's key handling reads nothing out of bounds (the sanitizer run checks that).
+TEST(SdlX11Typing, CyrillicTypedThroughRemappedKeysArrivesWhole) {
+    if (!e2e::Have("Xvfb") || !e2e::Have("xdotool"))
+        GTEST_SKIP() << "Xvfb and xdotool are needed";
+    const e2e::XServer x;
+    ASSERT_TRUE(x.m_ready);
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const std::string driver = getenv("SDL_VIDEODRIVER") ? getenv("SDL_VIDEODRIVER") : "";
+    const std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("DISPLAY", x.m_display.c_str(), 1);
+    ASSERT_TRUE(RegisterWindowClass("typing test", &IgnoreMessages, nullptr));
+    HWND window = CreatePlatformWindow(0, "typing test", "cyrillic typing test", WS_POPUP, nullptr);
+    ASSERT_NE(window, nullptr);
+    SetWindowPos(window, nullptr, 0, 0, 200, 100, 0);
+    ShowPlatformWindow(window, 1);
+    // The language's locale comes after the window, as at the program's start.
+    const std::string locale = std::setlocale(LC_CTYPE, nullptr);
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    cSdlMessageSource source;
+    MSG message;
+    while (source.Poll(message)) {
+    }
+    x.Tool("xdotool search --name 'cyrillic typing test' windowfocus --sync");
+
+    // Typed fast, the tool rebinds a key code while SDL still handles the release of its last letter.
+    const std::string text = "Съешь же ещё этих булок, Ёж — ß ø π ✓ 漢字";
+    const std::u16string typed = u"Съешь же ещё этих булок, Ёж — ß ø π ✓ 漢字";
+    // Polls while the tool types; at a person's pace until every letter is in, else until the tool ends.
+    const auto type = [&](int delay, bool whole) {
+        std::u16string received;
+        std::atomic<bool> done{false};
+        std::thread typist([&] {
+            x.Tool("xdotool type --delay " + std::to_string(delay) + " '" + text + "'");
+            done = true;
+        });
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!(done && (!whole || received.size() >= typed.size())) && std::chrono::steady_clock::now() < end) {
+            MSG message;
+            while (source.Poll(message))
+                if (message.message == WM_CHAR)
+                    received += static_cast<char16_t>(message.wParam);
+            SDL_Delay(2);
+        }
+        typist.join();
+        return received;
+    };
+    for (int round = 0; round < 3; ++round)
+        type(1, false);
+    while (source.Poll(message)) {
+    }
+    // Typed at a person's pace, every letter arrives.
+    const std::u16string received = type(30, true);
+    std::string shown;
+    for (const char16_t unit : received)
+        shown += std::to_string(unit) + " ";
+    EXPECT_TRUE(received == typed) << received.size() << " of " << typed.size() << " units: " << shown;
+
+    DestroyPlatformWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    std::setlocale(LC_CTYPE, locale.c_str());
+    setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+    setenv("DISPLAY", display.c_str(), 1);
 }
 
 } // namespace

@@ -173,6 +173,30 @@ TEST(ScriptCompilerTest, ErrorsNameTheFileTheLineAndTheElement) {
         << Joined(errors);
 }
 
+// The game refuses a location that opens itself; the compiler warns and still compiles.
+TEST(ScriptCompilerTest, AScriptNamingItsOwnLocationIsWarnedOf) {
+    const std::string source = "onload\nclick\n    [a] showlocation room\n    [b] showlocation closeup\n"
+                               "    [c] hidelocation room\n";
+    std::string cnf;
+    std::string listing;
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+    EXPECT_TRUE(CompileScript(source, cnf, listing, errors, "levels/f/room.script", &warnings));
+    EXPECT_EQ(Joined(warnings), "levels/f/room.script:3: warning: showlocation names the script's own location room; "
+                                "the game refuses it\n"
+                                "levels/f/room.script:5: warning: hidelocation names the script's own location room; "
+                                "the game refuses it\n");
+
+    ScratchDir dir;
+    dir.WriteFile("closeup.script", "onload\nclick\n    [a] showmodallocation closeup\n");
+    const ToolRun run = RunTool("scriptc", {dir.System("closeup.script"), dir.System("closeup.cnf")}, dir);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_NE(run.errors.find("closeup.script:3: warning: showmodallocation names the script's own location closeup"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_TRUE(dir.Exists("closeup.cnf"));
+}
+
 TEST(ScriptCompilerProgram, FailedWriteKeepsTheOldOutput) {
     ScratchDir dir;
     std::string source = "onload\n";

@@ -6,11 +6,13 @@
 #include "game/Sources/journal/comicswindow.h"
 #include "game/Sources/map/gamemap.h"
 #include "game/Sources/panel/panel_fixture.h"
+#include "game/menus/messagebox.h"
 #include "gui/include/guistatic.h"
 #include "tools/particles/particlewriter.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +78,8 @@ protected:
             WriteLocation(name, name, {"b_back", "i_door"}, LEVEL_SCRIPT);
         WriteFile("data/levels/stage.xml", stage);
         Panel* panel = MakePanel<Panel>({"coin"});
+        m_profile.m_root = m_scratch.Program("user");
+        m_profile.SetName(u"Ann");
         m_logic = std::make_unique<GameLogic>(cGameStateOwner(&m_holder), &m_menu);
         m_menu.m_owner = cGameStateOwner(&m_holder);
         m_holder.SetChild(m_logic.get());
@@ -140,6 +144,42 @@ TEST(GameLogicLevels, StageEntriesAreReadFromAttributesAndElementsInOrder) {
         {"location_1", 0}, {"location_15", 14}, {"hall", -1}, {"a_b", -1}, {"x_7_2", 6}};
     for (const auto& [name, index] : indexes)
         EXPECT_EQ(GameLogic::LocationIndexFromName(name), index) << name;
+}
+
+// A stage list cut short lists no level: the log names the document.
+TEST_F(GameLogicTest, ACutStageListIsNamedInTheLog) {
+    testing::internal::CaptureStderr();
+    Start("<stage><loc");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(m_logic->m_levels.empty());
+    EXPECT_NE(log.find("levels\\stage: the document is empty or damaged; no level is listed"), std::string::npos)
+        << log;
+}
+
+// A save that fails during play shows the box once; after a save that succeeds, the next failure shows it
+// again.
+TEST_F(GameLogicTest, AFailedSaveIsShownOnceUntilASaveSucceeds) {
+    Start("<stage><location name=\"location_1\"/></stage>");
+    m_logic->OnEnter();
+    Run(2);
+    ASSERT_EQ(LevelName(), "location_1");
+    // A folder in the way of the temporary file makes the write fail.
+    const std::string blocked = "user/usersdata/profiles/" + Profile::FileNameOf(u"Ann") + ".tmp";
+    const bool steps[][2] = {{false, true}, {false, false}, {true, false}, {false, true}};
+    for (const auto& [writable, box_opens] : steps) {
+        if (writable)
+            std::filesystem::remove(m_scratch.System(blocked));
+        else
+            std::filesystem::create_directories(m_scratch.System(blocked));
+        if (OkMessageBox* box = OkMessageBox::Existing()) {
+            box->Hide();
+            box->SetVisible(false);
+        }
+        testing::internal::CaptureStderr();
+        m_logic->SaveGame();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(OkMessageBox::Existing() && OkMessageBox::Existing()->m_shown, box_opens) << writable;
+    }
 }
 
 // A new game: start entries on the first visit, the level music after them, stop entries and the travel

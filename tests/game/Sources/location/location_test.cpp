@@ -165,3 +165,22 @@ TEST_F(LocationLoad, ObjectCommandsOnMissingNamesAreLoggedAndTheLocationGoesOn) 
     EXPECT_NE(log.find("nowhere location not found"), std::string::npos) << log;
     EXPECT_TRUE(room->FindObject("a")->m_enabled);
 }
+
+// A script that opens its own location or an ancestor as a child would nest without end: each is built
+// once, and the child naming an ancestor is refused with an entry naming the script.
+TEST_F(LocationLoad, AChildNamingItselfOrAnAncestorIsRefused) {
+    WriteLocation("f", "room", {"i_a", "i_b"}, "onload\nclick\n    [a] showlocation room\n    [b] showlocation closeup\n");
+    WriteLocation("f", "closeup", {"i_y", "i_z"},
+                  "onload\nclick\n    [y] showmodallocation room\n    [z] hidelocation closeup\n");
+    testing::internal::CaptureStderr();
+    Location* room = Open("f", "room");
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(room->m_children.size(), 1u);
+    Location* closeup = room->FindChild("closeup");
+    ASSERT_NE(closeup, nullptr);
+    EXPECT_TRUE(closeup->m_children.empty());
+    for (const char* entry : {"script levels\\f\\room opens room, a location that holds it",
+                              "script levels\\f\\closeup opens room, a location that holds it",
+                              "script levels\\f\\closeup opens closeup, a location that holds it"})
+        EXPECT_NE(log.find(entry), std::string::npos) << log;
+}

@@ -328,6 +328,15 @@ TEST_F(HintCardsTest, AHintCardWithEveryButtonShownFliesToItsOriginAndKeepsFive)
     EXPECT_EQ(Plays(m_panel->m_sound_success), 1);
 }
 
+TEST_F(HintCardsTest, AHintArrivingPastAnyLimitKeepsFive) {
+    Room(GamePanel::HINT_BUTTONS);
+    for (const int32_t held : {GamePanel::MAX_HINTS, INT32_MAX}) {
+        m_profile.m_progress.m_hints = held;
+        m_panel->AddHint(ProgressEntry{"", 0, "", FLY_ADD_HINT});
+        EXPECT_EQ(m_profile.m_progress.m_hints, GamePanel::MAX_HINTS) << held;
+    }
+}
+
 TEST_F(HintCardsTest, TheArrowsStartTransparentWithTheirAnimationLooping) {
     for (GUIWindow* arrow : m_panel->m_hint_arrows) {
         ASSERT_NE(arrow, nullptr);

@@ -76,6 +76,19 @@ TEST_F(InventoryTest, ItemsWithoutAModelOrASlotAreRefused) {
     Gain("key"); // an item held already still has its slot
 }
 
+// Counts at the limit of their range stay there instead of wrapping round.
+TEST_F(InventoryTest, CountsAtTheirLimitStayThere) {
+    GamePanel& panel = *m_panel_under_test;
+    panel.AddInventoryItem(ProgressEntry{"key", INT32_MAX, "", FLY_DONE});
+    panel.AddInventoryItem(ProgressEntry{"key", 1, "", FLY_DONE});
+    ASSERT_EQ(panel.m_entries.size(), 1u);
+    EXPECT_EQ(panel.m_entries[0].m_count, INT32_MAX);
+    EXPECT_EQ(m_profile.m_progress.m_items[0].m_count, INT32_MAX);
+    panel.RemoveInventoryItem("key", INT32_MIN);
+    EXPECT_EQ(panel.m_entries[0].m_count, INT32_MAX);
+    EXPECT_EQ(m_profile.m_progress.m_items[0].m_count, INT32_MAX);
+}
+
 // The hand: a release over a slot takes its item, a release elsewhere empties the hand, and a use in
 // the script empties it through the panel.
 TEST_F(InventoryTest, TheHandTakesTheItemOfTheSlotReleasedOver) {

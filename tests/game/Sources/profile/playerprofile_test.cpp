@@ -251,6 +251,19 @@ TEST_F(PlayerProfileTest, ItemsAddInPlaceAndLeaveAtExactlyZero) {
     EXPECT_EQ(list(), (std::vector<std::pair<std::string, int>>{{"key", 2}, {"map", 1}}));
 }
 
+// A stored hint count outside what a game can hold is read at the nearest limit.
+TEST_F(PlayerProfileTest, StoredHintsAreReadWithinTheirLimit) {
+    const std::pair<int32_t, int32_t> cases[] = {{INT32_MAX, 5}, {6, 5}, {3, 3}, {-1, 0}, {INT32_MIN, 0}};
+    for (const auto& [stored, read] : cases) {
+        const std::string progress = Byte(0) + Byte(0) + U32(0) + U32(0) + U32(0) + U32(0) + U32(0) + U32(0) +
+                                     U32(0) + I32(stored) + EMPTY_PROGRESS.substr(2 + 7 * 4 + 4);
+        Write(FileOf(u"Ann"), HEADER + progress + EMPTY_PROGRESS + U32(0) + Text(""));
+        PlayerProfile& profile = Make(u"Ann");
+        ASSERT_TRUE(profile.Load()) << stored;
+        EXPECT_EQ(profile.m_progress.m_hints, read) << stored;
+    }
+}
+
 TEST_F(PlayerProfileTest, CheatModeNeedsTheWholeConfiguredName) {
     const std::pair<std::u16string, bool> cases[] = {
         {u"90571946", true}, {u"905719460", false}, {u"9057194", false}, {u"Ann", false}};
@@ -452,7 +465,7 @@ TEST_F(PlayerProfileTest, DamagedFileThatCannotBeMovedAsideIsNeverReplaced) {
 
 TEST_F(PlayerProfileTest, FolderFlushFailingAfterTheRenameKeepsTheSave) {
     PlayerProfile& profile = Make(u"Ann");
-    profile.m_progress.m_hints = 7;
+    profile.m_progress.m_hints = 4;
     g_fail_folder_flush = true;
     testing::internal::CaptureStderr();
     const bool saved = profile.Save();
@@ -468,5 +481,5 @@ TEST_F(PlayerProfileTest, FolderFlushFailingAfterTheRenameKeepsTheSave) {
     loaded.m_root = Root();
     loaded.SetName(u"Ann");
     ASSERT_TRUE(loaded.Load());
-    EXPECT_EQ(loaded.m_progress.m_hints, 7);
+    EXPECT_EQ(loaded.m_progress.m_hints, 4);
 }

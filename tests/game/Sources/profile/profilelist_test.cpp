@@ -307,7 +307,7 @@ TEST_F(ProfileListTest, EveryListedNameKeepsItsGameThroughKilledRenames) {
 TEST_F(ProfileListTest, RenameThatCannotWriteChangesNothing) {
     Write(LIST, ListFile({u"Anna", u"Boris"}, u"Anna"));
     ProfileList& list = Open();
-    list.m_current->m_progress.m_hints = 6;
+    list.m_current->m_progress.m_hints = 3;
     ASSERT_TRUE(list.m_current->Save());
     Write(ProfileFile(u"Boris"), "Boris's game");
     // A folder in the way of a temporary file makes that write fail.
@@ -320,7 +320,7 @@ TEST_F(ProfileListTest, RenameThatCannotWriteChangesNothing) {
             std::filesystem::remove(m_dir.System("user/" + blocked));
             EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Anna", u"Boris"}));
             EXPECT_EQ(Current(), u"Anna");
-            EXPECT_EQ(StoredHints(Root(), u"Anna"), 6);
+            EXPECT_EQ(StoredHints(Root(), u"Anna"), 3);
             EXPECT_EQ(Read(ProfileFile(u"Boris")), "Boris's game");
             EXPECT_FALSE(Exists(ProfileFile(u"Cleo")));
             EXPECT_FALSE(Exists("usersdata/profiles.rename"));
@@ -364,6 +364,33 @@ TEST_F(ProfileListTest, StoredNamesSharingAFileKeepTheFirst) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("gives the file 40250.prf of another"), std::string::npos);
     EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Ann", second}));
     EXPECT_EQ(list.m_current, nullptr);
+}
+
+// A name that can never be saved is left out as a damaged entry, and an empty current name makes none
+// current even when the list holds an empty name.
+TEST_F(ProfileListTest, StoredNamesThatCannotBeSavedAreLeftOut) {
+    const std::u16string longest(PROFILE_NAME_MAX, u'x');
+    const std::u16string too_long(PROFILE_NAME_MAX + 1, u'x');
+    const struct {
+        std::vector<std::u16string> stored;
+        std::u16string current;
+        std::vector<std::u16string> names;
+        std::u16string chosen;
+    } cases[] = {
+        {{u"", u"Ann"}, u"", {u"Ann"}, u"(none)"},
+        {{too_long, u"Ann"}, too_long, {u"Ann"}, u"(none)"},
+        {{longest, u"Ann"}, longest, {u"Ann", longest}, longest},
+    };
+    for (const auto& c : cases) {
+        Write(LIST, ListFile(c.stored, c.current));
+        testing::internal::CaptureStderr();
+        Open();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Names(), c.names);
+        EXPECT_EQ(Current(), c.chosen);
+        const bool dropped = c.names.size() < c.stored.size();
+        EXPECT_EQ(log.find("units cannot be saved; it is left out") != std::string::npos, dropped) << log;
+    }
 }
 
 TEST_F(ProfileListTest, LeftoversOfInterruptedWritesAreRemovedAtStart) {

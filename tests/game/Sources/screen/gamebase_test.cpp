@@ -122,6 +122,24 @@ TEST_F(GameBaseTest, WithoutStartUpDescriptionTheTextTableOfTheDefaultLanguageIs
     EXPECT_EQ(gui->m_text_table->GetText("title"), u"Russian");
 }
 
+// A start-up description that gives the language no font is named in the log.
+TEST_F(GameBaseTest, AStartUpDescriptionThatChoosesNoFontIsNamedInTheLog) {
+    const std::pair<const char*, bool> cases[] = {
+        {"", true},
+        {"<game_init><active_language lang=\"en\"/><lang name=\"en\"><sel", true},
+        {"<game_init><active_language lang=\"en\"/><lang name=\"en\"><select type=\"font\" name=\"fonts\\small\"/>",
+         false}};
+    for (const auto& [text, named] : cases) {
+        WriteFile("data/game_init/game_init.xml", text);
+        testing::internal::CaptureStderr();
+        InitGame("");
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find("game_init\\game_init: no font is chosen for the language") != std::string::npos, named)
+            << text << log;
+        game.reset();
+    }
+}
+
 TEST_F(GameBaseTest, SwitchingStatesCallsLeaveThenEnterOnce) {
     game = std::make_unique<TestGame>();
     RecordingState a("a", &log, cGameStateOwner(game.get()));

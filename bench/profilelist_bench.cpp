@@ -1,0 +1,75 @@
+// Loading a profile list of 1 MiB (65,536 names of six units) as the program starts with it, beside the
+// bare read of the same names from the file's bytes.
+#include "bench_files.h"
+#include "engine/core/memorystream.h"
+#include "engine/core/serialize.h"
+#include "engine/core/singleton.h"
+#include "game/Sources/profile/playerfile.h"
+#include "game/Sources/profile/profileformat.h"
+#include "game/Sources/profile/profilelist.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t NAMES = 65536;
+
+struct ListFiles {
+    cBenchFolder folder{"qv_profilelist_bench"};
+    GameProfileFormat format{folder.Program("user")};
+    std::string bytes;
+
+    ListFiles() {
+        cMemoryStream out;
+        WritePlayerFileHeader(format.m_magic, format.m_version, out);
+        WriteU32(NAMES, out);
+        for (uint32_t i = 0; i < NAMES; ++i) {
+            std::u16string name = u"n00000";
+            for (uint32_t digit = 0, value = i; digit < 5; ++digit, value /= 10)
+                name[5 - digit] = static_cast<char16_t>(u'0' + value % 10);
+            WriteWideString(name, out);
+        }
+        WriteWideString(u"n00000", out);
+        bytes.assign(out.GetData(), out.GetData() + out.GetSize());
+    }
+};
+
+ListFiles& Files() {
+    static ListFiles files;
+    return files;
+}
+
+void BM_ProfileListLoad(benchmark::State& state) {
+    ListFiles& files = Files();
+    InitSingletonList();
+    for (auto _ : state) {
+        state.PauseTiming();
+        files.folder.Write("user/usersdata/profiles.pmf", files.bytes);
+        state.ResumeTiming();
+        ProfileList list(&files.format);
+        benchmark::DoNotOptimize(list.m_profiles.size());
+    }
+    DestroyAllSingletons();
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(files.bytes.size()));
+}
+
+void BM_ReadNamesOnly(benchmark::State& state) {
+    ListFiles& files = Files();
+    for (auto _ : state) {
+        cMemoryStream in;
+        in.Write(files.bytes.data(), static_cast<uint32_t>(files.bytes.size()));
+        in.Seek(0, SEEK_ORIGIN_BEGIN);
+        std::vector<std::u16string> names;
+        std::u16string current;
+        benchmark::DoNotOptimize(ProfileList::ReadNames(in, files.format, names, current));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(files.bytes.size()));
+}
+
+} // namespace
+
+BENCHMARK(BM_ProfileListLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadNamesOnly)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,6 @@
+// Reads arbitrary bytes as the i-spy search times, with the game's reader of that document.
+#include "game/Sources/flow/gamefuzzentry.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return FuzzISpyReader(data, size);
+}
