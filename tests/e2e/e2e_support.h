@@ -13,8 +13,12 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <unistd.h>
 
 namespace e2e {
 
@@ -39,30 +43,75 @@ inline bool Have(const char* tool) {
     return Run(std::string("command -v ") + tool).find(tool) != std::string::npos;
 }
 
-// An X server of its own for the test process.
+// An X server of its own for the test process. Xvfb picks the display itself: it takes the first number
+// whose lock it can create and tells it through a pipe once it accepts connections, so no test draws on
+// or clicks into a display that another program holds.
 class XServer {
 public:
     // A screen of the game's own size unless another is given ("1920x1080").
     explicit XServer(const std::string& screen = "1024x768") {
-        m_display = ":" + std::to_string(200 + getpid() % 500);
-        ProgramLaunch launch;
-        launch.program = "/usr/bin/Xvfb";
-        launch.arguments = {m_display, "-screen", "0", screen + "x24", "-nolisten", "tcp"};
-        launch.error_file = TestHome() / "xvfb.log";
-        m_pid = StartProgram(launch);
-        const fs::path socket = "/tmp/.X11-unix/X" + m_display.substr(1);
-        m_ready = m_pid > 0 && WaitUntil([&] { return fs::exists(socket); }, seconds(10));
+        int pipe_ends[2];
+        if (pipe2(pipe_ends, O_CLOEXEC) != 0)
+            return;
+        // The write end as fd 3 of Xvfb: dup2 clears its close-on-exec there only.
+        constexpr int DISPLAY_FD = 3;
+        std::vector<std::string> words = {"/usr/bin/Xvfb", "-displayfd", std::to_string(DISPLAY_FD), "-screen", "0",
+                                          screen + "x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        const std::string log = (TestHome() / "xvfb.log").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], DISPLAY_FD);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipe_ends[1]);
+        if (m_pid > 0)
+            m_display = ReadDisplay(pipe_ends[0]);
+        close(pipe_ends[0]);
+        m_ready = !m_display.empty();
     }
     ~XServer() {
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
-            WaitForExit(m_pid, seconds(10));
+            if (WaitForExit(m_pid, seconds(10)) == -1) {
+                kill(m_pid, SIGKILL);
+                WaitForExit(m_pid, seconds(10));
+            }
         }
     }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
     std::string Tool(const std::string& command) const { return Run("DISPLAY=" + m_display + " " + command); }
     std::string m_display;
     pid_t m_pid = -1;
     bool m_ready = false;
+
+private:
+    // ":N" from the number Xvfb writes when it is ready; empty when it ends or says nothing within a minute.
+    static std::string ReadDisplay(int fd) {
+        std::string number;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd ready = {fd, POLLIN, 0};
+            if (poll(&ready, 1, 1000) <= 0)
+                continue;
+            char c = 0;
+            if (read(fd, &c, 1) != 1)
+                return {}; // Xvfb ended without a display
+            if (c == '\n')
+                return number.empty() ? std::string() : ":" + number;
+            if (c < '0' || c > '9')
+                return {};
+            number += c;
+        }
+        return {};
+    }
 };
 
 inline fs::path UserFolder() {
