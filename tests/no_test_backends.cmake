@@ -1,7 +1,8 @@
 # Fails when the program holds a test backend or a fuzz entry point: nm lists its symbols, none may name one.
-# Run as: cmake -DNM=<nm> -DPROGRAM=<file> -P no_test_backends.cmake
+# Run as: cmake -DNM=<nm> -DPROGRAM=<file>[|<shared library>...] -P no_test_backends.cmake
 cmake_policy(SET CMP0007 NEW)
-execute_process(COMMAND ${NM} ${PROGRAM} OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
+string(REPLACE "|" ";" files "${PROGRAM}")
+execute_process(COMMAND ${NM} ${files} OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
 if(NOT result EQUAL 0 OR NOT symbols MATCHES "DirectSoundCreate")
     message(FATAL_ERROR "nm could not list the symbols of ${PROGRAM}")
 endif()

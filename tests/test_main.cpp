@@ -7,6 +7,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -57,7 +58,10 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
 
-    if (!home.empty() && !std::getenv("QV_KEEP_TEST_HOME")) {
+    // A failed test keeps its home, with the screenshots and logs that the failure names.
+    if (!home.empty() && (result != 0 || std::getenv("QV_KEEP_TEST_HOME"))) {
+        std::printf("test home kept: %s\n", home.c_str());
+    } else if (!home.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(home, ignored);
     }

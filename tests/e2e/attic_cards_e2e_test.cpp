@@ -38,17 +38,16 @@ bool Gold(const std::string& rgb) {
 
 void ClosePhrase(const XServer& x) {
     Click(x, EMPTY_FLOOR.x, EMPTY_FLOOR.y);
-    std::this_thread::sleep_for(milliseconds(600));
+    Settle(x, milliseconds(600));
 }
 
 // Clicks a thing and waits for the script to take it; the hero speaks, and once the phrase is closed the
 // thing's card flies.
 void Take(const XServer& x, Point point, const std::string& name) {
-    Click(x, point.x, point.y);
-    ASSERT_TRUE(WaitUntil([&] { return LogHas("Click: " + name); }, seconds(10))) << Log();
-    std::this_thread::sleep_for(milliseconds(1500)); // the thing fades out
+    ASSERT_TRUE(ClickToTake(x, point.x, point.y, name)) << Log();
+    Settle(x, milliseconds(1500)); // the thing fades out
     ClosePhrase(x);
-    std::this_thread::sleep_for(milliseconds(1200)); // the card's flight
+    Settle(x, milliseconds(1200)); // the card's flight
 }
 
 // The progress record of a saved profile, read as the program reads it.
@@ -104,7 +103,7 @@ TEST(AtticCardsE2E, TheLocketHalvesJoinAndTheAmuletGoesBackToTheLion) {
     EXPECT_FALSE(LogHas("): Error")) << Log();
 
     kill(pid, SIGTERM);
-    EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);
+    EXPECT_EQ(WaitForExit(pid, WAIT_LIMIT), 0);
     PlayerProfile profile;
     ASSERT_TRUE(ReadSavedProfile(PlayerFile(), profile));
     EXPECT_TRUE(profile.m_progress.m_medallion_full);

@@ -51,13 +51,13 @@ std::string GoneToken(const std::string& name) {
 // Presses at from, moves to to with the button held, and lets go, each step held over a few frames.
 void Drag(const XServer& x, Spot from, Spot to) {
     x.Tool("xdotool mousemove " + std::to_string(from.x) + " " + std::to_string(from.y));
-    std::this_thread::sleep_for(milliseconds(200));
+    Settle(x, milliseconds(200));
     x.Tool("xdotool mousedown 1");
-    std::this_thread::sleep_for(milliseconds(200));
+    Settle(x, milliseconds(200));
     x.Tool("xdotool mousemove " + std::to_string(to.x) + " " + std::to_string(to.y));
-    std::this_thread::sleep_for(milliseconds(200));
+    Settle(x, milliseconds(200));
     x.Tool("xdotool mouseup 1");
-    std::this_thread::sleep_for(milliseconds(250));
+    Settle(x, milliseconds(250));
 }
 
 } // namespace
@@ -161,9 +161,8 @@ TEST_F(CabinetE2E, TheSparePartsAndTheRaysAreSolvedInTheCabinet) {
     // The opening dialog and the inventory pointer are clicked away; the cabinet token lies on the floor at the right,
     // above the panel.
     PassTheStudyIntro(x);
-    Click(x, 818, 628);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: cabinet"); }, seconds(10))) << Log();
-    std::this_thread::sleep_for(milliseconds(1500)); // the close-up opens
+    ASSERT_TRUE(ClickToTake(x, 818, 628, "cabinet")) << Log();
+    Settle(x, milliseconds(1500)); // the close-up opens
 
     const fs::path cabinet = TestHome() / "cabinet.png";
     x.Tool("import -window root '" + cabinet.string() + "'");
@@ -185,17 +184,16 @@ TEST_F(CabinetE2E, TheSparePartsAndTheRaysAreSolvedInTheCabinet) {
                 last = now;
                 return still;
             },
-            seconds(30));
+            WAIT_LIMIT);
     };
     const Spot frame{300, 150}; // the wall above the cabinet
     auto closed = [&] {
-        return WaitUntil([&] { return pixel(frame) == Pixel(cabinet, frame.x, frame.y); }, seconds(30));
+        return WaitUntil([&] { return pixel(frame) == Pixel(cabinet, frame.x, frame.y); }, WAIT_LIMIT);
     };
 
-    Click(x, spare.x, spare.y);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: spare_parts"); }, seconds(10))) << Log();
+    ASSERT_TRUE(ClickToTake(x, spare.x, spare.y, "spare_parts")) << Log();
     ASSERT_TRUE(settled(drags.front().first)) << "the spare parts game does not appear";
-    std::this_thread::sleep_for(milliseconds(1500)); // its first input passes
+    Settle(x, milliseconds(1500)); // its first input passes
     for (const auto& [from, to] : drags) {
         Drag(x, from, to);
     }
@@ -203,10 +201,9 @@ TEST_F(CabinetE2E, TheSparePartsAndTheRaysAreSolvedInTheCabinet) {
     // The script takes no click until the token has faded out.
     ASSERT_TRUE(settled(spare)) << "the spare parts token stays";
 
-    Click(x, prism.x, prism.y);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: prism"); }, seconds(10))) << Log();
+    ASSERT_TRUE(ClickToTake(x, prism.x, prism.y, "prism")) << Log();
     ASSERT_TRUE(settled(path.front())) << "the rays game does not appear";
-    std::this_thread::sleep_for(milliseconds(1500));
+    Settle(x, milliseconds(1500));
     for (const Spot& tile : path)
         Click(x, tile.x, tile.y);
     ASSERT_TRUE(closed()) << "the rays game is still open";
@@ -219,7 +216,7 @@ TEST_F(CabinetE2E, TheSparePartsAndTheRaysAreSolvedInTheCabinet) {
     EXPECT_NE(Pixel(after, prism.x, prism.y), Pixel(cabinet, prism.x, prism.y)) << "the prism is still there";
 
     kill(pid, SIGTERM);
-    EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);
+    EXPECT_EQ(WaitForExit(pid, WAIT_LIMIT), 0);
 
     const std::string profile = ReadWholeFile(UserFolder() / "usersdata" / "profiles" / "8010897121101114.prf");
     ASSERT_FALSE(profile.empty());

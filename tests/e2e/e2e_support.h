@@ -4,6 +4,9 @@
 
 #include "test_support.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -13,8 +16,12 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <unistd.h>
 
 namespace e2e {
 
@@ -39,30 +46,76 @@ inline bool Have(const char* tool) {
     return Run(std::string("command -v ") + tool).find(tool) != std::string::npos;
 }
 
-// An X server of its own for the test process.
+// An X server of its own for the test process. Xvfb picks the display itself: it takes the first number
+// whose lock it can create and tells it through a pipe once it accepts connections, so no test draws on
+// or clicks into a display that another program holds.
 class XServer {
 public:
     // A screen of the game's own size unless another is given ("1920x1080").
     explicit XServer(const std::string& screen = "1024x768") {
-        m_display = ":" + std::to_string(200 + getpid() % 500);
-        ProgramLaunch launch;
-        launch.program = "/usr/bin/Xvfb";
-        launch.arguments = {m_display, "-screen", "0", screen + "x24", "-nolisten", "tcp"};
-        launch.error_file = TestHome() / "xvfb.log";
-        m_pid = StartProgram(launch);
-        const fs::path socket = "/tmp/.X11-unix/X" + m_display.substr(1);
-        m_ready = m_pid > 0 && WaitUntil([&] { return fs::exists(socket); }, seconds(10));
+        int pipe_ends[2];
+        if (pipe2(pipe_ends, O_CLOEXEC) != 0)
+            return;
+        // The write end as fd 3 of Xvfb: dup2 clears its close-on-exec there only.
+        constexpr int DISPLAY_FD = 3;
+        std::vector<std::string> words = {"/usr/bin/Xvfb", "-displayfd", std::to_string(DISPLAY_FD),
+                                          "-screen",       "0",          screen + "x24",
+                                          "-nolisten",     "tcp"};
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        const std::string log = (TestHome() / "xvfb.log").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], DISPLAY_FD);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipe_ends[1]);
+        if (m_pid > 0)
+            m_display = ReadDisplay(pipe_ends[0]);
+        close(pipe_ends[0]);
+        m_ready = !m_display.empty();
     }
     ~XServer() {
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
-            WaitForExit(m_pid, seconds(10));
+            if (WaitForExit(m_pid, seconds(10)) == -1) {
+                kill(m_pid, SIGKILL);
+                WaitForExit(m_pid, seconds(10));
+            }
         }
     }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
     std::string Tool(const std::string& command) const { return Run("DISPLAY=" + m_display + " " + command); }
     std::string m_display;
     pid_t m_pid = -1;
     bool m_ready = false;
+
+private:
+    // ":N" from the number Xvfb writes when it is ready; empty when it ends or says nothing within a minute.
+    static std::string ReadDisplay(int fd) {
+        std::string number;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd ready = {fd, POLLIN, 0};
+            if (poll(&ready, 1, 1000) <= 0)
+                continue;
+            char c = 0;
+            if (read(fd, &c, 1) != 1)
+                return {}; // Xvfb ended without a display
+            if (c == '\n')
+                return number.empty() ? std::string() : ":" + number;
+            if (c < '0' || c > '9')
+                return {};
+            number += c;
+        }
+        return {};
+    }
 };
 
 inline fs::path UserFolder() {
@@ -102,11 +155,104 @@ inline void Click(const XServer& x, int px, int py) {
     std::this_thread::sleep_for(milliseconds(300));
 }
 
+// The last screenshot taken, which a failed wait names so that the screen can be looked at (the test's
+// home is kept when a test fails).
+inline fs::path& LastShot() {
+    static fs::path shot;
+    return shot;
+}
+
 // A screenshot of the whole screen.
 inline fs::path Shot(const XServer& x, const std::string& name) {
     const fs::path shot = TestHome() / (name + ".png");
     x.Tool("import -window root '" + shot.string() + "'");
+    LastShot() = shot;
     return shot;
+}
+
+// How long a wait for the program may take. The program's animations run on its own clock, which a
+// loaded machine slows down: the bounds are generous, and a test waits for what it needs, never a time.
+constexpr seconds WAIT_LIMIT(90);
+
+// Polls a condition until it holds; on failure the result says what was awaited, for how long, and
+// where the last screenshot lies.
+inline testing::AssertionResult WaitFailed(const std::string& what, milliseconds limit) {
+    return testing::AssertionFailure() << "waited " << limit.count() / 1000.0 << " s for " << what
+                                       << "; last screenshot: "
+                                       << (LastShot().empty() ? std::string("none") : LastShot().string());
+}
+
+template <typename Condition>
+testing::AssertionResult WaitFor(const std::string& what, Condition condition, milliseconds limit = WAIT_LIMIT) {
+    if (WaitUntil(condition, limit))
+        return testing::AssertionSuccess();
+    return WaitFailed(what, limit);
+}
+
+inline testing::AssertionResult WaitForLog(const std::string& text, milliseconds limit = WAIT_LIMIT) {
+    return WaitFor(
+        "the log line \"" + text + "\"", [&] { return LogHas(text); }, limit);
+}
+
+// Takes screenshots until one shows what the condition asks of it.
+template <typename Condition>
+testing::AssertionResult WaitForScreen(const XServer& x, const std::string& what, Condition condition,
+                                       milliseconds limit = WAIT_LIMIT) {
+    return WaitFor(
+        "the screen to show " + what, [&] { return condition(Shot(x, "waiting")); }, limit);
+}
+
+// The screen's raw pixels.
+inline std::string ScreenBytes(const XServer& x) {
+    const fs::path raw = TestHome() / "still.rgb";
+    x.Tool("import -window root -depth 8 'rgb:" + raw.string() + "'");
+    return ReadWholeFile(raw);
+}
+
+// The pixels that differ between two raw screens of the same size; all of them when the sizes differ.
+inline size_t ChangedPixels(const std::string& a, const std::string& b) {
+    if (a.size() != b.size() || a.empty())
+        return std::max(a.size(), b.size()) / 3 + 1;
+    size_t changed = 0;
+    for (size_t i = 0; i + 2 < a.size(); i += 3)
+        changed += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    return changed;
+}
+
+// Waits until the screen has stopped changing, but for a blinking caret or a glint: what moved, faded or
+// flew has arrived. A scene that never stands still only costs the bound; the test's own checks then
+// tell what is wrong.
+inline testing::AssertionResult WaitForStill(const XServer& x, milliseconds limit = seconds(30)) {
+    std::string last = ScreenBytes(x);
+    return WaitFor(
+        "the screen to stand still",
+        [&] {
+            std::this_thread::sleep_for(milliseconds(200));
+            std::string now = ScreenBytes(x);
+            const bool still = !now.empty() && ChangedPixels(now, last) * 400 < now.size() / 3; // under 0.25 %
+            last = std::move(now);
+            return still;
+        },
+        limit);
+}
+
+// At least the time an animation takes on an idle machine, and then until the screen stands still.
+inline void Settle(const XServer& x, milliseconds at_least) {
+    std::this_thread::sleep_for(at_least);
+    WaitForStill(x);
+}
+
+// Clicks there until the condition holds: the program takes no click while something flies or opens.
+template <typename Condition>
+testing::AssertionResult ClickUntil(const XServer& x, int px, int py, const std::string& what, Condition condition,
+                                    milliseconds limit = WAIT_LIMIT) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        Click(x, px, py);
+        if (WaitUntil(condition, milliseconds(1500)))
+            return testing::AssertionSuccess();
+    }
+    return WaitFailed(what + " after clicks at " + std::to_string(px) + "," + std::to_string(py), limit);
 }
 
 // Window pixels of the sample game's menu and dialogs (y down).
@@ -126,8 +272,10 @@ inline bool ShowsDialog(const fs::path& shot) {
 // The study's opening: the hero's two phrases, then the tutorial popup at the inventory that the next
 // click closes, each clicked away on the empty floor.
 inline void PassTheStudyIntro(const XServer& x) {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         Click(x, 900, 650);
+        Settle(x, milliseconds(300));
+    }
 }
 
 // Window pixels (y down) of the six things to find in the study.
@@ -161,6 +309,16 @@ inline ScreenPoint SafeKey(char key) {
     return {422 + 90 * (d % 3), 308 + 90 * (d / 3)};
 }
 
+// The log's entry of a click that the scene's script took (the whole entry: "note" is not "notebook").
+inline bool Clicked(const std::string& name) {
+    return LogHas("Click: " + name + "<BR>");
+}
+
+// Clicks a thing until the script takes the click: it takes none while a find flies or a close-up opens.
+inline testing::AssertionResult ClickToTake(const XServer& x, int px, int py, const std::string& name) {
+    return ClickUntil(x, px, py, "the click on " + name, [&] { return Clicked(name); });
+}
+
 // The little-endian bytes of a u32, as the player files store counts.
 inline std::string Le32(uint32_t value) {
     std::string bytes(4, '\0');
@@ -169,12 +327,16 @@ inline std::string Le32(uint32_t value) {
     return bytes;
 }
 
-// After the logo: types the first player's name into the enter-name dialog and accepts it.
-inline void EnterFirstName(const XServer& x, const std::string& name) {
+// After the logo: types the first player's name into the enter-name dialog once it shows, and accepts
+// it; done when the dialog has gone.
+inline testing::AssertionResult EnterFirstName(const XServer& x, const std::string& name) {
+    if (auto shown = WaitForScreen(x, "the enter-name dialog", ShowsDialog); !shown)
+        return shown;
     x.Tool("xdotool mousemove " + std::to_string(DIALOG_NAME_X) + " " + std::to_string(DIALOG_NAME_Y));
     x.Tool("xdotool type --delay 80 '" + name + "'");
-    std::this_thread::sleep_for(milliseconds(300));
+    Settle(x, milliseconds(300));
     Click(x, DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y);
+    return WaitForScreen(x, "the enter-name dialog closed", [](const fs::path& shot) { return !ShowsDialog(shot); });
 }
 
 // Xvfb, xdotool and ImageMagick, which the tests drive the program with.
@@ -197,30 +359,83 @@ inline ProgramLaunch HomeLaunch() {
     return launch;
 }
 
-// From the logo to the first location: the first player's name, then a new game; false when the
-// location did not load.
-inline bool StartNewGame(const XServer& x, const std::string& name) {
-    std::this_thread::sleep_for(LOGO_TIME);
-    EnterFirstName(x, name);
+// The mean colour of a whole screenshot as "r,g,b".
+inline std::string MeanColour(const fs::path& shot) {
+    return Run("convert '" + shot.string() +
+               "' -resize 1x1! -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:");
+}
+
+// The logo's white screen around the emblem, where the window lies on the screen: bright on the whole.
+inline bool ShowsLogo(const fs::path& shot) {
+    const std::string rgb = MeanColour(shot);
+    return Channel(rgb, 0) > 150 && Channel(rgb, 1) > 150 && Channel(rgb, 2) > 150;
+}
+
+// From the program's start past the logo: the menu stands on the screen and takes clicks.
+inline testing::AssertionResult WaitForMenu(const XServer& x) {
+    if (auto shown = WaitForLog("Logo window shown: "); !shown)
+        return shown;
+    if (auto logo = WaitForScreen(x, "the logo", ShowsLogo); !logo)
+        return logo;
+    if (auto menu = WaitForScreen(x, "the menu after the logo", [](const fs::path& shot) { return !ShowsLogo(shot); });
+        !menu)
+        return menu;
+    WaitForStill(x);
+    return testing::AssertionSuccess();
+}
+
+// The menu's first button starts the game, or continues the current player's; done once the level has
+// loaded and its loading cover has faded out.
+inline testing::AssertionResult EnterLevel(const XServer& x, const std::string& level) {
     Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y);
-    if (!WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30)))
-        return false;
-    std::this_thread::sleep_for(milliseconds(1500)); // the loading cover fades out
-    return true;
+    if (auto loaded = WaitForLog("Location loaded: " + level + "\\" + level); !loaded)
+        return loaded;
+    Settle(x, milliseconds(1500));
+    return testing::AssertionSuccess();
+}
+
+// From the logo to the first location: the first player's name, then a new game.
+inline testing::AssertionResult StartNewGame(const XServer& x, const std::string& name) {
+    if (auto menu = WaitForMenu(x); !menu)
+        return menu;
+    if (auto named = EnterFirstName(x, name); !named)
+        return named;
+    return EnterLevel(x, "location_1");
 }
 
 // Between two levels: once the first stage window (a comics form) shows, clicks on the middle of the
 // bottom of the screen, which moves a comics on and closes it after its prompt, until the log has the
 // line that ends the stage (the next level loaded). False when the window does not show or the line
 // does not come.
-inline bool ClickThroughStage(const XServer& x, const std::string& first_window, const std::string& until) {
-    if (!WaitUntil([&] { return LogHas("Stage window shown: " + first_window); }, seconds(20)))
-        return false;
-    for (int i = 0; i < 30 && !LogHas(until); ++i) {
-        Click(x, 512, 740);
-        std::this_thread::sleep_for(milliseconds(300));
-    }
-    return WaitUntil([&] { return LogHas(until); }, seconds(10));
+inline testing::AssertionResult ClickThroughStage(const XServer& x, const std::string& first_window,
+                                                  const std::string& until) {
+    if (auto shown = WaitForLog("Stage window shown: " + first_window); !shown)
+        return shown;
+    return ClickUntil(
+        x, 512, 740, "the log line \"" + until + "\"", [&] { return LogHas(until); }, 2 * WAIT_LIMIT);
+}
+
+// Waits until a file the program saves is complete and holds what the condition asks of its bytes: the
+// writer's temporary beside it has gone and the file has stayed the same over a few reads.
+template <typename Condition>
+testing::AssertionResult WaitForSave(const fs::path& file, Condition condition, milliseconds limit = WAIT_LIMIT) {
+    std::string last;
+    int steady = 0;
+    return WaitFor(
+        "the saved " + file.filename().string() + " complete",
+        [&] {
+            std::this_thread::sleep_for(milliseconds(100));
+            std::string now = ReadWholeFile(file);
+            const bool writing = fs::exists(file.string() + ".tmp");
+            steady = !writing && !now.empty() && now == last ? steady + 1 : 0;
+            last = std::move(now);
+            return steady >= 3 && condition(last);
+        },
+        limit);
+}
+inline testing::AssertionResult WaitForSave(const fs::path& file, milliseconds limit = WAIT_LIMIT) {
+    return WaitForSave(
+        file, [](const std::string&) { return true; }, limit);
 }
 
 // The profile file of the player named "Player".
@@ -242,29 +457,32 @@ inline bool MoveSavedGameToTheAttic(const fs::path& file) {
 // A game resumed in the attic: a first run makes the player "Player" and saves the game at exit, the saved
 // game is moved to the attic, and a second run, pid, continues it there with a fresh log. False, with no
 // run left, when a step fails.
-inline bool ResumeInTheAttic(const XServer& x, const ProgramLaunch& launch, pid_t& pid) {
+inline testing::AssertionResult ResumeInTheAttic(const XServer& x, const ProgramLaunch& launch, pid_t& pid) {
     pid = -1;
     const pid_t first = StartProgram(launch);
     if (first <= 0)
-        return false;
-    const bool started = StartNewGame(x, "Player");
+        return testing::AssertionFailure() << "the program did not start";
+    const testing::AssertionResult started = StartNewGame(x, "Player");
     kill(first, SIGTERM);
-    if (WaitForExit(first, seconds(20)) != 0 || !started || !MoveSavedGameToTheAttic(PlayerFile()))
-        return false;
+    if (!started)
+        return started;
+    if (WaitForExit(first, WAIT_LIMIT) != 0)
+        return testing::AssertionFailure() << "the first run did not end cleanly";
+    if (!MoveSavedGameToTheAttic(PlayerFile()))
+        return testing::AssertionFailure() << "the saved game does not stand in the study";
     fs::remove(UserFolder() / "qvlmar.html");
     pid = StartProgram(launch);
     if (pid <= 0)
-        return false;
-    std::this_thread::sleep_for(LOGO_TIME);
-    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y); // the player is current already
-    if (!WaitUntil([] { return LogHas("Location loaded: location_3\\location_3"); }, seconds(30))) {
+        return testing::AssertionFailure() << "the program did not start again";
+    testing::AssertionResult resumed = WaitForMenu(x);
+    if (resumed)
+        resumed = EnterLevel(x, "location_3"); // the player is current already
+    if (!resumed) {
         kill(pid, SIGTERM);
-        WaitForExit(pid, seconds(20));
+        WaitForExit(pid, WAIT_LIMIT);
         pid = -1;
-        return false;
     }
-    std::this_thread::sleep_for(milliseconds(1500)); // the loading cover fades out
-    return true;
+    return resumed;
 }
 
 // The comics between the study and the garden hall.
@@ -323,7 +541,7 @@ inline std::vector<Thing> SearchThings(const std::string& form) {
 inline void ClickAwayTutorialSteps(const XServer& x) {
     size_t seen = 0;
     for (int i = 0; i < 6; ++i) {
-        std::this_thread::sleep_for(milliseconds(900));
+        Settle(x, milliseconds(900));
         size_t shown = 0;
         const std::string log = Log();
         for (size_t at = log.find("Tutorial pointer: ispy"); at != std::string::npos;

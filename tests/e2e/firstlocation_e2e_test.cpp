@@ -45,18 +45,11 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     EXPECT_GT(Channel(key_before, 0), 200) << key_before; // the brass key
 
     // The opening dialog and the inventory pointer are clicked away, then every find is clicked once.
-    auto click = [&](int px, int py) { Click(x, px, py); };
     PassTheStudyIntro(x);
     // A find fades out for a second, and the script takes no other click until it has gone.
-    for (const Find& find : FINDS) {
-        click(find.x, find.y);
-        std::this_thread::sleep_for(milliseconds(1000));
-    }
     for (const Find& find : FINDS)
-        EXPECT_TRUE(WaitUntil([&] { return LogHas(std::string("Click: ") + find.name); }, seconds(10)))
-            << find.name << "\n"
-            << Log();
-    std::this_thread::sleep_for(milliseconds(1500)); // the last fade out
+        EXPECT_TRUE(ClickToTake(x, find.x, find.y, find.name)) << Log();
+    Settle(x, milliseconds(1500)); // the last fade out
 
     const fs::path after = TestHome() / "after.png";
     x.Tool("import -window root '" + after.string() + "'");
@@ -66,21 +59,17 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     // The key, taken from its slot of the panel, opens the drawer's close-up; taking both things in it
     // closes it, and the note that then fades in ends the level. The game goes on to the second level
     // once the town map has drawn the way there.
-    click(182, 718);
+    ASSERT_TRUE(ClickUntil(x, 182, 718, "the key in the hand", [] { return LogHas("Hand: key"); }));
     for (const Find& find : {Find{"drawer", 520, 473}, Find{"coin", 392, 332}, Find{"ring", 612, 282}}) {
-        click(find.x, find.y);
-        EXPECT_TRUE(WaitUntil([&] { return LogHas(std::string("Click: ") + find.name); }, seconds(10))) << find.name;
-        std::this_thread::sleep_for(milliseconds(1200));
+        EXPECT_TRUE(ClickToTake(x, find.x, find.y, find.name)) << Log();
+        Settle(x, milliseconds(1200));
     }
     // The drawer closes once the flights and their trails are over; then the note fades in.
-    for (int i = 0; i < 12 && !LogHas("Click: note"); ++i) {
-        std::this_thread::sleep_for(milliseconds(1000));
-        click(520, 414);
-    }
+    EXPECT_TRUE(ClickToTake(x, 520, 414, "note"));
     EXPECT_TRUE(ClickThroughStage(x, STUDY_TO_HALL_COMICS, "Location loaded: location_2\\location_2")) << Log();
 
     kill(pid, SIGTERM);
-    EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);
+    EXPECT_EQ(WaitForExit(pid, WAIT_LIMIT), 0);
 
     // The study was saved as it was left: each find disabled, faded out and hidden.
     const std::string profile = ReadWholeFile(UserFolder() / "usersdata" / "profiles" / "8010897121101114.prf");
@@ -98,10 +87,9 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     fs::remove(UserFolder() / "qvlmar.html");
     const pid_t again = StartProgram(launch);
     ASSERT_GT(again, 0);
-    std::this_thread::sleep_for(LOGO_TIME);
-    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y); // the player is current already
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_2\\location_2"); }, seconds(30)));
+    ASSERT_TRUE(WaitForMenu(x));
+    ASSERT_TRUE(EnterLevel(x, "location_2")); // the player is current already
     EXPECT_FALSE(LogHas("Location loaded: location_1\\location_1"));
     kill(again, SIGTERM);
-    EXPECT_EQ(WaitForExit(again, seconds(20)), 0);
+    EXPECT_EQ(WaitForExit(again, WAIT_LIMIT), 0);
 }

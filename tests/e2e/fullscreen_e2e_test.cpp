@@ -37,14 +37,21 @@ TEST(FullScreen, ScaledPictureFillsTheDisplayBetweenBarsAndClicksMapBack) {
     const pid_t pid = StartProgram(launch);
     ASSERT_GT(pid, 0);
     // Past the logo, the menu asks for a first name; then a new game.
-    std::this_thread::sleep_for(LOGO_TIME);
+    ASSERT_TRUE(WaitForMenu(x));
     // Game pixels scaled onto the display.
     const auto click = [&](int px, int py) { Click(x, ScreenX(px), ScreenY(py)); };
+    const auto dialog = [](const fs::path& shot) {
+        const std::string rgb = Pixel(shot, ScreenX(600), ScreenY(492));
+        return Channel(rgb, 2) >= 55 && Channel(rgb, 0) <= 40 && Channel(rgb, 1) <= 45;
+    };
+    ASSERT_TRUE(WaitForScreen(x, "the enter-name dialog", dialog));
     x.Tool("xdotool type --delay 80 Player");
+    Settle(x, milliseconds(300));
     click(DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y);
+    ASSERT_TRUE(WaitForScreen(x, "the enter-name dialog closed", [&](const fs::path& shot) { return !dialog(shot); }));
     click(MENU_NEW_GAME_X, MENU_NEW_GAME_Y);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30))) << Log();
-    std::this_thread::sleep_for(milliseconds(1500)); // the loading cover fades out
+    ASSERT_TRUE(WaitForLog("Location loaded: location_1\\location_1")) << Log();
+    Settle(x, milliseconds(1500)); // the loading cover fades out
 
     EXPECT_NE(x.Tool("xdpyinfo 2>/dev/null | grep dimensions").find("1920x1080"), std::string::npos)
         << "the display's mode changed";
@@ -63,11 +70,12 @@ TEST(FullScreen, ScaledPictureFillsTheDisplayBetweenBarsAndClicksMapBack) {
     EXPECT_NE(Pixel(shot, 1920 - BAR - 3, ScreenY(720)), "0,0,0");
 
     // The opening dialog and the pointer at the inventory.
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         click(900, 650);
-    click(360, 577);
-    EXPECT_TRUE(WaitUntil([] { return LogHas("Click: key"); }, seconds(10))) << Log();
+        Settle(x, milliseconds(300));
+    }
+    EXPECT_TRUE(ClickUntil(x, ScreenX(360), ScreenY(577), "the click on key", [] { return Clicked("key"); })) << Log();
 
     kill(pid, SIGTERM);
-    EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);
+    EXPECT_EQ(WaitForExit(pid, WAIT_LIMIT), 0);
 }

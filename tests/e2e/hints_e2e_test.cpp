@@ -57,32 +57,29 @@ protected:
     void TearDown() override {
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
-            EXPECT_EQ(WaitForExit(m_pid, seconds(20)), 0);
+            EXPECT_EQ(WaitForExit(m_pid, WAIT_LIMIT), 0);
         }
     }
     // The key ends the first help; the book gives the lens, whose flight unlocks the i-spy button; the
     // lens offers the searches on the map, and its first marker opens one. The form offered, or empty.
     std::string OpenSearch() {
-        Click(*m_x, 360, 577);
-        std::this_thread::sleep_for(milliseconds(1200));
-        Click(*m_x, 412, 417);
-        for (int i = 0; i < 5 && !LogHas("I-spy search offered: "); ++i) {
-            std::this_thread::sleep_for(milliseconds(1500));
-            Click(*m_x, LENS_X, LENS_Y);
-        }
-        if (!WaitUntil([] { return LogHas("I-spy search offered: "); }, seconds(10)))
+        if (!ClickToTake(*m_x, 360, 577, "key") || !ClickToTake(*m_x, 412, 417, "book"))
+            return "";
+        Settle(*m_x, milliseconds(1500));
+        if (!ClickUntil(*m_x, LENS_X, LENS_Y, "the i-spy search offered",
+                        [] { return LogHas("I-spy search offered: "); }))
             return "";
         const std::string form = LastLogValue("I-spy search offered: ");
-        std::this_thread::sleep_for(milliseconds(1500));
+        Settle(*m_x, milliseconds(1500));
         Shot(*m_x, "ispy_map");
         Click(*m_x, 900, 650); // the hero's phrase on the map
-        std::this_thread::sleep_for(milliseconds(800));
+        Settle(*m_x, milliseconds(800));
         if (WaitUntil([] { return LogHas("Tutorial pointer: ispyexit_ispy2"); }, seconds(3))) {
             Click(*m_x, 900, 650); // the pointer at the button that leaves the search
-            std::this_thread::sleep_for(milliseconds(800));
+            Settle(*m_x, milliseconds(800));
         }
         Click(*m_x, GATE_MARKER_X, GATE_MARKER_Y);
-        std::this_thread::sleep_for(milliseconds(2500)); // the picture sweeps in
+        Settle(*m_x, milliseconds(2500)); // the picture sweeps in
         return form;
     }
     std::unique_ptr<XServer> m_x;
@@ -98,8 +95,8 @@ TEST_F(Hints, ASpentHintPutsItsArrowOnAThingThatCanBeTaken) {
     EXPECT_FALSE(HintShown(before, 2));
 
     Click(*m_x, FIRST_HINT_X, HINT_Y);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Hint: "); }, seconds(10))) << Log();
-    std::this_thread::sleep_for(milliseconds(900)); // the arrow fades in
+    ASSERT_TRUE(WaitForLog("Hint: ")) << Log();
+    Settle(*m_x, milliseconds(900)); // the arrow fades in
     const fs::path shot = Shot(*m_x, "hints_arrow");
     const std::string value = LastLogValue("Hint: ");
     char name[64] = {};
@@ -117,8 +114,7 @@ TEST_F(Hints, ASpentHintPutsItsArrowOnAThingThatCanBeTaken) {
     EXPECT_FALSE(HintShown(shot, 0));
 
     // The target under the arrow is taken by a click.
-    Click(*m_x, tx, 768 - ty);
-    EXPECT_TRUE(WaitUntil([&] { return LogHas(std::string("Click: ") + name); }, seconds(10))) << Log();
+    EXPECT_TRUE(ClickToTake(*m_x, tx, 768 - ty, name)) << Log();
     EXPECT_FALSE(LogHas("): Error")) << Log();
 }
 
@@ -140,17 +136,17 @@ TEST_F(Hints, TheISpySearchIsWonAndPaysTwoHints) {
             miss = &spot;
     ASSERT_NE(miss, nullptr);
     Click(*m_x, miss->x, miss->y);
-    std::this_thread::sleep_for(milliseconds(1200)); // gone again, and no part of a series of misses
+    Settle(*m_x, milliseconds(1200)); // gone again, and no part of a series of misses
     EXPECT_EQ(Pixel(Shot(*m_x, "ispy_misclick_gone"), miss->x, miss->y), Pixel(search, miss->x, miss->y));
     // Every thing of the picture is clicked once; the two not named are misses, more than a second apart.
     for (const Thing& thing : things) {
         Click(*m_x, thing.x, thing.y);
-        std::this_thread::sleep_for(milliseconds(700));
+        Settle(*m_x, milliseconds(700));
         if (&thing == &things[4])
             m_clock = Shot(*m_x, "ispy_clock");
     }
-    ASSERT_TRUE(WaitUntil([] { return LogHas("I-spy search won"); }, seconds(15))) << Log();
-    std::this_thread::sleep_for(milliseconds(5000)); // the window sweeps out, the hints fly in
+    ASSERT_TRUE(WaitForLog("I-spy search won")) << Log();
+    Settle(*m_x, milliseconds(5000)); // the window sweeps out, the hints fly in
     const fs::path after = Shot(*m_x, "ispy_after");
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(HintShown(after, i)) << i;
@@ -162,8 +158,8 @@ TEST_F(Hints, QuittingDuringASearchEndsTheProgramCleanly) {
     ASSERT_FALSE(OpenSearch().empty()) << Log();
     Shot(*m_x, "ispy_before_quit");
     m_x->Tool("xdotool key alt+F4");
-    std::this_thread::sleep_for(milliseconds(700));
+    Settle(*m_x, milliseconds(700));
     Click(*m_x, DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y);
-    EXPECT_EQ(WaitForExit(m_pid, seconds(20)), 0);
+    EXPECT_EQ(WaitForExit(m_pid, WAIT_LIMIT), 0);
     m_pid = -1;
 }

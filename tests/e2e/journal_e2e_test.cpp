@@ -80,16 +80,13 @@ TEST(Journal, ACardReachesTheJournalThatThePanelOpensAndThePlayerClosesAgain) {
 
     const pid_t pid = StartProgram(HomeLaunch());
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(LOGO_TIME);
-    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y); // the player is current: the saved game goes on
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_2\\location_2"); }, seconds(30))) << Log();
-    std::this_thread::sleep_for(milliseconds(1500));
-    Click(x, 900, 650); // the hall's opening phrase
+    ASSERT_TRUE(WaitForMenu(x));
+    ASSERT_TRUE(EnterLevel(x, "location_2")) << Log(); // the player is current: the saved game goes on
+    Click(x, 900, 650);                                // the hall's opening phrase
 
     // The first piece flies to the journal; the popup points at the journal button.
-    Click(x, PHOTO_LEFT.x, PHOTO_LEFT.y);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: photo_left"); }, seconds(10))) << Log();
-    std::this_thread::sleep_for(milliseconds(3500));
+    ASSERT_TRUE(ClickToTake(x, PHOTO_LEFT.x, PHOTO_LEFT.y, "photo_left")) << Log();
+    Settle(x, milliseconds(3500));
     const fs::path pointer = Shot(x, "journal_pointer");
     const std::string note = Pixel(pointer, POPUP_NOTE.x, POPUP_NOTE.y);
     EXPECT_GT(Channel(note, 2), Channel(note, 0) + 40) << note; // the note's deep blue over the floor
@@ -97,7 +94,7 @@ TEST(Journal, ACardReachesTheJournalThatThePanelOpensAndThePlayerClosesAgain) {
 
     // The journal button opens the journal on the story page with the first comics page.
     Click(x, JOURNAL_BUTTON.x, JOURNAL_BUTTON.y);
-    std::this_thread::sleep_for(milliseconds(1500));
+    Settle(x, milliseconds(1500));
     const fs::path story = Shot(x, "journal_story");
     EXPECT_TRUE(IsCream(Pixel(story, LEFT_PAGE.x, LEFT_PAGE.y))) << Pixel(story, LEFT_PAGE.x, LEFT_PAGE.y);
     const std::string comics = Pixel(story, COMICS_PANEL.x, COMICS_PANEL.y);
@@ -108,49 +105,45 @@ TEST(Journal, ACardReachesTheJournalThatThePanelOpensAndThePlayerClosesAgain) {
     // until clicked through.
     Click(x, LEFT_PAGE.x, LEFT_PAGE.y);
     Click(x, REPLAY.x, REPLAY.y);
-    EXPECT_TRUE(
-        WaitUntil([] { return LogHas(std::string("Stage window shown: ") + STUDY_TO_HALL_COMICS); }, seconds(10)))
-        << Log();
-    std::this_thread::sleep_for(milliseconds(1000));
+    EXPECT_TRUE(WaitForLog(std::string("Stage window shown: ") + STUDY_TO_HALL_COMICS)) << Log();
+    Settle(x, milliseconds(1000));
     EXPECT_FALSE(IsWall(Pixel(Shot(x, "journal_replay"), WALL.x, WALL.y)));
     for (int i = 0; i < 30 && !IsWall(Pixel(Shot(x, "journal_replayed"), WALL.x, WALL.y)); ++i)
         Click(x, 512, 740);
     if (!IsCream(Pixel(Shot(x, "journal_replayed"), LEFT_PAGE.x, LEFT_PAGE.y)))
         Click(x, JOURNAL_BUTTON.x, JOURNAL_BUTTON.y); // a click after the comics closed the journal
-    std::this_thread::sleep_for(milliseconds(1000));
+    Settle(x, milliseconds(1000));
 
     // The pictures tab: the photograph is in progress, one piece of two.
     Click(x, PICTURES_TAB.x, PICTURES_TAB.y);
-    std::this_thread::sleep_for(milliseconds(800));
+    Settle(x, milliseconds(800));
     const fs::path pictures = Shot(x, "journal_pictures");
     EXPECT_FALSE(IsCream(Pixel(pictures, PIECES_COUNT.x, PIECES_COUNT.y)))
         << Pixel(pictures, PIECES_COUNT.x, PIECES_COUNT.y);
 
     // A click beside the book closes the journal; the game plays on with the second piece.
     Click(x, BESIDE_THE_BOOK.x, BESIDE_THE_BOOK.y);
-    std::this_thread::sleep_for(milliseconds(1500));
+    Settle(x, milliseconds(1500));
     const fs::path closed = Shot(x, "journal_closed");
     EXPECT_FALSE(IsCream(Pixel(closed, LEFT_PAGE.x, LEFT_PAGE.y))) << Pixel(closed, LEFT_PAGE.x, LEFT_PAGE.y);
 
     // The petition on the wall reaches the journal at once: its tab opens a page with two signatures.
-    Click(x, PETITION.x, PETITION.y);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: petition"); }, seconds(10))) << Log();
-    std::this_thread::sleep_for(milliseconds(800));
+    ASSERT_TRUE(ClickToTake(x, PETITION.x, PETITION.y, "petition")) << Log();
+    Settle(x, milliseconds(800));
     Click(x, JOURNAL_BUTTON.x, JOURNAL_BUTTON.y);
-    std::this_thread::sleep_for(milliseconds(1000));
+    Settle(x, milliseconds(1000));
     Click(x, PETITION_TAB.x, PETITION_TAB.y);
-    std::this_thread::sleep_for(milliseconds(800));
+    Settle(x, milliseconds(800));
     const fs::path petition = Shot(x, "journal_petition");
     // Blue ink darkens the first signature's place; the third place is bare page.
     const std::string first = MeanColour(petition, SIGNATURES.x, SIGNATURES.y, 208, 48);
     const std::string third = MeanColour(petition, SIGNATURES.x, SIGNATURES.y + 112, 208, 48);
     EXPECT_LT(Channel(first, 0) + 8, Channel(third, 0)) << first << " " << third;
     Click(x, BESIDE_THE_BOOK.x, BESIDE_THE_BOOK.y);
-    std::this_thread::sleep_for(milliseconds(1000));
+    Settle(x, milliseconds(1000));
 
-    Click(x, PHOTO_RIGHT.x, PHOTO_RIGHT.y);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: photo_right"); }, seconds(10))) << Log();
-    std::this_thread::sleep_for(milliseconds(4000));
+    ASSERT_TRUE(ClickToTake(x, PHOTO_RIGHT.x, PHOTO_RIGHT.y, "photo_right")) << Log();
+    Settle(x, milliseconds(4000));
     const fs::path completed = Shot(x, "journal_completed");
     const std::string wall = Pixel(completed, PICTURE_PLACE.x, PICTURE_PLACE.y);
     EXPECT_GT(Channel(wall, 1), Channel(wall, 0)) << wall; // the photograph's green wall
@@ -159,12 +152,12 @@ TEST(Journal, ACardReachesTheJournalThatThePanelOpensAndThePlayerClosesAgain) {
     // The hero's word on the picture, then the journal closes as before.
     Click(x, LEFT_PAGE.x, LEFT_PAGE.y);
     Click(x, BESIDE_THE_BOOK.x, BESIDE_THE_BOOK.y);
-    std::this_thread::sleep_for(milliseconds(1500));
+    Settle(x, milliseconds(1500));
     const fs::path after = Shot(x, "journal_after");
     EXPECT_FALSE(IsCream(Pixel(after, LEFT_PAGE.x, LEFT_PAGE.y))) << Pixel(after, LEFT_PAGE.x, LEFT_PAGE.y);
     EXPECT_EQ(Log().find("): Error"), std::string::npos) << Log();
     kill(pid, SIGTERM);
-    EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);
+    EXPECT_EQ(WaitForExit(pid, WAIT_LIMIT), 0);
 
     // The saved game holds the completed picture.
     ProfileSystem::Instance()->Init(new GameProfileFormat(ProgramPath(UserFolder())));

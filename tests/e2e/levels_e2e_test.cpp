@@ -55,15 +55,11 @@ TEST(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
 
-    auto click = [&](Point point) { Click(x, point.x, point.y); };
     PassTheStudyIntro(x);
     // Each find fades out and flies into its slot; the script takes no other click until it has gone.
-    for (const Point& find : STUDY_FINDS) {
-        click(find);
-        std::this_thread::sleep_for(milliseconds(1200));
-    }
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: candle"); }, seconds(10))) << Log();
-    std::this_thread::sleep_for(milliseconds(1500));
+    for (size_t i = 0; i < std::size(STUDY_FINDS); ++i)
+        ASSERT_TRUE(ClickToTake(x, STUDY_FINDS[i].x, STUDY_FINDS[i].y, FINDS[i].name)) << Log();
+    Settle(x, milliseconds(1500));
 
     // The key lies in the first slot of the panel.
     const fs::path panel = TestHome() / "panel.png";
@@ -73,31 +69,24 @@ TEST(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
     EXPECT_GT(Channel(key, 1), 150) << key;
 
     // The key from its slot opens the drawer; both things in it fly into the inventory.
-    click(FIRST_SLOT);
-    click(DRAWER);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: drawer"); }, seconds(10))) << Log();
-    std::this_thread::sleep_for(milliseconds(800));
-    click(COIN);
-    std::this_thread::sleep_for(milliseconds(1500));
-    click(RING);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: ring"); }, seconds(10))) << Log();
+    ASSERT_TRUE(ClickUntil(x, FIRST_SLOT.x, FIRST_SLOT.y, "the key in the hand", [] { return LogHas("Hand: key"); }));
+    ASSERT_TRUE(ClickToTake(x, DRAWER.x, DRAWER.y, "drawer")) << Log();
+    Settle(x, milliseconds(800));
+    ASSERT_TRUE(ClickToTake(x, COIN.x, COIN.y, "coin")) << Log();
+    Settle(x, milliseconds(1500));
+    ASSERT_TRUE(ClickToTake(x, RING.x, RING.y, "ring")) << Log();
     // The drawer closes once the flights and their trails are over; then the note turns up on the desk.
-    for (int i = 0; i < 12 && !LogHas("Click: note"); ++i) {
-        std::this_thread::sleep_for(milliseconds(1000));
-        click(NOTE);
-    }
+    ASSERT_TRUE(ClickToTake(x, NOTE.x, NOTE.y, "note")) << Log();
     // The comics between the levels shows its panels.
-    ASSERT_TRUE(
-        WaitUntil([] { return LogHas(std::string("Stage window shown: ") + STUDY_TO_HALL_COMICS); }, seconds(20)))
-        << Log();
-    std::this_thread::sleep_for(milliseconds(1500));
+    ASSERT_TRUE(WaitForLog(std::string("Stage window shown: ") + STUDY_TO_HALL_COMICS)) << Log();
+    Settle(x, milliseconds(1500));
     const fs::path comics = Shot(x, "comics");
     EXPECT_GT(Channel(Pixel(comics, COMICS_FIRST_PANEL.x, COMICS_FIRST_PANEL.y), 0), 150);
     EXPECT_GT(Channel(Pixel(comics, COMICS_LAST_PANEL.x, COMICS_LAST_PANEL.y), 1), 150);
     // Then the town map draws the way from the gate to the house; a click after the route goes on.
     ASSERT_TRUE(ClickThroughStage(x, STUDY_TO_HALL_COMICS, "Stage window shown: gui\\map\\map")) << Log();
     EXPECT_TRUE(LogHas("Transition map from location 1 to 2")) << Log();
-    std::this_thread::sleep_for(milliseconds(2500));
+    Settle(x, milliseconds(2500));
     const fs::path map = Shot(x, "transition_map");
     const std::string last_step = Pixel(map, ROUTE_END.x, ROUTE_END.y);
     EXPECT_GT(Channel(last_step, 0), 200) << last_step; // a red dot near the house
@@ -108,10 +97,10 @@ TEST(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
     }
     EXPECT_FALSE(LogHas("Location loaded: location_2\\location_2")); // the map waits for the player
     ASSERT_TRUE(ClickThroughStage(x, "gui\\map\\map", "Location loaded: location_2\\location_2")) << Log();
-    std::this_thread::sleep_for(milliseconds(1500));
+    Settle(x, milliseconds(1500));
 
     kill(pid, SIGTERM);
-    EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);
+    EXPECT_EQ(WaitForExit(pid, WAIT_LIMIT), 0);
     const std::string profile = ReadWholeFile(UserFolder() / "usersdata" / "profiles" / "8010897121101114.prf");
     ASSERT_FALSE(profile.empty());
     EXPECT_NE(profile.find(Le32(10) + "location_2"), std::string::npos);
@@ -124,26 +113,24 @@ TEST(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
     fs::remove(UserFolder() / "qvlmar.html");
     const pid_t again = StartProgram(launch);
     ASSERT_GT(again, 0);
-    std::this_thread::sleep_for(LOGO_TIME);
-    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y); // the player is current already
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_2\\location_2"); }, seconds(30))) << Log();
+    ASSERT_TRUE(WaitForMenu(x));
+    ASSERT_TRUE(EnterLevel(x, "location_2")) << Log(); // the player is current already
     EXPECT_FALSE(LogHas("Location loaded: location_1\\location_1"));
-    std::this_thread::sleep_for(milliseconds(1500));
     const fs::path restored = TestHome() / "restored.png";
     x.Tool("import -window root '" + restored.string() + "'");
     EXPECT_EQ(Pixel(restored, FIRST_SLOT.x, FIRST_SLOT.y), key) << "the inventory is restored";
 
     // The map found in the study opens the small map with the arrow over the house; a click closes it.
     Click(x, MAP_BUTTON.x, MAP_BUTTON.y);
-    std::this_thread::sleep_for(milliseconds(1000));
+    Settle(x, milliseconds(1000));
     const fs::path small_map = Shot(x, "small_map");
     const std::string arrow = Pixel(small_map, HOUSE_ARROW.x, HOUSE_ARROW.y);
     EXPECT_GT(Channel(arrow, 0), 200) << arrow;
     EXPECT_GT(Channel(arrow, 1), 160) << arrow;
     EXPECT_LT(Channel(arrow, 2), 120) << arrow;
     Click(x, 512, 400);
-    std::this_thread::sleep_for(milliseconds(1000));
+    Settle(x, milliseconds(1000));
     EXPECT_NE(Pixel(Shot(x, "small_map_closed"), HOUSE_ARROW.x, HOUSE_ARROW.y), arrow);
     kill(again, SIGTERM);
-    EXPECT_EQ(WaitForExit(again, seconds(20)), 0);
+    EXPECT_EQ(WaitForExit(again, WAIT_LIMIT), 0);
 }

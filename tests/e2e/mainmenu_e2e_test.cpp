@@ -25,17 +25,17 @@ TEST(MainMenu, LogoMenuFirstNameGameAndTheExitQuestion) {
     ASSERT_GT(pid, 0);
 
     // The logo: its white screen around the emblem.
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Logo window shown: "); }, seconds(20))) << Log();
-    std::this_thread::sleep_for(milliseconds(800));
-    EXPECT_EQ(Pixel(Shot(x, "logo"), 40, 40), "255,255,255");
+    ASSERT_TRUE(WaitForLog("Logo window shown: ")) << Log();
+    EXPECT_TRUE(
+        WaitForScreen(x, "the logo", [](const fs::path& shot) { return Pixel(shot, 40, 40) == "255,255,255"; }));
 
     // The menu asks for the first player's name.
-    std::this_thread::sleep_for(LOGO_TIME);
+    ASSERT_TRUE(WaitForMenu(x));
     EXPECT_TRUE(ShowsDialog(Shot(x, "name")));
-    EnterFirstName(x, "Ann");
+    ASSERT_TRUE(EnterFirstName(x, "Ann"));
     const fs::path profile = UserFolder() / "usersdata" / "profiles" / "65110110.prf";
-    EXPECT_TRUE(WaitUntil([&] { return fs::exists(profile); }, seconds(5)));
-    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_TRUE(WaitForSave(profile));
+    Settle(x, milliseconds(500));
     EXPECT_FALSE(ShowsDialog(Shot(x, "menu")));
 
     // The hidden way to the credits: the labels "New game", "Options" and "Leave" in turn, three times.
@@ -43,45 +43,45 @@ TEST(MainMenu, LogoMenuFirstNameGameAndTheExitQuestion) {
     for (int pass = 0; pass < 3; ++pass)
         for (const int y : {269, 409, 619}) {
             x.Tool("xdotool mousemove 440 " + std::to_string(y)); // the labels' boxes fit their texts
-            std::this_thread::sleep_for(milliseconds(200));
+            Settle(x, milliseconds(200));
         }
-    std::this_thread::sleep_for(milliseconds(1000));
+    Settle(x, milliseconds(1000));
     const std::string night = Pixel(Shot(x, "credits"), 40, 40);
     EXPECT_NE(night, wall);
-    EXPECT_LT(Channel(night, 2), 40) << night;       // the credits' starry night is darker than the menu's wall
-    std::this_thread::sleep_for(milliseconds(6500)); // the lines, then the prompt
+    EXPECT_LT(Channel(night, 2), 40) << night; // the credits' starry night is darker than the menu's wall
+    Settle(x, milliseconds(6500));             // the lines, then the prompt
     x.Tool("xdotool mousemove 900 700");
     Click(x, 900, 700);
-    std::this_thread::sleep_for(milliseconds(800));
+    Settle(x, milliseconds(800));
     EXPECT_EQ(Pixel(Shot(x, "after_credits"), 40, 40), wall);
 
     // Alt+F4 in the menu asks; "no" keeps the program running.
     x.Tool("xdotool key alt+F4");
-    std::this_thread::sleep_for(milliseconds(700));
+    Settle(x, milliseconds(700));
     EXPECT_TRUE(ShowsDialog(Shot(x, "menu_question")));
     Click(x, DIALOG_RIGHT_BUTTON_X, DIALOG_BUTTON_Y);
-    std::this_thread::sleep_for(milliseconds(500));
+    Settle(x, milliseconds(500));
     EXPECT_FALSE(ShowsDialog(Shot(x, "menu_again")));
     EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the program has ended";
 
     // The game starts behind the loading cover.
     Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(30))) << Log();
-    std::this_thread::sleep_for(milliseconds(1500));
+    ASSERT_TRUE(WaitForLog("Location loaded: location_1\\location_1")) << Log();
+    Settle(x, milliseconds(1500));
 
     // Alt+F4 in the game asks as well: "no" plays on, "yes" leaves.
     x.Tool("xdotool key alt+F4");
-    std::this_thread::sleep_for(milliseconds(700));
+    Settle(x, milliseconds(700));
     EXPECT_TRUE(ShowsDialog(Shot(x, "game_question")));
     Click(x, DIALOG_RIGHT_BUTTON_X, DIALOG_BUTTON_Y);
-    std::this_thread::sleep_for(milliseconds(500));
+    Settle(x, milliseconds(500));
     EXPECT_FALSE(ShowsDialog(Shot(x, "game_again")));
     EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the program has ended";
     fs::remove(UserFolder() / "qvlmar.xml");
     x.Tool("xdotool key alt+F4");
-    std::this_thread::sleep_for(milliseconds(700));
+    Settle(x, milliseconds(700));
     Click(x, DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y);
-    EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);
+    EXPECT_EQ(WaitForExit(pid, WAIT_LIMIT), 0);
 
     EXPECT_TRUE(fs::exists(UserFolder() / "qvlmar.xml")) << "the configuration is written at exit";
     EXPECT_NE(ReadWholeFile(profile).find("location_1"), std::string::npos) << "the game is saved at exit";

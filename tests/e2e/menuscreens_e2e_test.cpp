@@ -66,11 +66,11 @@ std::string ConfigValue(const std::string& key) {
 // Holds the left button there long enough for a slider to page to the cursor.
 void Hold(const XServer& x, int px, int py) {
     x.Tool("xdotool mousemove " + std::to_string(px) + " " + std::to_string(py));
-    std::this_thread::sleep_for(milliseconds(200));
+    Settle(x, milliseconds(200));
     x.Tool("xdotool mousedown 1");
-    std::this_thread::sleep_for(milliseconds(2500));
+    Settle(x, milliseconds(2500));
     x.Tool("xdotool mouseup 1");
-    std::this_thread::sleep_for(milliseconds(300));
+    Settle(x, milliseconds(300));
 }
 
 void TypeName(const XServer& x, const std::string& name, int erase) {
@@ -78,14 +78,14 @@ void TypeName(const XServer& x, const std::string& name, int erase) {
     if (erase > 0)
         x.Tool("xdotool key --delay 60 --repeat " + std::to_string(erase) + " BackSpace");
     x.Tool("xdotool type --delay 80 '" + name + "'");
-    std::this_thread::sleep_for(milliseconds(300));
+    Settle(x, milliseconds(300));
     Click(x, DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y);
-    std::this_thread::sleep_for(milliseconds(600));
+    Settle(x, milliseconds(600));
 }
 
 void Quit(pid_t pid) {
     kill(pid, SIGTERM);
-    EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);
+    EXPECT_EQ(WaitForExit(pid, WAIT_LIMIT), 0);
 }
 
 } // namespace
@@ -112,42 +112,44 @@ TEST_F(MenuScreens, PlayersAreCreatedRenamedAndDeletedAndStaySoAfterARestart) {
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(StartNewGame(x, "Ann")) << Log();
     Click(x, PANEL_MENU_X, PANEL_MENU_Y);
-    std::this_thread::sleep_for(milliseconds(800));
+    Settle(x, milliseconds(800));
     Click(x, MENU_X, GAME_MENU_EXIT_Y);
-    std::this_thread::sleep_for(milliseconds(3000)); // the fade to the menu
-    ASSERT_NE(ReadWholeFile(ProfileFile("65110110")).find("location_1"), std::string::npos);
+    Settle(x, milliseconds(3000)); // the fade to the menu
+    ASSERT_TRUE(WaitForSave(ProfileFile("65110110"), [](const std::string& profile) {
+        return profile.find("location_1") != std::string::npos;
+    }));
 
     // Bob and Cid are created; Cid, the current player, becomes Dan; Bob is chosen and deleted.
     Click(x, MENU_X, MENU_PROFILES_Y);
-    std::this_thread::sleep_for(milliseconds(800));
+    Settle(x, milliseconds(800));
     const fs::path players = Shot(x, "players");
     EXPECT_TRUE(ShowsBoard(players, 230, 160)) << "the players screen is shown";
     for (const char* name : {"Bob", "Cid"}) {
         Click(x, PLAYERS_BUTTON_X, PLAYERS_NEW_Y);
         TypeName(x, name, 0);
     }
-    EXPECT_TRUE(WaitUntil([] { return fs::exists(ProfileFile("67105100")); }, seconds(5)));
+    EXPECT_TRUE(WaitForSave(ProfileFile("67105100")));
     Shot(x, "players_three");
     Click(x, PLAYERS_BUTTON_X, PLAYERS_RENAME_Y);
     TypeName(x, "Dan", 3);
-    EXPECT_TRUE(WaitUntil([] { return fs::exists(ProfileFile("6897110")); }, seconds(5)));
+    EXPECT_TRUE(WaitForSave(ProfileFile("6897110")));
     Click(x, 280, PlayersRowY(1));
     Click(x, PLAYERS_BUTTON_X, PLAYERS_DELETE_Y);
-    std::this_thread::sleep_for(milliseconds(500));
+    Settle(x, milliseconds(500));
     EXPECT_TRUE(ShowsDialog(Shot(x, "delete_question")));
     Click(x, DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y);
-    std::this_thread::sleep_for(milliseconds(800));
+    Settle(x, milliseconds(800));
     Shot(x, "players_after");
     Click(x, PLAYERS_BUTTON_X, PLAYERS_BACK_Y);
-    std::this_thread::sleep_for(milliseconds(500));
+    Settle(x, milliseconds(500));
     EXPECT_FALSE(ShowsBoard(Shot(x, "menu_again"), 230, 160)) << "back closes the players screen";
     Quit(pid);
 
     pid = StartProgram(HomeLaunch());
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(LOGO_TIME);
+    ASSERT_TRUE(WaitForMenu(x));
     Click(x, MENU_X, MENU_PROFILES_Y);
-    std::this_thread::sleep_for(milliseconds(800));
+    Settle(x, milliseconds(800));
     Shot(x, "players_restarted");
     Quit(pid);
     const std::string list = ReadWholeFile(UserFolder() / "usersdata" / "profiles.pmf");
@@ -171,53 +173,53 @@ TEST_F(MenuScreens, TheGameMenuGivesTheInputBackAndTheOptionsSetMusicAndFullScre
     ASSERT_TRUE(StartNewGame(x, "Ann")) << Log();
     for (const int button : {GAME_MENU_CANCEL_X, GAME_MENU_OK_X}) {
         Click(x, PANEL_MENU_X, PANEL_MENU_Y);
-        std::this_thread::sleep_for(milliseconds(800));
+        Settle(x, milliseconds(800));
         EXPECT_TRUE(ShowsBoard(Shot(x, "game_menu"), 790, 570)) << "the game menu is shown";
         Click(x, button, GAME_MENU_BUTTON_Y);
-        std::this_thread::sleep_for(milliseconds(800));
+        Settle(x, milliseconds(800));
         EXPECT_FALSE(ShowsBoard(Shot(x, "game_menu_closed"), 790, 570)) << button;
     }
     // The menu's help opens the help board over it; its button closes the board, the menu's cancel the menu.
     Click(x, PANEL_MENU_X, PANEL_MENU_Y);
-    std::this_thread::sleep_for(milliseconds(800));
+    Settle(x, milliseconds(800));
     const fs::path menu = Shot(x, "game_menu_help_before");
     Click(x, MENU_X, GAME_MENU_HELP_Y);
-    std::this_thread::sleep_for(milliseconds(800));
+    Settle(x, milliseconds(800));
     const fs::path help = Shot(x, "game_menu_help");
     EXPECT_NE(Pixel(help, MENU_X, 300), Pixel(menu, MENU_X, 300)) << "the help board is shown";
     Click(x, MENU_X, GAME_MENU_HELP_OK_Y);
-    std::this_thread::sleep_for(milliseconds(800));
+    Settle(x, milliseconds(800));
     EXPECT_EQ(Pixel(Shot(x, "game_menu_help_closed"), MENU_X, 300), Pixel(menu, MENU_X, 300));
     Click(x, GAME_MENU_CANCEL_X, GAME_MENU_BUTTON_Y);
-    std::this_thread::sleep_for(milliseconds(800));
+    Settle(x, milliseconds(800));
     // The game takes clicks again: the key on the floor.
     Click(x, 900, 650);
     Click(x, FINDS[0].x, FINDS[0].y);
-    EXPECT_TRUE(WaitUntil([] { return LogHas("Click: key"); }, seconds(10))) << Log();
+    EXPECT_TRUE(WaitForLog("Click: key")) << Log();
     Click(x, PANEL_MENU_X, PANEL_MENU_Y);
-    std::this_thread::sleep_for(milliseconds(800));
+    Settle(x, milliseconds(800));
     Click(x, MENU_X, GAME_MENU_EXIT_Y);
-    std::this_thread::sleep_for(milliseconds(3000)); // the fade to the menu
+    Settle(x, milliseconds(3000)); // the fade to the menu
 
     // The records and the help open from the menu and close with their one button.
     for (const int menu_y : {MENU_RECORDS_Y, MENU_HELP_Y}) {
         Click(x, MENU_X, menu_y);
-        std::this_thread::sleep_for(milliseconds(800));
+        Settle(x, milliseconds(800));
         EXPECT_TRUE(ShowsBoard(Shot(x, menu_y == MENU_HELP_Y ? "help" : "records"), 230, 160)) << menu_y;
         Click(x, MENU_X, SCREEN_BUTTON_Y);
-        std::this_thread::sleep_for(milliseconds(800));
+        Settle(x, milliseconds(800));
         EXPECT_FALSE(ShowsBoard(Shot(x, "menu"), 230, 160)) << menu_y;
     }
 
     // In the menu's options: the music track a quarter of the way along, the full-screen box off, OK.
     Click(x, MENU_X, MENU_OPTIONS_Y);
-    std::this_thread::sleep_for(milliseconds(800));
+    Settle(x, milliseconds(800));
     EXPECT_TRUE(ShowsBoard(Shot(x, "options"), 230, 160)) << "the options are shown";
     Hold(x, 400, OPTIONS_MUSIC_Y);
     Click(x, OPTIONS_BOX_X, OPTIONS_BOX_Y);
     Shot(x, "options_set");
     Click(x, OPTIONS_OK_X, OPTIONS_BUTTON_Y);
-    std::this_thread::sleep_for(milliseconds(1200)); // the display is recreated
+    Settle(x, milliseconds(1200)); // the display is recreated
     // A window on a screen of the game's own size: the screen's corner is no longer the game's.
     EXPECT_EQ(Pixel(Shot(x, "windowed"), 3, 3), "0,0,0");
     Quit(pid);
@@ -229,7 +231,7 @@ TEST_F(MenuScreens, TheGameMenuGivesTheInputBackAndTheOptionsSetMusicAndFullScre
     // A second run reads them and writes them back unchanged.
     pid = StartProgram(HomeLaunch());
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(LOGO_TIME);
+    ASSERT_TRUE(WaitForMenu(x));
     EXPECT_EQ(Pixel(Shot(x, "restarted"), 3, 3), "0,0,0") << "the program starts in a window";
     Quit(pid);
     EXPECT_EQ(ConfigValue("video_fullscreen"), "false");

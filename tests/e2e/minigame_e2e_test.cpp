@@ -33,25 +33,24 @@ TEST(MiniGameE2E, ThePhoneDialledInTheStudyTakesItsTokenAway) {
     // The opening dialog and the inventory pointer are clicked away; the telephone stands on the window
     // sill.
     PassTheStudyIntro(x);
-    click(135, 275);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: telephone"); }, seconds(10))) << Log();
-    std::this_thread::sleep_for(milliseconds(1000)); // the phone appears and its first input passes
-    click(900, 650); // the hero's phrase on where the number is
-    std::this_thread::sleep_for(milliseconds(500));
+    ASSERT_TRUE(ClickToTake(x, 135, 275, "telephone")) << Log();
+    Settle(x, milliseconds(1000)); // the phone appears and its first input passes
+    click(900, 650);                // the hero's phrase on where the number is
+    Settle(x, milliseconds(500));
     const fs::path open = Shot(x, "phone");
     EXPECT_EQ(Pixel(open, 510, 210), "122,31,31") << "the phone's red body"; // between the keys
     for (char digit : std::string("8120943")) {
         const ScreenPoint key = PhoneKey(digit);
         click(key.x, key.y);
     }
-    std::this_thread::sleep_for(milliseconds(1500)); // the phone disappears, the script goes on
+    Settle(x, milliseconds(1500)); // the phone disappears, the script goes on
 
     const fs::path after = Shot(x, "after");
     EXPECT_NE(Pixel(after, 510, 210), "122,31,31") << "the phone is still open";
     EXPECT_NE(Pixel(after, 135, 275), Pixel(open, 135, 275)) << "the telephone is still there";
 
     kill(pid, SIGTERM);
-    EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);
+    EXPECT_EQ(WaitForExit(pid, WAIT_LIMIT), 0);
 
     // The study's saved state has the telephone disabled with no opacity left, and the clock as it was.
     const std::string profile = ReadWholeFile(UserFolder() / "usersdata" / "profiles" / "8010897121101114.prf");

@@ -122,14 +122,24 @@ constexpr const char* SAFE_NUMBER = "6038E";
 constexpr const char* PLAYER = "Player";
 constexpr const char* PLAYER_FILE = "8010897121101114.prf";
 
-// The player's saved game as the program reads it; an empty current location when it cannot be read.
-PlayerProfile SavedGame() {
-    PlayerProfile profile;
-    const std::string bytes = ReadWholeFile(UserFolder() / "usersdata" / "profiles" / PLAYER_FILE);
+// A saved game as the program reads it; false when it cannot be read.
+bool ReadSavedGame(const std::string& bytes, PlayerProfile& profile) {
     cMemoryStream stream;
     stream.Write(bytes.data(), uint32_t(bytes.size()));
     stream.Seek(0, 0);
-    if (bytes.empty() || !ReadPlayerFileHeader(stream, PROFILE_MAGIC, PROFILE_VERSION) || !profile.Read(stream))
+    return !bytes.empty() && ReadPlayerFileHeader(stream, PROFILE_MAGIC, PROFILE_VERSION) && profile.Read(stream);
+}
+
+// The player's saved game as the program reads it, once the save is complete and readable; an empty
+// current location when it cannot be read.
+PlayerProfile SavedGame() {
+    const fs::path file = UserFolder() / "usersdata" / "profiles" / PLAYER_FILE;
+    PlayerProfile profile;
+    EXPECT_TRUE(WaitForSave(file, [](const std::string& bytes) {
+        PlayerProfile readable;
+        return ReadSavedGame(bytes, readable);
+    }));
+    if (!ReadSavedGame(ReadWholeFile(file), profile))
         profile.m_current_location.clear();
     return profile;
 }
@@ -184,28 +194,19 @@ protected:
     }
     void At(Point point) { Click(*m_x, point.x, point.y); }
     fs::path Look(const std::string& name) { return Shot(*m_x, name); }
-    static bool Logged(const std::string& text, seconds limit = seconds(10)) {
-        return WaitUntil([&] { return LogHas(text); }, limit);
+    static testing::AssertionResult Logged(const std::string& text, milliseconds limit = WAIT_LIMIT) {
+        return WaitForLog(text, limit);
     }
     // Clicks until the log tells that the object took the click: the script takes none while a find
     // flies or a close-up opens.
-    void Take(Point point, const std::string& name) {
-        const std::string entry = "Click: " + name + "<BR>"; // the whole entry: "note" is not "notebook"
-        for (int i = 0; i < 8 && !LogHas(entry); ++i) {
-            At(point);
-            Logged(entry, seconds(1));
-        }
-        ASSERT_TRUE(LogHas(entry)) << entry << "\n" << Log();
-    }
+    void Take(Point point, const std::string& name) { ASSERT_TRUE(ClickToTake(*m_x, point.x, point.y, name)) << Log(); }
     // Takes the item of an inventory slot into the hand: the panel takes no click while a find flies or
     // a close-up closes.
     void Hold(int slot, const std::string& name) {
         const std::string entry = "Hand: " + name;
-        for (int i = 0; i < 5 && !LogHas(entry); ++i) {
-            At(Slot(slot));
-            Logged(entry, seconds(1));
-        }
-        ASSERT_TRUE(LogHas(entry)) << entry << "\n" << Log();
+        ASSERT_TRUE(ClickUntil(*m_x, Slot(slot).x, Slot(slot).y, "the log line \"" + entry + "\"", [&] {
+            return LogHas(entry);
+        })) << Log();
     }
     std::string SlotPixel(int slot) { return Pixel(Look("slot"), Slot(slot).x, Slot(slot).y); }
     // Takes a find whose flight ends in an empty slot, and gives it the time to land there: the script
@@ -213,7 +214,7 @@ protected:
     void TakeIntoSlot(Point point, const std::string& name, int slot) {
         const std::string empty = SlotPixel(slot);
         ASSERT_NO_FATAL_FAILURE(Take(point, name));
-        WaitUntil([&] { return SlotPixel(slot) != empty; }, seconds(4));
+        EXPECT_TRUE(WaitFor("the slot filled", [&] { return SlotPixel(slot) != empty; }));
         Settle(1000); // the flight fades out
     }
     static void ExpectNoErrorEntry() {
@@ -221,20 +222,20 @@ protected:
         EXPECT_EQ(log.find("): Error"), std::string::npos) << log;
         EXPECT_EQ(log.find("PROGRAM ABORTING"), std::string::npos) << log;
     }
-    static void Settle(int ms) { std::this_thread::sleep_for(milliseconds(ms)); }
+    // At least that long, and until the screen stands still.
+    void Settle(int ms) { e2e::Settle(*m_x, milliseconds(ms)); }
 
     // A first start: the logo's white screen, then the menu asks for the first name and makes its profile.
     void FirstStart() {
         ASSERT_FALSE(fs::exists(UserFolder() / "usersdata")) << "the user folder is not empty";
         Start();
-        ASSERT_TRUE(Logged("Logo window shown: ", seconds(20))) << Log();
-        Settle(800);
-        EXPECT_EQ(Pixel(Look("logo"), 40, 40), "255,255,255") << "the logo";
-        std::this_thread::sleep_for(LOGO_TIME);
-        EXPECT_TRUE(ShowsDialog(Look("first_name")));
-        EnterFirstName(*m_x, PLAYER);
+        ASSERT_TRUE(Logged("Logo window shown: ")) << Log();
         EXPECT_TRUE(
-            WaitUntil([] { return fs::exists(UserFolder() / "usersdata" / "profiles" / PLAYER_FILE); }, seconds(5)));
+            WaitForScreen(*m_x, "the logo", [](const fs::path& shot) { return Pixel(shot, 40, 40) == "255,255,255"; }));
+        ASSERT_TRUE(WaitForMenu(*m_x));
+        EXPECT_TRUE(ShowsDialog(Look("first_name")));
+        ASSERT_TRUE(EnterFirstName(*m_x, PLAYER));
+        EXPECT_TRUE(WaitForSave(UserFolder() / "usersdata" / "profiles" / PLAYER_FILE));
         Settle(500);
         EXPECT_FALSE(ShowsDialog(Look("menu")));
         // A menu button under the cursor shows its hover look.
@@ -247,11 +248,7 @@ protected:
         EXPECT_NE(Pixel(Look("menu_hover"), button.x, button.y), plain) << "the button shows no hover";
     }
     // The menu's first button starts the game, or continues the current player's.
-    void EnterGame(const std::string& level) {
-        At({MENU_NEW_GAME_X, MENU_NEW_GAME_Y});
-        ASSERT_TRUE(Logged("Location loaded: " + level + "\\" + level, seconds(30))) << Log();
-        Settle(1500); // the loading cover fades out
-    }
+    void EnterGame(const std::string& level) { ASSERT_TRUE(EnterLevel(*m_x, level)) << Log(); }
 
     // The hero's two opening phrases and the pointer at the inventory.
     void ReadOpening() { PassTheStudyIntro(*m_x); }
@@ -299,11 +296,10 @@ protected:
     // The lens the book gave offers the i-spy search on the town map; at the gate every thing of its
     // picture is clicked (the ones not asked for are misses), which wins the search.
     void ISpy() {
-        for (int i = 0; i < 5 && !LogHas("I-spy search offered: "); ++i) {
-            Settle(1500);
-            At(LENS);
-        }
-        ASSERT_TRUE(Logged("I-spy search offered: ")) << Log();
+        Settle(1500);
+        ASSERT_TRUE(ClickUntil(*m_x, LENS.x, LENS.y, "the i-spy search offered", [] {
+            return LogHas("I-spy search offered: ");
+        })) << Log();
         const std::string form = LastLogValue("I-spy search offered: ");
         Settle(1500);
         Look("ispy_map");
@@ -323,7 +319,7 @@ protected:
             At({thing.x, thing.y});
             Settle(700);
         }
-        ASSERT_TRUE(Logged("I-spy search won", seconds(15))) << Log();
+        ASSERT_TRUE(Logged("I-spy search won")) << Log();
         Settle(5000); // the window sweeps out, the hints fly in
         Look("ispy_won");
     }
@@ -438,13 +434,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Take(COIN, "coin"));
         Settle(1500);
         ASSERT_NO_FATAL_FAILURE(Take(RING, "ring"));
-        for (int i = 0; i < 12 && !LogHas("Click: note<BR>"); ++i) {
-            Settle(1000);
-            At(NOTE);
-        }
-        ASSERT_TRUE(LogHas("Click: note<BR>")) << Log();
+        ASSERT_NO_FATAL_FAILURE(Take(NOTE, "note"));
         // The comics between the levels, then the transition map's way to the hall.
-        ASSERT_TRUE(Logged(std::string("Stage window shown: ") + STUDY_TO_HALL_COMICS, seconds(20))) << Log();
+        ASSERT_TRUE(Logged(std::string("Stage window shown: ") + STUDY_TO_HALL_COMICS)) << Log();
         Settle(1500);
         Look("comics");
         ASSERT_TRUE(ClickThroughStage(*m_x, STUDY_TO_HALL_COMICS, "Stage window shown: gui\\map\\map")) << Log();
@@ -510,7 +502,7 @@ protected:
         Settle(1500);
         Look("letter");
         At(BESIDE_LETTER);
-        ASSERT_TRUE(Logged("Location loaded: location_3\\location_3", seconds(20))) << Log();
+        ASSERT_TRUE(Logged("Location loaded: location_3\\location_3")) << Log();
         Settle(1500);
         Look("attic");
     }
@@ -565,12 +557,8 @@ protected:
         Look("closing_strip");
         ASSERT_TRUE(ClickThroughStage(*m_x, "gui\\comics\\comics_end", "Stage window shown: gui\\credits\\credits"))
             << Log();
-        bool night = false;
-        for (int i = 0; i < 20 && !night; ++i) {
-            Settle(500);
-            night = Channel(Pixel(Look("credits"), 40, 40), 2) < 40;
-        }
-        ASSERT_TRUE(night) << "no credits";
+        ASSERT_TRUE(WaitForScreen(*m_x, "the credits",
+                                  [](const fs::path& shot) { return Channel(Pixel(shot, 40, 40), 2) < 40; }));
         Settle(6500); // the lines, then the prompt
         At({900, 700});
         Settle(1500);
@@ -583,7 +571,7 @@ protected:
         Settle(700);
         EXPECT_TRUE(ShowsDialog(Look(shot)));
         At({DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y});
-        EXPECT_EQ(WaitForExit(m_pid, seconds(20)), 0);
+        EXPECT_EQ(WaitForExit(m_pid, WAIT_LIMIT), 0);
         m_pid = -1;
     }
     // Leaving through the menu's button.
@@ -599,7 +587,7 @@ protected:
     // A start with a current player: past the logo, straight to the menu.
     void StartAgain() {
         Start();
-        std::this_thread::sleep_for(LOGO_TIME);
+        ASSERT_TRUE(WaitForMenu(*m_x));
         EXPECT_FALSE(ShowsDialog(Look("menu_again"))) << "the menu asks for a name again";
     }
 
@@ -701,7 +689,7 @@ TEST_F(PlayThrough, TheStudyFromPacksToTheHall) {
 
     // A termination signal saves the level as it stands: each find disabled and faded out.
     kill(m_pid, SIGTERM);
-    EXPECT_EQ(WaitForExit(m_pid, seconds(20)), 0);
+    EXPECT_EQ(WaitForExit(m_pid, WAIT_LIMIT), 0);
     m_pid = -1;
     ExpectNoErrorEntry();
     {

@@ -40,33 +40,30 @@ TEST(SafeE2E, TheNumberOnThePaintingOpensTheAtticSafe) {
     click(EMPTY_FLOOR);
 
     // The painting's close-up holds the label with the number.
-    click(PAINTING);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: painting"); }, seconds(10))) << Log();
-    std::this_thread::sleep_for(milliseconds(1000));
+    ASSERT_TRUE(ClickToTake(x, PAINTING.x, PAINTING.y, "painting")) << Log();
+    Settle(x, milliseconds(1000));
     const fs::path painting = Shot(x, "painting");
     const std::string paper = Pixel(painting, LABEL_PAPER.x, LABEL_PAPER.y);
     EXPECT_GT(Channel(paper, 0), 200) << paper;
     EXPECT_GT(Channel(paper, 2), 170) << paper;
-    click(CLOSE_UP_BACK);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: back"); }, seconds(10))) << Log();
-    std::this_thread::sleep_for(milliseconds(1000));
+    ASSERT_TRUE(ClickToTake(x, CLOSE_UP_BACK.x, CLOSE_UP_BACK.y, "back")) << Log();
+    Settle(x, milliseconds(1000));
 
-    click(SAFE);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Click: safe"); }, seconds(10))) << Log();
-    std::this_thread::sleep_for(milliseconds(1000)); // the safe appears and its first input passes
+    ASSERT_TRUE(ClickToTake(x, SAFE.x, SAFE.y, "safe")) << Log();
+    Settle(x, milliseconds(1000)); // the safe appears and its first input passes
     const fs::path open = Shot(x, "safe");
     const std::string door = Pixel(open, SAFE_DOOR.x, SAFE_DOOR.y);
     EXPECT_EQ(door, "76,90,102") << "the safe's steel door";
     for (char key : std::string("6038E"))
         click({SafeKey(key).x, SafeKey(key).y});
-    std::this_thread::sleep_for(milliseconds(1500)); // the safe disappears, the script goes on
+    Settle(x, milliseconds(1500)); // the safe disappears, the script goes on
 
     const fs::path after = Shot(x, "safe_opened");
     EXPECT_NE(Pixel(after, SAFE_DOOR.x, SAFE_DOOR.y), door) << "the safe is still shown";
     EXPECT_LT(Channel(Pixel(after, SAFE.x, SAFE.y), 2), 40) << "the wall safe stands open";
 
     kill(pid, SIGTERM);
-    EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);
+    EXPECT_EQ(WaitForExit(pid, WAIT_LIMIT), 0);
     const std::string saved = ReadWholeFile(profile);
     EXPECT_NE(saved.find(Le32(4) + "safe" + std::string("\x00", 1)), std::string::npos) << "the safe is disabled";
 }
