@@ -130,6 +130,15 @@ inline bool LogHas(const std::string& text) {
     return Log().find(text) != std::string::npos;
 }
 
+// How many times the log holds a text.
+inline size_t LogCount(const std::string& text) {
+    const std::string log = Log();
+    size_t count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
 // The colour of a screenshot pixel as "r,g,b".
 inline std::string Pixel(const fs::path& shot, int x, int y) {
     std::string text = Run("convert '" + shot.string() + "' -format '%[fx:int(255*p{" + std::to_string(x) + "," +

@@ -111,6 +111,7 @@ constexpr Point CLOCK{640, 150};
 constexpr Point DIAL{512, 384};
 constexpr Point HOUR_HAND{521, 338};
 constexpr double SEVEN_O_CLOCK_DRAG = 139.0;
+constexpr double SEVEN_O_CLOCK_SPAN = 12.0; // either side of it
 
 // The stone puzzle's token, skipped for three hints by the panel's skip button.
 constexpr Point STONE_RINGS{538, 628};
@@ -370,9 +371,15 @@ protected:
         move(0);
         m_x->Tool("xdotool mousedown 1");
         Settle(100);
-        for (double degrees = 0; degrees < SEVEN_O_CLOCK_DRAG; degrees += 3)
+        for (double degrees = 0; degrees < SEVEN_O_CLOCK_DRAG - SEVEN_O_CLOCK_SPAN; degrees += 3)
             move(degrees);
-        move(SEVEN_O_CLOCK_DRAG);
+        // The hand turns about its own box, so how far it goes depends on the frames that saw the pointer:
+        // it is turned on by a degree at a time through seven until the clock is won.
+        const size_t ended = LogCount("Mini-game ended: win");
+        for (double degrees = SEVEN_O_CLOCK_DRAG - SEVEN_O_CLOCK_SPAN;
+             degrees <= SEVEN_O_CLOCK_DRAG + SEVEN_O_CLOCK_SPAN && LogCount("Mini-game ended: win") == ended;
+             degrees += 1)
+            move(degrees);
         Settle(200);
         m_x->Tool("xdotool mouseup 1");
         Settle(2000); // the clock disappears
