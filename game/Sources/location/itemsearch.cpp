@@ -8,6 +8,7 @@
 #include "game/Sources/location/locationresource.h"
 #include "game/Sources/location/scriptcommands.h"
 #include "game/minigames/minigame.h"
+#include "gui/include/guimodelutil.h"
 #include "gui/include/guisystem.h"
 
 #include <algorithm>
@@ -150,14 +151,14 @@ void Location::AddSearchEntry(std::vector<SearchEntry>& list, const std::string&
 }
 
 bool Location::IsCursorOverAny(const std::vector<SearchEntry>& list) const {
-    GUISystem* gui = GUISystem::Existing();
-    if (!gui)
+    if (!GUISystem::Existing())
         return false;
+    const Ray pick = CursorPickRay();
     for (const SearchEntry& entry : list) {
         const Location* owner = entry.m_owner ? entry.m_owner : this;
         const LocationObject* object = owner->FindObject(entry.m_name);
         if (object && object->m_model &&
-            object->m_model->m_bounds.IntersectsSegment(gui->m_pick_origin, gui->m_pick_vector))
+            object->m_model->m_bounds.IntersectsSegment(pick.origin, pick.vector))
             return true;
     }
     return false;

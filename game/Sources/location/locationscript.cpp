@@ -16,6 +16,7 @@
 #include "game/Sources/profile/playerprofile.h"
 #include "game/minigames/minigame.h"
 #include "gui/include/guicursor.h"
+#include "gui/include/guimodelutil.h"
 #include "gui/include/guistatic.h"
 #include "gui/include/guisystem.h"
 #include "gui/include/sceneresource.h"
@@ -24,10 +25,6 @@
 #include <cstring>
 
 namespace {
-
-bool LeftButtonWentDown() {
-    return cInputSystem::Instance()->WentDown(INPUT_MOUSE, MOUSE_LEFT);
-}
 
 bool InputCaptured() {
     GUISystem* gui = GUISystem::Existing();
