@@ -6,6 +6,7 @@
 #include "engine/model/modelinstance.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "gui/include/guiformresource.h"
+#include "gui/include/guimodelutil.h"
 #include "gui/include/guisystem.h"
 
 #include <algorithm>
@@ -16,12 +17,8 @@ namespace {
 constexpr float HELP_SCREEN_WIDTH = 1024.0f;
 constexpr int HELP_TEXT_LINES = 7;
 
-ModelInstance* ModelOf(const GUIWindow* window) {
-    return window ? window->m_visual.m_main : nullptr;
-}
-
 void StartMoving(GUIWindow* arrow) {
-    ModelInstance* model = ModelOf(arrow);
+    ModelInstance* model = ElementModel(arrow);
     if (!model)
         return;
     model->m_player.SetAnimation("moving");
@@ -46,7 +43,7 @@ HelpWindow::HelpWindow() : GUIFormWindow("HelpWindow", nullptr) {
     StartMoving(m_arrow_right);
     if (GUIWindow* box = FindChild("box")) {
         box->SetVisible(false);
-        if (ModelInstance* model = ModelOf(box))
+        if (ModelInstance* model = ElementModel(box))
             m_box = model->m_bounds;
     }
 }
@@ -113,15 +110,13 @@ bool HelpWindow::ProcessInput(const cVector3& point, bool button) {
     // Only an open popup in its working state answers a click: while it disappears it has no target.
     if (m_state != FORM_STATE_WORKING || !m_shown)
         return result;
-    const cInputSystem* input = cInputSystem::Instance();
-    if (!input || !input->WentDown(INPUT_MOUSE, 0))
+    if (!LeftButtonWentDown())
         return result;
     bool closes = false;
     if (m_placement == HELP_PLACEMENT_ANY_CLICK) {
         closes = true;
     } else if (m_placement == HELP_PLACEMENT_TARGET_CLICK && m_target) {
-        const GUISystem* gui = GUISystem::Instance();
-        closes = gui && ModelInstance::IntersectRay(*m_target, Ray{gui->m_pick_origin, gui->m_pick_vector}, nullptr);
+        closes = IsModelUnderCursor(m_target);
     }
     if (!closes)
         return result;

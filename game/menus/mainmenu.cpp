@@ -21,6 +21,7 @@
 #include "game/menus/messagebox.h"
 #include "gui/include/guieditbox.h"
 #include "gui/include/guiformresource.h"
+#include "gui/include/guimodelutil.h"
 #include "gui/include/guistatic.h"
 #include "gui/include/guisystem.h"
 #include "gui/sources/application.h"
@@ -157,16 +158,12 @@ void MainMenu::Greet(const PlayerProfile* current) {
 
 bool MainMenu::ProcessInput(const cVector3& point, bool button) {
     if (m_logo_a && m_logo_na && m_state == FORM_STATE_WORKING) {
-        const GUISystem* gui = GUISystem::Existing();
-        const ModelInstance* model = m_logo_a->m_visual.m_main;
-        const bool hovered =
-            gui && model && ModelInstance::IntersectRay(*model, Ray{gui->m_pick_origin, gui->m_pick_vector}, nullptr);
-        if (hovered) {
+        if (IsModelUnderCursor(m_logo_a->m_visual.m_main)) {
             if (!m_logo_a->m_effective_visible) {
                 m_logo_a->SetVisible(true);
                 m_logo_na->SetVisible(false);
             }
-            if (cInputSystem::Instance()->WentDown(INPUT_MOUSE, MOUSE_LEFT))
+            if (LeftButtonWentDown())
                 OpenWithShell("website.url");
         } else if (m_logo_a->m_effective_visible) {
             m_logo_a->SetVisible(false);

@@ -6,6 +6,7 @@
 #include "engine/model/modelinstance.h"
 #include "gui/include/guicursor.h"
 #include "gui/include/guiformresource.h"
+#include "gui/include/guimodelutil.h"
 #include "gui/include/guisystem.h"
 
 namespace {
@@ -66,21 +67,10 @@ void MiniGame::Show() {
     m_input_guard = MINI_GAME_INPUT_GUARD;
 }
 
-bool MiniGame::LeftButtonWentDown() {
-    cInputSystem* input = cInputSystem::Instance();
-    return input && input->WentDown(INPUT_MOUSE, MOUSE_LEFT);
-}
-
 GUIWindow* MiniGame::ChildUnderCursor() const {
-    GUISystem* gui = GUISystem::Existing();
-    if (!gui)
-        return nullptr;
-    const Ray ray{gui->m_pick_origin, gui->m_pick_vector};
-    for (GUIWindow* child : m_children) {
-        const ModelInstance* model = child->m_visual.m_main;
-        if (model && ModelInstance::IntersectRay(*model, ray, nullptr))
+    for (GUIWindow* child : m_children)
+        if (IsModelUnderCursor(child->m_visual.m_main))
             return child;
-    }
     return nullptr;
 }
 
@@ -125,13 +115,13 @@ bool MiniGame::IsWon() const {
 
 void MiniGame::UpdateHintPause() {
     const bool speaking = GetMiniGameHost()->IsHeroSpeaking();
-    if (m_state == FORM_STATE_PAUSED && !speaking) {
+    if (m_state == FORM_STATE_HELD && !speaking) {
         SetState(FORM_STATE_WORKING);
         // The speech window gave back the capture of its whole chain when the phrases ended.
         if (m_shown)
             SetCapture(this, this);
     } else if (m_state == FORM_STATE_WORKING && speaking)
-        SetState(FORM_STATE_PAUSED);
+        SetState(FORM_STATE_HELD);
 }
 
 void MiniGame::OnSkipClicked(uintptr_t) {

@@ -9,14 +9,13 @@
 
 #include "game/minigames/minigamehost.h"
 #include "gui/include/guiformwindow.h"
+#include "gui/include/guimodelutil.h"
 
 #include <memory>
 #include <string>
 
 // Input dispatches ignored after Show.
 constexpr int MINI_GAME_INPUT_GUARD = 10;
-// Paused while the hero speaks: the form keeps its look and runs no per-frame work.
-constexpr int32_t FORM_STATE_PAUSED = 5;
 
 class MiniGame : public GUIFormWindow {
 public:
@@ -58,8 +57,6 @@ public:
 protected:
     // The exit button's handler bound to this game.
     cDelegatePtr MakeSkipDelegate();
-    // True when the left button went down in this frame.
-    static bool LeftButtonWentDown();
     // The first direct child whose model the GUI pick ray hits, or null.
     GUIWindow* ChildUnderCursor() const;
 };

@@ -17,6 +17,9 @@ enum : int32_t {
     FORM_STATE_APPEAR = 2,
     FORM_STATE_WORKING = 3,
     FORM_STATE_DISAPPEAR = 4,
+    // Outside the cycle, held by the derived form, which keeps its look and runs no per-frame work there:
+    // a mini-game paused while the hero speaks, a map whose route has been drawn.
+    FORM_STATE_HELD = 5,
 };
 
 class GUIFormWindow : public GUIWindow {

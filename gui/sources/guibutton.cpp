@@ -3,6 +3,7 @@
 #include "engine/core/inputsystem.h"
 #include "engine/core/propertyaccessor.h"
 #include "engine/model/modelinstance.h"
+#include "gui/include/guimodelutil.h"
 #include "gui/include/guisystem.h"
 #include "gui/sources/guiwidgetutil.h"
 
@@ -61,10 +62,7 @@ bool GUIButton::UpdatePlacement() {
 bool GUIButton::IsUnderCursor() const {
     if (!m_hover || !m_visual.m_main)
         return false;
-    const GUISystem* gui = GUISystem::Existing();
-    if (!gui)
-        return false;
-    return ModelInstance::IntersectRay(*m_visual.m_main, Ray{gui->m_pick_origin, gui->m_pick_vector}, nullptr);
+    return IsModelUnderCursor(m_visual.m_main);
 }
 
 bool GUIButton::ProcessInput(const cVector3& point, bool button) {
@@ -78,7 +76,7 @@ bool GUIButton::ProcessInput(const cVector3& point, bool button) {
     const cInputSystem* input = cInputSystem::Instance();
     const bool held = input->IsDown(INPUT_MOUSE, MOUSE_LEFT);
     if (IsUnderCursor()) {
-        if (input->WentDown(INPUT_MOUSE, MOUSE_LEFT)) {
+        if (LeftButtonWentDown()) {
             m_state = GUI_BUTTON_PRESSED;
             PlaySound(m_click_sound);
             m_pressed = true;

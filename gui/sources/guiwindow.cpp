@@ -48,6 +48,21 @@ uint32_t VerticalOffsetBits(char letter) {
     return letter == 't' ? GUI_ALIGN_TOP : letter == 'c' ? GUI_ALIGN_VCENTER : GUI_ALIGN_BOTTOM;
 }
 
+// Visits the window's children in order until visit answers false; the walk stops early when a child
+// changes the child list, and false when the window itself was deleted during the walk.
+template <typename Visit> bool WalkChildren(GUIWindow& window, Visit visit) {
+    const GUIWindowGuard self(&window);
+    for (size_t i = 0; i < window.m_children.size(); ++i) {
+        if (!visit(window.m_children[i]))
+            return true;
+        if (!self.Alive())
+            return false;
+        if (window.m_child_list_changed)
+            break;
+    }
+    return true;
+}
+
 } // namespace
 
 GUIWindowGuard::GUIWindowGuard(GUIWindow* window) : m_window(window) {
@@ -262,22 +277,17 @@ bool GUIWindow::UpdatePlacement() {
     }
     if (m_visual.m_main && m_visual.m_apply_placement)
         PlaceModelInstance(m_visual.m_main, placed);
-    const GUIWindowGuard self(this);
     m_child_list_changed = false;
     bool result = true;
-    for (size_t i = 0; i < m_children.size(); ++i) {
-        GUIWindow* child = m_children[i];
+    const bool alive = WalkChildren(*this, [&](GUIWindow* child) {
         if (child->m_effective_visible) {
             const GUIWindowGuard watched(child);
             if (!child->UpdatePlacement() && watched.Alive())
                 result = false;
         }
-        if (!self.Alive())
-            return false;
-        if (m_child_list_changed)
-            break;
-    }
-    return result;
+        return true;
+    });
+    return alive && result;
 }
 
 // --- visibility, enable, colour ---
@@ -344,17 +354,12 @@ bool GUIWindow::ProcessInput(const cVector3& point, bool button) {
         m_hover = box.m_world_min.x < point.x && point.x < box.m_world_max.x && box.m_world_min.y < point.y &&
                   point.y < box.m_world_max.y;
     }
-    const GUIWindowGuard self(this);
-    for (size_t i = 0; i < m_children.size(); ++i) {
-        GUIWindow* child = m_children[i];
-        if (child->m_enabled && child->m_effective_visible && child->ProcessInput(point, button))
-            return true;
-        if (!self.Alive())
-            return true;
-        if (m_child_list_changed)
-            break;
-    }
-    return false;
+    bool taken = false;
+    const bool alive = WalkChildren(*this, [&](GUIWindow* child) {
+        taken = child->m_enabled && child->m_effective_visible && child->ProcessInput(point, button);
+        return !taken;
+    });
+    return taken || !alive;
 }
 
 void GUIWindow::SetCapture(GUIWindow* window, GUIWindow* target) {
@@ -383,23 +388,18 @@ bool GUIWindow::Update() {
         const AnimationPlayer& player = m_visual.m_main->m_player;
         m_alpha_curve->Evaluate(static_cast<float>(player.m_first) + player.m_time);
     }
-    const GUIWindowGuard self(this);
     m_child_list_changed = false;
     bool result = true;
-    for (size_t i = 0; i < m_children.size(); ++i) {
-        GUIWindow* child = m_children[i];
+    const bool alive = WalkChildren(*this, [&](GUIWindow* child) {
         if (child->m_effective_visible || child->m_update_while_hidden) {
             // A child that destroyed itself does not fail its parent's update.
             const GUIWindowGuard watched(child);
             if (!child->Update() && watched.Alive())
                 result = false;
         }
-        if (!self.Alive())
-            return false;
-        if (m_child_list_changed)
-            break;
-    }
-    return result;
+        return true;
+    });
+    return alive && result;
 }
 
 void GUIWindow::AddAlphaKey(const std::string& text) {

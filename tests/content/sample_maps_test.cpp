@@ -27,7 +27,7 @@ TEST_F(SampleMapsTest, BothMapsHoldEveryPlaceAndTheLevelsRoutesDrawToTheirEnd) {
             for (int frame = 0; frame < 100 && map.m_route; ++frame)
                 map.Update();
             EXPECT_EQ(map.m_route, nullptr) << form << " " << from;
-            EXPECT_EQ(map.m_state, GameMap::FORM_STATE_DONE);
+            EXPECT_EQ(map.m_state, FORM_STATE_HELD);
         }
     }
     GameMap small(GameMap::SMALL_FORM, false);

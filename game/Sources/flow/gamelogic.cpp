@@ -363,7 +363,7 @@ void GameLogic::UpdateISpy(float dt) {
 
 void GameLogic::UpdateStage() {
     if (m_stage_window && m_stage_window->m_state != FORM_STATE_HIDDEN &&
-        !(m_stage_window->m_state == 5 && !m_stage_window->m_enabled))
+        !(m_stage_window->m_state == FORM_STATE_HELD && !m_stage_window->m_enabled))
         return;
     if (m_location && !m_location->IsActive()) {
         if (m_panel)

@@ -14,6 +14,7 @@
 #include "game/Sources/profile/playerprofile.h"
 #include "gui/include/guiformresource.h"
 #include "gui/include/guiformwindow.h"
+#include "gui/include/guimodelutil.h"
 #include "gui/include/guistatic.h"
 #include "gui/include/guiwindowmanager.h"
 
@@ -148,7 +149,7 @@ void HintWindow::ShowPhrase() {
 void HintWindow::Update() {
     if (!m_dialog)
         return;
-    if (!m_refresh && cInputSystem::Instance()->WentDown(INPUT_MOUSE, MOUSE_LEFT)) {
+    if (!m_refresh && LeftButtonWentDown()) {
         const Phrase* phrase = m_dialog->CurrentPhrase();
         const auto found = phrase ? m_windows.find(phrase->m_type) : m_windows.end();
         if (!ClickReaches(found != m_windows.end() ? found->second : nullptr))

@@ -4,6 +4,7 @@
 #include "engine/core/resourcemanager.h"
 #include "engine/model/modelinstance.h"
 #include "gui/include/guiformresource.h"
+#include "gui/include/guimodelutil.h"
 #include "gui/include/guistatic.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ bool ComicsWindow::IsWorkingDone(float dt) {
 
 bool ComicsWindow::ProcessInput(const cVector3& point, bool button) {
     const cInputSystem* input = cInputSystem::Instance();
-    const bool went_down = input && input->WentDown(INPUT_MOUSE, MOUSE_LEFT);
+    const bool went_down = LeftButtonWentDown();
     if (m_prompt_shown && !m_pressed) {
         if (input && (went_down || input->WentUp(INPUT_MOUSE, MOUSE_LEFT) || input->IsDown(INPUT_MOUSE, MOUSE_LEFT) ||
                       input->WentDown(INPUT_MODIFIERS, MODIFIER_ANY_KEY)))

@@ -12,6 +12,7 @@
 #include "game/Sources/profile/gameprogress.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "gui/include/guiformresource.h"
+#include "gui/include/guimodelutil.h"
 #include "gui/include/guiparticleeffect.h"
 
 #include <algorithm>
@@ -233,9 +234,8 @@ bool DiaryWindow::ProcessInput(const cVector3& point, bool button) {
         GUIWindow::ProcessInput(point, button);
     if (!m_effective_visible)
         return false;
-    const cInputSystem* input = cInputSystem::Instance();
     const GUIWindow* back = FindChild("history_back");
-    if (input && input->WentDown(INPUT_MOUSE, 0) && !(back && back->m_hover)) {
+    if (LeftButtonWentDown() && !(back && back->m_hover)) {
         Hide();
         return true;
     }

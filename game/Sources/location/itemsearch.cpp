@@ -6,7 +6,9 @@
 #include "game/Sources/location/locationobject.h"
 #include "game/Sources/location/locationpanel.h"
 #include "game/Sources/location/locationresource.h"
+#include "game/Sources/location/scriptcommands.h"
 #include "game/minigames/minigame.h"
+#include "gui/include/guimodelutil.h"
 #include "gui/include/guisystem.h"
 
 #include <algorithm>
@@ -65,8 +67,9 @@ void Location::ItemSearch(ScriptNode* node, const std::string& value, const std:
         }
         if (child->m_done || child->m_key != match)
             continue;
-        const std::string& type = child->m_type;
-        if (type == "click") {
+        const ScriptCommand* command = FindScriptCommand(child->m_type);
+        const ScriptCommand::Search search = command ? command->m_search : ScriptCommand::SEARCH_DESCEND;
+        if (search == ScriptCommand::SEARCH_CLICK) {
             if (child->m_params.empty()) {
                 ItemSearch(child, "", CLICK_TAG, result, include_hidden, touched);
                 continue;
@@ -78,16 +81,13 @@ void Location::ItemSearch(ScriptNode* node, const std::string& value, const std:
             m_last_click = param.m_text;
             ItemSearch(child, "", CLICK_TAG, result, include_hidden, touched);
             m_last_click = last_click;
-        } else if (type == "isvisible" || type == "isenable" || type == "isininventory") {
-            const std::string answer = type == "isvisible"  ? CmdIsVisible(child)
-                                       : type == "isenable" ? CmdIsEnable(child)
-                                                            : CmdIsInInventory(child);
-            ItemSearch(child, answer, child_tag, result, include_hidden, touched);
-        } else if (type == "isinjournal") {
-            const std::string answer = CmdIsInJournal(child);
+        } else if (search == ScriptCommand::SEARCH_CONDITION) {
+            ItemSearch(child, command->m_run(*this, child), child_tag, result, include_hidden, touched);
+        } else if (search == ScriptCommand::SEARCH_JOURNAL) {
+            const std::string answer = command->m_run(*this, child);
             if (answer != "false")
                 ItemSearch(child, answer, child_tag, result, include_hidden, touched);
-        } else if (type == "showlocation") {
+        } else if (search == ScriptCommand::SEARCH_LOCATION) {
             Location* location = FindChild(child->GetParamText(0));
             if (!location)
                 continue;
@@ -95,7 +95,7 @@ void Location::ItemSearch(ScriptNode* node, const std::string& value, const std:
             location->ItemSearch(location->m_root, "", "", inner, false, touched);
             if (!inner.IsEmpty())
                 AddSearchEntry(result.m_location_targets, location->m_name, "", true);
-        } else if (type == "game") {
+        } else if (search == ScriptCommand::SEARCH_GAME) {
             auto game = m_games.find(child->GetParamText(0));
             if (game == m_games.end() || !game->second || game->second->IsWon())
                 continue;
@@ -109,21 +109,21 @@ void Location::ItemSearch(ScriptNode* node, const std::string& value, const std:
                 continue;
             model->UpdateBoundingBox();
             result.m_game_targets.push_back({clicked->m_key, "", this, model->m_bounds.m_center});
-        } else if (type == "addcard") {
+        } else if (search == ScriptCommand::SEARCH_ADD_CARD) {
             if (touched)
                 *touched = true;
             const std::string card = child->GetParamText(0);
             if (child_tag.rfind("pcard", 0) != 0 && card != "add_hint")
                 AddSearchEntry(result.m_action_targets, child_tag, m_last_click, include_hidden);
-        } else if (type == "addinventory" && !child_tag.empty()) {
+        } else if (search == ScriptCommand::SEARCH_ADD_ITEM && !child_tag.empty()) {
             if (touched)
                 *touched = true;
             AddSearchEntry(result.m_item_targets, child_tag, "", include_hidden);
-        } else if (type == "dropinventory" && !child_tag.empty()) {
+        } else if (search == ScriptCommand::SEARCH_DROP_ITEM && !child_tag.empty()) {
             if (touched)
                 *touched = true;
             AddSearchEntry(result.m_action_targets, child_tag, child->GetParamText(0), include_hidden);
-        } else if ((type == "disable" || type == "hide" || type == "flashhide") && !child_tag.empty() && !touched) {
+        } else if (search == ScriptCommand::SEARCH_REMOVE && !child_tag.empty() && !touched) {
             const size_t items = result.m_item_targets.size();
             bool gives = false;
             ItemSearch(child, "", child_tag, result, include_hidden, &gives);
@@ -151,14 +151,14 @@ void Location::AddSearchEntry(std::vector<SearchEntry>& list, const std::string&
 }
 
 bool Location::IsCursorOverAny(const std::vector<SearchEntry>& list) const {
-    GUISystem* gui = GUISystem::Existing();
-    if (!gui)
+    if (!GUISystem::Existing())
         return false;
+    const Ray pick = CursorPickRay();
     for (const SearchEntry& entry : list) {
         const Location* owner = entry.m_owner ? entry.m_owner : this;
         const LocationObject* object = owner->FindObject(entry.m_name);
         if (object && object->m_model &&
-            object->m_model->m_bounds.IntersectsSegment(gui->m_pick_origin, gui->m_pick_vector))
+            object->m_model->m_bounds.IntersectsSegment(pick.origin, pick.vector))
             return true;
     }
     return false;

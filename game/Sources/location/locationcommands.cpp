@@ -14,6 +14,7 @@
 #include "game/Sources/profile/locationstate.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "game/minigames/minigame.h"
+#include "gui/include/guimodelutil.h"
 #include "gui/include/guisystem.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ std::string Location::CmdClick(ScriptNode* node) {
     }
     GUISystem* gui = GUISystem::Existing();
     LocationPanel* panel = GetLocationPanel();
-    if (!cInputSystem::Instance()->WentDown(INPUT_MOUSE, MOUSE_LEFT) || (gui && gui->IsInputCaptured()) ||
+    if (!LeftButtonWentDown() || (gui && gui->IsInputCaptured()) ||
         panel->IsCursorOverPanel())
         return "";
     bool hand_matches = false;

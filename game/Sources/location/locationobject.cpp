@@ -8,6 +8,7 @@
 #include "engine/shaders/shaderresource.h"
 #include "game/Sources/profile/locationstate.h"
 #include "game/Sources/texts/characterdatabase.h"
+#include "gui/include/guimodelutil.h"
 #include "gui/include/guisystem.h"
 
 #include <algorithm>
@@ -46,9 +47,7 @@ LocationObject::~LocationObject() {
 }
 
 void LocationObject::Update(float dt) {
-    GUISystem* gui = GUISystem::Instance();
-    const Ray pick{gui->m_pick_origin, gui->m_pick_vector};
-    Update(dt, pick, cInputSystem::Instance()->WentDown(INPUT_MOUSE, MOUSE_LEFT));
+    Update(dt, CursorPickRay(), LeftButtonWentDown());
 }
 
 void LocationObject::Update(float dt, const Ray& pick, bool button_went_down) {

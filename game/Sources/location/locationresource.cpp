@@ -4,23 +4,14 @@
 #include "engine/core/memorystream.h"
 #include "engine/core/resourcemanager.h"
 #include "engine/core/serialize.h"
+#include "game/Sources/location/scriptcommands.h"
 
-#include <algorithm>
 
 namespace {
 
 // The smallest encodings: a node of empty texts without parameters or children, and a parameter.
 constexpr uint32_t MIN_NODE_SIZE = 16;
 constexpr uint32_t MIN_PARAM_SIZE = 8;
-
-// Commands whose every parameter names a scene object.
-constexpr const char* OBJECT_COMMANDS[] = {"show",    "hide",     "flashhide", "enable",
-                                           "disable", "isenable", "isvisible", "sound"};
-
-bool IsObjectCommand(const std::string& type) {
-    return std::any_of(std::begin(OBJECT_COMMANDS), std::end(OBJECT_COMMANDS),
-                       [&](const char* command) { return type == command; });
-}
 
 } // namespace
 
@@ -113,17 +104,19 @@ bool LocationResource::ReadNode(cStream& in, ScriptNode& node, int depth) {
 
 void LocationResource::CollectNames(ScriptNode& node) {
     const std::string& type = node.m_type;
-    if (IsObjectCommand(type)) {
+    const ScriptCommand* command = FindScriptCommand(type);
+    const ScriptCommand::Args args = command ? command->m_args : ScriptCommand::ARGS_OTHER;
+    if (args == ScriptCommand::ARGS_OBJECTS) {
         for (const ScriptNode::Param& param : node.m_params)
             m_object_names.insert(param.m_text);
         return;
     }
     std::set<std::string>* names = nullptr;
-    if (type == "game")
+    if (args == ScriptCommand::ARGS_GAME)
         names = &m_game_names;
-    else if (type == "showlocation" || type == "showmodallocation" || type == "hidelocation")
+    else if (args == ScriptCommand::ARGS_LOCATION)
         names = &m_location_names;
-    else if (type == "hint")
+    else if (args == ScriptCommand::ARGS_HINT)
         names = &m_hint_names;
     if (names) {
         if (node.m_params.size() > 1)

@@ -12,9 +12,11 @@
 #include "game/Sources/location/locationobject.h"
 #include "game/Sources/location/locationpanel.h"
 #include "game/Sources/location/locationresource.h"
+#include "game/Sources/location/scriptcommands.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "game/minigames/minigame.h"
 #include "gui/include/guicursor.h"
+#include "gui/include/guimodelutil.h"
 #include "gui/include/guistatic.h"
 #include "gui/include/guisystem.h"
 #include "gui/include/sceneresource.h"
@@ -24,24 +26,9 @@
 
 namespace {
 
-bool LeftButtonWentDown() {
-    return cInputSystem::Instance()->WentDown(INPUT_MOUSE, MOUSE_LEFT);
-}
-
 bool InputCaptured() {
     GUISystem* gui = GUISystem::Existing();
     return gui && gui->IsInputCaptured();
-}
-
-// Commands that do not run while the "onload" blocks run at the parent's load.
-bool IsSkippedInOnLoad(const std::string& type) {
-    static const char* const SKIPPED[] = {"click",        "showhelp", "hidehelp", "showlocation", "showmodallocation",
-                                          "hidelocation", "game",     "hint",     "addinventory", "dropinventory",
-                                          "addcard",      "sound"};
-    for (const char* skipped : SKIPPED)
-        if (type == skipped)
-            return true;
-    return false;
 }
 
 void SetCursor(const char* name) {
@@ -53,65 +40,11 @@ void SetCursor(const char* name) {
 } // namespace
 
 bool Location::Dispatch(ScriptNode* node, std::string& result) {
-    const std::string& type = node->m_type;
     result.clear();
-    if (m_onload_mode && IsSkippedInOnLoad(type))
+    const ScriptCommand* command = FindScriptCommand(node->m_type);
+    if (!command || (m_onload_mode && !command->m_on_load))
         return false;
-    if (type == "click")
-        result = CmdClick(node);
-    else if (type == "enable")
-        result = CmdEnable(node);
-    else if (type == "disable")
-        result = CmdDisable(node);
-    else if (type == "show")
-        result = CmdShow(node, "wait");
-    else if (type == "hide")
-        result = CmdHide(node, "wait");
-    else if (type == "flashhide")
-        result = CmdFlashHide(node);
-    else if (type == "flashshow")
-        result = CmdFlashShow(node);
-    else if (type == "showlocation")
-        result = CmdShowLocation(node, true, false);
-    else if (type == "showmodallocation")
-        result = CmdShowLocation(node, true, true);
-    else if (type == "hidelocation")
-        result = CmdShowLocation(node, false, false);
-    else if (type == "hint")
-        result = CmdHint(node);
-    else if (type == "isvisible")
-        result = CmdIsVisible(node);
-    else if (type == "isenable")
-        result = CmdIsEnable(node);
-    else if (type == "onload")
-        result = CmdOnLoad(node);
-    else if (type == "endlocation") {
-        if (GetLocationPanel()->HasFlyingItems()) {
-            result = "wait";
-        } else {
-            CmdEndLocation();
-        }
-    } else if (type == "addinventory")
-        result = CmdAddInventory(node);
-    else if (type == "dropinventory")
-        result = CmdDropInventory(node);
-    else if (type == "addcard")
-        result = CmdAddCard(node);
-    else if (type == "isininventory")
-        result = CmdIsInInventory(node);
-    else if (type == "isinjournal")
-        result = CmdIsInJournal(node);
-    else if (type == "game")
-        result = CmdGame(node);
-    else if (type == "showhelp")
-        result = CmdShowHelp(node);
-    else if (type == "hidehelp")
-        result = CmdHideHelp();
-    else if (type == "sound")
-        result = CmdSound(node);
-    else {
-        return false;
-    }
+    result = command->m_run(*this, node);
     return true;
 }
 
@@ -163,45 +96,8 @@ bool Location::Execute(ScriptNode* node, std::string value) {
 }
 
 std::string Location::CheckWait(ScriptNode* node) {
-    const std::string& type = node->m_type;
-    const std::string trace = LocationResource::FormatNode(*node);
-    if (type == "showlocation" || type == "showmodallocation") {
-        if (Location* child = FindChild(node->GetParamText(0)))
-            return child->GetResult();
-        QV_LOG_ERROR("%slocation not found", trace.c_str());
-        return "wait";
-    }
-    if (type == "show" || type == "hide") {
-        if (node->m_params.empty())
-            return "wait";
-        std::string name;
-        Location* location = FindObjectByPath(node->GetParamText(0), name);
-        if (LocationObject* object = location ? location->FindObject(name) : nullptr)
-            return object->m_result;
-        QV_LOG_ERROR("%sitem %s not found", trace.c_str(), name.c_str());
-        return "wait";
-    }
-    if (type == "hint") {
-        if (HintDialog* dialog = FindHintDialog(node->GetParamText(0)))
-            return dialog->m_result;
-        QV_LOG_ERROR("%shint not found", trace.c_str());
-        return "wait";
-    }
-    if (type == "endlocation") {
-        if (GetLocationPanel()->HasFlyingItems())
-            return "wait";
-        CmdEndLocation();
-        return "";
-    }
-    if (type == "game") {
-        if (MiniGame* game = FindGame(node->GetParamText(0)))
-            return game->GetResult();
-        QV_LOG_ERROR("%sgame not found", trace.c_str());
-        return "wait";
-    }
-    if (type == "showhelp")
-        return GetLocationPanel()->IsBusy() ? "wait" : "";
-    return "wait";
+    const ScriptCommand* command = FindScriptCommand(node->m_type);
+    return command && command->m_wait ? command->m_wait(*this, node) : "wait";
 }
 
 void Location::RunOnLoad() {

@@ -15,6 +15,7 @@
 #include "game/Sources/map/ispyhost.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "gui/include/guiformresource.h"
+#include "gui/include/guimodelutil.h"
 #include "gui/include/guistatic.h"
 #include "gui/include/guisystem.h"
 #include "gui/include/guiwindowmanager.h"
@@ -288,13 +289,11 @@ void GameMap::SetHintWindowsVisible(int index, bool visible) {
 
 void GameMap::UpdateTooltip() {
     m_tooltip->SetVisible(false);
-    GUISystem* gui = GUISystem::Existing();
-    if (!gui)
+    if (!GUISystem::Existing())
         return;
-    const Ray pick{gui->m_pick_origin, gui->m_pick_vector};
+    const Ray pick = CursorPickRay();
     for (GUIWindow* place : m_places) {
-        if (!place || !place->m_effective_visible || !place->m_visual.m_main ||
-            !ModelInstance::IntersectRay(*place->m_visual.m_main, pick, nullptr))
+        if (!place || !place->m_effective_visible || !IsModelUnderCursor(place->m_visual.m_main))
             continue;
         m_tooltip->SetVisible(true);
         m_tooltip->SetMatrix(cMatrix4::Translation(pick.origin));
@@ -322,7 +321,7 @@ void GameMap::AnimateRoute(float dt) {
     if (!finished)
         return;
     m_route = nullptr;
-    SetState(FORM_STATE_DONE);
+    SetState(FORM_STATE_HELD);
     m_press_key->SetVisible(m_effective_visible && m_default_form);
     --m_step;
 }
@@ -356,23 +355,22 @@ bool GameMap::ProcessInput(const cVector3& point, bool button) {
         result = GUIWindow::ProcessInput(point, button);
     if (m_route)
         return result;
-    const cInputSystem* input = cInputSystem::Instance();
     if (m_hint_mode) {
-        GUISystem* gui = GUISystem::Existing();
         GUIWindow* back = FindChild("map_back");
-        const bool over_back = back && gui && back->IntersectsBox(gui->m_pick_origin, gui->m_pick_vector);
-        if (input->WentDown(INPUT_MOUSE, MOUSE_LEFT) && !over_back && m_chosen_game) {
+        const Ray pick = CursorPickRay();
+        const bool over_back = back && GUISystem::Existing() && back->IntersectsBox(pick.origin, pick.vector);
+        if (LeftButtonWentDown() && !over_back && m_chosen_game) {
             SetVisible(false);
             ReleaseCapture(this);
         }
         return result;
     }
-    if (!input->WentDown(INPUT_MOUSE, MOUSE_LEFT) && !AnyKeyWentDown())
+    if (!LeftButtonWentDown() && !AnyKeyWentDown())
         return result;
     m_press_key->SetProperty("text_id", "please_wait");
     m_travelling = false;
     if (m_default_form) {
-        SetState(FORM_STATE_DONE);
+        SetState(FORM_STATE_HELD);
         if (m_travel_mode)
             m_close_countdown = 1;
     } else {

@@ -32,8 +32,6 @@ public:
     static constexpr const char* SMALL_FORM = "gui\\map\\map_small";
     // Route windows and the end of a route's animation.
     static constexpr float STEP_TIME = 0.1f;
-    // The form state once a route has been drawn.
-    static constexpr int32_t FORM_STATE_DONE = 5;
 
     // An empty form name takes the default form.
     GameMap(const std::string& form, bool travel_mode);

@@ -21,6 +21,7 @@
 #include "game/Sources/profile/playerprofile.h"
 #include "game/Sources/texts/locationtexts.h"
 #include "gui/include/guiformresource.h"
+#include "gui/include/guimodelutil.h"
 #include "gui/include/guiparticleeffect.h"
 #include "gui/include/guisystem.h"
 #include "gui/include/guitexttable.h"
@@ -195,14 +196,13 @@ bool GetHintGame::ProcessInput(const cVector3& point, bool button) {
     if (host->IsHintMapShown() || host->m_penalty_timer > 0.0f ||
         !cInputSystem::Instance()->WentUp(INPUT_MOUSE, MOUSE_LEFT))
         return answer;
-    GUISystem* gui = GUISystem::Instance();
-    const Ray pick{gui->m_pick_origin, gui->m_pick_vector};
+    const Ray pick = CursorPickRay();
     GUIWindowGuard guard(this);
     bool found = false;
     for (size_t i = 0; i < m_targets.size(); ++i) {
         GUIWindow* target = m_targets[i];
         const ModelInstance* model = target->m_visual.m_main;
-        if (m_found[i] || !model || !ModelInstance::IntersectRay(*model, pick, nullptr))
+        if (m_found[i] || !IsModelUnderCursor(model))
             continue;
         if (m_effect_particles) {
             auto effect = std::make_unique<GUIParticleEffect>(m_effect_particles->m_template, target, 0.0f);

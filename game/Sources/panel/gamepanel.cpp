@@ -22,6 +22,7 @@
 #include "gui/include/guidialog.h"
 #include "gui/include/guiformresource.h"
 #include "gui/include/guiformwindow.h"
+#include "gui/include/guimodelutil.h"
 #include "gui/include/guistatic.h"
 #include "gui/include/guisystem.h"
 #include "gui/include/guiwindowmanager.h"
@@ -412,11 +413,7 @@ bool GamePanel::HitTestExitButton(const cVector3& point, bool button) {
 }
 
 bool GamePanel::IsCursorOverPanel() const {
-    GUISystem* gui = GUISystem::Existing();
-    if (!gui || !m_panel_model || !m_form->m_effective_visible)
-        return false;
-    const Ray ray{gui->m_pick_origin, gui->m_pick_vector};
-    return ModelInstance::IntersectRay(*m_panel_model, ray, nullptr);
+    return IsModelUnderCursor(m_panel_model) && m_form->m_effective_visible;
 }
 
 bool GamePanel::IsBusy() const {

@@ -288,7 +288,8 @@ private:
     ModelInstance* FindSceneModel(const std::string& name) const;
     // The centre of the slot window's model, or of the window itself.
     cVector3 SlotCentre(int slot) const;
-    // Step 8 and 10 of the frame: the hand follows the cursor, hover and pick-up over the slots.
+    // Parts of the panel's frame, after the flights: the hand follows the cursor; the slots answer hover and
+    // pick-up.
     void UpdateHand(float dt);
     void UpdateSlots(float dt, bool over_panel);
     void UpdatePortrait(float dt);

@@ -14,6 +14,7 @@
 #include "game/Sources/texts/locationtexts.h"
 #include "gui/include/guicursor.h"
 #include "gui/include/guiformwindow.h"
+#include "gui/include/guimodelutil.h"
 #include "gui/include/guistatic.h"
 #include "gui/include/guisystem.h"
 #include "gui/include/sceneresource.h"
@@ -212,12 +213,10 @@ void GamePanel::UpdateHand(float) {
 }
 
 void GamePanel::UpdateSlots(float dt, bool over_panel) {
-    GUISystem* gui = GUISystem::Existing();
     const bool released = cInputSystem::Instance()->WentUp(INPUT_MOUSE, MOUSE_LEFT);
-    const Ray ray{gui ? gui->m_pick_origin : cVector3(), gui ? gui->m_pick_vector : cVector3()};
     for (size_t i = 0; i < m_entries.size() && i < SLOTS; ++i) {
         InventoryEntry& entry = m_entries[i];
-        const bool hit = over_panel && ModelInstance::IntersectRay(*entry.m_model, ray, nullptr);
+        const bool hit = over_panel && IsModelUnderCursor(entry.m_model);
         if (entry.m_highlight) {
             float& alpha = entry.m_highlight->m_colour.a;
             alpha = hit ? 1.0f : std::max(0.0f, alpha - HIGHLIGHT_FADE * dt);

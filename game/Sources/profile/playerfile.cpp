@@ -4,6 +4,7 @@
 #include "engine/core/filestream.h"
 #include "engine/core/fileutil.h"
 #include "engine/core/logger.h"
+#include "platform/system/clock.h"
 #include "platform/system/file.h"
 
 #include <ctime>
@@ -41,8 +42,7 @@ void WritePlayerFileHeader(const std::string& magic, uint32_t version, cStream& 
 bool MovePlayerFileAside(const std::string& path, const char* reason) {
     char stamp[32];
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = platform::LocalTime(now);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::string aside = path + ".bad-" + stamp;
     for (int n = 2; platform::PathExists(aside); ++n)

@@ -18,22 +18,9 @@
 
 namespace {
 
-ModelInstance* ModelOf(const GUIWindow* window) {
-    return window ? window->m_visual.m_main : nullptr;
-}
-
-float TrackEnd(const ModelInstance* model) {
-    if (!model)
-        return 0.0f;
-    const auto found = model->m_player.m_animations.find(model->m_player.m_name);
-    if (found == model->m_player.m_animations.end() || found->second.last < found->second.first)
-        return 0.0f;
-    return static_cast<float>(found->second.last - found->second.first);
-}
-
 // The point lies strictly inside the window's model's world box in x and y.
 bool Contains(const GUIWindow* window, const cVector3& c) {
-    const ModelInstance* model = ModelOf(window);
+    const ModelInstance* model = ElementModel(window);
     if (!model)
         return false;
     const BoundingBox& box = model->m_bounds;
@@ -42,8 +29,8 @@ bool Contains(const GUIWindow* window, const cVector3& c) {
 
 // The two windows' world boxes overlap in x and y (touching counts).
 bool Overlaps(const GUIWindow* a, const GUIWindow* b) {
-    const ModelInstance* ma = ModelOf(a);
-    const ModelInstance* mb = ModelOf(b);
+    const ModelInstance* ma = ElementModel(a);
+    const ModelInstance* mb = ElementModel(b);
     if (!ma || !mb)
         return false;
     const BoundingBox& p = ma->m_bounds;
@@ -94,7 +81,7 @@ MiniGameBreakWindow::MiniGameBreakWindow(GUIWindow* parent) : MiniGame("break_wi
         if (GUIWindow* bbox = RequireChild("bbox")) {
             PlaceElementNow(bbox);
             bbox->SetVisible(false);
-            if (const ModelInstance* model = ModelOf(bbox)) {
+            if (const ModelInstance* model = ElementModel(bbox)) {
                 const BoundingBox& box = model->m_bounds;
                 camera->m_view_rect = {box.m_world_min.x, box.m_world_min.y, box.m_world_max.x, box.m_world_max.y};
             }
@@ -120,7 +107,7 @@ MiniGameBreakWindow::MiniGameBreakWindow(GUIWindow* parent) : MiniGame("break_wi
         if (front)
             front->MoveToFront(false);
     for (GUIWindow* child : m_children)
-        if (ModelInstance* model = ModelOf(child))
+        if (ModelInstance* model = ElementModel(child))
             model->m_camera = m_camera;
 
     AssignSound(m_wall_sound, "audio\\game\\stone_wall");
@@ -132,7 +119,7 @@ MiniGameBreakWindow::~MiniGameBreakWindow() {
     ReleaseSound(m_glass_sound);
     // The children outlive this body: they stop using the camera before it goes.
     for (GUIWindow* child : m_children)
-        if (ModelInstance* model = ModelOf(child))
+        if (ModelInstance* model = ElementModel(child))
             if (model->m_camera == m_camera)
                 model->m_camera = nullptr;
     GraphicsSystem* graphics = GraphicsSystem::Existing();
@@ -148,7 +135,7 @@ void MiniGameBreakWindow::Show() {
         piece->SetMatrix(cMatrix4::Translation(m_start));
     m_indicator->SetVisible(false);
     m_indicator_full->SetVisible(false);
-    if (ModelInstance* fill = ModelOf(m_indicator_full))
+    if (ModelInstance* fill = ElementModel(m_indicator_full))
         fill->m_player.SetAnimation("main");
     m_angle = 0.0f;
     m_phase = READY;
@@ -180,7 +167,7 @@ bool MiniGameBreakWindow::IsWorkingDone(float dt) {
     if (m_incomplete)
         return GUIFormWindow::IsWorkingDone(dt);
     const float frame_time = cTimerManager::Instance()->m_frame_time;
-    ModelInstance* fill = ModelOf(m_indicator_full);
+    ModelInstance* fill = ElementModel(m_indicator_full);
     switch (m_phase) {
     case READY:
         m_indicator->SetVisible(false);
@@ -207,7 +194,7 @@ bool MiniGameBreakWindow::IsWorkingDone(float dt) {
         m_phase = CHARGING;
         break;
     case THROW: {
-        const float end = TrackEnd(fill);
+        const float end = AnimationEnd(fill);
         const float power = fill && end > 0.0f ? Clamp(fill->m_player.m_time / end, 0.0f, 1.0f) : 0.0f;
         if (fill)
             fill->m_player.Rewind();
@@ -252,7 +239,7 @@ void MiniGameBreakWindow::Fly(float frame_time) {
     m_stone->SetMatrix(TurnedAt(m_angle, m_position));
     // The box follows the stone at once, so that the tests below see this frame's place.
     PlaceElementNow(m_stone);
-    const ModelInstance* stone = ModelOf(m_stone);
+    const ModelInstance* stone = ElementModel(m_stone);
     const cVector3 c = stone ? stone->m_bounds.m_center : m_position;
     const int n = int(m_window_stages.size());
     for (GUIWindow* stage : m_window_stages) {

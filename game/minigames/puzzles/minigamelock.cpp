@@ -11,20 +11,6 @@
 
 namespace {
 
-ModelInstance* ModelOf(const GUIWindow* window) {
-    return window ? window->m_visual.m_main : nullptr;
-}
-
-// The frame count of the model's current animation: the time at its end.
-float TrackEnd(const ModelInstance* model) {
-    if (!model)
-        return 0.0f;
-    const auto found = model->m_player.m_animations.find(model->m_player.m_name);
-    if (found == model->m_player.m_animations.end() || found->second.last < found->second.first)
-        return 0.0f;
-    return static_cast<float>(found->second.last - found->second.first);
-}
-
 float TimeOf(const ModelInstance* model) {
     return model ? model->m_player.m_time : 0.0f;
 }
@@ -98,13 +84,13 @@ void MiniGameLock::SetState(int32_t state) {
     if (state != FORM_STATE_WORKING)
         return;
     for (GUIWindow* child : m_children)
-        if (ModelInstance* model = ModelOf(child))
+        if (ModelInstance* model = ElementModel(child))
             model->m_player.SetAnimation("main");
     // Only the times: a rod on its way when the game paused runs on from its start.
     for (int k = 0; k < LOCK_ROD_COUNT; ++k)
         for (GUIWindow* part : {m_rods[k], m_nuts[k]})
-            if (ModelInstance* model = ModelOf(part))
-                model->m_player.m_time = m_start_positions[k] * TrackEnd(model);
+            if (ModelInstance* model = ElementModel(part))
+                model->m_player.m_time = m_start_positions[k] * AnimationEnd(model);
 }
 
 bool MiniGameLock::ProcessInput(const cVector3& point, bool button) {
@@ -125,13 +111,13 @@ bool MiniGameLock::ProcessInput(const cVector3& point, bool button) {
 void MiniGameLock::ClickRod(int k) {
     if (k != m_order[m_steps] || m_errors > 0)
         ++m_errors;
-    ModelInstance* rod = ModelOf(m_rods[k]);
+    ModelInstance* rod = ElementModel(m_rods[k]);
     const float time = TimeOf(rod);
-    if (time == TrackEnd(rod) / 2.0f)
+    if (time == AnimationEnd(rod) / 2.0f)
         return;
     m_last_times[k] = time;
     Run(rod, time == 0.0f);
-    ModelInstance* nut = ModelOf(m_nuts[k]);
+    ModelInstance* nut = ElementModel(m_nuts[k]);
     Run(nut, TimeOf(nut) == 0.0f);
     PlaySound(m_gear_sound);
     ++m_steps;
@@ -141,16 +127,16 @@ void MiniGameLock::ClickRod(int k) {
 bool MiniGameLock::IsWorkingDone(float dt) {
     const bool done = GUIFormWindow::IsWorkingDone(dt);
     for (int k = 0; k < LOCK_ROD_COUNT; ++k) {
-        ModelInstance* rod = ModelOf(m_rods[k]);
+        ModelInstance* rod = ElementModel(m_rods[k]);
         if (!IsRunning(rod) || !rod->m_player.m_advanced)
             continue;
         const float now = TimeOf(rod);
-        const float middle = TrackEnd(rod) / 2.0f;
+        const float middle = AnimationEnd(rod) / 2.0f;
         if (!m_returning && LockRodArrived(rod->m_player.m_forward, m_last_times[k], now, middle)) {
             StopAt(rod, middle);
             // Its own middle, so that rod and nut stand together whatever the nut's track lasts.
-            ModelInstance* nut = ModelOf(m_nuts[k]);
-            StopAt(nut, TrackEnd(nut) / 2.0f);
+            ModelInstance* nut = ElementModel(m_nuts[k]);
+            StopAt(nut, AnimationEnd(nut) / 2.0f);
             m_signs[k]->SetVisible(true);
             PlaySound(m_parts_sound);
             if (m_steps == LOCK_ROD_COUNT && m_errors == 0) {
@@ -175,7 +161,7 @@ bool MiniGameLock::IsWorkingDone(float dt) {
     if (m_returning) {
         bool running = false;
         for (int k = 0; k < LOCK_ROD_COUNT; ++k)
-            running = running || IsRunning(ModelOf(m_rods[k])) || IsRunning(ModelOf(m_nuts[k]));
+            running = running || IsRunning(ElementModel(m_rods[k])) || IsRunning(ElementModel(m_nuts[k]));
         if (!running)
             m_returning = m_moving = false;
     }
@@ -188,8 +174,8 @@ void MiniGameLock::Reset() {
     for (int k = 0; k < LOCK_ROD_COUNT; ++k) {
         const bool forward = m_start_positions[k] != 0.0f;
         for (GUIWindow* part : {m_rods[k], m_nuts[k]})
-            Run(ModelOf(part), forward);
-        m_last_times[k] = forward ? TrackEnd(ModelOf(m_rods[k])) : 0.0f;
+            Run(ElementModel(part), forward);
+        m_last_times[k] = forward ? AnimationEnd(ElementModel(m_rods[k])) : 0.0f;
     }
     PlaySound(m_gear_sound);
     m_steps = 0;

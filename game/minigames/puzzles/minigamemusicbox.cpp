@@ -174,7 +174,7 @@ void MiniGameMusicBox::StartStage() {
         lamp->SetVisible(false);
         lamp->SetColor(1, 1, 1, 0);
     }
-    m_phase = 0;
+    m_phase = MUSIC_BOX_DEAL;
     stage.result->SetVisible(false);
 }
 
@@ -195,8 +195,7 @@ bool MiniGameMusicBox::IsWorkingDone(float dt) {
     const float frame_time = cTimerManager::Instance()->m_frame_time;
     const float time = m_stage < m_stages.size() ? m_stages[m_stage].time : 1.0f;
     switch (m_phase) {
-    case 0:
-    case 1: {
+    case MUSIC_BOX_DEAL: {
         m_timer += frame_time;
         const MusicBoxLight light = MusicBoxLightAt(m_timer, time);
         if (m_timer / time >= 1.0f)
@@ -213,7 +212,7 @@ bool MiniGameMusicBox::IsWorkingDone(float dt) {
             } else {
                 PlayUnlessPlaying(m_small_circle_sound);
                 if (m_remaining == 0) {
-                    m_phase = 2;
+                    m_phase = MUSIC_BOX_FADE;
                     m_timer = 0.0f;
                 }
             }
@@ -222,7 +221,7 @@ bool MiniGameMusicBox::IsWorkingDone(float dt) {
         DrawTrail(light.k, light.f, false);
         break;
     }
-    case 2: {
+    case MUSIC_BOX_FADE: {
         m_timer += frame_time;
         const float a = 1.0f - 2.0f * m_timer;
         if (a >= 0.0f) {
@@ -230,7 +229,7 @@ bool MiniGameMusicBox::IsWorkingDone(float dt) {
             break;
         }
         m_timer = 0.0f;
-        m_phase = 3;
+        m_phase = MUSIC_BOX_ANSWER;
         m_light = 0;
         m_remaining = 0;
         SetLamp(0, 1.0f);
@@ -242,7 +241,7 @@ bool MiniGameMusicBox::IsWorkingDone(float dt) {
             big->SetVisible(false);
         break;
     }
-    case 3:
+    case MUSIC_BOX_ANSWER:
         if (m_remaining != 0) {
             m_timer += frame_time;
             const MusicBoxLight light = MusicBoxLightAt(m_timer, time);
@@ -263,10 +262,10 @@ bool MiniGameMusicBox::IsWorkingDone(float dt) {
             }
         }
         break;
-    case 4:
-    case 5:
+    case MUSIC_BOX_WON:
+    case MUSIC_BOX_LOST:
         m_timer += frame_time;
-        if (m_phase == 4 && m_stage >= m_stages.size()) {
+        if (m_phase == MUSIC_BOX_WON && m_stage >= m_stages.size()) {
             cSoundPlayer* player = cSoundPlayer::Instance();
             if (!player || !player->IsPlaying(m_victory_sound))
                 Finish(MINI_GAME_WIN);
@@ -278,7 +277,7 @@ bool MiniGameMusicBox::IsWorkingDone(float dt) {
         if (m_timer < MUSIC_BOX_RESULT_TIME)
             break;
         // A won stage leads to the next one; a lost one is played again.
-        if (m_phase == 4)
+        if (m_phase == MUSIC_BOX_WON)
             ++m_stage;
         if (m_stage < m_stages.size())
             StartStage();
@@ -290,7 +289,7 @@ bool MiniGameMusicBox::IsWorkingDone(float dt) {
 }
 
 void MiniGameMusicBox::OnButton(uintptr_t sender) {
-    if (m_phase != 3 || m_sequence.empty())
+    if (m_phase != MUSIC_BOX_ANSWER || m_sequence.empty())
         return;
     const auto button = std::find(m_buttons.begin(), m_buttons.end(), reinterpret_cast<GUIWindow*>(sender));
     if (button == m_buttons.end())
@@ -307,7 +306,7 @@ void MiniGameMusicBox::OnButton(uintptr_t sender) {
         if (!m_sequence.empty())
             return;
         PlayUnlessPlaying(m_victory_sound);
-        m_phase = 4;
+        m_phase = MUSIC_BOX_WON;
         result->SetVisible(true);
         result->SetColor(1, 1, 1, 0);
         ShowFrame(result, 0);
@@ -316,7 +315,7 @@ void MiniGameMusicBox::OnButton(uintptr_t sender) {
     }
     PlaySound(m_fail_sound);
     m_timer = 0.0f;
-    m_phase = 5;
+    m_phase = MUSIC_BOX_LOST;
     result->SetVisible(true);
     result->SetColor(1, 1, 1, 0);
     ShowFrame(result, 1);

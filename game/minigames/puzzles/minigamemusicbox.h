@@ -39,6 +39,16 @@ struct MusicBoxLight {
 };
 MusicBoxLight MusicBoxLightAt(float timer, float time);
 
+// A stage's phases: the light runs and deals the colours, the lamps fade, the player answers, and the stage
+// is shown won or lost.
+enum MusicBoxPhase : int {
+    MUSIC_BOX_DEAL = 0,
+    MUSIC_BOX_FADE = 2,
+    MUSIC_BOX_ANSWER = 3,
+    MUSIC_BOX_WON = 4,
+    MUSIC_BOX_LOST = 5,
+};
+
 class MiniGameMusicBox : public MiniGame {
 public:
     explicit MiniGameMusicBox(GUIWindow* parent);
@@ -74,6 +84,6 @@ public:
     cSoundResource* m_fail_sound = nullptr;
     cSoundResource* m_correct_sound = nullptr;
     cSoundResource* m_victory_sound = nullptr;
-    int m_phase = 0;
+    MusicBoxPhase m_phase = MUSIC_BOX_DEAL;
     std::array<GUIWindow*, MUSIC_BOX_COLOUR_COUNT> m_shines{};
 };

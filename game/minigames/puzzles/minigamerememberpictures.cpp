@@ -54,7 +54,7 @@ void MiniGameRememberPictures::Show() {
         cover->m_player.m_forward = 0;
         cover->m_player.Rewind(); // at its end, not playing
     }
-    m_phase = 0;
+    m_phase = REMEMBER_WAIT;
     m_timer = REMEMBER_FIRST_WAIT;
     m_pool.clear();
     m_shown.clear();
@@ -81,7 +81,7 @@ void MiniGameRememberPictures::StartDeal() {
         if (!m_pool.empty())
             m_icons[m_pool.front()].open = false;
         m_timer = REMEMBER_WIN_DELAY;
-        m_phase = 5;
+        m_phase = REMEMBER_WON;
         if (ModelInstance* cover = ElementModel(m_cover))
             cover->m_player.Rewind();
         return;
@@ -107,33 +107,33 @@ bool MiniGameRememberPictures::IsWorkingDone(float dt) {
         icon.off->SetColor(dark, dark, dark, dark);
     }
     switch (m_phase) {
-    case 0:
+    case REMEMBER_WAIT:
         m_timer -= frame_time;
         if (m_timer < 0.0f) {
-            m_phase = 1;
+            m_phase = REMEMBER_OPENING;
             StartDeal();
         }
         break;
-    case 1:
+    case REMEMBER_OPENING:
         if (!ElementPlaying(m_cover)) {
-            m_phase = 2;
+            m_phase = REMEMBER_SHOWING;
             m_timer = REMEMBER_SHOW_TIME;
         }
         break;
-    case 2:
+    case REMEMBER_SHOWING:
         m_timer -= frame_time;
         if (m_timer < 0.0f) {
-            m_phase = 3;
+            m_phase = REMEMBER_CLOSING;
             RunCover(true);
         }
         break;
-    case 3:
+    case REMEMBER_CLOSING:
         if (!ElementPlaying(m_cover)) {
-            m_phase = 4;
+            m_phase = REMEMBER_ANSWER;
             m_timer = 2.0f;
         }
         break;
-    case 5:
+    case REMEMBER_WON:
         m_timer -= frame_time;
         if (m_timer < 0.0f)
             Finish(MINI_GAME_WIN);
@@ -149,7 +149,7 @@ void MiniGameRememberPictures::OnIconClicked(size_t index) {
     const int number = int(index);
     if (std::find(m_shown.begin(), m_shown.end(), number) == m_shown.end()) {
         m_timer = 0.0f;
-        m_phase = 0;
+        m_phase = REMEMBER_WAIT;
         m_pool.insert(m_pool.end(), m_shown.begin(), m_shown.end());
         return;
     }
@@ -161,7 +161,7 @@ void MiniGameRememberPictures::OnIconClicked(size_t index) {
 bool MiniGameRememberPictures::ProcessInput(const cVector3& point, bool button) {
     const GUIWindowGuard alive(this);
     const bool taken = MiniGame::ProcessInput(point, button);
-    if (!alive.Alive() || m_phase != 4 || m_shown.empty() || !LeftButtonWentDown())
+    if (!alive.Alive() || m_phase != REMEMBER_ANSWER || m_shown.empty() || !LeftButtonWentDown())
         return taken;
     for (size_t i = 0; i < m_icons.size(); ++i) {
         const Icon& icon = m_icons[i];
@@ -174,7 +174,7 @@ bool MiniGameRememberPictures::ProcessInput(const cVector3& point, bool button) 
         for (int number : m_shown)
             m_icons[number].solved = true;
         m_timer = 0.0f;
-        m_phase = 0;
+        m_phase = REMEMBER_WAIT;
     }
     return taken;
 }

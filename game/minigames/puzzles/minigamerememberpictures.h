@@ -18,6 +18,17 @@ constexpr float REMEMBER_WIN_DELAY = 2.0f;
 constexpr float REMEMBER_LIGHT_SPEED = 2.0f;
 constexpr float REMEMBER_VISIBLE = 0.00001f;
 
+// A deal's phases: the wait before it, the cover opening on the pictures, the pictures shown, the cover
+// closing, the player's answer; and the last, the win's delay.
+enum RememberPhase : int {
+    REMEMBER_WAIT = 0,
+    REMEMBER_OPENING = 1,
+    REMEMBER_SHOWING = 2,
+    REMEMBER_CLOSING = 3,
+    REMEMBER_ANSWER = 4,
+    REMEMBER_WON = 5,
+};
+
 class MiniGameRememberPictures : public MiniGame {
 public:
     struct Icon {
@@ -42,7 +53,7 @@ public:
     std::vector<GUIWindow*> m_pictures;
     std::vector<int> m_pool;
     std::vector<int> m_shown;
-    int m_phase = 0;
+    RememberPhase m_phase = REMEMBER_WAIT;
     float m_timer = 0.0f;
     int m_correct = 0;
     cSoundResource* m_cover_sound = nullptr;

@@ -96,7 +96,7 @@ bool MiniGameSlingshot::ProcessInput(const cVector3& point, bool button) {
     cInputSystem* input = cInputSystem::Instance();
     if (!alive.Alive() || m_incomplete || !input)
         return taken;
-    if (input->WentDown(INPUT_MOUSE, MOUSE_LEFT) && !m_in_flight) {
+    if (LeftButtonWentDown() && !m_in_flight) {
         m_drawing = true;
         StartAnimation(m_stone, "push", false);
         StartAnimation(m_rubber, "push", false);

@@ -19,10 +19,6 @@ void ShowElement(GUIWindow* window, bool visible) {
     window->ApplyVisibility(window->m_parent ? window->m_parent->m_effective_visible && visible : visible);
 }
 
-ModelInstance* ElementModel(const GUIWindow* window) {
-    return window ? window->m_visual.m_main : nullptr;
-}
-
 void PlaceElementNow(GUIWindow* window) {
     if (!window)
         return;
@@ -31,23 +27,7 @@ void PlaceElementNow(GUIWindow* window) {
 }
 
 bool IsUnderCursor(const GUIWindow* window) {
-    const ModelInstance* model = ElementModel(window);
-    GUISystem* gui = GUISystem::Existing();
-    if (!model || !gui)
-        return false;
-    return ModelInstance::IntersectRay(*model, Ray{gui->m_pick_origin, gui->m_pick_vector}, nullptr);
-}
-
-float AnimationEnd(const ModelInstance* model) {
-    if (!model)
-        return 0.0f;
-    // Speed x duration is the frame count; taken from the frames, so that a finished animation, which
-    // stops at exactly this time, compares equal to it.
-    const AnimationPlayer& player = model->m_player;
-    const auto found = player.m_animations.find(player.m_name);
-    if (found == player.m_animations.end() || found->second.last < found->second.first)
-        return 0.0f;
-    return static_cast<float>(found->second.last - found->second.first);
+    return IsModelUnderCursor(ElementModel(window));
 }
 
 float AnimationTime(const ModelInstance* model) {

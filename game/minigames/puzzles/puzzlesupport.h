@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/vector3.h"
+#include "gui/include/guimodelutil.h"
 
 #include <cstddef>
 
@@ -15,13 +16,9 @@ class cSoundResource;
 void ShowElement(GUIWindow* window, bool visible);
 // The window's model is hit by the GUI pick ray through the cursor; false without a window or a model.
 bool IsUnderCursor(const GUIWindow* window);
-// The window's model, or null.
-ModelInstance* ElementModel(const GUIWindow* window);
 // The window's model takes its place (and world box) now rather than at the next render pass, which skips
 // hidden windows.
 void PlaceElementNow(GUIWindow* window);
-// The time at which the model's current animation ends (its frame count); 0 without a model.
-float AnimationEnd(const ModelInstance* model);
 // The time of the model's current animation; 0 without a model.
 float AnimationTime(const ModelInstance* model);
 void SetAnimationTime(ModelInstance* model, float time);

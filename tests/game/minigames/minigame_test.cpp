@@ -147,9 +147,9 @@ TEST_F(MiniGameTest, HeroSpeechPausesTheWorkingGame) {
     MiniGame* game = Running();
     host.speaking = true;
     game->UpdateHintPause();
-    EXPECT_EQ(game->m_state, FORM_STATE_PAUSED);
+    EXPECT_EQ(game->m_state, FORM_STATE_HELD);
     Frame(0, 0, false);
-    EXPECT_EQ(game->m_state, FORM_STATE_PAUSED);
+    EXPECT_EQ(game->m_state, FORM_STATE_HELD);
     host.speaking = false;
     game->UpdateHintPause();
     EXPECT_EQ(game->m_state, FORM_STATE_WORKING);

@@ -377,7 +377,7 @@ TEST_F(GameLogicTest, ATransitionMapReplacesTheTravelMapAndStaysUntilTheNextLeve
     EXPECT_EQ(m_logic->m_state, GameLogic::STATE_STAGE); // the route is still drawn
 
     // The press after the route: state 5, then the map disables itself; the next level loads under it.
-    map->SetState(GameMap::FORM_STATE_DONE);
+    map->SetState(FORM_STATE_HELD);
     map->SetEnabled(false);
     Run();
     EXPECT_EQ(m_logic->m_stage_window, map);
@@ -421,7 +421,7 @@ TEST_F(GameLogicTest, ThePanelsTravelMapDrawsTheRouteAndWaitsForAPress) {
 
     Frame(500, 300, true);
     EXPECT_FALSE(map->m_travelling);
-    EXPECT_EQ(map->m_state, GameMap::FORM_STATE_DONE);
+    EXPECT_EQ(map->m_state, FORM_STATE_HELD);
     EXPECT_TRUE(map->m_effective_visible) << "the press does not hide the map";
     Frame(500, 300, false);
     Run(3);
@@ -498,7 +498,7 @@ TEST_F(GameLogicTest, AReplayedTransitionMapClosesWithinTheLevel) {
     Run();
     auto* map = dynamic_cast<GameMap*>(m_logic->m_stage_window);
     ASSERT_NE(map, nullptr);
-    map->SetState(GameMap::FORM_STATE_DONE);
+    map->SetState(FORM_STATE_HELD);
     map->SetEnabled(false);
     Run();
     EXPECT_EQ(m_logic->m_stage_window, nullptr);

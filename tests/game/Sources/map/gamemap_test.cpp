@@ -113,7 +113,7 @@ TEST_F(GameMapTest, EveryRouteFinishes) {
         Step(0.05f, cVector3(500, 400, 0), true);
         EXPECT_TRUE(map->m_travelling) << windows;
         EXPECT_LT(AnimateRoute(map, 200), 200) << windows;
-        EXPECT_EQ(map->m_state, GameMap::FORM_STATE_DONE) << windows;
+        EXPECT_EQ(map->m_state, FORM_STATE_HELD) << windows;
         EXPECT_TRUE(map->m_press_key->m_visible) << windows;
         // The last window stays drawn; the older ones of a long route have faded out.
         EXPECT_FLOAT_EQ(map->m_routes[1][2].back()->m_visual.GetColor().a, 1.0f) << windows;

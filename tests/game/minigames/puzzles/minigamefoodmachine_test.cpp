@@ -160,7 +160,7 @@ TEST_F(MiniGameFoodMachineTest, CursorShownWhateverWayTheGameEnds) {
     // The hint pause shows it, the return hides it again.
     Start();
     EXPECT_FALSE(IsCursorShown());
-    game->SetState(FORM_STATE_PAUSED);
+    game->SetState(FORM_STATE_HELD);
     EXPECT_TRUE(IsCursorShown());
     game->SetState(FORM_STATE_WORKING);
     EXPECT_FALSE(IsCursorShown());

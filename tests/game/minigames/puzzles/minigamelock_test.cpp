@@ -186,7 +186,7 @@ TEST_F(MiniGameLockTest, ARodOnItsWayWhenTheGamePausesRunsOnFromItsStart) {
     const int k = Lock()->m_order[0];
     ClickRod(k);
     At(0, 0, false);
-    game->SetState(FORM_STATE_PAUSED);
+    game->SetState(FORM_STATE_HELD);
     game->SetState(FORM_STATE_WORKING);
     EXPECT_FLOAT_EQ(RodTime(k), LOCK_START_POSITIONS[k] * 20.0f);
     Settle();

@@ -57,7 +57,7 @@ TEST_F(MiniGameSwitchesTest, ASecondPressOnTheSameSwitchRemovesItOnce) {
     Load(3);
     Start();
     // Paused, the lamp does not move on.
-    game->SetState(FORM_STATE_PAUSED);
+    game->SetState(FORM_STATE_HELD);
     const int current = Switches()->m_current;
     const int other = (current + 1) % 3;
     // A press on a switch that is not lit does nothing, and does not close the game.
