@@ -1,10 +1,13 @@
 #include "engine/shaders/shaderresource.h"
 
+#include "engine/core/logger.h"
 #include "engine/core/memorystream.h"
 #include "engine/core/resourcemanager.h"
 #include "engine/particle/particlesystem.h"
 #include "engine/shaders/shader.h"
 #include "engine/shaders/shaderdescriptor.h"
+#include "engine/texture/texture2d_d3d7.h"
+#include "engine/texture/textureresource.h"
 
 namespace {
 
@@ -14,11 +17,25 @@ ShaderHandle ParticleShader(const std::string& name) {
     cResourceManager* manager = cResourceManager::Instance();
     ShaderResource* resource = nullptr;
     if (manager)
-        resource = name == PARTICLE_TEMPLATE_NAME ? manager->GetIfPresent<ShaderResource>(name)
-                                                  : manager->GetShader(name);
+        resource =
+            name == PARTICLE_TEMPLATE_NAME ? manager->GetIfPresent<ShaderResource>(name) : manager->GetShader(name);
     const ShaderHandle handle = MakeShaderHandle(resource);
     ReleaseResourceRef(resource);
     return handle;
+}
+
+// A stage's picture that no texture resource has gives a white texture; the entry names the shader, as the
+// scene or form that uses it names the shader and not the picture.
+void ReportMissingPictures(const ShaderDescriptor& descriptor, const std::string& shader) {
+    if (!TextureImages().acquire)
+        return;
+    const cResourceMap& textures = TextureResource::Registry();
+    for (uint32_t i = 0; i < descriptor.m_stage_count; ++i) {
+        const ShaderStage& stage = descriptor.m_stages[i];
+        if ((stage.m_flags & SHADER_STAGE_NO_TEXTURE) || stage.m_diffuse.empty() || textures.count(stage.m_diffuse))
+            continue;
+        QV_LOG_ERROR("shader %s names the picture %s, which is not found", shader.c_str(), stage.m_diffuse.c_str());
+    }
 }
 
 } // namespace
@@ -44,6 +61,7 @@ bool ShaderResource::Load() {
     if (!m_descriptor)
         return false;
     delete m_shader;
+    ReportMissingPictures(*m_descriptor, m_name);
     m_shader = new Shader(new ShaderDescriptor(*m_descriptor));
     return true;
 }

@@ -110,6 +110,13 @@ void Location::DropHintDialogs() {
         hints->DropDialog(dialog.get());
 }
 
+std::string Location::ScriptLabel() const {
+    std::string file = "a pack entry";
+    if (m_script && !m_script->m_source.m_path.empty())
+        file = m_script->m_source.m_path;
+    return "script levels\\" + m_folder + "\\" + m_name + " (" + file + ")";
+}
+
 void Location::Load() {
     const std::string path = "levels\\" + m_folder + "\\" + m_name;
     m_scene = cResourceManager::Instance()->GetScene(path);

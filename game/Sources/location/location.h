@@ -113,6 +113,8 @@ public:
     bool IsActive() const { return m_active; }
     const std::string& GetName() const { return m_name; }
     const std::string& GetFolder() const { return m_folder; }
+    // The script for error entries: its resource name and its file ("a pack entry" when it has none).
+    std::string ScriptLabel() const;
 
     bool m_first_visit = false;
     HintDialog* m_wait_hint = nullptr; // owned by m_hint_dialogs of some location

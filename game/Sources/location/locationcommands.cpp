@@ -177,7 +177,9 @@ cVector3 Location::GainOrigin() const {
 std::string Location::CmdAddInventory(ScriptNode* node) {
     const cVector3 origin = GainOrigin();
     for (const ScriptNode::Param& param : node->m_params)
-        GetLocationPanel()->FlyItemToInventory(param.m_text, origin, Amount(param), m_onload_ran);
+        if (!GetLocationPanel()->FlyItemToInventory(param.m_text, origin, Amount(param), m_onload_ran))
+            QV_LOG_ERROR("%s: addinventory %s is not added to the inventory", ScriptLabel().c_str(),
+                         param.m_text.c_str());
     return "";
 }
 
@@ -230,9 +232,13 @@ std::string Location::CmdSound(ScriptNode* node) {
     for (const ScriptNode::Param& param : node->m_params) {
         // The sound is held while the location lives, so that it plays on after the command.
         auto it = m_sounds.find(param.m_text);
-        if (it == m_sounds.end())
-            it = m_sounds.emplace(param.m_text, cResourceManager::Instance()->GetSound("audio\\game\\" + param.m_text))
-                     .first;
+        if (it == m_sounds.end()) {
+            const std::string name = "audio\\game\\" + param.m_text;
+            it = m_sounds.emplace(param.m_text, cResourceManager::Instance()->GetSound(name)).first;
+            if (!it->second)
+                QV_LOG_ERROR("%s: sound %s names the sound resource %s, which is not found", ScriptLabel().c_str(),
+                             param.m_text.c_str(), name.c_str());
+        }
         if (it->second)
             cSoundPlayer::Instance()->Play(it->second, false);
     }

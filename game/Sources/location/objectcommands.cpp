@@ -14,7 +14,7 @@ Location* Location::FindObjectByPath(const std::string& path, std::string& name)
         // Child steps are looked up among the children of the location that runs the command.
         Location* next = step == "parent" ? location->m_parent : FindChild(step);
         if (!next) {
-            QV_LOG_ERROR("%s location not found", step.c_str());
+            QV_LOG_ERROR("%s: %s location not found", ScriptLabel().c_str(), step.c_str());
             name = path.substr(start);
             return nullptr;
         }
@@ -31,7 +31,8 @@ LocationObject* Location::FindPathObject(const ScriptNode& node, const std::stri
         return nullptr;
     LocationObject* object = location->FindObject(name);
     if (!object)
-        QV_LOG_ERROR("%sitem %s not found", LocationResource::FormatNode(node).c_str(), name.c_str());
+        QV_LOG_ERROR("%s: item %s not found in the scene levels\\%s\\%s\n%s", ScriptLabel().c_str(), name.c_str(),
+                     location->m_folder.c_str(), location->m_name.c_str(), LocationResource::FormatNode(node).c_str());
     return object;
 }
 

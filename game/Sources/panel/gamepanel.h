@@ -286,6 +286,8 @@ private:
     // The misclick effect goes once its animation has played.
     void UpdateMisclickEffect();
     ModelInstance* FindSceneModel(const std::string& name) const;
+    // Why the inventory scene has no model of that name, for the error entry.
+    std::string MissingModelText(const std::string& name) const;
     // The centre of the slot window's model, or of the window itself.
     cVector3 SlotCentre(int slot) const;
     // Parts of the panel's frame, after the flights: the hand follows the cursor; the slots answer hover and

@@ -52,6 +52,12 @@ ModelInstance* GamePanel::FindSceneModel(const std::string& name) const {
     return nullptr;
 }
 
+std::string GamePanel::MissingModelText(const std::string& name) const {
+    if (!m_inventory_scene)
+        return "the inventory scene is not loaded";
+    return "the inventory scene " + std::string(m_inventory_scene->GetName()) + " has no model " + name;
+}
+
 int GamePanel::SlotOf(const std::string& name) const {
     auto it = std::find(m_slot_names.begin(), m_slot_names.end(), name);
     return it == m_slot_names.end() ? -1 : static_cast<int>(it - m_slot_names.begin());
@@ -76,7 +82,8 @@ void GamePanel::AddInventoryItem(const ProgressEntry& record) {
     if (it == m_entries.end()) {
         ModelInstance* model = FindSceneModel(record.m_name);
         if (!model) {
-            QV_LOG_ERROR("the item %s has no inventory model", record.m_name.c_str());
+            QV_LOG_ERROR("the item %s has no inventory model: %s", record.m_name.c_str(),
+                         MissingModelText(record.m_name).c_str());
             return;
         }
         if (m_entries.size() >= SLOTS) {
@@ -245,7 +252,7 @@ bool GamePanel::FlyItemToInventory(const std::string& name, const cVector3& orig
         std::find_if(m_entries.rbegin(), m_entries.rend(), [&](const InventoryEntry& e) { return e.m_name == name; });
     const ModelInstance* model = entry != m_entries.rend() ? entry->m_model : FindSceneModel(name);
     if (!model) {
-        QV_LOG_ERROR("the item %s has no inventory model", name.c_str());
+        QV_LOG_ERROR("the item %s has no inventory model: %s", name.c_str(), MissingModelText(name).c_str());
         return false;
     }
     int slot = SlotOf(name);

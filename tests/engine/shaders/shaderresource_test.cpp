@@ -87,3 +87,25 @@ TEST_F(ShaderResourceTest, NoDataAndNoDescriptionBuildsNothing) {
     ASSERT_NE(damaged.m_descriptor, nullptr);
     EXPECT_EQ(damaged.m_descriptor->m_stage_count, 0u);
 }
+
+// A stage picture that no texture resource has is an error entry naming the shader and the picture; a
+// present picture gives none.
+TEST_F(ShaderResourceTest, AMissingStagePictureIsAnErrorNamingTheShader) {
+    WriteFile("data/wall.tga", TgaFile(4, 4));
+    WriteFile("data/shaders.resource", "<list><resource name=\"fx\\good\" type=\"shader\" diffuse=\"wall\"/>"
+                                       "<resource name=\"fx\\bad\" type=\"shader\" diffuse=\"wal\"/></list>");
+    m_manager->AddGroup("data");
+    const struct {
+        const char* shader;
+        bool reported;
+    } cases[] = {{"fx\\good", false}, {"fx\\bad", true}};
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        ShaderResource* shader = m_manager->GetShader(c.shader);
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_NE(shader, nullptr);
+        const std::string entry = std::string("Error: shader ") + c.shader + " names the picture ";
+        EXPECT_EQ(log.find(entry + (c.reported ? "wal," : "")) != std::string::npos, c.reported) << log;
+        ReleaseResource(shader);
+    }
+}

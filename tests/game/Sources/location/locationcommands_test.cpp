@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -168,4 +170,43 @@ TEST_F(LocationCommands, TheOnloadPassAtTheParentsLoadGivesNothing) {
     EXPECT_EQ(m_game_panel->m_fly_items.size(), 1u);
     EXPECT_EQ(m_profile.m_progress.m_help_text, "tut_hero");
     EXPECT_EQ(niche->m_sounds.count("chime"), 1u);
+}
+
+// A sound, an object or an inventory model that the content lacks gives an error entry naming the script
+// resource and its file with what is missing; the location goes on.
+TEST_F(LocationCommands, MissingContentIsAnErrorEntryNamingTheScript) {
+    const struct {
+        const char* script;
+        std::vector<std::string> named; // each in an error entry; the first with the script
+    } cases[] = {
+        {"onload\n    sound crnch\n", {"sound crnch names the sound resource audio\\game\\crnch"}},
+        {"onload\n    show plum\n", {"item plum not found in the scene levels\\f\\room1"}},
+        {"onload\n    addinventory pear\n",
+         {"addinventory pear is not added", "the inventory scene inventory\\inventory has no model pear"}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        WriteLocation("f", "room" + std::to_string(i), {"i_box"}, cases[i].script);
+    m_game_panel = MakePanel({"key", "ring"});
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Location* room = Open("f", "room" + std::to_string(i));
+        room->SetActive(true, true);
+        testing::internal::CaptureStderr();
+        Step(*room, 1000, CLIENT_Y, false);
+        const std::string log = testing::internal::GetCapturedStderr();
+        std::vector<std::string> errors;
+        for (size_t start = 0, end = 0; start < log.size(); start = end + 1) {
+            end = std::min(log.find('\n', start), log.size());
+            if (log.find("): Error: ", start) < end)
+                errors.push_back(log.substr(start, end - start));
+        }
+        const std::string script = "script levels\\f\\room" + std::to_string(i) + " (";
+        const std::string file = "room" + std::to_string(i) + ".cnf): ";
+        for (size_t n = 0; n < cases[i].named.size(); ++n) {
+            const bool found = std::any_of(errors.begin(), errors.end(), [&](const std::string& entry) {
+                return entry.find(cases[i].named[n]) != std::string::npos &&
+                       (n > 0 || (entry.find(script) != std::string::npos && entry.find(file) != std::string::npos));
+            });
+            EXPECT_TRUE(found) << cases[i].script << log;
+        }
+    }
 }
