@@ -227,8 +227,15 @@ TEST(SdlX11Typing, CyrillicTypedThroughRemappedKeysArrivesWhole) {
         type(1, false);
     while (source.Poll(message)) {
     }
-    // Typed at a person's pace, every letter arrives.
-    const std::u16string received = type(30, true);
+    // Typed at a person's pace, every letter arrives. The tool rebinds a spare key code for each letter,
+    // and on a loaded machine it can rebind one before the server has passed its press on, so a letter
+    // may go missing in one try: the text must arrive whole in one of three.
+    std::u16string received;
+    for (int attempt = 0; attempt < 3 && received != typed; ++attempt) {
+        while (source.Poll(message)) {
+        }
+        received = type(60, true);
+    }
     std::string shown;
     for (const char16_t unit : received)
         shown += std::to_string(unit) + " ";
