@@ -134,7 +134,10 @@ uint32_t cOggDecoder::Read(void* buffer, uint32_t bytes) {
             empty_since_rewind = false;
             continue;
         }
-        // The end of the data, or an error such as a hole: loop, unless a rewind gave nothing at all.
+        // A hole (lost or damaged pages) is behind the read that reports it: the sound goes on after it.
+        if (got == OV_HOLE)
+            continue;
+        // The end of the data, or an error it cannot go past: loop, unless a rewind gave nothing at all.
         if (!m_looping || !m_open || empty_since_rewind) {
             m_finished = true;
             break;

@@ -265,6 +265,43 @@ TEST(OggDecoder, BrokenStreamEndsWithWhatItDecoded) {
     EXPECT_TRUE(decoder->IsFinished());
 }
 
+// A lost page in the middle is a hole: the sound goes on after it, and every play after a rewind is the
+// same as the first.
+TEST(OggDecoder, PlaysOnAfterALostPage) {
+    const Bytes whole = Ogg(1, 22050, 20.0);
+    // The pages: 27 header bytes, the segment table, then the segments.
+    std::vector<size_t> pages;
+    for (size_t at = 0; at + 27 <= whole.size();) {
+        pages.push_back(at);
+        const size_t segments = whole[at + 26];
+        size_t size = 27 + segments;
+        for (size_t i = 0; i < segments; ++i)
+            size += whole[at + 27 + i];
+        at += size;
+    }
+    ASSERT_GE(pages.size(), 6u);
+    const size_t lost = pages.size() / 2;
+    const auto granule = [&](size_t page) {
+        int64_t value = 0;
+        for (int i = 7; i >= 0; --i)
+            value = value << 8 | whole[pages[page] + 6 + i];
+        return value;
+    };
+    const int64_t before = granule(lost - 1);
+    const int64_t missing = granule(lost) - before;
+    Bytes damaged(whole.begin(), whole.begin() + pages[lost]);
+    damaged.insert(damaged.end(), whole.begin() + pages[lost + 1], whole.end());
+
+    std::unique_ptr<cSoundDecoder> decoder(cOggDecoder::TryCreate(StreamOf(damaged)));
+    ASSERT_NE(decoder, nullptr);
+    const Bytes first = ReadAll(*decoder);
+    EXPECT_TRUE(decoder->IsFinished());
+    // All but the lost page and the block that overlapped it.
+    EXPECT_GT(first.size(), (20 * 22050 - missing - 2048) * 2) << "before the hole: " << before * 2;
+    decoder->Rewind();
+    EXPECT_EQ(ReadAll(*decoder), first);
+}
+
 // A flipped bit in the last page leaves libvorbisfile with a negative position after the rewind; the
 // decoder's times stay finite and not negative.
 TEST(OggDecoder, DamagedLastPageGivesUsableTimes) {
