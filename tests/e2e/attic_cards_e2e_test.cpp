@@ -62,10 +62,7 @@ bool ReadSavedProfile(const fs::path& file, PlayerProfile& profile) {
 } // namespace
 
 TEST(AtticCardsE2E, TheLocketHalvesJoinAndTheAmuletGoesBackToTheLion) {
-    if (!HaveXTools())
-        GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
-    ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "levels")) << "the sample data is not built";
-    fs::remove_all(UserFolder());
+    E2E_NEEDS_X_AND_THE_SAMPLE_GAME();
     XServer x;
     ASSERT_TRUE(x.m_ready);
     UseXServer(x);

@@ -63,10 +63,7 @@ bool Continue(const XServer& x, pid_t& pid, const std::string& level) {
 } // namespace
 
 TEST(GameEndE2E, AFinishedGameStartsAnewAfterTheCredits) {
-    if (!HaveXTools())
-        GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
-    ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "levels")) << "the sample data is not built";
-    fs::remove_all(UserFolder());
+    E2E_NEEDS_X_AND_THE_SAMPLE_GAME();
     XServer x;
     ASSERT_TRUE(x.m_ready);
     UseXServer(x);

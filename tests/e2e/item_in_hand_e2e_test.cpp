@@ -25,10 +25,7 @@ int ChangedPixels(const fs::path& a, const fs::path& b, ScreenPoint centre, int 
 } // namespace
 
 TEST(ItemInHandE2E, TheItemFromTheSixthSlotHangsBesideThePointer) {
-    if (!HaveXTools())
-        GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
-    ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "levels")) << "the sample data is not built";
-    fs::remove_all(UserFolder());
+    E2E_NEEDS_X_AND_THE_SAMPLE_GAME();
     XServer x;
     ASSERT_TRUE(x.m_ready);
     UseXServer(x);

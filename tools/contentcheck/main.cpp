@@ -30,14 +30,8 @@ std::string Shown(const std::string& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (toolio::WantsHelp(argc, argv)) {
-        std::printf("%s\n%s", USAGE, HELP);
-        return 0;
-    }
-    if (argc != 3) {
-        std::fprintf(stderr, "%s", USAGE);
-        return 2;
-    }
+    if (const int code = toolio::AnswerCommandLine(argc, argv, 3, 3, USAGE, HELP); code >= 0)
+        return code;
     const std::vector<std::string> errors = contentcheck::CheckContent(argv[1], argv[2], Shown(argv[1]));
     for (const std::string& error : errors)
         std::fprintf(stderr, "%s\n", error.c_str());

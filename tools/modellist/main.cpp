@@ -23,14 +23,8 @@ const char HELP[] = "Writes a model-list file (.mlf) from a text description: on
 } // namespace
 
 int main(int argc, char** argv) {
-    if (toolio::WantsHelp(argc, argv)) {
-        std::printf("%s\n%s", USAGE, HELP);
-        return 0;
-    }
-    if (argc != 3) {
-        std::fprintf(stderr, "%s", USAGE);
-        return 2;
-    }
+    if (const int code = toolio::AnswerCommandLine(argc, argv, 3, 3, USAGE, HELP); code >= 0)
+        return code;
     std::string text;
     std::string error;
     ModelListDescription model;

@@ -22,14 +22,8 @@ const char HELP[] =
 } // namespace
 
 int main(int argc, char** argv) {
-    if (toolio::WantsHelp(argc, argv)) {
-        std::printf("%s\n%s", USAGE, HELP);
-        return 0;
-    }
-    if (argc != 3) {
-        std::fprintf(stderr, "%s", USAGE);
-        return 2;
-    }
+    if (const int code = toolio::AnswerCommandLine(argc, argv, 3, 3, USAGE, HELP); code >= 0)
+        return code;
     std::string text;
     std::string error;
     ParticleFileDescription file;

@@ -27,14 +27,8 @@ const char HELP[] =
 } // namespace
 
 int main(int argc, char** argv) {
-    if (toolio::WantsHelp(argc, argv)) {
-        std::printf("%s\n%s", USAGE, HELP);
-        return 0;
-    }
-    if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "%s", USAGE);
-        return 2;
-    }
+    if (const int code = toolio::AnswerCommandLine(argc, argv, 3, 4, USAGE, HELP); code >= 0)
+        return code;
     std::string source;
     std::string error;
     if (!toolio::HasExtension(argv[2], {".cnf"}, error) || !toolio::ReadSourceFile(argv[1], source, error)) {

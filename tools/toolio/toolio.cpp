@@ -127,6 +127,18 @@ bool WantsHelp(int argc, char** argv) {
     return false;
 }
 
+int AnswerCommandLine(int argc, char** argv, int least, int most, const char* usage, const char* help) {
+    if (WantsHelp(argc, argv)) {
+        std::printf("%s\n%s", usage, help);
+        return 0;
+    }
+    if (argc < least || argc > most) {
+        std::fprintf(stderr, "%s", usage);
+        return 2;
+    }
+    return -1;
+}
+
 std::string ResourceName(std::string name) {
     for (char& c : name)
         if (c == '/')

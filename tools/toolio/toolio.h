@@ -26,6 +26,10 @@ bool HasExtension(const std::string& path, const std::vector<std::string>& exten
 std::string At(const std::string& file, int line, const std::string& message);
 // True when an argument asks for the help ("--help" or "-h").
 bool WantsHelp(int argc, char** argv);
+// The exit code when the command line ends the program: 0 after the usage and the input format on standard
+// output for the help, 2 after the usage on standard error when the arguments (the program's name
+// included) are fewer than `least` or more than `most`; -1 when the program goes on.
+int AnswerCommandLine(int argc, char** argv, int least, int most, const char* usage, const char* help);
 // A resource name in the program's form: "/" becomes "\".
 std::string ResourceName(std::string name);
 
