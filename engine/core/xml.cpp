@@ -260,7 +260,7 @@ XML_INLINE std::string_view ReadTextAt(cXmlCursor& c, std::string& storage) {
 namespace {
 thread_local std::string* g_xml_capture = nullptr;
 thread_local bool g_xml_echo = false;
-}
+} // namespace
 
 void XmlPrintf(const char* format, ...) {
     char buffer[4096];

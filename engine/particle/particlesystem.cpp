@@ -135,8 +135,7 @@ ParticleSystem::~ParticleSystem() {
         manager->m_systems.Remove(this);
 }
 
-bool ParticleSystem::Load(cStream& stream, const std::string& name, CameraHandle* camera,
-                          const std::string& document) {
+bool ParticleSystem::Load(cStream& stream, const std::string& name, CameraHandle* camera, const std::string& document) {
     const char* shown = document.empty() ? name.c_str() : document.c_str();
     m_box = BoundingBox();
     const uint32_t stream_size = stream.GetSize();
@@ -197,8 +196,7 @@ bool ParticleSystem::Load(cStream& stream, const std::string& name, CameraHandle
         return false;
     }
     if (p.pool_size > PARTICLE_POOL_MAX) {
-        QV_LOG_ERROR("Particle system \"%s\" has %u particles, more than %u", shown, p.pool_size,
-                     PARTICLE_POOL_MAX);
+        QV_LOG_ERROR("Particle system \"%s\" has %u particles, more than %u", shown, p.pool_size, PARTICLE_POOL_MAX);
         return false;
     }
     for (float& rate : p.emission) {

@@ -1,10 +1,10 @@
 #include "game/menus/dialogtexts.h"
 
 #include "engine/core/textconv.h"
-#include "game/Sources/profile/profile.h"
-#include "game/Sources/profile/profilelist.h"
 #include "engine/model/model.h"
 #include "engine/model/modelinstance.h"
+#include "game/Sources/profile/profile.h"
+#include "game/Sources/profile/profilelist.h"
 #include "game/menus/messagebox.h"
 #include "gui/include/guieditbox.h"
 #include "gui/include/guifont.h"

@@ -45,7 +45,8 @@ TEST_F(SampleMapsTest, EverySearchNamesEightThingsToFindInBothLanguages) {
     ASSERT_NE(form, nullptr);
     panel->AttachForm(form);
     ReleaseResource(form);
-    cGUITextResource* texts[] = {cResourceManager::Instance()->GetText("en"), cResourceManager::Instance()->GetText("ru")};
+    cGUITextResource* texts[] = {cResourceManager::Instance()->GetText("en"),
+                                 cResourceManager::Instance()->GetText("ru")};
     for (int location = 1; location <= 3; ++location)
         for (int variant = 1; variant <= 3; ++variant) {
             const std::string number = std::to_string(location);

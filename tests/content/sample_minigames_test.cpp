@@ -77,10 +77,13 @@ TEST_F(SampleMiniGamesTest, EveryFixedAnswerStandsInAClue) {
     for (const char* language : {"en", "ru"}) {
         const std::vector<std::string> texts = TextsOf(language);
         for (const auto& answer : answers)
-            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
-                return answer.time.empty() ? DigitsOf(text).find(answer.answer) != std::string::npos
-                                           : text.find(answer.time) != std::string::npos;
-            })) << language << " " << answer.puzzle;
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                    [&](const std::string& text) {
+                                        return answer.time.empty()
+                                                   ? DigitsOf(text).find(answer.answer) != std::string::npos
+                                                   : text.find(answer.time) != std::string::npos;
+                                    }))
+                << language << " " << answer.puzzle;
     }
 }
 

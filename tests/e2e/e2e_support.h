@@ -355,12 +355,12 @@ inline bool HaveXTools() {
 
 // The opening of a test that plays the sample game on an empty user folder: skipped without the X tools,
 // failed without the built sample data.
-#define E2E_NEEDS_X_AND_THE_SAMPLE_GAME()                                                                      \
-    do {                                                                                                       \
-        if (!e2e::HaveXTools())                                                                                \
-            GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";                                        \
-        ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "levels")) << "the sample data is not built"; \
-        fs::remove_all(e2e::UserFolder());                                                                     \
+#define E2E_NEEDS_X_AND_THE_SAMPLE_GAME()                                                                              \
+    do {                                                                                                               \
+        if (!e2e::HaveXTools())                                                                                        \
+            GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";                                                \
+        ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "levels")) << "the sample data is not built";           \
+        fs::remove_all(e2e::UserFolder());                                                                             \
     } while (false)
 
 // Programs started from now on draw on the test's X server and play no sound.

@@ -95,8 +95,7 @@ TEST(GameEndE2E, AFinishedGameStartsAnewAfterTheCredits) {
     std::this_thread::sleep_for(milliseconds(1500)); // the crown fades in
     ASSERT_TRUE(ClickUntilLogged(x, CROWN, "Click: crown<BR>")) << Log();
     // A closing strip comes before the credits.
-    ASSERT_TRUE(ClickThroughStage(x, "gui\\comics\\comics_end", "Stage window shown: gui\\credits\\credits"))
-        << Log();
+    ASSERT_TRUE(ClickThroughStage(x, "gui\\comics\\comics_end", "Stage window shown: gui\\credits\\credits")) << Log();
 
     // The saved game no longer stands in the attic, nor keeps the crown.
     kill(pid, SIGTERM);

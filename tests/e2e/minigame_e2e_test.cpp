@@ -1,6 +1,6 @@
 // The real program on the sample game under Xvfb: the telephone on the study's window sill opens the
-// phone, the player reads the hero's phrase, dials its number on the keypad, and the won game takes the token away, which the
-// player's profile keeps at exit.
+// phone, the player reads the hero's phrase, dials its number on the keypad, and the won game takes the token away,
+// which the player's profile keeps at exit.
 #include "e2e_support.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ TEST(MiniGameE2E, ThePhoneDialledInTheStudyTakesItsTokenAway) {
     PassTheStudyIntro(x);
     ASSERT_TRUE(ClickToTake(x, 135, 275, "telephone")) << Log();
     Settle(x, milliseconds(1000)); // the phone appears and its first input passes
-    click(900, 650);                // the hero's phrase on where the number is
+    click(900, 650);               // the hero's phrase on where the number is
     Settle(x, milliseconds(500));
     const fs::path open = Shot(x, "phone");
     EXPECT_EQ(Pixel(open, 510, 210), "122,31,31") << "the phone's red body"; // between the keys

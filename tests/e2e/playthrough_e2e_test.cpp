@@ -349,8 +349,8 @@ protected:
         Settle(2500); // a second, then the register disappears
         EXPECT_NE(Pixel(Look("till_won"), TILL.x, TILL.y), token) << "the till is still there";
     }
-    // The clock on the wall opens the clock puzzle, whose hands stand at twelve; after the hero's two phrases on his tea time, the hour hand is
-    // dragged round to seven, which wins the clock and takes its token away.
+    // The clock on the wall opens the clock puzzle, whose hands stand at twelve; after the hero's two phrases on his
+    // tea time, the hour hand is dragged round to seven, which wins the clock and takes its token away.
     void Clock() {
         const std::string token = Pixel(Look("before_clock"), CLOCK.x, CLOCK.y);
         ASSERT_NO_FATAL_FAILURE(Take(CLOCK, "hall_clock"));
@@ -364,8 +364,8 @@ protected:
         const double radius = std::hypot(dx, dy), start = std::atan2(dx, dy);
         const auto move = [&](double degrees) {
             const double angle = start + degrees * M_PI / 180.0;
-            m_x->Tool("xdotool mousemove " + std::to_string(int(std::lround(DIAL.x + radius * std::sin(angle)))) +
-                      " " + std::to_string(int(std::lround(DIAL.y - radius * std::cos(angle)))));
+            m_x->Tool("xdotool mousemove " + std::to_string(int(std::lround(DIAL.x + radius * std::sin(angle)))) + " " +
+                      std::to_string(int(std::lround(DIAL.y - radius * std::cos(angle)))));
             Settle(40);
         };
         move(0);

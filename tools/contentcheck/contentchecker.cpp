@@ -75,7 +75,9 @@ private:
     void CheckScripts();
     void CheckScript(const std::string& folder, const std::string& location, const std::string& file);
 
-    void Error(const Origin& at, const std::string& message) { m_errors.push_back(toolio::At(at.file, at.line, message)); }
+    void Error(const Origin& at, const std::string& message) {
+        m_errors.push_back(toolio::At(at.file, at.line, message));
+    }
     // The first line at or after from (1: the top) holding needle; from itself when none does.
     int LineOf(const std::string& file, const std::string& needle, int from = 1);
     // The origin of a resource; the program folder's own name for one that no source makes.
@@ -92,9 +94,9 @@ private:
     std::string m_program;
     std::string m_shown;
     std::vector<std::string> m_errors;
-    std::map<std::string, Origin> m_origins;             // resource name -> source
+    std::map<std::string, Origin> m_origins;                 // resource name -> source
     std::map<std::string, std::vector<std::string>> m_lines; // shown source path -> its lines
-    std::map<std::string, std::string> m_scripts;       // location scene -> shown script path
+    std::map<std::string, std::string> m_scripts;            // location scene -> shown script path
     std::map<std::string, std::unique_ptr<Image>> m_pictures;
     std::set<std::string> m_checked_pictures;
     std::map<std::string, std::unique_ptr<cXmlDocument>> m_documents;
@@ -290,7 +292,8 @@ Image* Checker::Picture(const std::string& name) {
     return m_pictures.emplace(name, std::move(image)).first->second.get();
 }
 
-bool Checker::SceneObjects(const std::string& scene_name, std::set<std::string>& objects, std::set<std::string>* items) {
+bool Checker::SceneObjects(const std::string& scene_name, std::set<std::string>& objects,
+                           std::set<std::string>* items) {
     const auto found = SceneResource::Registry().find(scene_name);
     if (found == SceneResource::Registry().end())
         return false;
@@ -357,7 +360,8 @@ void Checker::CheckPicture(const std::string& name, const Origin& at, Image* col
     if (!IsPowerOfTwo(image->m_width) || !IsPowerOfTwo(image->m_height))
         Error(size_at, "picture \"" + name + "\" is " + size + ": its sides must be powers of two");
     else if (colours && (colours->m_width != image->m_width || colours->m_height != image->m_height))
-        Error(size_at, "opacity \"" + name + "\" is " + size + ", not the size of its colours \"" + colours_name + "\"");
+        Error(size_at,
+              "opacity \"" + name + "\" is " + size + ", not the size of its colours \"" + colours_name + "\"");
 }
 
 void Checker::CheckLanguages() {
@@ -378,7 +382,8 @@ void Checker::CheckLanguages() {
         if (!cGUITextResource::Registry().count(language))
             Error(at, "language \"" + language + "\" has no text table (a \"text\" resource \"" + language + "\")");
         if (!cXmlResource::Registry().count("levels\\text\\" + language + "\\locations"))
-            Error(at, "language \"" + language + "\" has no location texts (levels/text/" + language + "/locations.xml)");
+            Error(at,
+                  "language \"" + language + "\" has no location texts (levels/text/" + language + "/locations.xml)");
         for (const cXmlNode* select = block->GetFirstChild(); select; select = select->GetNext()) {
             const std::string font = GetXmlAttribute(select, "name", "");
             if (select->m_name == "select" && !cGUIFontResource::Registry().count(font))
@@ -522,8 +527,8 @@ void Checker::CheckScript(const std::string& folder, const std::string& location
         if (type == "click") {
             for (const auto& child : node->m_children)
                 if (!child.m_key.empty() && !objects.count(child.m_key))
-                    Error({file, child.m_line}, "click on \"" + child.m_key + "\": the scene " + scene +
-                                                    " has no such object");
+                    Error({file, child.m_line},
+                          "click on \"" + child.m_key + "\": the scene " + scene + " has no such object");
         } else if (OBJECT_COMMANDS.count(type)) {
             for (const scriptc::ScriptParam& param : node->m_params) {
                 const size_t dot = param.m_text.find('.');

@@ -20,8 +20,8 @@ const char HELP[] =
 // The content folder as the messages name it: relative to the current folder when it lies below it.
 std::string Shown(const std::string& folder) {
     std::error_code error;
-    const std::filesystem::path relative =
-        std::filesystem::relative(std::filesystem::absolute(folder, error), std::filesystem::current_path(error), error);
+    const std::filesystem::path relative = std::filesystem::relative(std::filesystem::absolute(folder, error),
+                                                                     std::filesystem::current_path(error), error);
     if (error || relative.empty() || *relative.begin() == "..")
         return folder;
     return relative.generic_string();

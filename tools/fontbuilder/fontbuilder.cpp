@@ -302,11 +302,11 @@ bool WriteFontFiles(const std::string& group_folder, const std::string& name, co
     const std::string stem = base.filename().string();
     // The three files are one font: all of them or none.
     return toolio::MakeFolder(folder.string(), error) &&
-           toolio::WriteOutputFiles({{(folder / (stem + "_glyphs.fnt")).string(), GlyphFileBytes(atlas.glyphs)},
-                                     {(folder / (stem + "_texture.tga")).string(),
-                                      TgaBytes(atlas.width, atlas.height, atlas.pixels)},
-                                     {(folder / (stem + ".resource")).string(), FontDescription(resource, settings)}},
-                                    error);
+           toolio::WriteOutputFiles(
+               {{(folder / (stem + "_glyphs.fnt")).string(), GlyphFileBytes(atlas.glyphs)},
+                {(folder / (stem + "_texture.tga")).string(), TgaBytes(atlas.width, atlas.height, atlas.pixels)},
+                {(folder / (stem + ".resource")).string(), FontDescription(resource, settings)}},
+               error);
 }
 
 } // namespace fontbuilder

@@ -35,8 +35,9 @@ int main(int argc, char** argv) {
     }
     cMemoryStream bytes;
     if (!WriteModelList(model, bytes)) {
-        std::fprintf(stderr, "%s: the records do not fit the flags (an index past the vertices, a frame without "
-                             "its vertices or box, or a block the flags do not ask for)\n",
+        std::fprintf(stderr,
+                     "%s: the records do not fit the flags (an index past the vertices, a frame without "
+                     "its vertices or box, or a block the flags do not ask for)\n",
                      argv[1]);
         return 1;
     }

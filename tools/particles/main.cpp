@@ -9,15 +9,14 @@
 namespace {
 
 const char USAGE[] = "usage: particles <description> <output.psf>\n";
-const char HELP[] =
-    "Writes a particle-system file (.psf) from a text description: one field a line, \"#\" starts a\n"
-    "comment, numbers separated by blanks:\n"
-    "  version 205    pool 64    emission_time 2    interpolated <0|1>    spawn_shape <0|1|2>\n"
-    "  gravity <on> <gravity>    floor <on> <height> <bounce factor>    stop <kills> <minimum factor>\n"
-    "  emission|lifetime|lifetime_spread|size|speed|speed_spread|spin|spin_spread <6 numbers>\n"
-    "  direction|direction_spread <6 x 3 numbers>    colour <6 x 4 numbers>\n"
-    "  box <min x y z> <max x y z>\n"
-    "The six values of a key are its value over a particle's life, from birth to death.\n";
+const char HELP[] = "Writes a particle-system file (.psf) from a text description: one field a line, \"#\" starts a\n"
+                    "comment, numbers separated by blanks:\n"
+                    "  version 205    pool 64    emission_time 2    interpolated <0|1>    spawn_shape <0|1|2>\n"
+                    "  gravity <on> <gravity>    floor <on> <height> <bounce factor>    stop <kills> <minimum factor>\n"
+                    "  emission|lifetime|lifetime_spread|size|speed|speed_spread|spin|spin_spread <6 numbers>\n"
+                    "  direction|direction_spread <6 x 3 numbers>    colour <6 x 4 numbers>\n"
+                    "  box <min x y z> <max x y z>\n"
+                    "The six values of a key are its value over a particle's life, from birth to death.\n";
 
 } // namespace
 

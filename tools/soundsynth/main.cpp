@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     }
     soundsynth::SoundDescription sound;
     if (!soundsynth::ParseSoundText(text, sound, error)) {
-        std::fprintf(stderr, "%s:%s\n", argv[1], error.rfind("line ", 0) == 0 ? error.substr(5).c_str() : (" " + error).c_str());
+        std::fprintf(stderr, "%s:%s\n", argv[1],
+                     error.rfind("line ", 0) == 0 ? error.substr(5).c_str() : (" " + error).c_str());
         return 1;
     }
     if (!soundsynth::WriteSoundFile(sound, argv[2], error)) {

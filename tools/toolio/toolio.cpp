@@ -108,7 +108,8 @@ bool MakeFolder(const std::string& folder, std::string& error) {
 bool HasExtension(const std::string& path, const std::vector<std::string>& extensions, std::string& error) {
     std::string list;
     for (const std::string& extension : extensions) {
-        if (path.size() > extension.size() && path.compare(path.size() - extension.size(), extension.size(), extension) == 0)
+        if (path.size() > extension.size() &&
+            path.compare(path.size() - extension.size(), extension.size(), extension) == 0)
             return true;
         list += (list.empty() ? "" : " or ") + extension;
     }

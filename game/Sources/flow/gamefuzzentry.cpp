@@ -159,9 +159,7 @@ int FuzzProfileListReader(const uint8_t* data, size_t size) {
         std::fclose(file);
     }
     GameProfileFormat format(ProgramPath(system_root));
-    {
-        ProfileList list(&format);
-    }
+    { ProfileList list(&format); }
     SetCurrentPlayerProfile(nullptr);
     return 0;
 }

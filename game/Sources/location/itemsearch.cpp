@@ -157,8 +157,7 @@ bool Location::IsCursorOverAny(const std::vector<SearchEntry>& list) const {
     for (const SearchEntry& entry : list) {
         const Location* owner = entry.m_owner ? entry.m_owner : this;
         const LocationObject* object = owner->FindObject(entry.m_name);
-        if (object && object->m_model &&
-            object->m_model->m_bounds.IntersectsSegment(pick.origin, pick.vector))
+        if (object && object->m_model && object->m_model->m_bounds.IntersectsSegment(pick.origin, pick.vector))
             return true;
     }
     return false;

@@ -219,8 +219,8 @@ void Location::LoadChildren() {
         if (name.empty() || name[0] == '_')
             continue;
         if (IsSelfOrAncestor(name)) {
-            QV_LOG_ERROR("script levels\\%s\\%s opens %s, a location that holds it", m_folder.c_str(),
-                         m_name.c_str(), name.c_str());
+            QV_LOG_ERROR("script levels\\%s\\%s opens %s, a location that holds it", m_folder.c_str(), m_name.c_str(),
+                         name.c_str());
             continue;
         }
         auto child = std::make_unique<Location>(m_folder, name, this);

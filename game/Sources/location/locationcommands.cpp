@@ -26,8 +26,7 @@ std::string Location::CmdClick(ScriptNode* node) {
     }
     GUISystem* gui = GUISystem::Existing();
     LocationPanel* panel = GetLocationPanel();
-    if (!LeftButtonWentDown() || (gui && gui->IsInputCaptured()) ||
-        panel->IsCursorOverPanel())
+    if (!LeftButtonWentDown() || (gui && gui->IsInputCaptured()) || panel->IsCursorOverPanel())
         return "";
     bool hand_matches = false;
     if (node->m_params.empty()) {

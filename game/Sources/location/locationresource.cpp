@@ -6,7 +6,6 @@
 #include "engine/core/serialize.h"
 #include "game/Sources/location/scriptcommands.h"
 
-
 namespace {
 
 // The smallest encodings: a node of empty texts without parameters or children, and a parameter.

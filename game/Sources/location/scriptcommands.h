@@ -12,16 +12,16 @@ struct ScriptCommand {
     enum Args { ARGS_OTHER, ARGS_OBJECTS, ARGS_LOCATION, ARGS_GAME, ARGS_HINT };
     // How the item search treats a node of the command.
     enum Search {
-        SEARCH_DESCEND,     // walks the children with no value
-        SEARCH_CLICK,       // follows the click the player could make now
-        SEARCH_CONDITION,   // walks the children keyed by the command's answer
-        SEARCH_JOURNAL,     // likewise, except when the answer is "false"
-        SEARCH_LOCATION,    // a close-up with something to do in it is a target
-        SEARCH_GAME,        // an unwon mini-game's clicked object is a target
-        SEARCH_ADD_CARD,    // the clicked object gives a hint card
-        SEARCH_ADD_ITEM,    // the clicked object gives an item
-        SEARCH_DROP_ITEM,   // the clicked object takes an item
-        SEARCH_REMOVE,      // the clicked object goes away
+        SEARCH_DESCEND,   // walks the children with no value
+        SEARCH_CLICK,     // follows the click the player could make now
+        SEARCH_CONDITION, // walks the children keyed by the command's answer
+        SEARCH_JOURNAL,   // likewise, except when the answer is "false"
+        SEARCH_LOCATION,  // a close-up with something to do in it is a target
+        SEARCH_GAME,      // an unwon mini-game's clicked object is a target
+        SEARCH_ADD_CARD,  // the clicked object gives a hint card
+        SEARCH_ADD_ITEM,  // the clicked object gives an item
+        SEARCH_DROP_ITEM, // the clicked object takes an item
+        SEARCH_REMOVE,    // the clicked object goes away
     };
     using Handler = std::string (*)(Location&, ScriptNode*);
 

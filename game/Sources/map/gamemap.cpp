@@ -394,8 +394,7 @@ void GameMap::ShowHintMap(int current) {
         if (GetHintGame* game = GetISpyHost()->CreateGetHintGame(name)) {
             m_offered_games[index] = game;
             m_offer_guards[index] = std::make_unique<GUIWindowGuard>(game);
-        }
-        else
+        } else
             QV_LOG_ERROR("i-spy search %s could not be made", name.c_str());
         ShowWindow(m_places[PlaceOf(index) - 1]);
         ShowWindow(m_hint_locations[index]);

@@ -62,8 +62,7 @@ bool GamePanel::AddPanelCard(const std::string& name, const cVector3& origin) {
         int32_t index = 0;
         cVector3 to = origin;
         for (int32_t i = 0; i < HINT_BUTTONS; ++i) {
-            if (m_hint_buttons[i] && !m_hint_buttons[i]->m_visible &&
-                !HintFlightUnderWay(m_fly_items, i)) {
+            if (m_hint_buttons[i] && !m_hint_buttons[i]->m_visible && !HintFlightUnderWay(m_fly_items, i)) {
                 index = i;
                 to = ModelCentre(m_hint_buttons[i]);
                 break;
@@ -183,8 +182,8 @@ void GamePanel::UpdateHintButtons() {
         if (!button || button->m_effective_visible || HintFlightUnderWay(m_fly_items, i))
             continue;
         const cVector3 centre = ModelCentre(button);
-        auto flight = std::make_unique<FlyItem>(centre, centre, button->m_visual.m_main,
-                                                ProgressEntry{"", i, "", FLY_DONE});
+        auto flight =
+            std::make_unique<FlyItem>(centre, centre, button->m_visual.m_main, ProgressEntry{"", i, "", FLY_DONE});
         flight->AttachEffect(m_fly_effect);
         flight->SetKind(FLY_HINT_BUTTON);
         m_fly_items.push_back(std::move(flight));
@@ -223,8 +222,8 @@ void GamePanel::OnHintButton(uintptr_t sender) {
             if (profile)
                 profile->m_progress.m_hints = std::max(profile->m_progress.m_hints, 1) - 1;
         }
-        auto flight = std::make_unique<FlyItem>(target, ModelCentre(button),
-                                                button ? button->m_visual.m_main : nullptr, ProgressEntry{});
+        auto flight = std::make_unique<FlyItem>(target, ModelCentre(button), button ? button->m_visual.m_main : nullptr,
+                                                ProgressEntry{});
         flight->AttachEffect(m_fly_effect);
         flight->SetKind(FLY_DONE);
         m_fly_items.push_back(std::move(flight));

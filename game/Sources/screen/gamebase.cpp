@@ -42,8 +42,8 @@ void cGameBase::Init(void*) {
     }
     // Without a font no text shows and no name can be typed.
     if (m_font_count == 0)
-        QV_LOG_ERROR("%s: no font is chosen for the language %s; the document is missing, empty or damaged",
-                     GAME_INIT, cLanguageManager::Instance()->GetCurrentCode().c_str());
+        QV_LOG_ERROR("%s: no font is chosen for the language %s; the document is missing, empty or damaged", GAME_INIT,
+                     cLanguageManager::Instance()->GetCurrentCode().c_str());
     // Also without a start-up description: the texts of the current language are needed either way.
     InstallTextTable();
     ReleaseResourceRef(game_init);

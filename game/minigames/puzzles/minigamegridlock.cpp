@@ -21,7 +21,8 @@ bool LeftButtonWentUp() {
 // Frames per second of the board's current animation.
 float Speed(const GUIWindow* board) {
     const ModelInstance* model = ElementModel(board);
-    return model && model->m_player.m_length > 0.0f ? AnimationEnd(ElementModel(board)) / model->m_player.m_length : 0.0f;
+    return model && model->m_player.m_length > 0.0f ? AnimationEnd(ElementModel(board)) / model->m_player.m_length
+                                                    : 0.0f;
 }
 
 } // namespace
@@ -101,7 +102,8 @@ void MiniGameGridlock::SnapBoard() {
     const float t = AnimationTime(ElementModel(m_held));
     PlaceBoard(m_held, RoundHalfUp(t));
     if (HeldCollides())
-        SetAnimationTime(ElementModel(m_held), Clamp(m_backward ? std::trunc(t) + 1.0f : std::trunc(t), 0.0f, AnimationEnd(ElementModel(m_held))));
+        SetAnimationTime(ElementModel(m_held), Clamp(m_backward ? std::trunc(t) + 1.0f : std::trunc(t), 0.0f,
+                                                     AnimationEnd(ElementModel(m_held))));
 }
 
 bool MiniGameGridlock::ProcessInput(const cVector3& point, bool button) {
@@ -134,7 +136,8 @@ bool MiniGameGridlock::IsWorkingDone(float dt) {
         m_win_delay -= cTimerManager::Instance()->m_frame_time;
         if (m_win_delay < 0.0f)
             Finish(MINI_GAME_WIN);
-    } else if (!m_boards.empty() && ElementModel(m_boards[0]) && AnimationTime(ElementModel(m_boards[0])) == AnimationEnd(ElementModel(m_boards[0]))) {
+    } else if (!m_boards.empty() && ElementModel(m_boards[0]) &&
+               AnimationTime(ElementModel(m_boards[0])) == AnimationEnd(ElementModel(m_boards[0]))) {
         m_solved = true;
         m_win_delay = GRIDLOCK_WIN_DELAY;
         m_held = nullptr;

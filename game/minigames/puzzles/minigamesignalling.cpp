@@ -123,7 +123,8 @@ bool MiniGameSignalling::IsWorkingDone(float dt) {
     for (size_t i = 0; i < m_running.size();) {
         const int index = m_running[i];
         Ball& entry = m_balls[index];
-        entry.glow->SetColor(1.0f, 1.0f, 1.0f, std::min(AnimationTime(ElementModel(entry.glow)) / SIGNALLING_FADE_FRAMES, 1.0f));
+        entry.glow->SetColor(1.0f, 1.0f, 1.0f,
+                             std::min(AnimationTime(ElementModel(entry.glow)) / SIGNALLING_FADE_FRAMES, 1.0f));
         if (ElementPlaying(entry.glow)) {
             ++i;
             continue;

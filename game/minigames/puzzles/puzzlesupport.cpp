@@ -83,7 +83,8 @@ float DragTurn(const cVector3& centre, const cVector3& last, const cVector3& poi
 int ReadCodeSetting(const char* key, int fallback, size_t max_digits) {
     cConfig* config = cConfig::Instance();
     const std::string text = config ? config->Get(key) : std::string();
-    if (text.empty() || text.size() > max_digits || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+    if (text.empty() || text.size() > max_digits ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
         return fallback;
     return std::stoi(text);
 }

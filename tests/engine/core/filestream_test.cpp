@@ -1,7 +1,7 @@
 #include "engine/core/filestream.h"
 #include "engine/core/memorystream.h"
-#include "test_support.h"
 #include "stream_bytes.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 

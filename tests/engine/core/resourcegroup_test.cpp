@@ -148,8 +148,9 @@ TEST_F(ResourceGroupTest, DocumentsThatDoNotParseAreLoggedWithTheirFileAndLine) 
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->m_document.GetRoot().GetFirstChild(), nullptr);
     ReleaseResource(document);
-    for (const char* expected : {"Error: XML document \"levels\\broken\" (", "levels\\broken.xml) does not parse: line 3: ",
-                                 "Error: Resource list \"list.resource\" (", "levels\\list.resource) does not parse: line 3: "})
+    for (const char* expected :
+         {"Error: XML document \"levels\\broken\" (", "levels\\broken.xml) does not parse: line 3: ",
+          "Error: Resource list \"list.resource\" (", "levels\\list.resource) does not parse: line 3: "})
         EXPECT_NE(log.find(expected), std::string::npos) << expected << "\n" << log;
 }
 

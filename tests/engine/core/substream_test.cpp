@@ -1,8 +1,8 @@
 #include "engine/core/filestream.h"
 #include "engine/core/memorystream.h"
 #include "engine/core/substream.h"
-#include "test_support.h"
 #include "stream_bytes.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,10 @@ TEST(RenderFuzzEntry, SeedsAndTheirMutationsNeverCrash) {
     const struct {
         const char* corpus;
         int (*entry)(const uint8_t*, size_t);
-    } readers[] = {{"tga", FuzzTgaReader}, {"jpeg", FuzzJpegReader}, {"shader", FuzzShaderReader}, {"particle", FuzzParticleReader}};
+    } readers[] = {{"tga", FuzzTgaReader},
+                   {"jpeg", FuzzJpegReader},
+                   {"shader", FuzzShaderReader},
+                   {"particle", FuzzParticleReader}};
     std::mt19937 random(5);
     for (const auto& reader : readers) {
         const std::filesystem::path folder = std::filesystem::path(QV_SOURCE_DIR) / "fuzz" / "corpus" / reader.corpus;

@@ -1,9 +1,9 @@
 // The content checker on a small level (a room with a key to take) written as sources and as the content
 // build's outputs: the level passes, and each common mistake is named at the source file and line to edit;
 // on the sample game it finds nothing.
+#include "test_support.h"
 #include "tools/contentcheck/contentchecker.h"
 #include "tools/picture/picture.h"
-#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -75,9 +75,8 @@ const std::pair<const char*, const char*> LEVEL[] = {
 // The output the content build makes of each source that is not a picture (models, scripts and sounds are
 // only looked for by name, so any bytes do).
 std::string OutputOf(const std::string& source) {
-    for (const auto& [from, to] : {std::pair<const char*, const char*>{".model", ".mlf"},
-                                   {".script", ".cnf"},
-                                   {".wav.synth", ".wav"}})
+    for (const auto& [from, to] :
+         {std::pair<const char*, const char*>{".model", ".mlf"}, {".script", ".cnf"}, {".wav.synth", ".wav"}})
         if (source.size() > std::strlen(from) && source.ends_with(from))
             return source.substr(0, source.size() - std::strlen(from)) + to;
     return source;
@@ -152,8 +151,8 @@ TEST_F(ContentCheckerTest, EachMistakeIsNamedAtItsSourceLine) {
          "content/localization/levels/text/en/locations.xml:2: ", "\"key\" has no tooltip"},
         {"localization/texts.resource", "id=\"title\" text=\"Комната\"", "id=\"name\" text=\"Комната\"",
          "content/localization/texts.resource:6: ", "text \"name\" has no \"en\" text"},
-        {"data/game_init/game_init.xml", "\"ru\"", "\"de\"", "content/data/game_init/game_init.xml:4: ",
-         "\"de\" has no text table"},
+        {"data/game_init/game_init.xml", "\"ru\"", "\"de\"",
+         "content/data/game_init/game_init.xml:4: ", "\"de\" has no text table"},
     };
     for (const auto& mistake : mistakes) {
         SCOPED_TRACE(std::string(mistake.source) + ": " + mistake.to);

@@ -11,7 +11,8 @@ namespace {
 
 TEST(ToolCommandLine, HelpIsAnAnswerNotAnError) {
     ScratchDir dir;
-    for (const char* tool : {"modellist", "particles", "picture", "fontbuilder", "scriptc", "soundsynth", "contentcheck"}) {
+    for (const char* tool :
+         {"modellist", "particles", "picture", "fontbuilder", "scriptc", "soundsynth", "contentcheck"}) {
         const ToolRun run = RunTool(tool, {"--help"}, dir);
         EXPECT_EQ(run.exit_code, 0) << tool;
         EXPECT_EQ(run.errors, "") << tool;
@@ -46,9 +47,11 @@ TEST(ToolCommandLine, AFailedWriteNamesItsReasonAndLeavesNoOutput) {
     ScratchDir dir;
     dir.WriteFile("key.script", "onload\n    enable key\n");
     // The listing's folder does not exist: the script is not written either.
-    ToolRun run = RunTool("scriptc", {dir.System("key.script"), dir.System("key.cnf"), dir.System("none/key.list")}, dir);
+    ToolRun run =
+        RunTool("scriptc", {dir.System("key.script"), dir.System("key.cnf"), dir.System("none/key.list")}, dir);
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(run.errors.find("none/key.list: cannot write: No such file or directory"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("none/key.list: cannot write: No such file or directory"), std::string::npos)
+        << run.errors;
     EXPECT_FALSE(dir.Exists("key.cnf"));
     EXPECT_FALSE(dir.Exists("key.cnf.tmp"));
 

@@ -169,7 +169,8 @@ TEST_F(LocationLoad, ObjectCommandsOnMissingNamesAreLoggedAndTheLocationGoesOn) 
 // A script that opens its own location or an ancestor as a child would nest without end: each is built
 // once, and the child naming an ancestor is refused with an entry naming the script.
 TEST_F(LocationLoad, AChildNamingItselfOrAnAncestorIsRefused) {
-    WriteLocation("f", "room", {"i_a", "i_b"}, "onload\nclick\n    [a] showlocation room\n    [b] showlocation closeup\n");
+    WriteLocation("f", "room", {"i_a", "i_b"},
+                  "onload\nclick\n    [a] showlocation room\n    [b] showlocation closeup\n");
     WriteLocation("f", "closeup", {"i_y", "i_z"},
                   "onload\nclick\n    [y] showmodallocation room\n    [z] hidelocation closeup\n");
     testing::internal::CaptureStderr();

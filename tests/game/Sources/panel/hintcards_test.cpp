@@ -60,8 +60,8 @@ protected:
         for (const char* name : {"hint_arrow_0", "hint_arrow_1"}) {
             const std::string file = m_scratch.System("data/gui/game_panel/game_panel/" + std::string(name) + ".mlf");
             EXPECT_TRUE(WriteModelListFile(MorphTriangle(), file));
-            models += "<model name=\"" + std::string(name) +
-                      "\"><state name=\"anim\" frames=\"5 6\" speed=\"0.5\"/></model>";
+            models +=
+                "<model name=\"" + std::string(name) + "\"><state name=\"anim\" frames=\"5 6\" speed=\"0.5\"/></model>";
             form += "<window name=\"" + std::string(name) + "\" model=\"" + name + "\"/>";
         }
         for (const char* name : {"medalion_half", "medalion_full", "amulet"})

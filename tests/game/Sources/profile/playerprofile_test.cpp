@@ -255,8 +255,8 @@ TEST_F(PlayerProfileTest, ItemsAddInPlaceAndLeaveAtExactlyZero) {
 TEST_F(PlayerProfileTest, StoredHintsAreReadWithinTheirLimit) {
     const std::pair<int32_t, int32_t> cases[] = {{INT32_MAX, 5}, {6, 5}, {3, 3}, {-1, 0}, {INT32_MIN, 0}};
     for (const auto& [stored, read] : cases) {
-        const std::string progress = Byte(0) + Byte(0) + U32(0) + U32(0) + U32(0) + U32(0) + U32(0) + U32(0) +
-                                     U32(0) + I32(stored) + EMPTY_PROGRESS.substr(2 + 7 * 4 + 4);
+        const std::string progress = Byte(0) + Byte(0) + U32(0) + U32(0) + U32(0) + U32(0) + U32(0) + U32(0) + U32(0) +
+                                     I32(stored) + EMPTY_PROGRESS.substr(2 + 7 * 4 + 4);
         Write(FileOf(u"Ann"), HEADER + progress + EMPTY_PROGRESS + U32(0) + Text(""));
         PlayerProfile& profile = Make(u"Ann");
         ASSERT_TRUE(profile.Load()) << stored;
