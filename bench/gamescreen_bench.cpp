@@ -150,7 +150,7 @@ struct Scene {
         panel = GamePanel::CreateInstance();
         panel->ShowPanel(true);
         for (int i = 0; i < GamePanel::SLOTS; ++i)
-            panel->AddInventoryItem(ProgressEntry{"item" + std::to_string(i), 1, "", 10});
+            panel->GetInventory().AddItem(ProgressEntry{"item" + std::to_string(i), 1, "", 10});
         location = new Location("f", "room", nullptr);
         for (int i = 0; i < static_cast<int>(location->m_objects.size()); ++i) {
             ModelInstance* model = location->m_objects[i]->m_model;
@@ -161,14 +161,14 @@ struct Scene {
         const ShaderHandle plain(cSharedPtr<Shader>(new Shader(new ShaderDescriptor())));
         for (const auto& object : location->m_objects)
             object->m_model->SetShader(plain);
-        for (GUIWindow* child : panel->m_form->m_children)
+        for (GUIWindow* child : panel->GetForm()->m_children)
             if (child->m_visual.m_main)
                 child->m_visual.m_main->SetShader(plain);
-        for (ModelInstance* item : panel->m_inventory_scene->m_instances)
+        for (ModelInstance* item : panel->GetInventory().GetScene()->m_instances)
             item->SetShader(plain);
         location->SetActive(true, true);
         location->Update(0.0f);
-        panel->LayoutInventory();
+        panel->GetInventory().Layout();
     }
 
     bool ok = false;
@@ -243,7 +243,7 @@ void BM_LocationFrame(benchmark::State& state) {
     state.counters["drawn"] = scene.graphics->m_model_manager->m_drawn_instance_count;
     state.counters["visible"] = scene.graphics->m_model_manager->m_instance_count;
     state.counters["objects"] = static_cast<double>(scene.location->m_objects.size());
-    state.counters["items"] = static_cast<double>(scene.panel->m_entries.size());
+    state.counters["items"] = static_cast<double>(scene.panel->GetInventory().GetCount());
 }
 
 BENCHMARK(BM_LocationFrame)->Unit(benchmark::kMicrosecond)->UseManualTime();

@@ -1,5 +1,4 @@
-// The panel's construction, frame, buttons, layouts, tutorial pointer and menu; the inventory and the
-// flights are in inventory.cpp.
+// The panel's construction, frame, buttons, layouts, tutorial pointer and menu.
 #include "game/Sources/panel/gamepanel.h"
 
 #include "engine/core/config.h"
@@ -123,13 +122,6 @@ GamePanel::GamePanel() : cSingletonBase(true) {
     }
     m_form->SetVisible(false);
 
-    m_inventory_scene = cResourceManager::Instance()->GetScene(INVENTORY_SCENE);
-    if (m_inventory_scene) {
-        if (GUIWindow* inventory = Child("inventory"))
-            m_inventory_scene->AddToWindow(inventory);
-        m_inventory_scene->Hide();
-    }
-
     m_hero_eyes = Child("hero_eyes");
     m_hero_lips = Child("hero_lips");
     m_map_button = Child("map");
@@ -151,20 +143,16 @@ GamePanel::GamePanel() : cSingletonBase(true) {
     for (const char* name : {"left_true", "center_true", "right_true"})
         SetChildVisible(name, false);
 
-    m_tooltip = new GUIStatic("game_panel_tooltip", m_form);
-    m_tooltip->SetProperty("font_id", "13");
-    m_tooltip->SetVisible(false);
+    m_inventory = std::make_unique<Inventory>(*m_form, holder, m_flights);
     if (GUIWindow* background = Child("game_panel")) {
         m_panel_model = background->m_visual.m_main;
         if (m_panel_model)
             m_panel_model->m_colour = cColor{1.0f, 1.0f, 1.0f, 1.0f};
     }
-    m_cursor_window = new GUIWindow("game_panel_cursor_window", holder);
     BuildJournal();
     BuildGameMenu();
     BuildMaps();
 
-    m_fly_effect = cResourceManager::Instance()->GetParticle(FLY_EFFECT);
     m_sound_click = cResourceManager::Instance()->GetSound("audio\\game\\click");
     SetExitMode(false, "", cDelegatePtr(), false);
     RegisterCompletions();
@@ -182,17 +170,10 @@ GamePanel::GamePanel() : cSingletonBase(true) {
 GamePanel::~GamePanel() {
     if (GetLocationPanel() == this)
         SetLocationPanel(nullptr);
-    SetItemInHand("", 0);
-    m_fly_items.clear();
-    m_entries.clear();
+    m_inventory->SetItemInHand("", 0);
+    m_flights.Clear();
     FlyItemHandlers().clear();
-    // The scene's instances leave the slots' draw list before the scene deletes them.
-    if (m_inventory_scene)
-        if (GUIWindow* inventory = Child("inventory"))
-            for (ModelInstance* instance : m_inventory_scene->m_instances)
-                inventory->m_visual.RemoveObject(instance);
-    ReleaseResourceRef(m_inventory_scene);
-    ReleaseResourceRef(m_fly_effect);
+    m_inventory.reset();
     ReleaseResourceRef(m_sound_click);
     ReleaseResourceRef(m_sound_success);
     ReleaseResourceRef(m_sound_menu_click);
@@ -258,7 +239,6 @@ void GamePanel::BuildGameMenu() {
 
 void GamePanel::RegisterCompletions() {
     auto& handlers = FlyItemHandlers();
-    handlers[FLY_ADD_ITEM] = [this](const ProgressEntry& record) { AddInventoryItem(record); };
     handlers[FLY_ADD_HINT] = [this](const ProgressEntry& record) { AddHint(record); };
     handlers[FLY_JOURNAL_PAGE] = [this](const ProgressEntry& record) { AddJournalCard(record); };
     RegisterCardCompletions();
@@ -287,13 +267,12 @@ void GamePanel::Update(float dt) {
     UpdatePortrait(dt);
     if (m_lens_button)
         m_lens_button->SetEnabled(GetHints() < MAX_HINTS && m_lens_allowed);
-    UpdateFlights(dt);
-    UpdateHand(dt);
-    if (m_tooltip)
-        m_tooltip->SetVisible(false);
+    m_flights.Update(dt);
+    m_inventory->UpdateHand();
+    m_inventory->HideTooltip();
     const bool hint_dialog = HintWindow::Current() && HintWindow::Current()->m_dialog;
     const bool over_panel = IsCursorOverPanel() && !hint_dialog;
-    UpdateSlots(dt, over_panel && !IsHintMapShown());
+    m_inventory->UpdateSlots(dt, over_panel && !IsHintMapShown());
     if (over_panel && IsHelpPopupShown())
         m_help_popup->ProcessInput(cVector3(), false);
     UpdateHintArrows(dt);
@@ -334,16 +313,6 @@ void GamePanel::UpdatePortrait(float dt) {
     }
 }
 
-void GamePanel::UpdateFlights(float dt) {
-    // A completion may start or end flights: walk by index over the list as it stands.
-    for (size_t i = 0; i < m_fly_items.size();) {
-        if (m_fly_items[i]->Update(dt))
-            ++i;
-        else
-            m_fly_items.erase(m_fly_items.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-}
-
 void GamePanel::Activate() {
     m_active = true;
     ShowPanel(true);
@@ -368,11 +337,9 @@ void GamePanel::ShowPanel(bool show) {
     // Leaving the game takes the pointer off the screen; its text stays in the profile for the return.
     if (!show && m_help_popup && m_help_popup->m_shown)
         m_help_popup->Hide();
-    for (const InventoryEntry& entry : m_entries)
-        if (entry.m_model)
-            entry.m_model->SetVisible(show);
+    m_inventory->ShowItems(show);
     if (show)
-        LayoutInventory();
+        m_inventory->Layout();
     if (m_game_menu->m_parent && m_game_menu->m_parent->m_capture)
         GUIWindow::SetCapture(m_game_menu->m_parent, nullptr);
     const PlayerProfile* profile = GetCurrentPlayerProfile();
@@ -591,4 +558,122 @@ void GamePanel::OnHelp(uintptr_t) {
 
 void GamePanel::OnHelpOk(uintptr_t) {
     m_help_dialog->Hide();
+}
+
+uint32_t GamePanel::GetHandCount() const {
+    return static_cast<uint32_t>(m_inventory->GetHandCount());
+}
+
+void GamePanel::SetItemInHand(const std::string& name, uint32_t count) {
+    m_inventory->SetItemInHand(name, count);
+}
+
+void GamePanel::RemoveInventoryItem(const std::string& name, int32_t count) {
+    m_inventory->RemoveItem(name, count);
+}
+
+bool GamePanel::HasItem(const std::string& name, int32_t count) const {
+    return m_inventory->HasItem(name, count);
+}
+
+bool GamePanel::FlyItemToInventory(const std::string& name, const cVector3& origin, int32_t count, bool from_slot) {
+    return m_inventory->FlyItemToSlot(name, origin, count, from_slot);
+}
+
+void GamePanel::ShowInventory(bool show) {
+    m_inventory->Show(show);
+}
+
+void GamePanel::AddCard(const std::string& name, const cVector3& origin, int32_t count, const ModelInstance* model) {
+    if (name.rfind("play_", 0) == 0) {
+        // Not a card: the stage window of that name plays over the game.
+        if (m_game_logic)
+            m_game_logic->PlayStage({name.substr(5)}, false);
+        return;
+    }
+    int32_t kind = FLY_DONE;
+    // The map and lens cards fly their button's own picture to it, growing on the way.
+    GUIWindow* button = nullptr;
+    if (name == "add_map") {
+        kind = FLY_MAP;
+        button = m_map_button;
+        if (m_map_button)
+            m_map_button->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    } else if (name == "add_lens") {
+        kind = FLY_LENS;
+        button = m_lens_button;
+    } else if (AddPanelCard(name, origin)) {
+        return;
+    } else {
+        // A picture piece left by a scene object flies to the journal; any other card reaches it now.
+        if (name.rfind("picture", 0) != 0 || !model || !FlyPictureCard(name, count, model))
+            AddJournalCard(ProgressEntry{"", count, name, FLY_DONE});
+        return;
+    }
+    const ModelInstance* picture = button ? button->m_visual.m_main : nullptr;
+    const cVector3 destination = picture ? picture->m_bounds.m_center : cVector3();
+    m_flights.Start(destination, origin, picture, ProgressEntry{"", 0, "", FLY_DONE}, kind).m_grow = true;
+}
+
+bool GamePanel::FlyPictureCard(const std::string& name, int32_t count, const ModelInstance* model) {
+    const std::string card = "card" + std::to_string(Random() % 3 + 1);
+    const ModelInstance* card_model = m_inventory->FindSceneModel(card);
+    const GUIWindow* journal = Child("journal");
+    if (!card_model || !journal || !journal->m_visual.m_main) {
+        QV_LOG_ERROR("card %s: no model %s or journal button to fly to", name.c_str(), card.c_str());
+        return false;
+    }
+    cVector3 from = model->m_bounds.m_center;
+    from.z = 0.0f;
+    journal->m_visual.m_main->UpdateBoundingBox();
+    cVector3 to = journal->m_visual.m_main->m_bounds.m_center;
+    to.z = 0.0f;
+    m_flights.Start(to, from, card_model, ProgressEntry{"", count, name, FLY_DONE}, FLY_JOURNAL_PAGE).m_fade = true;
+    return true;
+}
+
+void GamePanel::SaveToProfile() {
+    PlayerProfile* profile = GetCurrentPlayerProfile();
+    if (!profile)
+        return;
+    profile->m_progress.m_flights = m_flights.Records();
+}
+
+void GamePanel::LoadFromProfile() {
+    PlayerProfile* profile = GetCurrentPlayerProfile();
+    // A search left for the menu ends here: the map deletes its windows and gives the panel back.
+    if (m_small_map)
+        m_small_map->Hide();
+    HideMaps();
+    m_current_search = nullptr;
+    m_journal_news = false;
+    m_ispy_mode = false;
+    m_lens_allowed = true;
+    m_inventory->SetItemInHand("", 0);
+    std::vector<ItemCount> items;
+    if (profile) {
+        items = profile->m_progress.m_items;
+        profile->m_progress.m_items.clear();
+    }
+    m_inventory->Reload(items);
+    m_flights.Clear();
+    ShowHintButtonsNow();
+    if (m_map_button) {
+        m_map_button->SetVisible(profile && profile->m_progress.m_map_found);
+        m_map_button->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    if (m_journal)
+        m_journal->LoadFromProfile();
+    if (profile) {
+        // Delivered once: the records leave the profile as they complete, and the next save writes the
+        // flights under way then.
+        const std::vector<ProgressEntry> flights = std::move(profile->m_progress.m_flights);
+        profile->m_progress.m_flights.clear();
+        for (const ProgressEntry& record : flights)
+            CompleteFlyRecord(record);
+    }
+    m_inventory->ShowItems(false);
+    for (const char* name : {"gavro_pennik_0", "gavro_pennik_1"})
+        if (GUIWindow* overlay = Child(name))
+            overlay->SetColor(1.0f, 1.0f, 1.0f, 0.0f);
 }

@@ -9,7 +9,8 @@
 #include "engine/core/vector3.h"
 #include "game/Sources/location/locationpanel.h"
 #include "game/Sources/map/ispyhost.h"
-#include "game/Sources/panel/inventoryentry.h"
+#include "game/Sources/panel/flightlist.h"
+#include "game/Sources/panel/inventory.h"
 #include "game/Sources/profile/gameprogress.h"
 
 #include <array>
@@ -80,9 +81,7 @@ class GamePanel : public LocationPanel, public ISpyHost, public cSingletonBase {
 public:
     static constexpr const char* FORM = "gui\\game_panel\\game_panel";
     static constexpr const char* MENU_FORM = "gui\\game_menu\\game_menu";
-    static constexpr const char* INVENTORY_SCENE = "inventory\\inventory";
-    static constexpr const char* FLY_EFFECT = "particle systems\\fly_effect";
-    static constexpr int SLOTS = 9;
+    static constexpr int SLOTS = Inventory::SLOTS;
     static constexpr int HINT_BUTTONS = 5;
     static constexpr int MAX_HINTS = MAX_PROGRESS_HINTS;
 
@@ -119,9 +118,14 @@ public:
     // delivers the flights that were under way at the save, once.
     virtual void LoadFromProfile();
 
+    // Parts.
+    Inventory& GetInventory() { return *m_inventory; }
+    const Inventory& GetInventory() const { return *m_inventory; }
+    const FlightList& GetFlights() const { return m_flights; }
+    // The panel's form, which holds every element the parts use.
+    GUIFormWindow* GetForm() const { return m_form; }
+
     // Inventory.
-    // Completion of an item's flight: the record's count of the item enters the profile and a slot.
-    void AddInventoryItem(const ProgressEntry& record);
     void RemoveInventoryItem(const std::string& name, int32_t count) override;
     bool HasItem(const std::string& name, int32_t count) const override;
     // The cards of the panel: hints, the map, the lens, the amulet and medallions fly to their buttons; a
@@ -130,12 +134,9 @@ public:
     void AddHint(const ProgressEntry& record);
     // A hint's flight into its button ended: the button shows again, the count stays.
     void OnHintArrived(const ProgressEntry& record);
-    void LayoutInventory();
     virtual void ShowInventory(bool show);
     // Starts an item's flight to its slot; false (with an error entry) for an item that cannot have one.
     bool FlyItemToInventory(const std::string& name, const cVector3& origin, int32_t count, bool from_slot) override;
-    // The slot a name stands in or will stand in, or -1.
-    int SlotOf(const std::string& name) const;
 
     // Hints: the count kept within 0..5 and the buttons shown for it.
     int GetHints() const;
@@ -178,10 +179,10 @@ public:
     void PlayStage(const std::vector<std::string>& entries);
 
     // LocationPanel.
-    std::string GetHandItem() const override { return m_hand_item; }
+    std::string GetHandItem() const override { return m_inventory->GetHandItem(); }
     uint32_t GetHandCount() const override;
     void SetItemInHand(const std::string& name, uint32_t count) override;
-    bool HasFlyingItems() const override { return !m_fly_items.empty(); }
+    bool HasFlyingItems() const override { return !m_flights.Empty(); }
     bool IsCursorOverPanel() const override;
     bool IsJournalOrMapVisible() const override;
 
@@ -226,25 +227,15 @@ public:
     std::array<ModelInstance*, 2> m_hero_models{};
     std::array<GUIWindow*, 2> m_hero_overlays{};
     cSoundResource* m_sound_click = nullptr;
-    ParticleResource* m_fly_effect = nullptr;
-    std::vector<std::unique_ptr<FlyItem>> m_fly_items;
-    std::vector<std::string> m_slot_names;
     GamePanelOwner* m_game_logic = nullptr; // not owned
     GUIFormWindow* m_game_menu = nullptr;   // owned through the window tree
     GUIFormWindow* m_form = nullptr;        // owned through the window tree
     std::array<GUIWindow*, HINT_BUTTONS> m_hint_buttons{};
     std::array<GUIWindow*, HINT_BUTTONS> m_hint_strokes{};
     ModelInstance* m_panel_model = nullptr;
-    std::string m_hand_item;
-    int32_t m_hand_count = 0;
-    GUIWindow* m_cursor_window = nullptr; // owned through the window tree
-    std::unique_ptr<ModelInstance> m_hand_model;
-    GUIStatic* m_tooltip = nullptr;
     GUIWindow* m_map_button = nullptr;
     GUIWindow* m_lens_button = nullptr;
     bool m_lens_allowed = true;
-    SceneResource* m_inventory_scene = nullptr; // one reference held
-    std::vector<InventoryEntry> m_entries;
     bool m_active = true;
     bool m_travelling = false;
     GUIFormWindow* m_help_popup = nullptr; // owned through the window tree; made on first need
@@ -285,15 +276,6 @@ private:
     void ShowHintButtonsNow();
     // The misclick effect goes once its animation has played.
     void UpdateMisclickEffect();
-    ModelInstance* FindSceneModel(const std::string& name) const;
-    // Why the inventory scene has no model of that name, for the error entry.
-    std::string MissingModelText(const std::string& name) const;
-    // The centre of the slot window's model, or of the window itself.
-    cVector3 SlotCentre(int slot) const;
-    // Parts of the panel's frame, after the flights: the hand follows the cursor; the slots answer hover and
-    // pick-up.
-    void UpdateHand(float dt);
-    void UpdateSlots(float dt, bool over_panel);
     void UpdatePortrait(float dt);
     // The journal and the help dialog; the help popup comes from the owner when first needed.
     void BuildJournal();
@@ -302,6 +284,7 @@ private:
     void HideJournal();
     // A picture card's flight from the object's model to the journal button; false without a card model.
     bool FlyPictureCard(const std::string& name, int32_t count, const ModelInstance* model);
-    // The flying items in list order; finished ones go.
-    void UpdateFlights(float dt);
+
+    FlightList m_flights;
+    std::unique_ptr<Inventory> m_inventory;
 };

@@ -26,10 +26,9 @@ cVector3 ModelCentre(const GUIWindow* window) {
 }
 
 // A hint flight under way whose arrival shows the button.
-bool HintFlightUnderWay(const std::vector<std::unique_ptr<FlyItem>>& flights, int32_t index) {
-    return std::any_of(flights.begin(), flights.end(), [index](const auto& flight) {
-        const int32_t kind = flight->m_record.m_kind;
-        return (kind == FLY_ADD_HINT || kind == FLY_HINT_BUTTON) && flight->m_record.m_value == index;
+bool HintFlightUnderWay(const FlightList& flights, int32_t index) {
+    return flights.Any([index](const ProgressEntry& record) {
+        return (record.m_kind == FLY_ADD_HINT || record.m_kind == FLY_HINT_BUTTON) && record.m_value == index;
     });
 }
 
@@ -62,18 +61,15 @@ bool GamePanel::AddPanelCard(const std::string& name, const cVector3& origin) {
         int32_t index = 0;
         cVector3 to = origin;
         for (int32_t i = 0; i < HINT_BUTTONS; ++i) {
-            if (m_hint_buttons[i] && !m_hint_buttons[i]->m_visible && !HintFlightUnderWay(m_fly_items, i)) {
+            if (m_hint_buttons[i] && !m_hint_buttons[i]->m_visible && !HintFlightUnderWay(m_flights, i)) {
                 index = i;
                 to = ModelCentre(m_hint_buttons[i]);
                 break;
             }
         }
         GUIWindow* button = m_hint_buttons[index];
-        auto flight = std::make_unique<FlyItem>(to, origin, button ? button->m_visual.m_main : nullptr,
-                                                ProgressEntry{"", index, "", FLY_DONE});
-        flight->AttachEffect(m_fly_effect);
-        flight->SetKind(FLY_ADD_HINT);
-        m_fly_items.push_back(std::move(flight));
+        m_flights.Start(to, origin, button ? button->m_visual.m_main : nullptr, ProgressEntry{"", index, "", FLY_DONE},
+                        FLY_ADD_HINT);
         return true;
     }
     if (name == "remove_locket_half") {
@@ -119,10 +115,7 @@ bool GamePanel::AddPanelCard(const std::string& name, const cVector3& origin) {
         to = lion->m_bounds.m_center + cVector3(0.0f, 9.0f, 0.0f);
         text = "lion";
     }
-    auto flight = std::make_unique<FlyItem>(to, from, model, ProgressEntry{"", 0, text, FLY_DONE});
-    flight->AttachEffect(m_fly_effect);
-    flight->SetKind(kind);
-    m_fly_items.push_back(std::move(flight));
+    m_flights.Start(to, from, model, ProgressEntry{"", 0, text, FLY_DONE}, kind);
     return true;
 }
 
@@ -167,7 +160,7 @@ void GamePanel::UpdateHintButtons() {
             continue;
         if (m_hint_buttons[i]->m_effective_visible)
             ++shown;
-        else if (HintFlightUnderWay(m_fly_items, i))
+        else if (HintFlightUnderWay(m_flights, i))
             ++coming;
     }
     for (int32_t i = 0; i < HINT_BUTTONS && shown > hints; ++i) {
@@ -179,14 +172,10 @@ void GamePanel::UpdateHintButtons() {
     // A button already awaiting its hint gets no second flight; the completion shows each button.
     for (int32_t i = 0; i < HINT_BUTTONS && shown + coming < hints; ++i) {
         GUIWindow* button = m_hint_buttons[i];
-        if (!button || button->m_effective_visible || HintFlightUnderWay(m_fly_items, i))
+        if (!button || button->m_effective_visible || HintFlightUnderWay(m_flights, i))
             continue;
         const cVector3 centre = ModelCentre(button);
-        auto flight =
-            std::make_unique<FlyItem>(centre, centre, button->m_visual.m_main, ProgressEntry{"", i, "", FLY_DONE});
-        flight->AttachEffect(m_fly_effect);
-        flight->SetKind(FLY_HINT_BUTTON);
-        m_fly_items.push_back(std::move(flight));
+        m_flights.Start(centre, centre, button->m_visual.m_main, ProgressEntry{"", i, "", FLY_DONE}, FLY_HINT_BUTTON);
         ++coming;
     }
 }
@@ -222,28 +211,21 @@ void GamePanel::OnHintButton(uintptr_t sender) {
             if (profile)
                 profile->m_progress.m_hints = std::max(profile->m_progress.m_hints, 1) - 1;
         }
-        auto flight = std::make_unique<FlyItem>(target, ModelCentre(button), button ? button->m_visual.m_main : nullptr,
-                                                ProgressEntry{});
-        flight->AttachEffect(m_fly_effect);
-        flight->SetKind(FLY_DONE);
-        m_fly_items.push_back(std::move(flight));
+        m_flights.Start(target, ModelCentre(button), button ? button->m_visual.m_main : nullptr, ProgressEntry{},
+                        FLY_DONE);
     }
     cSoundPlayer::Instance()->Play(m_sound_menu_click, false);
 }
 
 void GamePanel::ShowItemHint(const std::string& item, const cVector3& target, ParticleResource* particles) {
-    const auto entry = std::find_if(m_entries.begin(), m_entries.end(),
-                                    [&](const InventoryEntry& candidate) { return candidate.m_name == item; });
-    if (entry == m_entries.end() || !entry->m_model) {
+    const InventoryEntry* entry = m_inventory->FindEntry(item);
+    if (!entry || !entry->m_model) {
         ShowHintArrows(target, cVector3(), true);
         return;
     }
     entry->m_model->UpdateBoundingBox();
     const cVector3 centre = entry->m_model->m_bounds.m_center;
-    auto flight = std::make_unique<FlyItem>(centre, centre, entry->m_model, ProgressEntry{});
-    flight->AttachEffect(particles);
-    flight->SetKind(FLY_DONE);
-    m_fly_items.push_back(std::move(flight));
+    m_flights.Start(centre, centre, entry->m_model, ProgressEntry{}, FLY_DONE, particles);
     ShowHintArrows(target, centre, false);
 }
 

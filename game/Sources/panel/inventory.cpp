@@ -1,18 +1,14 @@
-// The panel's inventory: nine slots with counters, the item in the hand, the flights into the slots and
-// the cards, and the panel's part of the saved game.
+#include "game/Sources/panel/inventory.h"
+
 #include "engine/core/inputsystem.h"
 #include "engine/core/logger.h"
 #include "engine/core/matrix4.h"
-#include "engine/core/random.h"
+#include "engine/core/resourcemanager.h"
 #include "engine/model/modelinstance.h"
-#include "game/Sources/hints/hintwindow.h"
-#include "game/Sources/journal/diarywindow.h"
-#include "game/Sources/map/gamemap.h"
+#include "game/Sources/panel/flightlist.h"
 #include "game/Sources/panel/flyitem.h"
-#include "game/Sources/panel/gamepanel.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "game/Sources/texts/locationtexts.h"
-#include "gui/include/guicursor.h"
 #include "gui/include/guiformwindow.h"
 #include "gui/include/guimodelutil.h"
 #include "gui/include/guistatic.h"
@@ -43,27 +39,62 @@ cVector3 CursorPosition() {
 
 } // namespace
 
-ModelInstance* GamePanel::FindSceneModel(const std::string& name) const {
-    if (!m_inventory_scene || name.empty())
+Inventory::Inventory(GUIFormWindow& form, GUIWindow* holder, FlightList& flights)
+    : m_form(form), m_flights(flights), m_scene(cResourceManager::Instance()->GetScene(SCENE)) {
+    if (m_scene) {
+        if (GUIWindow* inventory = Child("inventory"))
+            m_scene->AddToWindow(inventory);
+        m_scene->Hide();
+    }
+    m_tooltip = new GUIStatic("game_panel_tooltip", &m_form);
+    m_tooltip->SetProperty("font_id", "13");
+    m_tooltip->SetVisible(false);
+    m_cursor_window = new GUIWindow("game_panel_cursor_window", holder);
+    FlyItemHandlers()[FLY_ADD_ITEM] = [this](const ProgressEntry& record) { AddItem(record); };
+}
+
+Inventory::~Inventory() {
+    SetItemInHand("", 0);
+    m_entries.clear();
+    // The scene's instances leave the slots' draw list before the scene deletes them.
+    if (m_scene)
+        if (GUIWindow* inventory = Child("inventory"))
+            for (ModelInstance* instance : m_scene->m_instances)
+                inventory->m_visual.RemoveObject(instance);
+    ReleaseResourceRef(m_scene);
+}
+
+GUIWindow* Inventory::Child(const std::string& name) const {
+    return m_form.FindChild(name);
+}
+
+ModelInstance* Inventory::FindSceneModel(const std::string& name) const {
+    if (!m_scene || name.empty())
         return nullptr;
-    for (ModelInstance* instance : m_inventory_scene->m_instances)
+    for (ModelInstance* instance : m_scene->m_instances)
         if (instance->m_name == name)
             return instance;
     return nullptr;
 }
 
-std::string GamePanel::MissingModelText(const std::string& name) const {
-    if (!m_inventory_scene)
+std::string Inventory::MissingModelText(const std::string& name) const {
+    if (!m_scene)
         return "the inventory scene is not loaded";
-    return "the inventory scene " + std::string(m_inventory_scene->GetName()) + " has no model " + name;
+    return "the inventory scene " + std::string(m_scene->GetName()) + " has no model " + name;
 }
 
-int GamePanel::SlotOf(const std::string& name) const {
+int Inventory::SlotOf(const std::string& name) const {
     auto it = std::find(m_slot_names.begin(), m_slot_names.end(), name);
     return it == m_slot_names.end() ? -1 : static_cast<int>(it - m_slot_names.begin());
 }
 
-cVector3 GamePanel::SlotCentre(int slot) const {
+const InventoryEntry* Inventory::FindEntry(const std::string& name) const {
+    const auto entry = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [&](const InventoryEntry& candidate) { return candidate.m_name == name; });
+    return entry == m_entries.end() ? nullptr : &*entry;
+}
+
+cVector3 Inventory::SlotCentre(int slot) const {
     GUIWindow* window = Child("inventory_" + std::to_string(slot));
     if (!window)
         return cVector3();
@@ -72,11 +103,7 @@ cVector3 GamePanel::SlotCentre(int slot) const {
     return cVector3(window->m_world.At(3, 0), window->m_world.At(3, 1), 0.0f);
 }
 
-uint32_t GamePanel::GetHandCount() const {
-    return static_cast<uint32_t>(m_hand_count);
-}
-
-void GamePanel::AddInventoryItem(const ProgressEntry& record) {
+void Inventory::AddItem(const ProgressEntry& record) {
     auto it = std::find_if(m_entries.begin(), m_entries.end(),
                            [&](const InventoryEntry& entry) { return entry.m_name == record.m_name; });
     if (it == m_entries.end()) {
@@ -100,12 +127,12 @@ void GamePanel::AddInventoryItem(const ProgressEntry& record) {
         profile->AddItem(record.m_name, record.m_value);
     it->m_model->m_colour = cColor{1.0f, 1.0f, 1.0f, 1.0f};
     it->m_count = AddToCount(it->m_count, record.m_value);
-    LayoutInventory();
+    Layout();
     if (SlotOf(record.m_name) < 0)
         m_slot_names.push_back(record.m_name);
 }
 
-void GamePanel::RemoveInventoryItem(const std::string& name, int32_t count) {
+void Inventory::RemoveItem(const std::string& name, int32_t count) {
     bool held = false;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->m_name != name) {
@@ -126,23 +153,30 @@ void GamePanel::RemoveInventoryItem(const std::string& name, int32_t count) {
             m_slot_names.erase(m_slot_names.begin() + slot);
         it = m_entries.erase(it);
     }
-    LayoutInventory();
+    Layout();
     if (held)
         if (PlayerProfile* profile = GetCurrentPlayerProfile())
             profile->RemoveItem(name, count);
 }
 
-bool GamePanel::HasItem(const std::string& name, int32_t count) const {
+bool Inventory::HasItem(const std::string& name, int32_t count) const {
     return std::any_of(m_entries.begin(), m_entries.end(), [&](const InventoryEntry& entry) {
         return entry.m_name == name && (count == -1 || entry.m_count >= count);
     });
 }
 
-void GamePanel::LayoutInventory() {
-    if (m_inventory_scene)
-        for (ModelInstance* instance : m_inventory_scene->m_instances)
+void Inventory::Reload(const std::vector<ItemCount>& items) {
+    m_slot_names.clear();
+    m_entries.clear();
+    for (const ItemCount& item : items)
+        AddItem(ProgressEntry{item.m_name, item.m_count, "", FLY_DONE});
+}
+
+void Inventory::Layout() {
+    if (m_scene)
+        for (ModelInstance* instance : m_scene->m_instances)
             instance->SetVisible(false);
-    const bool shown = m_form->m_effective_visible;
+    const bool shown = m_form.m_effective_visible;
     for (int slot = 0; slot < SLOTS; ++slot) {
         GUIWindow* counter = Child("inventory_count_" + std::to_string(slot));
         auto* text = dynamic_cast<GUIStatic*>(counter);
@@ -167,21 +201,29 @@ void GamePanel::LayoutInventory() {
     }
 }
 
-void GamePanel::ShowInventory(bool show) {
-    if (show) {
-        LayoutInventory();
-    } else {
-        for (const InventoryEntry& entry : m_entries)
-            entry.m_model->SetVisible(false);
-    }
-    SetChildVisible("inventory", show);
+void Inventory::ShowItems(bool show) {
+    for (const InventoryEntry& entry : m_entries)
+        if (entry.m_model)
+            entry.m_model->SetVisible(show);
+}
+
+void Inventory::Show(bool show) {
+    if (show)
+        Layout();
+    else
+        ShowItems(false);
+    const auto set_visible = [this](const std::string& name, bool visible) {
+        if (GUIWindow* window = Child(name))
+            window->SetVisible(visible);
+    };
+    set_visible("inventory", show);
     for (int slot = 0; slot < SLOTS; ++slot) {
-        SetChildVisible("inventory_" + std::to_string(slot), show);
-        SetChildVisible("inventory_count_" + std::to_string(slot), show);
+        set_visible("inventory_" + std::to_string(slot), show);
+        set_visible("inventory_count_" + std::to_string(slot), show);
     }
 }
 
-void GamePanel::SetItemInHand(const std::string& name, uint32_t count) {
+void Inventory::SetItemInHand(const std::string& name, uint32_t count) {
     m_hand_item = name;
     m_hand_count = static_cast<int32_t>(count);
     if (m_hand_model) {
@@ -207,7 +249,7 @@ void GamePanel::SetItemInHand(const std::string& name, uint32_t count) {
     m_hand_model->m_world = world;
 }
 
-void GamePanel::UpdateHand(float) {
+void Inventory::UpdateHand() {
     if (m_hand_model) {
         const cVector3 cursor = CursorPosition();
         cMatrix4 world = m_hand_model->m_base;
@@ -219,7 +261,12 @@ void GamePanel::UpdateHand(float) {
         SetItemInHand("", 0);
 }
 
-void GamePanel::UpdateSlots(float dt, bool over_panel) {
+void Inventory::HideTooltip() {
+    if (m_tooltip)
+        m_tooltip->SetVisible(false);
+}
+
+void Inventory::UpdateSlots(float dt, bool over_panel) {
     const bool released = cInputSystem::Instance()->WentUp(INPUT_MOUSE, MOUSE_LEFT);
     for (size_t i = 0; i < m_entries.size() && i < SLOTS; ++i) {
         InventoryEntry& entry = m_entries[i];
@@ -247,7 +294,7 @@ void GamePanel::UpdateSlots(float dt, bool over_panel) {
     }
 }
 
-bool GamePanel::FlyItemToInventory(const std::string& name, const cVector3& origin, int32_t count, bool from_slot) {
+bool Inventory::FlyItemToSlot(const std::string& name, const cVector3& origin, int32_t count, bool from_slot) {
     auto entry =
         std::find_if(m_entries.rbegin(), m_entries.rend(), [&](const InventoryEntry& e) { return e.m_name == name; });
     const ModelInstance* model = entry != m_entries.rend() ? entry->m_model : FindSceneModel(name);
@@ -265,118 +312,7 @@ bool GamePanel::FlyItemToInventory(const std::string& name, const cVector3& orig
         slot = static_cast<int>(m_slot_names.size()) - 1;
     }
     const cVector3 destination = SlotCentre(slot);
-    ProgressEntry record{name, count, "", FLY_DONE};
-    auto flight = std::make_unique<FlyItem>(destination, from_slot ? destination : origin, model, record);
-    flight->AttachEffect(m_fly_effect);
-    flight->SetKind(FLY_ADD_ITEM);
-    m_fly_items.push_back(std::move(flight));
+    m_flights.Start(destination, from_slot ? destination : origin, model, ProgressEntry{name, count, "", FLY_DONE},
+                    FLY_ADD_ITEM);
     return true;
-}
-
-void GamePanel::AddCard(const std::string& name, const cVector3& origin, int32_t count, const ModelInstance* model) {
-    if (name.rfind("play_", 0) == 0) {
-        // Not a card: the stage window of that name plays over the game.
-        if (m_game_logic)
-            m_game_logic->PlayStage({name.substr(5)}, false);
-        return;
-    }
-    int32_t kind = FLY_DONE;
-    // The map and lens cards fly their button's own picture to it, growing on the way.
-    GUIWindow* button = nullptr;
-    if (name == "add_map") {
-        kind = FLY_MAP;
-        button = m_map_button;
-        if (m_map_button)
-            m_map_button->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
-    } else if (name == "add_lens") {
-        kind = FLY_LENS;
-        button = m_lens_button;
-    } else if (AddPanelCard(name, origin)) {
-        return;
-    } else {
-        // A picture piece left by a scene object flies to the journal; any other card reaches it now.
-        if (name.rfind("picture", 0) != 0 || !model || !FlyPictureCard(name, count, model))
-            AddJournalCard(ProgressEntry{"", count, name, FLY_DONE});
-        return;
-    }
-    const ModelInstance* picture = button ? button->m_visual.m_main : nullptr;
-    const cVector3 destination = picture ? picture->m_bounds.m_center : cVector3();
-    auto flight = std::make_unique<FlyItem>(destination, origin, picture, ProgressEntry{"", 0, "", FLY_DONE});
-    flight->m_grow = true;
-    flight->AttachEffect(m_fly_effect);
-    flight->SetKind(kind);
-    m_fly_items.push_back(std::move(flight));
-}
-
-bool GamePanel::FlyPictureCard(const std::string& name, int32_t count, const ModelInstance* model) {
-    const std::string card = "card" + std::to_string(Random() % 3 + 1);
-    const ModelInstance* card_model = FindSceneModel(card);
-    const GUIWindow* journal = Child("journal");
-    if (!card_model || !journal || !journal->m_visual.m_main) {
-        QV_LOG_ERROR("card %s: no model %s or journal button to fly to", name.c_str(), card.c_str());
-        return false;
-    }
-    cVector3 from = model->m_bounds.m_center;
-    from.z = 0.0f;
-    journal->m_visual.m_main->UpdateBoundingBox();
-    cVector3 to = journal->m_visual.m_main->m_bounds.m_center;
-    to.z = 0.0f;
-    auto flight = std::make_unique<FlyItem>(to, from, card_model, ProgressEntry{"", count, name, FLY_DONE});
-    flight->AttachEffect(m_fly_effect);
-    flight->SetKind(FLY_JOURNAL_PAGE);
-    flight->m_fade = true;
-    m_fly_items.push_back(std::move(flight));
-    return true;
-}
-
-void GamePanel::SaveToProfile() {
-    PlayerProfile* profile = GetCurrentPlayerProfile();
-    if (!profile)
-        return;
-    profile->m_progress.m_flights.clear();
-    for (const auto& flight : m_fly_items)
-        profile->m_progress.m_flights.push_back(flight->m_record);
-}
-
-void GamePanel::LoadFromProfile() {
-    PlayerProfile* profile = GetCurrentPlayerProfile();
-    // A search left for the menu ends here: the map deletes its windows and gives the panel back.
-    if (m_small_map)
-        m_small_map->Hide();
-    HideMaps();
-    m_current_search = nullptr;
-    m_journal_news = false;
-    m_ispy_mode = false;
-    m_lens_allowed = true;
-    SetItemInHand("", 0);
-    std::vector<ItemCount> items;
-    if (profile) {
-        items = profile->m_progress.m_items;
-        profile->m_progress.m_items.clear();
-    }
-    m_slot_names.clear();
-    m_entries.clear();
-    for (const ItemCount& item : items)
-        AddInventoryItem(ProgressEntry{item.m_name, item.m_count, "", FLY_DONE});
-    m_fly_items.clear();
-    ShowHintButtonsNow();
-    if (m_map_button) {
-        m_map_button->SetVisible(profile && profile->m_progress.m_map_found);
-        m_map_button->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
-    }
-    if (m_journal)
-        m_journal->LoadFromProfile();
-    if (profile) {
-        // Delivered once: the records leave the profile as they complete, and the next save writes the
-        // flights under way then.
-        const std::vector<ProgressEntry> flights = std::move(profile->m_progress.m_flights);
-        profile->m_progress.m_flights.clear();
-        for (const ProgressEntry& record : flights)
-            CompleteFlyRecord(record);
-    }
-    for (const InventoryEntry& entry : m_entries)
-        entry.m_model->SetVisible(false);
-    for (const char* name : {"gavro_pennik_0", "gavro_pennik_1"})
-        if (GUIWindow* overlay = Child(name))
-            overlay->SetColor(1.0f, 1.0f, 1.0f, 0.0f);
 }

@@ -141,7 +141,7 @@ void GamePanel::OnMap(uintptr_t) {
 }
 
 void GamePanel::OnGetHint(uintptr_t) {
-    if (!m_fly_items.empty())
+    if (!m_flights.Empty())
         return;
     cSoundPlayer::Instance()->Play(m_sound_click, false);
     m_ispy_won = false;

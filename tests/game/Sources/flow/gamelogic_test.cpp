@@ -448,14 +448,14 @@ TEST_F(GameLogicTest, TheHintEffectStartsAtTheTargetOnceAndEndsOutsidePlay) {
     ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
     const cVector3 door = m_logic->m_location->FindObject("door")->GetBoundsCentre();
     cVector3 target;
-    ASSERT_TRUE(m_logic->ShowHintEffect(m_panel->m_form, target));
+    ASSERT_TRUE(m_logic->ShowHintEffect(m_panel->GetForm(), target));
     EXPECT_FLOAT_EQ(target.x, door.x);
     EXPECT_FLOAT_EQ(target.y, door.y);
     EXPECT_FLOAT_EQ(target.z, 0.0f);
     EXPECT_TRUE(m_panel->m_hint_arrows[0] == nullptr || m_panel->m_hint_arrows[0]->m_visible);
     ASSERT_NE(m_logic->m_hint_effect, nullptr);
     cVector3 again;
-    EXPECT_FALSE(m_logic->ShowHintEffect(m_panel->m_form, again));
+    EXPECT_FALSE(m_logic->ShowHintEffect(m_panel->GetForm(), again));
     Run(); // still emitting while the level plays
     EXPECT_NE(m_logic->m_hint_effect, nullptr);
     m_logic->m_state = GameLogic::STATE_TRAVEL;

@@ -71,8 +71,8 @@ protected:
 // each counts only when it lands.
 TEST_F(LocationCommands, GainsStartWhereTheyComeFromAndCountOnArrival) {
     Location* room = OpenRoom();
-    ASSERT_EQ(m_game_panel->m_fly_items.size(), 1u);
-    const FlyItem& from_slot = *m_game_panel->m_fly_items[0];
+    ASSERT_EQ(m_game_panel->GetFlights().Count(), 1u);
+    const FlyItem& from_slot = m_game_panel->GetFlights().At(0);
     EXPECT_EQ(from_slot.m_origin.x, from_slot.m_destination.x);
     EXPECT_FALSE(m_game_panel->HasItem("key", 2));
     Land(*m_game_panel);
@@ -80,9 +80,9 @@ TEST_F(LocationCommands, GainsStartWhereTheyComeFromAndCountOnArrival) {
 
     m_profile.m_progress.m_hints = 0;
     Click(*room, 0);
-    ASSERT_EQ(m_game_panel->m_fly_items.size(), 2u);
-    EXPECT_EQ(m_game_panel->m_fly_items[0]->m_origin.x, room->FindObject("box")->m_model->m_bounds.m_center.x);
-    EXPECT_EQ(m_game_panel->m_fly_items[1]->m_record.m_kind, FLY_ADD_HINT);
+    ASSERT_EQ(m_game_panel->GetFlights().Count(), 2u);
+    EXPECT_EQ(m_game_panel->GetFlights().At(0).m_origin.x, room->FindObject("box")->m_model->m_bounds.m_center.x);
+    EXPECT_EQ(m_game_panel->GetFlights().At(1).m_record.m_kind, FLY_ADD_HINT);
     EXPECT_EQ(room->m_last_click, ""); // the card took it
     Land(*m_game_panel);
     EXPECT_EQ(Slots(*m_game_panel), "keyx2 ringx1 ");
@@ -167,7 +167,7 @@ TEST_F(LocationCommands, TheOnloadPassAtTheParentsLoadGivesNothing) {
     Move(1000, CLIENT_Y);
     Step(*hall, 1000, CLIENT_Y, false);
     Click(*hall, 0);
-    EXPECT_EQ(m_game_panel->m_fly_items.size(), 1u);
+    EXPECT_EQ(m_game_panel->GetFlights().Count(), 1u);
     EXPECT_EQ(m_profile.m_progress.m_help_text, "tut_hero");
     EXPECT_EQ(niche->m_sounds.count("chime"), 1u);
 }

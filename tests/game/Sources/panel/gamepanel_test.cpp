@@ -76,7 +76,7 @@ protected:
         m_panel->Activate();
         m_panel->LoadFromProfile();
     }
-    ModelInstance* Model(const char* element) const { return m_panel->m_form->FindChild(element)->m_visual.m_main; }
+    ModelInstance* Model(const char* element) const { return m_panel->GetForm()->FindChild(element)->m_visual.m_main; }
     bool PopupShown() const { return m_owner.m_popup && m_owner.m_popup->m_shown; }
 
     HelpOwner m_owner;
@@ -199,8 +199,8 @@ TEST_F(GamePanelTest, APictureCardFliesToTheJournalButtonAndOtherCardsReachTheJo
     const ModelInstance* piece = room->FindObjectModel("b");
 
     m_panel->AddCard("picture_3_4", cVector3(300, 300, 0), 1, piece);
-    ASSERT_EQ(m_panel->m_fly_items.size(), 1u);
-    const FlyItem& flight = *m_panel->m_fly_items.front();
+    ASSERT_EQ(m_panel->GetFlights().Count(), 1u);
+    const FlyItem& flight = m_panel->GetFlights().At(0);
     EXPECT_EQ(flight.m_record.m_kind, FLY_JOURNAL_PAGE);
     EXPECT_EQ(flight.m_record.m_text, "picture_3_4");
     EXPECT_TRUE(flight.m_fade);
@@ -215,7 +215,7 @@ TEST_F(GamePanelTest, APictureCardFliesToTheJournalButtonAndOtherCardsReachTheJo
     m_panel->AddCard("add_petition_2", cVector3(), 1, nullptr);
     m_panel->AddCard("add_page_1", cVector3(), 1, nullptr);
     m_panel->AddCard("aim_find the key", cVector3(), 1, piece);
-    EXPECT_TRUE(m_panel->m_fly_items.empty());
+    EXPECT_TRUE(m_panel->GetFlights().Empty());
     EXPECT_EQ(progress.m_picture_pieces[3], 2);
     EXPECT_EQ(progress.m_petition, 2);
     EXPECT_EQ(progress.m_aims, std::vector<std::string>{"find the key"});
@@ -230,13 +230,13 @@ TEST_F(GamePanelTest, APictureCardFliesToTheJournalButtonAndOtherCardsReachTheJo
 TEST_F(GamePanelTest, APictureCardWithoutACardModelIsNotLost) {
     // An inventory scene without the card models: the piece goes to the journal at once.
     GamePanel* bare = m_panel;
-    for (ModelInstance* instance : bare->m_inventory_scene->m_instances)
+    for (ModelInstance* instance : bare->GetInventory().GetScene()->m_instances)
         if (instance->m_name.rfind("card", 0) == 0)
             instance->m_name = "other";
     Location* room = Open("f", "room");
     Place(*room);
     bare->AddCard("picture_5", cVector3(300, 300, 0), 1, room->FindObjectModel("b"));
-    EXPECT_TRUE(bare->m_fly_items.empty());
+    EXPECT_TRUE(bare->GetFlights().Empty());
     EXPECT_EQ(m_profile.m_progress.m_pictures_done, std::vector<int32_t>{5});
     EXPECT_TRUE(bare->IsFoundPicture("picture_5"));
     EXPECT_FALSE(bare->IsFoundPicture("picture_4"));

@@ -103,14 +103,14 @@ protected:
         }));
     }
     HintOwner m_owner;
-    bool Shown(const char* name) const { return m_panel->m_form->FindChild(name)->m_visible; }
+    bool Shown(const char* name) const { return m_panel->GetForm()->FindChild(name)->m_visible; }
     GamePanel* m_panel = nullptr;
 };
 
 TEST_F(HintCardsTest, MedallionCardsFlyAndRecordTheirFlags) {
     const GameProgress& progress = m_profile.m_progress;
     m_panel->AddCard("add_locket_half", cVector3(500, 400, 0), 1, nullptr);
-    EXPECT_EQ(m_panel->m_fly_items.size(), 1u);
+    EXPECT_EQ(m_panel->GetFlights().Count(), 1u);
     EXPECT_FALSE(progress.m_medallion_half);
     Land(*m_panel);
     EXPECT_TRUE(progress.m_medallion_half);
@@ -118,7 +118,7 @@ TEST_F(HintCardsTest, MedallionCardsFlyAndRecordTheirFlags) {
 
     // Taking the half away is at once, without a flight; the whole medallion flies in.
     m_panel->AddCard("remove_locket_half", cVector3(500, 400, 0), 1, nullptr);
-    EXPECT_TRUE(m_panel->m_fly_items.empty());
+    EXPECT_TRUE(m_panel->GetFlights().Empty());
     EXPECT_FALSE(progress.m_medallion_half);
     EXPECT_FALSE(Shown("medalion_half"));
     m_panel->AddCard("add_locket", cVector3(500, 400, 0), 1, nullptr);
@@ -149,8 +149,8 @@ TEST_F(HintCardsTest, TheMapAndLensCardsFlyTheirButtonsPicturesGrowing) {
         ASSERT_NE(c.button->m_visual.m_main, nullptr);
         c.button->SetColor(1.0f, 1.0f, 1.0f, 0.0f);
         m_panel->AddCard(c.card, cVector3(500, 400, 0), 1, clicked);
-        ASSERT_EQ(m_panel->m_fly_items.size(), 1u);
-        const FlyItem& flight = *m_panel->m_fly_items.back();
+        ASSERT_EQ(m_panel->GetFlights().Count(), 1u);
+        const FlyItem& flight = m_panel->GetFlights().At(m_panel->GetFlights().Count() - 1);
         ASSERT_NE(flight.m_model, nullptr);
         EXPECT_EQ(flight.m_model->m_model.Get(), c.button->m_visual.m_main->m_model.Get());
         EXPECT_TRUE(flight.m_grow);
@@ -167,7 +167,7 @@ TEST_F(HintCardsTest, TheMapAndLensCardsFlyTheirButtonsPicturesGrowing) {
 TEST_F(HintCardsTest, TheAmuletWithoutALionIsAnErrorAndFliesNowhere) {
     m_profile.m_progress.m_amulet = true;
     m_panel->AddCard("remove_lion_amulet", cVector3(500, 400, 0), 1, nullptr);
-    EXPECT_TRUE(m_panel->m_fly_items.empty());
+    EXPECT_TRUE(m_panel->GetFlights().Empty());
     EXPECT_FALSE(m_profile.m_progress.m_amulet);
 }
 
@@ -182,8 +182,8 @@ TEST_F(HintCardsTest, TheAmuletLeavesThePanelForTheLionWhoThenWearsIt) {
     m_panel->AddCard("remove_lion_amulet", cVector3(500, 400, 0), 1, nullptr);
     EXPECT_FALSE(m_profile.m_progress.m_amulet);
     EXPECT_FALSE(Shown("amulet")); // its flying copy takes its place
-    ASSERT_EQ(m_panel->m_fly_items.size(), 1u);
-    const cVector3 to = m_panel->m_fly_items[0]->m_destination;
+    ASSERT_EQ(m_panel->GetFlights().Count(), 1u);
+    const cVector3 to = m_panel->GetFlights().At(0).m_destination;
     const cVector3 centre = lion->GetBoundsCentre();
     EXPECT_FLOAT_EQ(to.x, centre.x);
     EXPECT_FLOAT_EQ(to.y, centre.y + 9.0f);
@@ -200,7 +200,7 @@ TEST_F(HintCardsTest, AHintFliesToTheFirstTargetAndTheArrowPointsThere) {
     m_panel->OnHintButton(reinterpret_cast<uintptr_t>(button));
     EXPECT_EQ(m_profile.m_progress.m_hints, 1);
     EXPECT_FALSE(button->m_visible);
-    ASSERT_EQ(m_panel->m_fly_items.size(), 1u);
+    ASSERT_EQ(m_panel->GetFlights().Count(), 1u);
     GUIWindow* arrow = m_panel->m_hint_arrows[0];
     EXPECT_TRUE(arrow->m_visible);
     EXPECT_FLOAT_EQ(arrow->m_world.At(3, 0), target.x);
@@ -214,14 +214,14 @@ TEST_F(HintCardsTest, AHintWithNothingToDoSpendsNothingAndCheatsKeepTheLast) {
     Room(2, "idle");
     m_panel->OnHintButton(reinterpret_cast<uintptr_t>(m_panel->m_hint_buttons[1]));
     EXPECT_EQ(m_profile.m_progress.m_hints, 2);
-    EXPECT_TRUE(m_panel->m_fly_items.empty());
+    EXPECT_TRUE(m_panel->GetFlights().Empty());
 
     Room(1);
     m_profile.m_cheat_mode = true;
     m_panel->OnHintButton(reinterpret_cast<uintptr_t>(m_panel->m_hint_buttons[0]));
     EXPECT_EQ(m_profile.m_progress.m_hints, 1);
     EXPECT_TRUE(m_panel->m_hint_buttons[0]->m_visible);
-    EXPECT_EQ(m_panel->m_fly_items.size(), 1u);
+    EXPECT_EQ(m_panel->GetFlights().Count(), 1u);
 }
 
 TEST_F(HintCardsTest, AUsedHintClicksAndAHintArrivingSoundsSuccess) {
@@ -270,9 +270,9 @@ TEST_F(HintCardsTest, HintsWonFlyIntoTheFreeButtonsAndShowThemOnArrival) {
     m_profile.m_progress.m_hints = 3;
     m_panel->UpdateHintButtons();
     m_panel->UpdateHintButtons(); // a button awaiting its hint gets no second flight
-    ASSERT_EQ(m_panel->m_fly_items.size(), 2u);
+    ASSERT_EQ(m_panel->GetFlights().Count(), 2u);
     for (int i = 0; i < 2; ++i) {
-        const FlyItem& flight = *m_panel->m_fly_items[i];
+        const FlyItem& flight = m_panel->GetFlights().At(i);
         GUIWindow* button = m_panel->m_hint_buttons[i + 1];
         const cVector3 centre = ButtonCentre(button);
         EXPECT_EQ(flight.m_record.m_kind, FLY_HINT_BUTTON);
@@ -290,7 +290,7 @@ TEST_F(HintCardsTest, HintsWonFlyIntoTheFreeButtonsAndShowThemOnArrival) {
     // Fewer hints hide buttons from the first upward, at once.
     m_profile.m_progress.m_hints = 1;
     m_panel->UpdateHintButtons();
-    EXPECT_TRUE(m_panel->m_fly_items.empty());
+    EXPECT_TRUE(m_panel->GetFlights().Empty());
     for (int i = 0; i < GamePanel::HINT_BUTTONS; ++i)
         EXPECT_EQ(m_panel->m_hint_buttons[i]->m_visible, i == 2) << i;
 }
@@ -301,8 +301,8 @@ TEST_F(HintCardsTest, AHintCardWonWhileThePanelIsHiddenFillsTheFirstFreeButton) 
     Room(2);
     m_panel->Deactivate();
     m_panel->AddCard("add_hint", cVector3(500, 400, 0), 1, nullptr);
-    ASSERT_EQ(m_panel->m_fly_items.size(), 1u);
-    EXPECT_EQ(m_panel->m_fly_items[0]->m_record.m_value, 2);
+    ASSERT_EQ(m_panel->GetFlights().Count(), 1u);
+    EXPECT_EQ(m_panel->GetFlights().At(0).m_record.m_value, 2);
     m_panel->Activate();
     Land(*m_panel);
     EXPECT_EQ(m_profile.m_progress.m_hints, 3);
@@ -314,8 +314,8 @@ TEST_F(HintCardsTest, AHintCardWithEveryButtonShownFliesToItsOriginAndKeepsFive)
     Room(GamePanel::HINT_BUTTONS);
     const cVector3 origin(500, 400, 0);
     m_panel->AddCard("add_hint", origin, 1, nullptr);
-    ASSERT_EQ(m_panel->m_fly_items.size(), 1u);
-    const FlyItem& flight = *m_panel->m_fly_items[0];
+    ASSERT_EQ(m_panel->GetFlights().Count(), 1u);
+    const FlyItem& flight = m_panel->GetFlights().At(0);
     EXPECT_EQ(flight.m_record.m_kind, FLY_ADD_HINT);
     EXPECT_EQ(flight.m_record.m_value, 0);
     EXPECT_FLOAT_EQ(flight.m_destination.x, origin.x);

@@ -13,7 +13,6 @@ protected:
         PanelTest::SetUp();
         m_panel_under_test =
             MakePanel({"key", "key_a", "coin", "ring", "cup", "book", "apple", "pen", "lamp", "owl", "cat"});
-        m_panel_under_test->m_active = true;
     }
     void Gain(const std::string& name, int32_t count = 1) {
         ASSERT_TRUE(m_panel_under_test->FlyItemToInventory(name, cVector3(500, 400, 0), count, false));
@@ -28,14 +27,14 @@ TEST_F(InventoryTest, FlightsFillSlotsWithCountersAndRemovalsMoveLaterItemsLeft)
     Gain("key");
     Gain("coin");
     EXPECT_EQ(Slots(panel), ""); // nothing changes before the flights arrive
-    EXPECT_EQ(panel.m_slot_names, (std::vector<std::string>{"key", "coin"}));
+    EXPECT_EQ(panel.GetInventory().GetSlotNames(), (std::vector<std::string>{"key", "coin"}));
     Land(panel);
     EXPECT_EQ(Slots(panel), "keyx3 coinx1 ");
     EXPECT_EQ(Counter(panel, 0), "3");
     EXPECT_EQ(Counter(panel, 1), ""); // one item shows no counter
-    ASSERT_NE(panel.m_entries[0].m_highlight, nullptr);
-    EXPECT_EQ(panel.m_entries[0].m_highlight->m_colour.a, 0.0f);
-    EXPECT_EQ(panel.m_entries[1].m_highlight, nullptr);
+    ASSERT_NE(panel.GetInventory().GetEntry(0).m_highlight, nullptr);
+    EXPECT_EQ(panel.GetInventory().GetEntry(0).m_highlight->m_colour.a, 0.0f);
+    EXPECT_EQ(panel.GetInventory().GetEntry(1).m_highlight, nullptr);
     ASSERT_EQ(m_profile.m_progress.m_items.size(), 2u);
     EXPECT_EQ(m_profile.m_progress.m_items[0].m_count, 3);
 
@@ -43,7 +42,7 @@ TEST_F(InventoryTest, FlightsFillSlotsWithCountersAndRemovalsMoveLaterItemsLeft)
     Land(panel);
     panel.RemoveInventoryItem("coin", 1);
     EXPECT_EQ(Slots(panel), "keyx3 ringx1 ");
-    EXPECT_EQ(panel.m_slot_names, (std::vector<std::string>{"key", "ring"}));
+    EXPECT_EQ(panel.GetInventory().GetSlotNames(), (std::vector<std::string>{"key", "ring"}));
     panel.RemoveInventoryItem("key", 1);
     panel.RemoveInventoryItem("lamp", 1); // not held: nothing changes
     EXPECT_EQ(Slots(panel), "keyx2 ringx1 ");
@@ -57,7 +56,7 @@ TEST_F(InventoryTest, FlightsFillSlotsWithCountersAndRemovalsMoveLaterItemsLeft)
 
     panel.ShowInventory(false);
     for (int slot = 0; slot < GamePanel::SLOTS; ++slot)
-        EXPECT_FALSE(panel.m_form->FindChild("inventory_count_" + std::to_string(slot))->m_visible);
+        EXPECT_FALSE(panel.GetForm()->FindChild("inventory_count_" + std::to_string(slot))->m_visible);
 }
 
 // An item without an inventory model and a tenth item are refused before the profile changes.
@@ -68,10 +67,10 @@ TEST_F(InventoryTest, ItemsWithoutAModelOrASlotAreRefused) {
         Gain(name);
     EXPECT_FALSE(panel.FlyItemToInventory("cat", cVector3(), 1, false));
     Land(panel);
-    EXPECT_EQ(panel.m_entries.size(), 9u);
-    panel.AddInventoryItem(ProgressEntry{"cat", 1, "", FLY_DONE});
-    panel.AddInventoryItem(ProgressEntry{"ghost", 1, "", FLY_DONE});
-    EXPECT_EQ(panel.m_entries.size(), 9u);
+    EXPECT_EQ(panel.GetInventory().GetCount(), 9u);
+    panel.GetInventory().AddItem(ProgressEntry{"cat", 1, "", FLY_DONE});
+    panel.GetInventory().AddItem(ProgressEntry{"ghost", 1, "", FLY_DONE});
+    EXPECT_EQ(panel.GetInventory().GetCount(), 9u);
     EXPECT_EQ(m_profile.m_progress.m_items.size(), 9u);
     Gain("key"); // an item held already still has its slot
 }
@@ -79,13 +78,13 @@ TEST_F(InventoryTest, ItemsWithoutAModelOrASlotAreRefused) {
 // Counts at the limit of their range stay there instead of wrapping round.
 TEST_F(InventoryTest, CountsAtTheirLimitStayThere) {
     GamePanel& panel = *m_panel_under_test;
-    panel.AddInventoryItem(ProgressEntry{"key", INT32_MAX, "", FLY_DONE});
-    panel.AddInventoryItem(ProgressEntry{"key", 1, "", FLY_DONE});
-    ASSERT_EQ(panel.m_entries.size(), 1u);
-    EXPECT_EQ(panel.m_entries[0].m_count, INT32_MAX);
+    panel.GetInventory().AddItem(ProgressEntry{"key", INT32_MAX, "", FLY_DONE});
+    panel.GetInventory().AddItem(ProgressEntry{"key", 1, "", FLY_DONE});
+    ASSERT_EQ(panel.GetInventory().GetCount(), 1u);
+    EXPECT_EQ(panel.GetInventory().GetEntry(0).m_count, INT32_MAX);
     EXPECT_EQ(m_profile.m_progress.m_items[0].m_count, INT32_MAX);
     panel.RemoveInventoryItem("key", INT32_MIN);
-    EXPECT_EQ(panel.m_entries[0].m_count, INT32_MAX);
+    EXPECT_EQ(panel.GetInventory().GetEntry(0).m_count, INT32_MAX);
     EXPECT_EQ(m_profile.m_progress.m_items[0].m_count, INT32_MAX);
 }
 
@@ -98,16 +97,16 @@ TEST_F(InventoryTest, TheHandTakesTheItemOfTheSlotReleasedOver) {
     panel.SetItemInHand("key", 2);
     EXPECT_EQ(panel.GetHandItem(), "key");
     EXPECT_EQ(panel.GetHandCount(), 2u);
-    ASSERT_NE(panel.m_hand_model, nullptr);
+    ASSERT_NE(panel.GetInventory().GetHandModel(), nullptr);
     panel.SetItemInHand("ghost", 1); // held with nothing drawn
     EXPECT_EQ(panel.GetHandItem(), "ghost");
-    EXPECT_EQ(panel.m_hand_model, nullptr);
+    EXPECT_EQ(panel.GetInventory().GetHandModel(), nullptr);
     Frame(10, 10, true);
     Frame(10, 10, false);
     panel.Update(0.1f);
     EXPECT_EQ(panel.GetHandItem(), "");
     panel.SetItemInHand("", 0);
-    EXPECT_EQ(panel.m_hand_model, nullptr);
+    EXPECT_EQ(panel.GetInventory().GetHandModel(), nullptr);
 }
 
 // The item in hand is centred on a point below and to the right of the pointer, whichever slot it was
@@ -115,18 +114,19 @@ TEST_F(InventoryTest, TheHandTakesTheItemOfTheSlotReleasedOver) {
 TEST_F(InventoryTest, TheItemInHandHangsBesideThePointerWhicheverSlotItCameFrom) {
     GamePanel& panel = *m_panel_under_test;
     for (int slot = 0; slot < GamePanel::SLOTS; ++slot)
-        panel.m_form->FindChild("inventory_" + std::to_string(slot))
+        panel.GetForm()
+            ->FindChild("inventory_" + std::to_string(slot))
             ->SetMatrix(cMatrix4::Translation(cVector3(100.0f + 90.0f * float(slot), 40.0f, 0.0f)));
     for (const char* name : {"key", "coin", "ring", "cup", "book", "apple"})
         Gain(name);
     Land(panel);
     for (const char* name : {"key", "book", "apple"}) {
         panel.SetItemInHand(name, 1);
-        ASSERT_NE(panel.m_hand_model, nullptr);
+        ASSERT_NE(panel.GetInventory().GetHandModel(), nullptr);
         Frame(300, 500, false);
         panel.Update(0.1f);
         const cVector3 expected = gui->GetCursorPosition() + cVector3(40.0f, -40.0f, 0.0f);
-        const cVector3 centre = panel.m_hand_model->m_bounds.m_center;
+        const cVector3 centre = panel.GetInventory().GetHandModel()->m_bounds.m_center;
         EXPECT_NEAR(centre.x, expected.x, 0.01f) << name;
         EXPECT_NEAR(centre.y, expected.y, 0.01f) << name;
     }
@@ -187,7 +187,7 @@ TEST_F(InventoryTest, AFlightCompletesOnceWhenItsTimerReachesOneAndEndsWithoutAT
 TEST_F(InventoryTest, AFlightBringsItsModelsCentreToItsDestinationAsTheWindowsAreDrawn) {
     Gain("key");
     Land(*m_panel_under_test);
-    const ModelInstance* key = m_panel_under_test->m_entries.at(0).m_model;
+    const ModelInstance* key = m_panel_under_test->GetInventory().GetEntry(0).m_model;
     ASSERT_NE(key, nullptr);
     FlyItem flight(cVector3(500, 400, 0), cVector3(100, 100, 0), key, ProgressEntry{});
     for (int frame = 0; frame < 40; ++frame) {

@@ -70,7 +70,7 @@ protected:
     }
     static std::string Clock(GamePanel& panel) {
         auto text = [&](const char* name) {
-            GUIWindow* window = panel.m_form->FindChild(name);
+            GUIWindow* window = panel.GetForm()->FindChild(name);
             return window ? window->GetProperty("text") : std::string("?");
         };
         return text("left_true") + text("center_true") + text("right_true");

@@ -48,12 +48,14 @@ protected:
     }
     static std::string Slots(const GamePanel& panel) {
         std::string text;
-        for (const InventoryEntry& entry : panel.m_entries)
+        for (size_t i = 0; i < panel.GetInventory().GetCount(); ++i) {
+            const InventoryEntry& entry = panel.GetInventory().GetEntry(i);
             text += entry.m_name + "x" + std::to_string(entry.m_count) + " ";
+        }
         return text;
     }
     static std::string Counter(GamePanel& panel, int slot) {
-        GUIWindow* window = panel.m_form->FindChild("inventory_count_" + std::to_string(slot));
+        GUIWindow* window = panel.GetForm()->FindChild("inventory_count_" + std::to_string(slot));
         return window ? window->GetProperty("text") : "?";
     }
 };
