@@ -124,18 +124,11 @@ GamePanel::GamePanel() : cSingletonBase(true) {
 
     m_hero_eyes = Child("hero_eyes");
     m_hero_lips = Child("hero_lips");
-    m_map_button = Child("map");
-    if (m_map_button)
-        m_map_button->SetVisible(false);
-    Bind(Child("journal"), &GamePanel::OnJournal);
-    Bind(m_map_button, &GamePanel::OnMap);
-    Bind(Child("game_menu"), &GamePanel::OnGameMenu);
-    for (int i = 0; i < HINT_BUTTONS; ++i) {
-        m_hint_strokes[i] = Child("hint_stroke_" + std::to_string(i));
-        m_hint_buttons[i] = Child("hint_" + std::to_string(i));
-    }
-    m_lens_button = Child("get_hint");
-    Bind(m_lens_button, &GamePanel::OnGetHint);
+    m_cards = std::make_unique<HintCards>(*this, m_flights);
+    Bind(Child("journal"), this, &GamePanel::OnJournal);
+    Bind(Child("map"), this, &GamePanel::OnMap);
+    Bind(Child("game_menu"), this, &GamePanel::OnGameMenu);
+    Bind(Child("get_hint"), this, &GamePanel::OnGetHint);
     for (const char* name : {"exit_from_get_hint_text", "timer_cap", "game_panel_cap", "exit_from_get_hint"})
         SetChildVisible(name, false);
     for (int i = 0; i < 8; ++i)
@@ -175,8 +168,7 @@ GamePanel::~GamePanel() {
     FlyItemHandlers().clear();
     m_inventory.reset();
     ReleaseResourceRef(m_sound_click);
-    ReleaseResourceRef(m_sound_success);
-    ReleaseResourceRef(m_sound_menu_click);
+    m_cards.reset();
     ReleaseMaps();
     if (m_journal)
         m_journal->m_host = nullptr;
@@ -193,11 +185,6 @@ void GamePanel::SetChildVisible(const std::string& name, bool visible) const {
         window->SetVisible(visible);
 }
 
-void GamePanel::Bind(GUIWindow* window, void (GamePanel::*handler)(uintptr_t)) {
-    if (window)
-        window->SetEventHandler("on_click", cDelegatePtr(new cMethodDelegate<GamePanel>(this, handler)));
-}
-
 void GamePanel::BuildJournal() {
     m_journal_host = std::make_unique<PanelDiaryHost>(*this);
     m_journal = new DiaryWindow(m_journal_host.get());
@@ -208,7 +195,7 @@ void GamePanel::BuildJournal() {
         ReleaseResourceRef(form);
     }
     m_help_dialog->SetVisible(false);
-    Bind(m_help_dialog->FindChild("ok_btn"), &GamePanel::OnHelpOk);
+    Bind(m_help_dialog->FindChild("ok_btn"), this, &GamePanel::OnHelpOk);
 }
 
 GUIFormWindow* GamePanel::HelpPopup() {
@@ -231,42 +218,22 @@ void GamePanel::BuildGameMenu() {
         }
     }
     m_game_menu->SetVisible(false);
-    Bind(m_game_menu->FindChild("exit_to_menu"), &GamePanel::OnExitToMenu);
-    Bind(m_game_menu->FindChild("back_to_game"), &GamePanel::OnBackToGame);
-    Bind(m_game_menu->FindChild("full_screen"), &GamePanel::OnFullScreen);
-    Bind(m_game_menu->FindChild("help"), &GamePanel::OnHelp);
+    Bind(m_game_menu->FindChild("exit_to_menu"), this, &GamePanel::OnExitToMenu);
+    Bind(m_game_menu->FindChild("back_to_game"), this, &GamePanel::OnBackToGame);
+    Bind(m_game_menu->FindChild("full_screen"), this, &GamePanel::OnFullScreen);
+    Bind(m_game_menu->FindChild("help"), this, &GamePanel::OnHelp);
 }
 
 void GamePanel::RegisterCompletions() {
     auto& handlers = FlyItemHandlers();
-    handlers[FLY_ADD_HINT] = [this](const ProgressEntry& record) { AddHint(record); };
     handlers[FLY_JOURNAL_PAGE] = [this](const ProgressEntry& record) { AddJournalCard(record); };
-    RegisterCardCompletions();
-    handlers[FLY_HINT_BUTTON] = [this](const ProgressEntry& record) { OnHintArrived(record); };
-    handlers[FLY_MAP] = [this](const ProgressEntry&) {
-        if (PlayerProfile* profile = GetCurrentPlayerProfile())
-            profile->m_progress.m_map_found = true;
-        if (m_map_button) {
-            m_map_button->SetVisible(true);
-            m_map_button->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
-        }
-    };
-    handlers[FLY_LENS] = [this](const ProgressEntry&) {
-        if (PlayerProfile* profile = GetCurrentPlayerProfile())
-            profile->m_progress.m_get_hint_found = true;
-        if (m_lens_button) {
-            m_lens_button->SetVisible(true);
-            m_lens_button->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
-        }
-    };
 }
 
 void GamePanel::Update(float dt) {
     if (!m_active)
         return;
     UpdatePortrait(dt);
-    if (m_lens_button)
-        m_lens_button->SetEnabled(GetHints() < MAX_HINTS && m_lens_allowed);
+    m_cards->UpdateLens();
     m_flights.Update(dt);
     m_inventory->UpdateHand();
     m_inventory->HideTooltip();
@@ -275,7 +242,7 @@ void GamePanel::Update(float dt) {
     m_inventory->UpdateSlots(dt, over_panel && !IsHintMapShown());
     if (over_panel && IsHelpPopupShown())
         m_help_popup->ProcessInput(cVector3(), false);
-    UpdateHintArrows(dt);
+    m_cards->UpdateArrows(dt);
     UpdateMisclickEffect();
     UpdateISpyClock(dt);
 }
@@ -342,15 +309,7 @@ void GamePanel::ShowPanel(bool show) {
         m_inventory->Layout();
     if (m_game_menu->m_parent && m_game_menu->m_parent->m_capture)
         GUIWindow::SetCapture(m_game_menu->m_parent, nullptr);
-    const PlayerProfile* profile = GetCurrentPlayerProfile();
-    const GameProgress progress = profile ? profile->m_progress : GameProgress();
-    if (m_map_button)
-        m_map_button->SetVisible(show && progress.m_map_found);
-    SetChildVisible("amulet", show && progress.m_amulet);
-    SetChildVisible("medalion_half", show && progress.m_medallion_half);
-    SetChildVisible("medalion_full", show && progress.m_medallion_full);
-    if (m_lens_button)
-        m_lens_button->SetVisible(show && progress.m_get_hint_found);
+    m_cards->ShowUnlocked(show, true);
 }
 
 void GamePanel::SetExitMode(bool on, const std::string& text_id, const cDelegatePtr& on_click, bool ispy) {
@@ -358,12 +317,7 @@ void GamePanel::SetExitMode(bool on, const std::string& text_id, const cDelegate
         SetChildVisible(name, on && !ispy);
     for (const char* name : ISPY_LAYOUT)
         SetChildVisible(name, on && ispy);
-    const PlayerProfile* profile = GetCurrentPlayerProfile();
-    const GameProgress progress = profile ? profile->m_progress : GameProgress();
-    SetChildVisible("amulet", !on && progress.m_amulet);
-    SetChildVisible("medalion_half", !on && progress.m_medallion_half);
-    SetChildVisible("medalion_full", !on && progress.m_medallion_full);
-    SetChildVisible("map", !on && progress.m_map_found);
+    m_cards->ShowUnlocked(!on, false);
     SetChildVisible("journal", !on);
     for (const char* name : {"exit_from_get_hint_text", "get_hint_exit_true_text"})
         if (GUIWindow* text = Child(name))
@@ -400,18 +354,16 @@ bool GamePanel::IsGameMenuOpen() const {
     return m_game_menu && m_game_menu->m_shown;
 }
 
-int GamePanel::GetHints() const {
-    const PlayerProfile* profile = GetCurrentPlayerProfile();
-    return profile ? profile->m_progress.m_hints : 0;
+void GamePanel::SetHints(int hints) {
+    m_cards->SetHints(hints);
 }
 
-void GamePanel::SetHints(int hints) {
-    PlayerProfile* profile = GetCurrentPlayerProfile();
-    if (!profile)
-        return;
-    // Only a cheat-mode skip takes the count below 0.
-    profile->m_progress.m_hints = std::min(hints, MAX_HINTS);
-    UpdateHintButtons();
+void GamePanel::UpdateHintButtons() {
+    m_cards->UpdateHintButtons();
+}
+
+void GamePanel::ShowItemHint(const std::string& item, const cVector3& target, ParticleResource* particles) {
+    m_cards->ShowItemHint(item, target, particles);
 }
 
 void GamePanel::ShowTutorialPointer(const std::string& text, bool on, Location* location) {
@@ -458,7 +410,7 @@ void GamePanel::ShowTutorialPointer(const std::string& text, bool on, Location* 
     if (target == "diary" && m_journal)
         m_journal->m_tutorial_pointer = true;
     else if (target == "hint")
-        m_hint_pointer = true;
+        m_cards->SetHintPointer();
     else if (target == "map" && m_small_map)
         m_small_map->m_tutorial_pointer = true;
     else if (target == "lens")
@@ -591,28 +543,11 @@ void GamePanel::AddCard(const std::string& name, const cVector3& origin, int32_t
             m_game_logic->PlayStage({name.substr(5)}, false);
         return;
     }
-    int32_t kind = FLY_DONE;
-    // The map and lens cards fly their button's own picture to it, growing on the way.
-    GUIWindow* button = nullptr;
-    if (name == "add_map") {
-        kind = FLY_MAP;
-        button = m_map_button;
-        if (m_map_button)
-            m_map_button->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
-    } else if (name == "add_lens") {
-        kind = FLY_LENS;
-        button = m_lens_button;
-    } else if (AddPanelCard(name, origin)) {
+    if (m_cards->AddCard(name, origin))
         return;
-    } else {
-        // A picture piece left by a scene object flies to the journal; any other card reaches it now.
-        if (name.rfind("picture", 0) != 0 || !model || !FlyPictureCard(name, count, model))
-            AddJournalCard(ProgressEntry{"", count, name, FLY_DONE});
-        return;
-    }
-    const ModelInstance* picture = button ? button->m_visual.m_main : nullptr;
-    const cVector3 destination = picture ? picture->m_bounds.m_center : cVector3();
-    m_flights.Start(destination, origin, picture, ProgressEntry{"", 0, "", FLY_DONE}, kind).m_grow = true;
+    // A picture piece left by a scene object flies to the journal; any other card reaches it now.
+    if (name.rfind("picture", 0) != 0 || !model || !FlyPictureCard(name, count, model))
+        AddJournalCard(ProgressEntry{"", count, name, FLY_DONE});
 }
 
 bool GamePanel::FlyPictureCard(const std::string& name, int32_t count, const ModelInstance* model) {
@@ -648,7 +583,6 @@ void GamePanel::LoadFromProfile() {
     m_current_search = nullptr;
     m_journal_news = false;
     m_ispy_mode = false;
-    m_lens_allowed = true;
     m_inventory->SetItemInHand("", 0);
     std::vector<ItemCount> items;
     if (profile) {
@@ -657,11 +591,7 @@ void GamePanel::LoadFromProfile() {
     }
     m_inventory->Reload(items);
     m_flights.Clear();
-    ShowHintButtonsNow();
-    if (m_map_button) {
-        m_map_button->SetVisible(profile && profile->m_progress.m_map_found);
-        m_map_button->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
-    }
+    m_cards->LoadFromProfile();
     if (m_journal)
         m_journal->LoadFromProfile();
     if (profile) {

@@ -10,8 +10,10 @@
 #include "game/Sources/location/locationpanel.h"
 #include "game/Sources/map/ispyhost.h"
 #include "game/Sources/panel/flightlist.h"
+#include "game/Sources/panel/hintcards.h"
 #include "game/Sources/panel/inventory.h"
 #include "game/Sources/profile/gameprogress.h"
+#include "gui/include/guiwindow.h"
 
 #include <array>
 #include <functional>
@@ -82,8 +84,8 @@ public:
     static constexpr const char* FORM = "gui\\game_panel\\game_panel";
     static constexpr const char* MENU_FORM = "gui\\game_menu\\game_menu";
     static constexpr int SLOTS = Inventory::SLOTS;
-    static constexpr int HINT_BUTTONS = 5;
-    static constexpr int MAX_HINTS = MAX_PROGRESS_HINTS;
+    static constexpr int HINT_BUTTONS = HintCards::HINT_BUTTONS;
+    static constexpr int MAX_HINTS = HintCards::MAX_HINTS;
 
     // The panel, created on first use; null when it cannot be allocated.
     static GamePanel* Instance();
@@ -121,9 +123,19 @@ public:
     // Parts.
     Inventory& GetInventory() { return *m_inventory; }
     const Inventory& GetInventory() const { return *m_inventory; }
+    HintCards& GetHintCards() { return *m_cards; }
     const FlightList& GetFlights() const { return m_flights; }
-    // The panel's form, which holds every element the parts use.
+    // The panel's form, which holds every element the parts use, and its children by name.
     GUIFormWindow* GetForm() const { return m_form; }
+    GUIWindow* Child(const std::string& name) const;
+    void SetChildVisible(const std::string& name, bool visible) const;
+    // The game screen that holds the panel, or null.
+    GamePanelOwner* GetOwner() const { return m_game_logic; }
+    // The window's "on_click" runs the part's handler; nothing without a window.
+    template <class Part> static void Bind(GUIWindow* window, Part* part, void (Part::*handler)(uintptr_t)) {
+        if (window)
+            window->SetEventHandler("on_click", cDelegatePtr(new cMethodDelegate<Part>(part, handler)));
+    }
 
     // Inventory.
     void RemoveInventoryItem(const std::string& name, int32_t count) override;
@@ -131,23 +143,15 @@ public:
     // The cards of the panel: hints, the map, the lens, the amulet and medallions fly to their buttons; a
     // picture piece flies to the journal button; other cards go to the journal at once.
     void AddCard(const std::string& name, const cVector3& origin, int32_t count, const ModelInstance* model) override;
-    void AddHint(const ProgressEntry& record);
-    // A hint's flight into its button ended: the button shows again, the count stays.
-    void OnHintArrived(const ProgressEntry& record);
     virtual void ShowInventory(bool show);
     // Starts an item's flight to its slot; false (with an error entry) for an item that cannot have one.
     bool FlyItemToInventory(const std::string& name, const cVector3& origin, int32_t count, bool from_slot) override;
 
-    // Hints: the count kept within 0..5 and the buttons shown for it.
-    int GetHints() const;
+    // Hints (HintCards): the count kept within 0..5 and the buttons shown for it; the item hint of the game
+    // logic's hint effect.
     void SetHints(int hints);
     void UpdateHintButtons();
-    // A hint button's click: a hint is spent on a flight to the first target of the item search.
-    void OnHintButton(uintptr_t sender);
-    // Points at the inventory item to use, when there is one (pulsing with the particles), and at the target.
     void ShowItemHint(const std::string& item, const cVector3& target, ParticleResource* particles);
-    // The hint arrows for five seconds; single shows only the first.
-    void ShowHintArrows(const cVector3& first, const cVector3& second, bool single);
 
     // Layouts and pointers.
     // Off: the normal layout; on: the mini-game layout, or the i-spy layout with ispy.
@@ -174,7 +178,7 @@ public:
     // An i-spy search runs: the small map is the hint map, shown or waiting behind a search window.
     virtual bool IsISpyRunning() const;
     virtual bool IsGameMenuOpen() const;
-    void AllowGetHint(bool allowed) { m_lens_allowed = allowed; }
+    void AllowGetHint(bool allowed) { m_cards->AllowLens(allowed); }
     void ShowHintDialog(const std::string& key);
     void PlayStage(const std::vector<std::string>& entries);
 
@@ -215,27 +219,19 @@ public:
     void OnFocusChanged(uintptr_t active);
 
     bool m_ispy_mode = false;
-    bool m_hint_pointer = false;
     GUIWindow* m_hero_eyes = nullptr;
     GUIWindow* m_hero_lips = nullptr;
     float m_eyes_timer = 1.0f;
     float m_lips_timer = 1.0f;
     bool m_map_opened = false;
     bool m_journal_news = false;
-    cSoundResource* m_sound_success = nullptr;
-    cSoundResource* m_sound_menu_click = nullptr;
     std::array<ModelInstance*, 2> m_hero_models{};
     std::array<GUIWindow*, 2> m_hero_overlays{};
     cSoundResource* m_sound_click = nullptr;
     GamePanelOwner* m_game_logic = nullptr; // not owned
     GUIFormWindow* m_game_menu = nullptr;   // owned through the window tree
     GUIFormWindow* m_form = nullptr;        // owned through the window tree
-    std::array<GUIWindow*, HINT_BUTTONS> m_hint_buttons{};
-    std::array<GUIWindow*, HINT_BUTTONS> m_hint_strokes{};
     ModelInstance* m_panel_model = nullptr;
-    GUIWindow* m_map_button = nullptr;
-    GUIWindow* m_lens_button = nullptr;
-    bool m_lens_allowed = true;
     bool m_active = true;
     bool m_travelling = false;
     GUIFormWindow* m_help_popup = nullptr; // owned through the window tree; made on first need
@@ -251,29 +247,15 @@ public:
     std::vector<GUIWindow*> m_reward_slots;
     bool m_slot_blink = true;
     cSoundResource* m_sound_less_time = nullptr;
-    std::array<GUIWindow*, 2> m_hint_arrows{};
-    float m_arrow_timer = 0.0f;
     GUIWindow* m_misclick_effect = nullptr;
 
 private:
-    GUIWindow* Child(const std::string& name) const;
-    void SetChildVisible(const std::string& name, bool visible) const;
-    void Bind(GUIWindow* window, void (GamePanel::*handler)(uintptr_t));
     void BuildGameMenu();
     // The travel map, the small map and the search's times.
     void BuildMaps();
     void ReleaseMaps();
     void CloseGameMenu();
     void RegisterCompletions();
-    void RegisterCardCompletions();
-    // The amulet and medallion cards; false for another name.
-    bool AddPanelCard(const std::string& name, const cVector3& origin);
-    void BindHintButtons();
-    void UpdateHintArrows(float dt);
-    // The hint button of that index shown in full colour, with the success sound.
-    void ShowHintButton(int32_t index);
-    // The first hints' buttons shown at once, without flights.
-    void ShowHintButtonsNow();
     // The misclick effect goes once its animation has played.
     void UpdateMisclickEffect();
     void UpdatePortrait(float dt);
@@ -287,4 +269,5 @@ private:
 
     FlightList m_flights;
     std::unique_ptr<Inventory> m_inventory;
+    std::unique_ptr<HintCards> m_cards;
 };

@@ -1,6 +1,5 @@
-// The hint buttons and the panel's cards for the amulet and the medallion halves: a hint spent on a flight
-// to the item search's target with its arrows, the cards' flights to the panel elements they unlock, the
-// completions that record them in the profile, and the amulet given back to the lion.
+#include "game/Sources/panel/hintcards.h"
+
 #include "engine/core/logger.h"
 #include "engine/core/matrix4.h"
 #include "engine/core/resourcemanager.h"
@@ -8,6 +7,7 @@
 #include "engine/sound/soundplayer.h"
 #include "engine/sound/soundresource.h"
 #include "game/Sources/location/location.h"
+#include "game/Sources/panel/flightlist.h"
 #include "game/Sources/panel/flyitem.h"
 #include "game/Sources/panel/gamepanel.h"
 #include "game/Sources/profile/playerprofile.h"
@@ -32,13 +32,69 @@ bool HintFlightUnderWay(const FlightList& flights, int32_t index) {
     });
 }
 
+GameProgress CurrentProgress() {
+    const PlayerProfile* profile = GetCurrentPlayerProfile();
+    return profile ? profile->m_progress : GameProgress();
+}
+
 } // namespace
 
-void GamePanel::RegisterCardCompletions() {
+HintCards::HintCards(GamePanel& panel, FlightList& flights) : m_panel(panel), m_flights(flights) {
+    m_map_button = m_panel.Child("map");
+    if (m_map_button)
+        m_map_button->SetVisible(false);
+    for (int i = 0; i < HINT_BUTTONS; ++i) {
+        m_hint_strokes[i] = m_panel.Child("hint_stroke_" + std::to_string(i));
+        m_hint_buttons[i] = m_panel.Child("hint_" + std::to_string(i));
+    }
+    m_lens_button = m_panel.Child("get_hint");
+    for (GUIWindow* button : m_hint_buttons)
+        GamePanel::Bind(button, this, &HintCards::OnHintButton);
+    m_sound_success = cResourceManager::Instance()->GetSound("audio\\game\\success");
+    m_sound_menu_click = cResourceManager::Instance()->GetSound("audio\\game\\menu_click");
+    m_hint_arrows = {m_panel.Child("hint_arrow_0"), m_panel.Child("hint_arrow_1")};
+    for (GUIWindow* arrow : m_hint_arrows) {
+        if (!arrow)
+            continue;
+        arrow->SetColor(1.0f, 1.0f, 1.0f, 0.0f);
+        arrow->SetVisible(false);
+        // The arrows animate whenever they are faded in.
+        if (ModelInstance* model = arrow->m_visual.m_main) {
+            const auto anim = model->m_player.m_animations.find("anim");
+            if (anim != model->m_player.m_animations.end())
+                anim->second.loop = 1;
+            model->m_player.SetAnimation("anim");
+            model->m_player.Play();
+        }
+    }
+    RegisterCompletions();
+}
+
+HintCards::~HintCards() {
+    ReleaseResourceRef(m_sound_success);
+    ReleaseResourceRef(m_sound_menu_click);
+}
+
+void HintCards::RegisterCompletions() {
     auto& handlers = FlyItemHandlers();
+    handlers[FLY_ADD_HINT] = [this](const ProgressEntry& record) { AddHint(record); };
+    handlers[FLY_HINT_BUTTON] = [this](const ProgressEntry& record) { OnHintArrived(record); };
+    // The map and lens buttons show in full colour.
+    auto button = [](GUIWindow* const& window, bool GameProgress::*member) {
+        return [&window, member](const ProgressEntry&) {
+            if (PlayerProfile* profile = GetCurrentPlayerProfile())
+                profile->m_progress.*member = true;
+            if (window) {
+                window->SetVisible(true);
+                window->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+            }
+        };
+    };
+    handlers[FLY_MAP] = button(m_map_button, &GameProgress::m_map_found);
+    handlers[FLY_LENS] = button(m_lens_button, &GameProgress::m_get_hint_found);
     auto flag = [this](const char* element, bool GameProgress::*member) {
         return [this, element, member](const ProgressEntry&) {
-            SetChildVisible(element, true);
+            m_panel.SetChildVisible(element, true);
             if (PlayerProfile* profile = GetCurrentPlayerProfile())
                 profile->m_progress.*member = true;
         };
@@ -47,12 +103,33 @@ void GamePanel::RegisterCardCompletions() {
     handlers[FLY_MEDALLION_FULL] = flag("medalion_full", &GameProgress::m_medallion_full);
     handlers[FLY_AMULET] = flag("amulet", &GameProgress::m_amulet);
     handlers[FLY_SCENE_OBJECT] = [this](const ProgressEntry& record) {
-        if (Location* location = m_game_logic ? m_game_logic->GetLocation() : nullptr)
+        if (Location* location = m_panel.GetOwner() ? m_panel.GetOwner()->GetLocation() : nullptr)
             location->ShowObjectNow(record.m_text);
     };
 }
 
-bool GamePanel::AddPanelCard(const std::string& name, const cVector3& origin) {
+bool HintCards::AddCard(const std::string& name, const cVector3& origin) {
+    int32_t kind = FLY_DONE;
+    // The map and lens cards fly their button's own picture to it, growing on the way.
+    GUIWindow* button = nullptr;
+    if (name == "add_map") {
+        kind = FLY_MAP;
+        button = m_map_button;
+        if (m_map_button)
+            m_map_button->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    } else if (name == "add_lens") {
+        kind = FLY_LENS;
+        button = m_lens_button;
+    } else {
+        return AddPanelCard(name, origin);
+    }
+    const ModelInstance* picture = button ? button->m_visual.m_main : nullptr;
+    const cVector3 destination = picture ? picture->m_bounds.m_center : cVector3();
+    m_flights.Start(destination, origin, picture, ProgressEntry{"", 0, "", FLY_DONE}, kind).m_grow = true;
+    return true;
+}
+
+bool HintCards::AddPanelCard(const std::string& name, const cVector3& origin) {
     PlayerProfile* profile = GetCurrentPlayerProfile();
     if (name == "add_hint") {
         // The first button neither shown nor awaiting a hint; with none free the first button's picture
@@ -75,7 +152,7 @@ bool GamePanel::AddPanelCard(const std::string& name, const cVector3& origin) {
     if (name == "remove_locket_half") {
         if (profile)
             profile->m_progress.m_medallion_half = false;
-        SetChildVisible("medalion_half", false);
+        m_panel.SetChildVisible("medalion_half", false);
         return true;
     }
     const char* element = nullptr;
@@ -92,7 +169,7 @@ bool GamePanel::AddPanelCard(const std::string& name, const cVector3& origin) {
     } else {
         return false;
     }
-    GUIWindow* window = Child(element);
+    GUIWindow* window = m_panel.Child(element);
     const ModelInstance* model = window ? window->m_visual.m_main : nullptr;
     cVector3 from = origin;
     cVector3 to = ModelCentre(window);
@@ -100,11 +177,11 @@ bool GamePanel::AddPanelCard(const std::string& name, const cVector3& origin) {
     if (kind == FLY_SCENE_OBJECT) {
         // The amulet goes back to the lion of the scene; without one nothing flies. It leaves the panel at
         // once, as its flag does, so that the panel shows what the profile holds.
-        Location* location = m_game_logic ? m_game_logic->GetLocation() : nullptr;
+        Location* location = m_panel.GetOwner() ? m_panel.GetOwner()->GetLocation() : nullptr;
         ModelInstance* lion = location ? location->FindObjectModel("lion") : nullptr;
         if (profile)
             profile->m_progress.m_amulet = false;
-        SetChildVisible(element, false);
+        m_panel.SetChildVisible(element, false);
         UpdateHintButtons();
         if (!lion) {
             QV_LOG_ERROR("card %s: no object lion", name.c_str());
@@ -119,29 +196,19 @@ bool GamePanel::AddPanelCard(const std::string& name, const cVector3& origin) {
     return true;
 }
 
-void GamePanel::BindHintButtons() {
-    for (GUIWindow* button : m_hint_buttons)
-        Bind(button, &GamePanel::OnHintButton);
-    m_sound_success = cResourceManager::Instance()->GetSound("audio\\game\\success");
-    m_sound_menu_click = cResourceManager::Instance()->GetSound("audio\\game\\menu_click");
-    m_hint_arrows = {Child("hint_arrow_0"), Child("hint_arrow_1")};
-    for (GUIWindow* arrow : m_hint_arrows) {
-        if (!arrow)
-            continue;
-        arrow->SetColor(1.0f, 1.0f, 1.0f, 0.0f);
-        arrow->SetVisible(false);
-        // The arrows animate whenever they are faded in.
-        if (ModelInstance* model = arrow->m_visual.m_main) {
-            const auto anim = model->m_player.m_animations.find("anim");
-            if (anim != model->m_player.m_animations.end())
-                anim->second.loop = 1;
-            model->m_player.SetAnimation("anim");
-            model->m_player.Play();
-        }
-    }
+void HintCards::ShowUnlocked(bool shown, bool lens) const {
+    const GameProgress progress = CurrentProgress();
+    m_panel.SetChildVisible("amulet", shown && progress.m_amulet);
+    m_panel.SetChildVisible("medalion_half", shown && progress.m_medallion_half);
+    m_panel.SetChildVisible("medalion_full", shown && progress.m_medallion_full);
+    if (m_map_button)
+        m_map_button->SetVisible(shown && progress.m_map_found);
+    if (lens && m_lens_button)
+        m_lens_button->SetVisible(shown && progress.m_get_hint_found);
 }
 
-void GamePanel::ShowHintButtonsNow() {
+void HintCards::LoadFromProfile() {
+    m_lens_allowed = true;
     const int hints = GetHints();
     for (int i = 0; i < HINT_BUTTONS; ++i) {
         if (m_hint_strokes[i])
@@ -149,9 +216,27 @@ void GamePanel::ShowHintButtonsNow() {
         if (m_hint_buttons[i])
             m_hint_buttons[i]->SetVisible(i < hints);
     }
+    if (m_map_button) {
+        m_map_button->SetVisible(CurrentProgress().m_map_found);
+        m_map_button->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    }
 }
 
-void GamePanel::UpdateHintButtons() {
+int HintCards::GetHints() const {
+    const PlayerProfile* profile = GetCurrentPlayerProfile();
+    return profile ? profile->m_progress.m_hints : 0;
+}
+
+void HintCards::SetHints(int hints) {
+    PlayerProfile* profile = GetCurrentPlayerProfile();
+    if (!profile)
+        return;
+    // Only a cheat-mode skip takes the count below 0.
+    profile->m_progress.m_hints = std::min(hints, MAX_HINTS);
+    UpdateHintButtons();
+}
+
+void HintCards::UpdateHintButtons() {
     const int hints = GetHints();
     int shown = 0;
     int coming = 0;
@@ -180,7 +265,7 @@ void GamePanel::UpdateHintButtons() {
     }
 }
 
-void GamePanel::ShowHintButton(int32_t index) {
+void HintCards::ShowHintButton(int32_t index) {
     cSoundPlayer::Instance()->Play(m_sound_success, false);
     if (index < 0 || index >= HINT_BUTTONS || !m_hint_buttons[index])
         return;
@@ -188,23 +273,24 @@ void GamePanel::ShowHintButton(int32_t index) {
     m_hint_buttons[index]->SetVisible(true);
 }
 
-void GamePanel::AddHint(const ProgressEntry& record) {
+void HintCards::AddHint(const ProgressEntry& record) {
     if (PlayerProfile* profile = GetCurrentPlayerProfile())
         profile->m_progress.m_hints = std::min(profile->m_progress.m_hints, MAX_HINTS - 1) + 1;
     ShowHintButton(record.m_value);
 }
 
-void GamePanel::OnHintArrived(const ProgressEntry& record) {
+void HintCards::OnHintArrived(const ProgressEntry& record) {
     ShowHintButton(record.m_value);
 }
 
-void GamePanel::OnHintButton(uintptr_t sender) {
+void HintCards::OnHintButton(uintptr_t sender) {
     GUIWindow* button = reinterpret_cast<GUIWindow*>(sender);
     PlayerProfile* profile = GetCurrentPlayerProfile();
     if (m_hint_pointer)
-        ShowTutorialPointer("", false, nullptr);
+        m_panel.ShowTutorialPointer("", false, nullptr);
     cVector3 target;
-    if (m_game_logic && m_game_logic->ShowHintEffect(m_form, target)) {
+    GamePanelOwner* owner = m_panel.GetOwner();
+    if (owner && owner->ShowHintEffect(m_panel.GetForm(), target)) {
         const bool keep = profile && profile->m_cheat_mode && GetHints() <= 1;
         if (!keep && button) {
             button->SetVisible(false);
@@ -217,8 +303,8 @@ void GamePanel::OnHintButton(uintptr_t sender) {
     cSoundPlayer::Instance()->Play(m_sound_menu_click, false);
 }
 
-void GamePanel::ShowItemHint(const std::string& item, const cVector3& target, ParticleResource* particles) {
-    const InventoryEntry* entry = m_inventory->FindEntry(item);
+void HintCards::ShowItemHint(const std::string& item, const cVector3& target, ParticleResource* particles) {
+    const InventoryEntry* entry = m_panel.GetInventory().FindEntry(item);
     if (!entry || !entry->m_model) {
         ShowHintArrows(target, cVector3(), true);
         return;
@@ -229,7 +315,7 @@ void GamePanel::ShowItemHint(const std::string& item, const cVector3& target, Pa
     ShowHintArrows(target, centre, false);
 }
 
-void GamePanel::ShowHintArrows(const cVector3& first, const cVector3& second, bool single) {
+void HintCards::ShowHintArrows(const cVector3& first, const cVector3& second, bool single) {
     const cVector3 points[2] = {first, second};
     for (int i = 0; i < 2; ++i) {
         GUIWindow* arrow = m_hint_arrows[i];
@@ -246,7 +332,35 @@ void GamePanel::ShowHintArrows(const cVector3& first, const cVector3& second, bo
     m_arrow_timer = 5.0f;
 }
 
-void GamePanel::UpdateHintArrows(float dt) {
+std::vector<GUIWindow*> HintCards::StartSearch() {
+    std::vector<GUIWindow*> reward_slots;
+    for (int i = 0; i < HINT_BUTTONS; ++i) {
+        if (!m_hint_buttons[i])
+            continue;
+        m_hint_buttons[i]->SetEnabled(false);
+        if (!m_hint_buttons[i]->m_effective_visible && reward_slots.size() < 2 && m_hint_strokes[i]) {
+            reward_slots.push_back(m_hint_strokes[i]);
+            m_hint_strokes[i]->SetVisible(true);
+        }
+    }
+    return reward_slots;
+}
+
+void HintCards::EndSearch() {
+    for (int i = 0; i < HINT_BUTTONS; ++i) {
+        if (m_hint_buttons[i])
+            m_hint_buttons[i]->SetEnabled(true);
+        if (m_hint_strokes[i])
+            m_hint_strokes[i]->SetVisible(false);
+    }
+}
+
+void HintCards::UpdateLens() {
+    if (m_lens_button)
+        m_lens_button->SetEnabled(GetHints() < MAX_HINTS && m_lens_allowed);
+}
+
+void HintCards::UpdateArrows(float dt) {
     m_arrow_timer -= dt;
     if (m_arrow_timer < 0.0f)
         return;

@@ -59,7 +59,6 @@ void GamePanel::BuildMaps() {
     }
     m_sound_less_time = cResourceManager::Instance()->GetSound("audio\\game\\less_time");
     m_misclick_effect = Child("get_hint_error");
-    BindHintButtons();
     SetISpyHost(this);
 }
 
@@ -145,7 +144,7 @@ void GamePanel::OnGetHint(uintptr_t) {
         return;
     cSoundPlayer::Instance()->Play(m_sound_click, false);
     m_ispy_won = false;
-    m_lens_allowed = false;
+    m_cards->AllowLens(false);
     if (m_game_logic)
         m_game_logic->StartISpy();
     m_penalty_timer = 0.0f;
@@ -156,18 +155,9 @@ void GamePanel::OnGetHint(uintptr_t) {
 void GamePanel::StartGetHintGame() {
     if (cApplication* application = cApplication::Instance())
         application->m_focus_handler = cDelegatePtr(new cMethodDelegate<GamePanel>(this, &GamePanel::OnFocusChanged));
-    m_lens_allowed = false;
+    m_cards->AllowLens(false);
     m_slot_blink = true;
-    m_reward_slots.clear();
-    for (int i = 0; i < HINT_BUTTONS; ++i) {
-        if (!m_hint_buttons[i])
-            continue;
-        m_hint_buttons[i]->SetEnabled(false);
-        if (!m_hint_buttons[i]->m_effective_visible && m_reward_slots.size() < 2 && m_hint_strokes[i]) {
-            m_reward_slots.push_back(m_hint_strokes[i]);
-            m_hint_strokes[i]->SetVisible(true);
-        }
-    }
+    m_reward_slots = m_cards->StartSearch();
     m_two_hints_open = true;
     m_ispy_time_left = m_time_one_hint + m_time_two_hints;
     ShowInventory(false);
@@ -224,12 +214,7 @@ void GamePanel::EndGetHintGame(GetHintGame* game) {
     SetExitMode(false, "CANCEL_I_SPY", cDelegatePtr(), true);
     ShowInventory(true);
     m_ispy_mode = false;
-    for (int i = 0; i < HINT_BUTTONS; ++i) {
-        if (m_hint_buttons[i])
-            m_hint_buttons[i]->SetEnabled(true);
-        if (m_hint_strokes[i])
-            m_hint_strokes[i]->SetVisible(false);
-    }
+    m_cards->EndSearch();
     m_reward_slots.clear();
     for (int i = 0;; ++i) {
         GUIWindow* slot = Child("get_hint_item_0" + std::to_string(i));
@@ -237,7 +222,7 @@ void GamePanel::EndGetHintGame(GetHintGame* game) {
             break;
         slot->SetVisible(false);
     }
-    UpdateHintButtons();
+    m_cards->UpdateHintButtons();
     if (cApplication* application = cApplication::Instance())
         application->m_focus_handler.Reset();
 }
@@ -330,7 +315,7 @@ void GamePanel::UpdateISpyClock(float dt) {
         m_ispy_time_left -= 10.0f * dt;
     else if (penalty_before > 0.0f && m_sound_less_time)
         cSoundPlayer::Instance()->Stop(m_sound_less_time);
-    const int hints = GetHints();
+    const int hints = m_cards->GetHints();
     if (m_ispy_time_left <= m_time_one_hint) {
         m_two_hints_open = false;
         if (hints < 4 && !m_reward_slots.empty())

@@ -452,7 +452,8 @@ TEST_F(GameLogicTest, TheHintEffectStartsAtTheTargetOnceAndEndsOutsidePlay) {
     EXPECT_FLOAT_EQ(target.x, door.x);
     EXPECT_FLOAT_EQ(target.y, door.y);
     EXPECT_FLOAT_EQ(target.z, 0.0f);
-    EXPECT_TRUE(m_panel->m_hint_arrows[0] == nullptr || m_panel->m_hint_arrows[0]->m_visible);
+    EXPECT_TRUE(m_panel->GetHintCards().GetHintArrows()[0] == nullptr ||
+                m_panel->GetHintCards().GetHintArrows()[0]->m_visible);
     ASSERT_NE(m_logic->m_hint_effect, nullptr);
     cVector3 again;
     EXPECT_FALSE(m_logic->ShowHintEffect(m_panel->GetForm(), again));

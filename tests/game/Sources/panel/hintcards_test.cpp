@@ -141,8 +141,8 @@ TEST_F(HintCardsTest, TheMapAndLensCardsFlyTheirButtonsPicturesGrowing) {
         const char* card;
         GUIWindow* button;
         const bool* found;
-    } cards[] = {{"add_map", m_panel->m_map_button, &progress.m_map_found},
-                 {"add_lens", m_panel->m_lens_button, &progress.m_get_hint_found}};
+    } cards[] = {{"add_map", m_panel->GetHintCards().GetMapButton(), &progress.m_map_found},
+                 {"add_lens", m_panel->GetHintCards().GetLensButton(), &progress.m_get_hint_found}};
     for (const auto& c : cards) {
         SCOPED_TRACE(c.card);
         ASSERT_NE(c.button, nullptr);
@@ -154,7 +154,7 @@ TEST_F(HintCardsTest, TheMapAndLensCardsFlyTheirButtonsPicturesGrowing) {
         ASSERT_NE(flight.m_model, nullptr);
         EXPECT_EQ(flight.m_model->m_model.Get(), c.button->m_visual.m_main->m_model.Get());
         EXPECT_TRUE(flight.m_grow);
-        if (c.button == m_panel->m_map_button) {
+        if (c.button == m_panel->GetHintCards().GetMapButton()) {
             EXPECT_EQ(c.button->m_visual.GetColor().a, 1.0f);
         }
         Land(*m_panel);
@@ -195,64 +195,64 @@ TEST_F(HintCardsTest, TheAmuletLeavesThePanelForTheLionWhoThenWearsIt) {
 TEST_F(HintCardsTest, AHintFliesToTheFirstTargetAndTheArrowPointsThere) {
     Location* room = Room(2);
     const cVector3 target = room->FindObject("b")->GetBoundsCentre();
-    GUIWindow* button = m_panel->m_hint_buttons[1];
+    GUIWindow* button = m_panel->GetHintCards().GetHintButtons()[1];
     ASSERT_TRUE(button->m_visible);
-    m_panel->OnHintButton(reinterpret_cast<uintptr_t>(button));
+    m_panel->GetHintCards().OnHintButton(reinterpret_cast<uintptr_t>(button));
     EXPECT_EQ(m_profile.m_progress.m_hints, 1);
     EXPECT_FALSE(button->m_visible);
     ASSERT_EQ(m_panel->GetFlights().Count(), 1u);
-    GUIWindow* arrow = m_panel->m_hint_arrows[0];
+    GUIWindow* arrow = m_panel->GetHintCards().GetHintArrows()[0];
     EXPECT_TRUE(arrow->m_visible);
     EXPECT_FLOAT_EQ(arrow->m_world.At(3, 0), target.x);
     EXPECT_FLOAT_EQ(arrow->m_world.At(3, 1), target.y);
-    EXPECT_FALSE(m_panel->m_hint_arrows[1]->m_visible); // no inventory item is to be used
+    EXPECT_FALSE(m_panel->GetHintCards().GetHintArrows()[1]->m_visible); // no inventory item is to be used
     Land(*m_panel);
     EXPECT_EQ(m_profile.m_progress.m_hints, 1); // the flight adds nothing back
 }
 
 TEST_F(HintCardsTest, AHintWithNothingToDoSpendsNothingAndCheatsKeepTheLast) {
     Room(2, "idle");
-    m_panel->OnHintButton(reinterpret_cast<uintptr_t>(m_panel->m_hint_buttons[1]));
+    m_panel->GetHintCards().OnHintButton(reinterpret_cast<uintptr_t>(m_panel->GetHintCards().GetHintButtons()[1]));
     EXPECT_EQ(m_profile.m_progress.m_hints, 2);
     EXPECT_TRUE(m_panel->GetFlights().Empty());
 
     Room(1);
     m_profile.m_cheat_mode = true;
-    m_panel->OnHintButton(reinterpret_cast<uintptr_t>(m_panel->m_hint_buttons[0]));
+    m_panel->GetHintCards().OnHintButton(reinterpret_cast<uintptr_t>(m_panel->GetHintCards().GetHintButtons()[0]));
     EXPECT_EQ(m_profile.m_progress.m_hints, 1);
-    EXPECT_TRUE(m_panel->m_hint_buttons[0]->m_visible);
+    EXPECT_TRUE(m_panel->GetHintCards().GetHintButtons()[0]->m_visible);
     EXPECT_EQ(m_panel->GetFlights().Count(), 1u);
 }
 
 TEST_F(HintCardsTest, AUsedHintClicksAndAHintArrivingSoundsSuccess) {
-    ASSERT_NE(m_panel->m_sound_menu_click, nullptr);
-    ASSERT_NE(m_panel->m_sound_success, nullptr);
+    ASSERT_NE(m_panel->GetHintCards().GetMenuClickSound(), nullptr);
+    ASSERT_NE(m_panel->GetHintCards().GetSuccessSound(), nullptr);
     // A used hint plays the menu click, with a target or without one, and never the plain click.
     Room(2);
-    m_panel->OnHintButton(reinterpret_cast<uintptr_t>(m_panel->m_hint_buttons[1]));
+    m_panel->GetHintCards().OnHintButton(reinterpret_cast<uintptr_t>(m_panel->GetHintCards().GetHintButtons()[1]));
     Land(*m_panel);
     Room(2, "idle");
-    m_panel->OnHintButton(reinterpret_cast<uintptr_t>(m_panel->m_hint_buttons[1]));
-    EXPECT_EQ(Plays(m_panel->m_sound_menu_click), 2);
+    m_panel->GetHintCards().OnHintButton(reinterpret_cast<uintptr_t>(m_panel->GetHintCards().GetHintButtons()[1]));
+    EXPECT_EQ(Plays(m_panel->GetHintCards().GetMenuClickSound()), 2);
     EXPECT_EQ(Plays(m_panel->m_sound_click), 0);
-    EXPECT_EQ(Plays(m_panel->m_sound_success), 0); // the spent hint's flight lands without it
+    EXPECT_EQ(Plays(m_panel->GetHintCards().GetSuccessSound()), 0); // the spent hint's flight lands without it
 
     // A hint card lands in the first free button, shown in full colour, with the success sound.
-    GUIWindow* third = m_panel->m_hint_buttons[2];
+    GUIWindow* third = m_panel->GetHintCards().GetHintButtons()[2];
     third->SetColor(1.0f, 1.0f, 1.0f, 0.25f);
     m_panel->AddCard("add_hint", cVector3(500, 400, 0), 1, nullptr);
     Land(*m_panel);
     EXPECT_EQ(m_profile.m_progress.m_hints, 3);
     EXPECT_TRUE(third->m_visible);
     EXPECT_FLOAT_EQ(third->m_visual.GetColor().a, 1.0f);
-    EXPECT_EQ(Plays(m_panel->m_sound_success), 1);
+    EXPECT_EQ(Plays(m_panel->GetHintCards().GetSuccessSound()), 1);
 
     // A won hint flying into its button sounds the same and leaves the count alone.
-    GUIWindow* fourth = m_panel->m_hint_buttons[3];
+    GUIWindow* fourth = m_panel->GetHintCards().GetHintButtons()[3];
     FlyItemHandlers().at(FLY_HINT_BUTTON)(ProgressEntry{"", 3, "", FLY_HINT_BUTTON});
     EXPECT_TRUE(fourth->m_visible);
     EXPECT_EQ(m_profile.m_progress.m_hints, 3);
-    EXPECT_EQ(Plays(m_panel->m_sound_success), 2);
+    EXPECT_EQ(Plays(m_panel->GetHintCards().GetSuccessSound()), 2);
 }
 
 namespace {
@@ -273,7 +273,7 @@ TEST_F(HintCardsTest, HintsWonFlyIntoTheFreeButtonsAndShowThemOnArrival) {
     ASSERT_EQ(m_panel->GetFlights().Count(), 2u);
     for (int i = 0; i < 2; ++i) {
         const FlyItem& flight = m_panel->GetFlights().At(i);
-        GUIWindow* button = m_panel->m_hint_buttons[i + 1];
+        GUIWindow* button = m_panel->GetHintCards().GetHintButtons()[i + 1];
         const cVector3 centre = ButtonCentre(button);
         EXPECT_EQ(flight.m_record.m_kind, FLY_HINT_BUTTON);
         EXPECT_EQ(flight.m_record.m_value, i + 1);
@@ -283,16 +283,16 @@ TEST_F(HintCardsTest, HintsWonFlyIntoTheFreeButtonsAndShowThemOnArrival) {
     }
     Land(*m_panel);
     for (int i = 0; i < GamePanel::HINT_BUTTONS; ++i)
-        EXPECT_EQ(m_panel->m_hint_buttons[i]->m_visible, i < 3) << i;
+        EXPECT_EQ(m_panel->GetHintCards().GetHintButtons()[i]->m_visible, i < 3) << i;
     EXPECT_EQ(m_profile.m_progress.m_hints, 3);
-    EXPECT_EQ(Plays(m_panel->m_sound_success), 2);
+    EXPECT_EQ(Plays(m_panel->GetHintCards().GetSuccessSound()), 2);
 
     // Fewer hints hide buttons from the first upward, at once.
     m_profile.m_progress.m_hints = 1;
     m_panel->UpdateHintButtons();
     EXPECT_TRUE(m_panel->GetFlights().Empty());
     for (int i = 0; i < GamePanel::HINT_BUTTONS; ++i)
-        EXPECT_EQ(m_panel->m_hint_buttons[i]->m_visible, i == 2) << i;
+        EXPECT_EQ(m_panel->GetHintCards().GetHintButtons()[i]->m_visible, i == 2) << i;
 }
 
 // A card won while the panel is off the screen (a walk resumed as the level is entered, before the panel
@@ -307,7 +307,7 @@ TEST_F(HintCardsTest, AHintCardWonWhileThePanelIsHiddenFillsTheFirstFreeButton) 
     Land(*m_panel);
     EXPECT_EQ(m_profile.m_progress.m_hints, 3);
     for (int i = 0; i < GamePanel::HINT_BUTTONS; ++i)
-        EXPECT_EQ(m_panel->m_hint_buttons[i]->m_visible, i < 3) << i;
+        EXPECT_EQ(m_panel->GetHintCards().GetHintButtons()[i]->m_visible, i < 3) << i;
 }
 
 TEST_F(HintCardsTest, AHintCardWithEveryButtonShownFliesToItsOriginAndKeepsFive) {
@@ -321,24 +321,25 @@ TEST_F(HintCardsTest, AHintCardWithEveryButtonShownFliesToItsOriginAndKeepsFive)
     EXPECT_FLOAT_EQ(flight.m_destination.x, origin.x);
     EXPECT_FLOAT_EQ(flight.m_destination.y, origin.y);
     ASSERT_NE(flight.m_model, nullptr); // the first button's picture
-    EXPECT_EQ(flight.m_model->m_model.Get(), m_panel->m_hint_buttons[0]->m_visual.m_main->m_model.Get());
+    EXPECT_EQ(flight.m_model->m_model.Get(),
+              m_panel->GetHintCards().GetHintButtons()[0]->m_visual.m_main->m_model.Get());
     Land(*m_panel);
     EXPECT_EQ(m_profile.m_progress.m_hints, GamePanel::MAX_HINTS);
-    EXPECT_TRUE(m_panel->m_hint_buttons[0]->m_visible);
-    EXPECT_EQ(Plays(m_panel->m_sound_success), 1);
+    EXPECT_TRUE(m_panel->GetHintCards().GetHintButtons()[0]->m_visible);
+    EXPECT_EQ(Plays(m_panel->GetHintCards().GetSuccessSound()), 1);
 }
 
 TEST_F(HintCardsTest, AHintArrivingPastAnyLimitKeepsFive) {
     Room(GamePanel::HINT_BUTTONS);
     for (const int32_t held : {GamePanel::MAX_HINTS, INT32_MAX}) {
         m_profile.m_progress.m_hints = held;
-        m_panel->AddHint(ProgressEntry{"", 0, "", FLY_ADD_HINT});
+        m_panel->GetHintCards().AddHint(ProgressEntry{"", 0, "", FLY_ADD_HINT});
         EXPECT_EQ(m_profile.m_progress.m_hints, GamePanel::MAX_HINTS) << held;
     }
 }
 
 TEST_F(HintCardsTest, TheArrowsStartTransparentWithTheirAnimationLooping) {
-    for (GUIWindow* arrow : m_panel->m_hint_arrows) {
+    for (GUIWindow* arrow : m_panel->GetHintCards().GetHintArrows()) {
         ASSERT_NE(arrow, nullptr);
         EXPECT_FLOAT_EQ(arrow->m_visual.GetColor().a, 0.0f);
         const AnimationPlayer& player = arrow->m_visual.m_main->m_player;

@@ -95,7 +95,7 @@ TEST_F(ISpyControlTest, TheClockRunsFromTenMinutesAndAPenaltyCostsThirtyThreeSec
     GamePanel* panel = MakeISpyPanel(0);
     panel->OnGetHint(0);
     EXPECT_EQ(m_owner.m_started, 1);
-    EXPECT_FALSE(panel->m_lens_allowed);
+    EXPECT_FALSE(panel->GetHintCards().IsLensAllowed());
     EXPECT_EQ(panel->m_items_left, 13);
     ASSERT_TRUE(panel->m_small_map->m_hint_mode);
     panel->Update(0.016f);
@@ -147,9 +147,9 @@ TEST_F(ISpyControlTest, TheSecondRewardPlaceGoesWithTheTwoHintPhase) {
         EXPECT_FALSE(cApplication::Instance()->m_focus_handler);
         EXPECT_FLOAT_EQ(panel->m_penalty_timer, 0.0f);
         EXPECT_TRUE(panel->m_reward_slots.empty());
-        for (GUIWindow* stroke : panel->m_hint_strokes)
+        for (GUIWindow* stroke : panel->GetHintCards().GetHintStrokes())
             EXPECT_FALSE(stroke->m_visible);
-        for (GUIWindow* button : panel->m_hint_buttons)
+        for (GUIWindow* button : panel->GetHintCards().GetHintButtons())
             EXPECT_TRUE(button->m_enabled);
     }
 }
@@ -178,7 +178,7 @@ TEST_F(ISpyControlTest, LeavingTheSearchAsksAndEndsItOnlyOnYes) {
     InvokeDelegate(m_owner.m_on_yes, 0);
     EXPECT_FALSE(panel->IsISpyRunning());
     EXPECT_FALSE(panel->m_ispy_won);
-    for (GUIWindow* button : panel->m_hint_buttons)
+    for (GUIWindow* button : panel->GetHintCards().GetHintButtons())
         EXPECT_TRUE(button->m_enabled);
 }
 
