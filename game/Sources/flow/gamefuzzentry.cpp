@@ -12,7 +12,7 @@
 #include "game/Sources/hints/hintwindow.h"
 #include "game/Sources/journal/journalcomics.h"
 #include "game/Sources/location/locationresource.h"
-#include "game/Sources/panel/gamepanel.h"
+#include "game/Sources/panel/ispycontrol.h"
 #include "game/Sources/profile/gameprogress.h"
 #include "game/Sources/profile/locationstate.h"
 #include "game/Sources/profile/playerprofile.h"
@@ -231,7 +231,7 @@ int FuzzISpyReader(const uint8_t* data, size_t size) {
     ReadDocument(data, size, document);
     float two_hints = 0.0f;
     float one_hint = 0.0f;
-    GamePanel::ReadISpyTimes(document.GetRoot(), two_hints, one_hint);
+    ISpyControl::ReadTimes(document.GetRoot(), two_hints, one_hint);
     return 0;
 }
 

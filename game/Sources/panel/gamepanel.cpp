@@ -126,9 +126,7 @@ GamePanel::GamePanel() : cSingletonBase(true) {
     m_hero_lips = Child("hero_lips");
     m_cards = std::make_unique<HintCards>(*this, m_flights);
     Bind(Child("journal"), this, &GamePanel::OnJournal);
-    Bind(Child("map"), this, &GamePanel::OnMap);
     Bind(Child("game_menu"), this, &GamePanel::OnGameMenu);
-    Bind(Child("get_hint"), this, &GamePanel::OnGetHint);
     for (const char* name : {"exit_from_get_hint_text", "timer_cap", "game_panel_cap", "exit_from_get_hint"})
         SetChildVisible(name, false);
     for (int i = 0; i < 8; ++i)
@@ -144,9 +142,8 @@ GamePanel::GamePanel() : cSingletonBase(true) {
     }
     BuildJournal();
     BuildGameMenu();
-    BuildMaps();
+    m_ispy = std::make_unique<ISpyControl>(*this, *m_cards, m_flights);
 
-    m_sound_click = cResourceManager::Instance()->GetSound("audio\\game\\click");
     SetExitMode(false, "", cDelegatePtr(), false);
     RegisterCompletions();
     m_hero_models = {m_form->FindModel("sc_gavro_pennik_0"), m_form->FindModel("w_gavro_pennik_1")};
@@ -167,9 +164,8 @@ GamePanel::~GamePanel() {
     m_flights.Clear();
     FlyItemHandlers().clear();
     m_inventory.reset();
-    ReleaseResourceRef(m_sound_click);
     m_cards.reset();
-    ReleaseMaps();
+    m_ispy.reset();
     if (m_journal)
         m_journal->m_host = nullptr;
     if (g_panel == this)
@@ -243,8 +239,8 @@ void GamePanel::Update(float dt) {
     if (over_panel && IsHelpPopupShown())
         m_help_popup->ProcessInput(cVector3(), false);
     m_cards->UpdateArrows(dt);
-    UpdateMisclickEffect();
-    UpdateISpyClock(dt);
+    m_ispy->UpdateMisclickEffect();
+    m_ispy->UpdateClock(dt);
 }
 
 void GamePanel::UpdatePortrait(float dt) {
@@ -325,7 +321,7 @@ void GamePanel::SetExitMode(bool on, const std::string& text_id, const cDelegate
     for (const char* name : {"exit_from_get_hint", "get_hint_exit_true"})
         if (GUIWindow* button = Child(name))
             button->SetEventHandler("on_click", on_click);
-    m_ispy_mode = IsHintMapShown();
+    m_ispy->SetISpyMode(IsHintMapShown());
 }
 
 bool GamePanel::HitTestExitButton(const cVector3& point, bool button) {
@@ -338,7 +334,7 @@ bool GamePanel::IsCursorOverPanel() const {
 }
 
 bool GamePanel::IsBusy() const {
-    if (m_ispy_mode || (m_small_map && m_small_map->m_tutorial_pointer))
+    if (m_ispy->IsBusy())
         return true;
     if (m_journal && (m_journal->m_tutorial_pointer || m_journal->m_effective_visible))
         return true;
@@ -397,7 +393,8 @@ void GamePanel::ShowTutorialPointer(const std::string& text, bool on, Location* 
     } else if (target == "ispy") {
         // The last reward place; outside a search there is none.
         holds_input = true;
-        model = m_reward_slots.empty() || !m_reward_slots.back() ? nullptr : m_reward_slots.back()->m_visual.m_main;
+        const std::vector<GUIWindow*>& slots = m_ispy->GetRewardSlots();
+        model = slots.empty() || !slots.back() ? nullptr : slots.back()->m_visual.m_main;
     } else {
         for (const PointerTarget& entry : POINTER_TARGETS)
             if (target == entry.target) {
@@ -411,10 +408,10 @@ void GamePanel::ShowTutorialPointer(const std::string& text, bool on, Location* 
         m_journal->m_tutorial_pointer = true;
     else if (target == "hint")
         m_cards->SetHintPointer();
-    else if (target == "map" && m_small_map)
-        m_small_map->m_tutorial_pointer = true;
+    else if (target == "map")
+        m_ispy->SetMapPointer();
     else if (target == "lens")
-        m_ispy_mode = true;
+        m_ispy->SetISpyMode(true);
 
     GUIFormWindow* popup = model ? HelpPopup() : nullptr;
     if (!popup)
@@ -444,8 +441,7 @@ void GamePanel::OnJournal(uintptr_t) {
     m_journal->Show();
     m_journal->CaptureInput();
     m_journal->MoveToFront(false);
-    if (m_travel_map && m_travel_map->m_visible)
-        m_travel_map->Hide();
+    m_ispy->HideTravelMap();
 }
 
 void GamePanel::HideJournal() {
@@ -576,13 +572,9 @@ void GamePanel::SaveToProfile() {
 
 void GamePanel::LoadFromProfile() {
     PlayerProfile* profile = GetCurrentPlayerProfile();
-    // A search left for the menu ends here: the map deletes its windows and gives the panel back.
-    if (m_small_map)
-        m_small_map->Hide();
-    HideMaps();
-    m_current_search = nullptr;
+    // A search left for the menu ends here.
+    m_ispy->LoadFromProfile();
     m_journal_news = false;
-    m_ispy_mode = false;
     m_inventory->SetItemInHand("", 0);
     std::vector<ItemCount> items;
     if (profile) {
@@ -606,4 +598,59 @@ void GamePanel::LoadFromProfile() {
     for (const char* name : {"gavro_pennik_0", "gavro_pennik_1"})
         if (GUIWindow* overlay = Child(name))
             overlay->SetColor(1.0f, 1.0f, 1.0f, 0.0f);
+}
+
+void GamePanel::SetGameLogic(GamePanelOwner* owner) {
+    m_game_logic = owner;
+    m_ispy->SetMapOwner(owner ? owner->GetMapOwner() : nullptr);
+}
+
+bool GamePanel::IsJournalOrMapVisible() const {
+    if (m_journal && m_journal->m_effective_visible && m_journal->m_state != FORM_STATE_HIDDEN)
+        return true;
+    return m_ispy->IsMapVisible();
+}
+
+bool GamePanel::ShowTravelMap(int from, int to) {
+    return m_ispy->ShowTravelMap(from, to);
+}
+
+void GamePanel::StartTravelAnimation() {
+    m_ispy->StartTravelAnimation();
+}
+
+bool GamePanel::IsTravelling() const {
+    return m_ispy->IsTravelling();
+}
+
+void GamePanel::HideMaps() {
+    m_ispy->HideMaps();
+}
+
+void GamePanel::StartGetHintGame() {
+    m_ispy->StartSearch();
+}
+
+bool GamePanel::IsHintMapShown() const {
+    return m_ispy->IsHintMapShown();
+}
+
+bool GamePanel::IsISpyRunning() const {
+    return m_ispy->IsRunning();
+}
+
+GetHintGame* GamePanel::CreateGetHintGame(const std::string& name) {
+    return m_ispy->CreateGetHintGame(name);
+}
+
+void GamePanel::EndGetHintGame(GetHintGame* game) {
+    m_ispy->EndGetHintGame(game);
+}
+
+void GamePanel::ExitGetHintGame(GetHintGame* game) {
+    m_ispy->ExitGetHintGame(game);
+}
+
+void GamePanel::ShowMisclickEffect(float x, float y) {
+    m_ispy->ShowMisclickEffect(x, y);
 }

@@ -12,6 +12,7 @@
 #include "game/Sources/panel/flightlist.h"
 #include "game/Sources/panel/hintcards.h"
 #include "game/Sources/panel/inventory.h"
+#include "game/Sources/panel/ispycontrol.h"
 #include "game/Sources/profile/gameprogress.h"
 #include "gui/include/guiwindow.h"
 
@@ -92,8 +93,6 @@ public:
     static GamePanel* CreateInstance();
     // The panel when it exists, without creating it.
     static GamePanel* Existing();
-    // The search times of the i-spy document (attributes of its element "time"), 300 s for a missing one.
-    static void ReadISpyTimes(const cXmlNode& root, float& two_hints, float& one_hint);
     // Makes the in-game menu on its form, a window the tree owns. The flow installs the options window's
     // creator before the panel is made; without one the menu is a plain form window.
     using GameMenuCreator = std::function<GUIFormWindow*(const std::string& form_name)>;
@@ -124,6 +123,7 @@ public:
     Inventory& GetInventory() { return *m_inventory; }
     const Inventory& GetInventory() const { return *m_inventory; }
     HintCards& GetHintCards() { return *m_cards; }
+    ISpyControl& GetISpyControl() { return *m_ispy; }
     const FlightList& GetFlights() const { return m_flights; }
     // The panel's form, which holds every element the parts use, and its children by name.
     GUIFormWindow* GetForm() const { return m_form; }
@@ -167,6 +167,8 @@ public:
     // The journal: a card recorded now; "picture_" and an index among its found pictures.
     void AddJournalCard(const ProgressEntry& record);
     bool IsFoundPicture(const std::string& name) const;
+    // The journal off the screen (a shown one disappears).
+    void HideJournal();
     // The travel map for the way between two zero-based location indexes; false without it.
     virtual bool ShowTravelMap(int from, int to);
     virtual void StartTravelAnimation();
@@ -198,18 +200,10 @@ public:
     void ShowTutorialPointer(const std::string& text) override { ShowTutorialPointer(text, true, nullptr); }
     void ShowLocationHint(const std::string& name) override { ShowHintDialog(name); }
     bool IsHelpShown() const override { return IsHelpPopupShown(); }
-    void OnReduceTimer(uintptr_t sender);
-    void OnMapTrue(uintptr_t sender);
-    void OnExitGetHint(uintptr_t sender);
-    void OnExitConfirmed(uintptr_t sender);
-    // The search's clock, once per frame while the hint map runs a search.
-    void UpdateISpyClock(float dt);
 
     // Buttons and menu entries.
     void OnJournal(uintptr_t sender);
-    void OnMap(uintptr_t sender);
     void OnGameMenu(uintptr_t sender);
-    void OnGetHint(uintptr_t sender);
     void OnExitToMenu(uintptr_t sender);
     void OnBackToGame(uintptr_t sender);
     void OnFullScreen(uintptr_t sender);
@@ -218,56 +212,37 @@ public:
     // The application's focus handler while a search runs: losing the focus opens the game menu.
     void OnFocusChanged(uintptr_t active);
 
-    bool m_ispy_mode = false;
     GUIWindow* m_hero_eyes = nullptr;
     GUIWindow* m_hero_lips = nullptr;
     float m_eyes_timer = 1.0f;
     float m_lips_timer = 1.0f;
-    bool m_map_opened = false;
     bool m_journal_news = false;
     std::array<ModelInstance*, 2> m_hero_models{};
     std::array<GUIWindow*, 2> m_hero_overlays{};
-    cSoundResource* m_sound_click = nullptr;
     GamePanelOwner* m_game_logic = nullptr; // not owned
     GUIFormWindow* m_game_menu = nullptr;   // owned through the window tree
     GUIFormWindow* m_form = nullptr;        // owned through the window tree
     ModelInstance* m_panel_model = nullptr;
     bool m_active = true;
-    bool m_travelling = false;
     GUIFormWindow* m_help_popup = nullptr; // owned through the window tree; made on first need
     int m_help_placement = 0;              // the placement the popup was last given
     DiaryWindow* m_journal = nullptr;      // owned through the window tree
     std::unique_ptr<DiaryHost> m_journal_host;
-    GUIDialog* m_help_dialog = nullptr;      // owned through the window tree
-    GameMap* m_travel_map = nullptr;         // owned through the window tree
-    GameMap* m_small_map = nullptr;          // owned through the window tree
-    GetHintGame* m_current_search = nullptr; // owned by the small map
-    float m_time_two_hints = 300.0f;
-    float m_time_one_hint = 300.0f;
-    std::vector<GUIWindow*> m_reward_slots;
-    bool m_slot_blink = true;
-    cSoundResource* m_sound_less_time = nullptr;
-    GUIWindow* m_misclick_effect = nullptr;
+    GUIDialog* m_help_dialog = nullptr; // owned through the window tree
 
 private:
     void BuildGameMenu();
-    // The travel map, the small map and the search's times.
-    void BuildMaps();
-    void ReleaseMaps();
     void CloseGameMenu();
     void RegisterCompletions();
-    // The misclick effect goes once its animation has played.
-    void UpdateMisclickEffect();
     void UpdatePortrait(float dt);
     // The journal and the help dialog; the help popup comes from the owner when first needed.
     void BuildJournal();
     GUIFormWindow* HelpPopup();
-    // The journal off the screen (a shown one disappears).
-    void HideJournal();
     // A picture card's flight from the object's model to the journal button; false without a card model.
     bool FlyPictureCard(const std::string& name, int32_t count, const ModelInstance* model);
 
     FlightList m_flights;
     std::unique_ptr<Inventory> m_inventory;
     std::unique_ptr<HintCards> m_cards;
+    std::unique_ptr<ISpyControl> m_ispy;
 };

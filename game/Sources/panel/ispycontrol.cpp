@@ -1,6 +1,5 @@
-// The panel's side of the maps and of the i-spy search: the travel map and the small map, the start of a
-// search from the "get_hint" button, the search's clock, penalties and reward places, the search window
-// shown, and the panel restored when the hint map closes.
+#include "game/Sources/panel/ispycontrol.h"
+
 #include "engine/core/delegate.h"
 #include "engine/core/logger.h"
 #include "engine/core/matrix4.h"
@@ -10,20 +9,21 @@
 #include "engine/sound/soundplayer.h"
 #include "engine/sound/soundresource.h"
 #include "game/Sources/hints/hintwindow.h"
-#include "game/Sources/journal/diarywindow.h"
 #include "game/Sources/map/gamemap.h"
 #include "game/Sources/map/gethintgame.h"
+#include "game/Sources/panel/flightlist.h"
 #include "game/Sources/panel/gamepanel.h"
+#include "game/Sources/panel/hintcards.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "gui/include/guiformwindow.h"
 #include "gui/sources/application.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-constexpr const char* ISPY_DATA = "game_data\\ispy";
 constexpr float REMINDER_TIME = 60.0f;
 constexpr float PENALTY_TIME = 3.0f;
 
@@ -38,46 +38,58 @@ std::string TwoDigits(int value) {
     return text;
 }
 
+template <class Handler> cDelegatePtr Delegate(ISpyControl* control, Handler handler) {
+    return cDelegatePtr(new cMethodDelegate<ISpyControl>(control, handler));
+}
+
 } // namespace
 
-void GamePanel::ReadISpyTimes(const cXmlNode& root, float& two_hints, float& one_hint) {
+void ISpyControl::ReadTimes(const cXmlNode& root, float& two_hints, float& one_hint) {
     const cXmlNode* time = root.FindChild("time");
     two_hints = ReadSeconds(time, "2hints");
     one_hint = ReadSeconds(time, "1hints");
 }
 
-void GamePanel::BuildMaps() {
+ISpyControl::ISpyControl(GamePanel& panel, HintCards& cards, const FlightList& flights)
+    : m_panel(panel), m_cards(cards), m_flights(flights) {
     // An empty form name: the town map's default form, which asks for a press after the route and ends
     // the travel without hiding itself.
     m_travel_map = new GameMap("", false);
     m_travel_map->SetVisible(false);
     m_small_map = new GameMap(GameMap::SMALL_FORM, false);
     m_small_map->SetVisible(false);
-    if (cXmlResource* data = cResourceManager::Instance()->GetXml(ISPY_DATA)) {
-        ReadISpyTimes(data->m_document.GetRoot(), m_time_two_hints, m_time_one_hint);
+    if (cXmlResource* data = cResourceManager::Instance()->GetXml(DATA)) {
+        ReadTimes(data->m_document.GetRoot(), m_time_two_hints, m_time_one_hint);
         ReleaseResourceRef(data);
     }
     m_sound_less_time = cResourceManager::Instance()->GetSound("audio\\game\\less_time");
-    m_misclick_effect = Child("get_hint_error");
-    SetISpyHost(this);
+    m_sound_click = cResourceManager::Instance()->GetSound("audio\\game\\click");
+    m_misclick_effect = m_panel.Child("get_hint_error");
+    GamePanel::Bind(m_panel.Child("map"), this, &ISpyControl::OnMap);
+    GamePanel::Bind(m_panel.Child("get_hint"), this, &ISpyControl::OnGetHint);
+    SetISpyHost(&m_panel);
 }
 
-void GamePanel::ReleaseMaps() {
-    if (GetISpyHost() == this)
+ISpyControl::~ISpyControl() {
+    if (GetISpyHost() == &m_panel)
         SetISpyHost(nullptr);
+    StopWarning();
+    ReleaseResourceRef(m_sound_less_time);
+    ReleaseResourceRef(m_sound_click);
+}
+
+void ISpyControl::StopWarning() const {
     // At the end of the process the sound player may have gone first.
     if (cSoundPlayer* player = cSoundPlayer::Instance(); player && m_sound_less_time)
         player->Stop(m_sound_less_time);
-    ReleaseResourceRef(m_sound_less_time);
 }
 
-void GamePanel::SetGameLogic(GamePanelOwner* owner) {
-    m_game_logic = owner;
+void ISpyControl::SetMapOwner(GameMapOwner* owner) {
     if (m_travel_map)
-        m_travel_map->m_owner = owner ? owner->GetMapOwner() : nullptr;
+        m_travel_map->m_owner = owner;
 }
 
-bool GamePanel::ShowTravelMap(int from, int to) {
+bool ISpyControl::ShowTravelMap(int from, int to) {
     if (!m_travel_map || !m_travel_map->RecordVisit(from, to))
         return false;
     const PlayerProfile* profile = GetCurrentPlayerProfile();
@@ -87,11 +99,11 @@ bool GamePanel::ShowTravelMap(int from, int to) {
     }
     m_travel_map->Show();
     m_travel_map->SetEnabled(false);
-    HideJournal();
+    m_panel.HideJournal();
     return true;
 }
 
-void GamePanel::StartTravelAnimation() {
+void ISpyControl::StartTravelAnimation() {
     if (!m_travel_map)
         return;
     m_travel_map->SetEnabled(true);
@@ -99,11 +111,11 @@ void GamePanel::StartTravelAnimation() {
     m_map_opened = true;
 }
 
-bool GamePanel::IsTravelling() const {
-    return m_travelling || (m_travel_map && m_travel_map->m_travelling);
+bool ISpyControl::IsTravelling() const {
+    return m_travel_map && m_travel_map->m_travelling;
 }
 
-void GamePanel::HideMaps() {
+void ISpyControl::HideMaps() {
     for (GameMap* map : {m_travel_map, m_small_map})
         if (map && map->m_visible) {
             map->SetVisible(false);
@@ -112,71 +124,95 @@ void GamePanel::HideMaps() {
         }
 }
 
-bool GamePanel::IsHintMapShown() const {
-    return m_small_map && m_small_map->m_hint_mode && m_small_map->m_effective_visible;
+void ISpyControl::HideTravelMap() {
+    if (m_travel_map && m_travel_map->m_visible)
+        m_travel_map->Hide();
 }
 
-bool GamePanel::IsISpyRunning() const {
-    return m_small_map && m_small_map->m_hint_mode;
-}
-
-bool GamePanel::IsJournalOrMapVisible() const {
-    if (m_journal && m_journal->m_effective_visible && m_journal->m_state != FORM_STATE_HIDDEN)
-        return true;
+bool ISpyControl::IsMapVisible() const {
     for (const GameMap* map : {m_travel_map, m_small_map})
         if (map && map->m_effective_visible && map->m_state != FORM_STATE_HIDDEN)
             return true;
     return false;
 }
 
-void GamePanel::OnMap(uintptr_t) {
+bool ISpyControl::IsHintMapShown() const {
+    return m_small_map && m_small_map->m_hint_mode && m_small_map->m_effective_visible;
+}
+
+bool ISpyControl::IsRunning() const {
+    return m_small_map && m_small_map->m_hint_mode;
+}
+
+void ISpyControl::SetMapPointer() {
+    if (m_small_map)
+        m_small_map->m_tutorial_pointer = true;
+}
+
+bool ISpyControl::IsBusy() const {
+    return m_ispy_mode || (m_small_map && m_small_map->m_tutorial_pointer);
+}
+
+void ISpyControl::LoadFromProfile() {
+    // The map deletes its windows and gives the panel back.
+    if (m_small_map)
+        m_small_map->Hide();
+    m_panel.HideMaps();
+    m_current_search = nullptr;
+    m_ispy_mode = false;
+}
+
+void ISpyControl::OnMap(uintptr_t) {
     if (!m_small_map)
         return;
-    m_small_map->SetCurrentLocation(m_game_logic ? m_game_logic->CurrentLocationIndex() : 0);
+    GamePanelOwner* owner = m_panel.GetOwner();
+    m_small_map->SetCurrentLocation(owner ? owner->CurrentLocationIndex() : 0);
     m_small_map->SetVisible(true);
     m_small_map->Show();
     m_small_map->CaptureInput();
-    HideJournal();
+    m_panel.HideJournal();
 }
 
-void GamePanel::OnGetHint(uintptr_t) {
+void ISpyControl::OnGetHint(uintptr_t) {
     if (!m_flights.Empty())
         return;
     cSoundPlayer::Instance()->Play(m_sound_click, false);
-    m_ispy_won = false;
-    m_cards->AllowLens(false);
-    if (m_game_logic)
-        m_game_logic->StartISpy();
-    m_penalty_timer = 0.0f;
+    ISpyHost& host = m_panel;
+    host.m_ispy_won = false;
+    m_cards.AllowLens(false);
+    if (GamePanelOwner* owner = m_panel.GetOwner())
+        owner->StartISpy();
+    host.m_penalty_timer = 0.0f;
     m_map_opened = true;
-    m_reminder_timer = REMINDER_TIME;
+    host.m_reminder_timer = REMINDER_TIME;
 }
 
-void GamePanel::StartGetHintGame() {
+void ISpyControl::StartSearch() {
     if (cApplication* application = cApplication::Instance())
-        application->m_focus_handler = cDelegatePtr(new cMethodDelegate<GamePanel>(this, &GamePanel::OnFocusChanged));
-    m_cards->AllowLens(false);
+        application->m_focus_handler =
+            cDelegatePtr(new cMethodDelegate<GamePanel>(&m_panel, &GamePanel::OnFocusChanged));
+    m_cards.AllowLens(false);
     m_slot_blink = true;
-    m_reward_slots = m_cards->StartSearch();
-    m_two_hints_open = true;
-    m_ispy_time_left = m_time_one_hint + m_time_two_hints;
-    ShowInventory(false);
-    const int current = m_game_logic ? m_game_logic->CurrentLocationIndex() : 0;
-    m_items_left = current < 4 ? 13 : 21;
+    m_reward_slots = m_cards.StartSearch();
+    ISpyHost& host = m_panel;
+    host.m_two_hints_open = true;
+    host.m_ispy_time_left = m_time_one_hint + m_time_two_hints;
+    m_panel.ShowInventory(false);
+    GamePanelOwner* owner = m_panel.GetOwner();
+    const int current = owner ? owner->CurrentLocationIndex() : 0;
+    host.m_items_left = current < 4 ? 13 : 21;
     if (m_small_map) {
         m_small_map->SetVisible(true);
         m_small_map->Show();
         m_small_map->ShowHintMap(current);
     }
-    SetExitMode(true, "CANCEL_I_SPY", cDelegatePtr(new cMethodDelegate<GamePanel>(this, &GamePanel::OnExitGetHint)),
-                true);
-    if (GUIWindow* map_true = Child("map_true"))
-        map_true->SetEventHandler("on_click",
-                                  cDelegatePtr(new cMethodDelegate<GamePanel>(this, &GamePanel::OnMapTrue)));
+    m_panel.SetExitMode(true, "CANCEL_I_SPY", Delegate(this, &ISpyControl::OnExitGetHint), true);
+    if (GUIWindow* map_true = m_panel.Child("map_true"))
+        map_true->SetEventHandler("on_click", Delegate(this, &ISpyControl::OnMapTrue));
 }
 
-GetHintGame* GamePanel::CreateGetHintGame(const std::string& name) {
-    auto* game = new GetHintGame(name, m_form);
+GetHintGame* ISpyControl::CreateGetHintGame(const std::string& name) {
+    auto* game = new GetHintGame(name, m_panel.GetForm());
     // A search without objects to find would count as won at once.
     if (game->m_targets.empty()) {
         QV_LOG_ERROR("i-spy search %s has nothing to find", name.c_str());
@@ -184,17 +220,16 @@ GetHintGame* GamePanel::CreateGetHintGame(const std::string& name) {
         return nullptr;
     }
     QV_LOG_MESSAGE("I-spy search offered: %s", name.c_str());
-    game->SetEventHandler("on_reduce_timer",
-                          cDelegatePtr(new cMethodDelegate<GamePanel>(this, &GamePanel::OnReduceTimer)));
+    game->SetEventHandler("on_reduce_timer", Delegate(this, &ISpyControl::OnReduceTimer));
     game->SetVisible(false);
     return game;
 }
 
-void GamePanel::EndGetHintGame(GetHintGame* game) {
+void ISpyControl::EndGetHintGame(GetHintGame* game) {
     if (game) {
         if (game == m_current_search)
             return;
-        ShowInventory(false);
+        m_panel.ShowInventory(false);
         game->MoveToFront(true);
         if (m_current_search) {
             m_current_search->SetState(FORM_STATE_DISAPPEAR);
@@ -203,56 +238,53 @@ void GamePanel::EndGetHintGame(GetHintGame* game) {
         }
         m_current_search = game;
         game->Show();
-        game->SetEventHandler("on_close", cDelegatePtr(new cMethodDelegate<GamePanel>(this, &GamePanel::OnMapTrue)));
+        game->SetEventHandler("on_close", Delegate(this, &ISpyControl::OnMapTrue));
         return;
     }
     m_current_search = nullptr;
     // The warning of a penalty stops with the search, however it ended.
-    if (m_sound_less_time)
-        cSoundPlayer::Instance()->Stop(m_sound_less_time);
-    m_penalty_timer = 0.0f;
-    SetExitMode(false, "CANCEL_I_SPY", cDelegatePtr(), true);
-    ShowInventory(true);
+    StopWarning();
+    ISpyHost& host = m_panel;
+    host.m_penalty_timer = 0.0f;
+    m_panel.SetExitMode(false, "CANCEL_I_SPY", cDelegatePtr(), true);
+    m_panel.ShowInventory(true);
     m_ispy_mode = false;
-    m_cards->EndSearch();
+    m_cards.EndSearch();
     m_reward_slots.clear();
     for (int i = 0;; ++i) {
-        GUIWindow* slot = Child("get_hint_item_0" + std::to_string(i));
+        GUIWindow* slot = m_panel.Child("get_hint_item_0" + std::to_string(i));
         if (!slot)
             break;
         slot->SetVisible(false);
     }
-    m_cards->UpdateHintButtons();
+    m_cards.UpdateHintButtons();
     if (cApplication* application = cApplication::Instance())
         application->m_focus_handler.Reset();
 }
 
-void GamePanel::OnExitGetHint(uintptr_t) {
+void ISpyControl::OnExitGetHint(uintptr_t) {
     // The search ends on the yes answer; no leaves it running, its clock going on under the box.
-    if (m_game_logic)
-        m_game_logic->AskYesNo("EXIT_TITLE", "ispy_exit",
-                               cDelegatePtr(new cMethodDelegate<GamePanel>(this, &GamePanel::OnExitConfirmed)));
+    if (GamePanelOwner* owner = m_panel.GetOwner())
+        owner->AskYesNo("EXIT_TITLE", "ispy_exit", Delegate(this, &ISpyControl::OnExitConfirmed));
     else
         OnExitConfirmed(0);
 }
 
-void GamePanel::OnExitConfirmed(uintptr_t) {
-    if (m_sound_less_time)
-        cSoundPlayer::Instance()->Stop(m_sound_less_time);
+void ISpyControl::OnExitConfirmed(uintptr_t) {
+    StopWarning();
     if (m_small_map)
         m_small_map->Hide();
 }
 
-void GamePanel::ExitGetHintGame(GetHintGame*) {
-    if (m_sound_less_time)
-        cSoundPlayer::Instance()->Stop(m_sound_less_time);
+void ISpyControl::ExitGetHintGame(GetHintGame*) {
+    StopWarning();
     if (m_small_map && m_small_map->m_fail_sound)
         cSoundPlayer::Instance()->Play(m_small_map->m_fail_sound, false);
     if (m_small_map)
         m_small_map->Hide();
 }
 
-void GamePanel::ShowMisclickEffect(float x, float y) {
+void ISpyControl::ShowMisclickEffect(float x, float y) {
     if (!m_misclick_effect || m_misclick_effect->m_effective_visible)
         return;
     if (ModelInstance* model = m_misclick_effect->m_visual.m_main) {
@@ -264,7 +296,7 @@ void GamePanel::ShowMisclickEffect(float x, float y) {
     m_misclick_effect->SetMatrix(cMatrix4::Translation(cVector3(x, y, 0.0f)));
 }
 
-void GamePanel::UpdateMisclickEffect() {
+void ISpyControl::UpdateMisclickEffect() {
     if (!m_misclick_effect || !m_misclick_effect->m_effective_visible)
         return;
     const ModelInstance* model = m_misclick_effect->m_visual.m_main;
@@ -272,27 +304,30 @@ void GamePanel::UpdateMisclickEffect() {
         m_misclick_effect->SetVisible(false);
 }
 
-void GamePanel::OnReduceTimer(uintptr_t) {
-    m_penalty_timer = std::max(m_penalty_timer, 0.0f) + PENALTY_TIME;
+void ISpyControl::OnReduceTimer(uintptr_t) {
+    ISpyHost& host = m_panel;
+    host.m_penalty_timer = std::max(host.m_penalty_timer, 0.0f) + PENALTY_TIME;
     if (m_sound_less_time && !cSoundPlayer::Instance()->IsPlaying(m_sound_less_time))
         cSoundPlayer::Instance()->Play(m_sound_less_time, true);
 }
 
-void GamePanel::OnMapTrue(uintptr_t) {
+void ISpyControl::OnMapTrue(uintptr_t) {
     m_map_opened = true;
     if (m_small_map)
         m_small_map->ReopenHintMap();
 }
 
-void GamePanel::UpdateISpyClock(float dt) {
-    if (IsHelpShown() || !m_small_map || !m_small_map->m_hint_mode || IsGameMenuOpen() || m_ispy_time_left <= 0.0f)
+void ISpyControl::UpdateClock(float dt) {
+    ISpyHost& host = m_panel;
+    if (m_panel.IsHelpShown() || !m_small_map || !m_small_map->m_hint_mode || m_panel.IsGameMenuOpen() ||
+        host.m_ispy_time_left <= 0.0f)
         return;
     PlayerProfile* profile = GetCurrentPlayerProfile();
     auto* tutorial = profile ? &profile->m_progress.m_tutorial : nullptr;
-    if (!m_small_map->m_effective_visible && m_reminder_timer < 0.0f) {
-        m_reminder_timer = REMINDER_TIME;
+    if (!m_small_map->m_effective_visible && host.m_reminder_timer < 0.0f) {
+        host.m_reminder_timer = REMINDER_TIME;
         if (m_small_map->m_offers_with_items > 1) {
-            ShowTutorialPointer("ispy4_ispy1", true, nullptr);
+            m_panel.ShowTutorialPointer("ispy4_ispy1", true, nullptr);
             if (tutorial)
                 (*tutorial)[TUTORIAL_ISPY_REMINDER] = false;
         }
@@ -300,41 +335,41 @@ void GamePanel::UpdateISpyClock(float dt) {
     const bool dialog = HintWindow::Current() && HintWindow::Current()->m_dialog;
     if (m_small_map->m_effective_visible && !dialog) {
         if (m_map_opened) {
-            ShowHintDialog(m_small_map->IsSearchStarted() ? "ispy_hint1" : "ispy_hint");
+            m_panel.ShowHintDialog(m_small_map->IsSearchStarted() ? "ispy_hint1" : "ispy_hint");
             m_map_opened = false;
         } else if (tutorial && (*tutorial)[TUTORIAL_ISPY_EXIT]) {
-            ShowTutorialPointer("ispyexit_ispy2", true, nullptr);
+            m_panel.ShowTutorialPointer("ispyexit_ispy2", true, nullptr);
             (*tutorial)[TUTORIAL_ISPY_EXIT] = false;
         }
     }
-    m_reminder_timer -= dt;
-    m_ispy_time_left -= dt;
-    const float penalty_before = m_penalty_timer;
-    m_penalty_timer -= dt;
-    if (m_penalty_timer > 0.0f)
-        m_ispy_time_left -= 10.0f * dt;
-    else if (penalty_before > 0.0f && m_sound_less_time)
-        cSoundPlayer::Instance()->Stop(m_sound_less_time);
-    const int hints = m_cards->GetHints();
-    if (m_ispy_time_left <= m_time_one_hint) {
-        m_two_hints_open = false;
+    host.m_reminder_timer -= dt;
+    host.m_ispy_time_left -= dt;
+    const float penalty_before = host.m_penalty_timer;
+    host.m_penalty_timer -= dt;
+    if (host.m_penalty_timer > 0.0f)
+        host.m_ispy_time_left -= 10.0f * dt;
+    else if (penalty_before > 0.0f)
+        StopWarning();
+    const int hints = m_cards.GetHints();
+    if (host.m_ispy_time_left <= m_time_one_hint) {
+        host.m_two_hints_open = false;
         if (hints < 4 && !m_reward_slots.empty())
             m_reward_slots.back()->SetVisible(false);
-    } else if (hints < 4 && m_ispy_time_left < m_time_one_hint + 10.0f && m_reward_slots.size() == 2) {
+    } else if (hints < 4 && host.m_ispy_time_left < m_time_one_hint + 10.0f && m_reward_slots.size() == 2) {
         if (tutorial && (*tutorial)[TUTORIAL_ISPY_SLOTS])
-            ShowTutorialPointer("ispy2_ispy", true, nullptr);
+            m_panel.ShowTutorialPointer("ispy2_ispy", true, nullptr);
         if (tutorial)
             (*tutorial)[TUTORIAL_ISPY_SLOTS] = false;
-        m_slot_blink = static_cast<int>(m_ispy_time_left - m_time_one_hint) % 2 == 0;
+        m_slot_blink = static_cast<int>(host.m_ispy_time_left - m_time_one_hint) % 2 == 0;
         m_reward_slots.back()->SetVisible(m_slot_blink);
     }
-    const float left = std::max(m_ispy_time_left, 0.0f);
+    const float left = std::max(host.m_ispy_time_left, 0.0f);
     const int minutes = static_cast<int>(left / 60.0f);
     const int seconds = static_cast<int>(left - 60.0f * static_cast<float>(minutes));
-    if (GUIWindow* window = Child("left_true"))
+    if (GUIWindow* window = m_panel.Child("left_true"))
         window->SetProperty("text", TwoDigits(minutes));
-    if (GUIWindow* window = Child("center_true"))
+    if (GUIWindow* window = m_panel.Child("center_true"))
         window->SetProperty("text", ":");
-    if (GUIWindow* window = Child("right_true"))
+    if (GUIWindow* window = m_panel.Child("right_true"))
         window->SetProperty("text", TwoDigits(seconds));
 }

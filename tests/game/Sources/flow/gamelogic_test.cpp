@@ -32,8 +32,10 @@ public:
         return m_travel_map;
     }
     void StartTravelAnimation() override { m_travelling = true; }
+    bool IsTravelling() const override { return m_travelling || GamePanel::IsTravelling(); }
     bool IsGameMenuOpen() const override { return m_menu; }
     int m_saves = 0;
+    bool m_travelling = false;
     bool m_travel_map = false;
     bool m_menu = false;
     std::string m_travel_log;
@@ -398,7 +400,7 @@ TEST_F(GameLogicTest, ThePanelsTravelMapDrawsTheRouteAndWaitsForAPress) {
     Run(2);
     ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
     m_profile.m_progress.m_map_found = true; // the new game has cleared it
-    GameMap* map = panel->m_travel_map;
+    GameMap* map = panel->GetISpyControl().GetTravelMap();
     ASSERT_NE(map, nullptr);
     EXPECT_TRUE(map->m_default_form);
 
@@ -408,7 +410,7 @@ TEST_F(GameLogicTest, ThePanelsTravelMapDrawsTheRouteAndWaitsForAPress) {
     EXPECT_EQ(m_logic->m_state, GameLogic::STATE_TRAVEL);
     EXPECT_TRUE(map->m_effective_visible);
     EXPECT_TRUE(map->m_enabled);
-    EXPECT_TRUE(panel->m_map_opened);
+    EXPECT_TRUE(panel->GetISpyControl().IsMapOpened());
     ASSERT_NE(map->m_route, nullptr);
     cTimerManager::Instance()->m_frame_time = 0.1f;
     for (int i = 0; i < 100 && map->m_route; ++i) {
@@ -473,7 +475,7 @@ TEST_F(GameLogicTest, TheISpyStateLastsAsLongAsTheHintMapsModeAndItsClockRuns) {
     ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
     m_logic->StartISpy();
     ASSERT_EQ(m_logic->m_state, GameLogic::STATE_ISPY);
-    GameMap* map = m_panel->m_small_map;
+    GameMap* map = m_panel->GetISpyControl().GetSmallMap();
     ASSERT_TRUE(map->m_hint_mode);
     const float start = m_panel->m_ispy_time_left;
     map->SetVisible(false); // a search window is shown

@@ -123,7 +123,7 @@ TEST_F(LocationCommands, JournalHelpAndGamesAnswerAndWait) {
     EXPECT_TRUE(m_game_panel->IsBusy());
     Step(*room, 1000, CLIENT_Y, false);
     EXPECT_TRUE(Enabled(*room, "gate"));
-    m_game_panel->m_ispy_mode = false;
+    m_game_panel->GetISpyControl().SetISpyMode(false);
     Step(*room, 1000, CLIENT_Y, false);
     EXPECT_FALSE(Enabled(*room, "gate"));
     EXPECT_EQ(m_profile.m_progress.m_help_text, "");

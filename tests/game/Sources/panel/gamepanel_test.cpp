@@ -113,8 +113,8 @@ TEST_F(GamePanelTest, EachPointerTargetPointsAtItsElementWithItsPlacement) {
     // The pointers' flags: the journal's, the hint buttons', the small map's and the search's.
     EXPECT_TRUE(m_panel->m_journal->m_tutorial_pointer);
     EXPECT_TRUE(m_panel->GetHintCards().HasHintPointer());
-    EXPECT_TRUE(m_panel->m_small_map->m_tutorial_pointer);
-    EXPECT_TRUE(m_panel->m_ispy_mode);
+    EXPECT_TRUE(m_panel->GetISpyControl().GetSmallMap()->m_tutorial_pointer);
+    EXPECT_TRUE(m_panel->GetISpyControl().IsISpyMode());
 }
 
 TEST_F(GamePanelTest, APointerWithNothingToPointAtShowsNothingButKeepsItsText) {

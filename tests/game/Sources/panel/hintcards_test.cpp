@@ -234,7 +234,7 @@ TEST_F(HintCardsTest, AUsedHintClicksAndAHintArrivingSoundsSuccess) {
     Room(2, "idle");
     m_panel->GetHintCards().OnHintButton(reinterpret_cast<uintptr_t>(m_panel->GetHintCards().GetHintButtons()[1]));
     EXPECT_EQ(Plays(m_panel->GetHintCards().GetMenuClickSound()), 2);
-    EXPECT_EQ(Plays(m_panel->m_sound_click), 0);
+    EXPECT_EQ(Plays(m_panel->GetISpyControl().GetClickSound()), 0);
     EXPECT_EQ(Plays(m_panel->GetHintCards().GetSuccessSound()), 0); // the spent hint's flight lands without it
 
     // A hint card lands in the first free button, shown in full colour, with the success sound.

@@ -93,18 +93,18 @@ protected:
 
 TEST_F(ISpyControlTest, TheClockRunsFromTenMinutesAndAPenaltyCostsThirtyThreeSeconds) {
     GamePanel* panel = MakeISpyPanel(0);
-    panel->OnGetHint(0);
+    panel->GetISpyControl().OnGetHint(0);
     EXPECT_EQ(m_owner.m_started, 1);
     EXPECT_FALSE(panel->GetHintCards().IsLensAllowed());
     EXPECT_EQ(panel->m_items_left, 13);
-    ASSERT_TRUE(panel->m_small_map->m_hint_mode);
+    ASSERT_TRUE(panel->GetISpyControl().GetSmallMap()->m_hint_mode);
     panel->Update(0.016f);
     EXPECT_EQ(Clock(*panel), "09:59");
     EXPECT_TRUE(panel->m_two_hints_open);
-    EXPECT_EQ(panel->m_reward_slots.size(), 2u);
+    EXPECT_EQ(panel->GetISpyControl().GetRewardSlots().size(), 2u);
 
     const float before = panel->m_ispy_time_left;
-    panel->OnReduceTimer(0);
+    panel->GetISpyControl().OnReduceTimer(0);
     for (int i = 0; i < 40; ++i)
         panel->Update(0.1f);
     EXPECT_NEAR(before - panel->m_ispy_time_left, 4.0f + 30.0f, 0.05f); // 4 s passed, 3 of them eleven times over
@@ -133,20 +133,20 @@ TEST_F(ISpyControlTest, TheSecondRewardPlaceGoesWithTheTwoHintPhase) {
         panel->LoadFromProfile();
         panel->StartGetHintGame();
         EXPECT_TRUE(cApplication::Instance()->m_focus_handler);
-        ASSERT_EQ(panel->m_reward_slots.size(), test.places) << test.hints;
-        panel->m_ispy_time_left = panel->m_time_one_hint + 0.05f;
+        ASSERT_EQ(panel->GetISpyControl().GetRewardSlots().size(), test.places) << test.hints;
+        panel->m_ispy_time_left = panel->GetISpyControl().GetOneHintTime() + 0.05f;
         panel->Update(0.1f);
         EXPECT_FALSE(panel->m_two_hints_open);
-        EXPECT_EQ(panel->m_reward_slots.back()->m_visible, test.second_stays) << test.hints;
+        EXPECT_EQ(panel->GetISpyControl().GetRewardSlots().back()->m_visible, test.second_stays) << test.hints;
         EXPECT_EQ(Clock(*panel), "04:59");
 
         // The end of the search restores the panel: strokes hidden, buttons enabled, no warning left.
-        panel->OnReduceTimer(0);
-        panel->m_small_map->Hide();
-        EXPECT_FALSE(panel->m_small_map->m_hint_mode);
+        panel->GetISpyControl().OnReduceTimer(0);
+        panel->GetISpyControl().GetSmallMap()->Hide();
+        EXPECT_FALSE(panel->GetISpyControl().GetSmallMap()->m_hint_mode);
         EXPECT_FALSE(cApplication::Instance()->m_focus_handler);
         EXPECT_FLOAT_EQ(panel->m_penalty_timer, 0.0f);
-        EXPECT_TRUE(panel->m_reward_slots.empty());
+        EXPECT_TRUE(panel->GetISpyControl().GetRewardSlots().empty());
         for (GUIWindow* stroke : panel->GetHintCards().GetHintStrokes())
             EXPECT_FALSE(stroke->m_visible);
         for (GUIWindow* button : panel->GetHintCards().GetHintButtons())
@@ -158,17 +158,17 @@ TEST_F(ISpyControlTest, ASearchWhoseFormsAreMissingOffersNothing) {
     GamePanel* panel = MakeISpyPanel(0);
     EXPECT_EQ(panel->CreateGetHintGame("get_hint\\location_1\\location_1_1"), nullptr);
     panel->StartGetHintGame();
-    EXPECT_TRUE(panel->m_small_map->m_offered_games.empty());
-    EXPECT_FALSE(panel->m_small_map->Refresh());
+    EXPECT_TRUE(panel->GetISpyControl().GetSmallMap()->m_offered_games.empty());
+    EXPECT_FALSE(panel->GetISpyControl().GetSmallMap()->Refresh());
     EXPECT_EQ(m_profile.m_progress.m_hints, 0);
 }
 
 // The leave button asks first; the search runs on under the question and ends on the yes answer.
 TEST_F(ISpyControlTest, LeavingTheSearchAsksAndEndsItOnlyOnYes) {
     GamePanel* panel = MakeISpyPanel(1);
-    panel->OnGetHint(0);
+    panel->GetISpyControl().OnGetHint(0);
     ASSERT_TRUE(panel->IsISpyRunning());
-    panel->OnExitGetHint(0);
+    panel->GetISpyControl().OnExitGetHint(0);
     EXPECT_EQ(m_owner.m_question, "EXIT_TITLE ispy_exit");
     EXPECT_TRUE(panel->IsISpyRunning());
     const float before = panel->m_ispy_time_left;
@@ -185,7 +185,7 @@ TEST_F(ISpyControlTest, LeavingTheSearchAsksAndEndsItOnlyOnYes) {
 // A misclick shows the effect where it happened and plays it once; a misclick while it plays moves nothing.
 TEST_F(ISpyControlTest, TheMisclickEffectPlaysOnceWhereTheClickWas) {
     GamePanel* panel = MakeISpyPanel(0);
-    GUIWindow* effect = panel->m_misclick_effect;
+    GUIWindow* effect = panel->GetISpyControl().GetMisclickEffect();
     ASSERT_NE(effect, nullptr);
     ModelInstance* model = effect->m_visual.m_main;
     ASSERT_NE(model, nullptr);
@@ -218,16 +218,16 @@ TEST_F(ISpyControlTest, TheMisclickEffectPlaysOnceWhereTheClickWas) {
 TEST_F(ISpyControlTest, ThePanelsTutorialStepsClearOnlyTheirOwnFlags) {
     m_profile.m_progress.m_tutorial = {false, true, false, false, true, true};
     GamePanel* panel = MakeISpyPanel(0);
-    panel->OnGetHint(0);
-    ASSERT_TRUE(panel->m_small_map->m_hint_mode);
-    ASSERT_TRUE(panel->m_small_map->m_effective_visible);
-    panel->m_map_opened = false;
+    panel->GetISpyControl().OnGetHint(0);
+    ASSERT_TRUE(panel->GetISpyControl().GetSmallMap()->m_hint_mode);
+    ASSERT_TRUE(panel->GetISpyControl().GetSmallMap()->m_effective_visible);
+    panel->GetISpyControl().SetMapOpened(false);
     panel->Update(0.016f);
     EXPECT_EQ(m_profile.m_progress.m_help_text, "ispyexit_ispy2");
     EXPECT_EQ(m_profile.m_progress.m_tutorial, (std::array<bool, 6>{false, true, false, false, false, true}));
 
     panel->ShowTutorialPointer("", false, nullptr);
-    panel->m_ispy_time_left = panel->m_time_one_hint + 5.0f;
+    panel->m_ispy_time_left = panel->GetISpyControl().GetOneHintTime() + 5.0f;
     panel->Update(0.016f);
     EXPECT_EQ(m_profile.m_progress.m_help_text, "ispy2_ispy");
     EXPECT_EQ(m_profile.m_progress.m_tutorial, (std::array<bool, 6>{false, false, false, false, false, true}));
@@ -238,24 +238,24 @@ TEST_F(ISpyControlTest, ThePanelsTutorialStepsClearOnlyTheirOwnFlags) {
 TEST_F(ISpyControlTest, LoadingThePanelEndsASearchLeftForTheMenu) {
     WriteSearches();
     GamePanel* panel = MakeISpyPanel(0);
-    panel->OnGetHint(0);
-    GameMap* map = panel->m_small_map;
+    panel->GetISpyControl().OnGetHint(0);
+    GameMap* map = panel->GetISpyControl().GetSmallMap();
     ASSERT_FALSE(map->m_offered_games.empty());
     panel->EndGetHintGame(map->m_offered_games.begin()->second);
-    ASSERT_NE(panel->m_current_search, nullptr);
+    ASSERT_NE(panel->GetISpyControl().GetCurrentSearch(), nullptr);
 
     panel->LoadFromProfile();
     EXPECT_FALSE(panel->IsISpyRunning());
-    EXPECT_EQ(panel->m_current_search, nullptr);
+    EXPECT_EQ(panel->GetISpyControl().GetCurrentSearch(), nullptr);
     EXPECT_TRUE(map->m_offered_games.empty());
     EXPECT_FALSE(cApplication::Instance()->m_focus_handler);
     const float clock = panel->m_ispy_time_left;
     panel->Update(1.0f);
     EXPECT_FLOAT_EQ(panel->m_ispy_time_left, clock);
 
-    panel->OnGetHint(0);
+    panel->GetISpyControl().OnGetHint(0);
     ASSERT_FALSE(map->m_offered_games.empty());
     GetHintGame* next = map->m_offered_games.begin()->second;
     panel->EndGetHintGame(next);
-    EXPECT_EQ(panel->m_current_search, next);
+    EXPECT_EQ(panel->GetISpyControl().GetCurrentSearch(), next);
 }
