@@ -48,45 +48,6 @@ const char* const ISPY_LAYOUT[] = {
     "get_hint_panel_true",    "map_true", "left_true", "center_true", "right_true", "get_hint_exit_true",
     "get_hint_exit_true_text"};
 
-// What the journal asks of the panel: the journal's replay is not the last stage window, its phrases are
-// the current location's, and its news goes to the portrait.
-class PanelDiaryHost final : public DiaryHost {
-public:
-    explicit PanelDiaryHost(GamePanel& panel) : m_panel(panel) {}
-    void PlayStage(const std::vector<std::string>& comics) override {
-        if (m_panel.m_game_logic)
-            m_panel.m_game_logic->PlayStage(comics, false);
-    }
-    void ShowHintPhrase(const std::string& name) override { m_panel.ShowHintDialog(name); }
-    void SetJournalNews() override { m_panel.m_journal_news = true; }
-
-private:
-    GamePanel& m_panel;
-};
-
-// The help popup's placements: closed by any click, by a click on its target, or by the panel only.
-constexpr int HELP_ANY_CLICK = 0;
-constexpr int HELP_TARGET_CLICK = 1;
-constexpr int HELP_BY_PANEL = 2;
-
-// A tutorial pointer's target on the panel's form: its element, the popup's placement and whether the
-// popup holds the input itself (the i-spy pointers).
-struct PointerTarget {
-    const char* target;
-    const char* element;
-    int placement;
-    bool holds_input;
-};
-constexpr PointerTarget POINTER_TARGETS[] = {{"hero", "hero", HELP_ANY_CLICK, false},
-                                             {"diary", "journal", HELP_TARGET_CLICK, false},
-                                             {"inventory", "inventory_0", HELP_ANY_CLICK, false},
-                                             {"hint", "hint_0", HELP_BY_PANEL, false},
-                                             {"map", "map", HELP_TARGET_CLICK, false},
-                                             {"lens", "get_hint", HELP_TARGET_CLICK, false},
-                                             {"amulet", "amulet", HELP_ANY_CLICK, false},
-                                             {"ispy1", "map", HELP_ANY_CLICK, true},
-                                             {"ispy2", "exit_from_get_hint", HELP_ANY_CLICK, true}};
-
 } // namespace
 
 GamePanel* GamePanel::Instance() {
@@ -125,7 +86,6 @@ GamePanel::GamePanel() : cSingletonBase(true) {
     m_hero_eyes = Child("hero_eyes");
     m_hero_lips = Child("hero_lips");
     m_cards = std::make_unique<HintCards>(*this, m_flights);
-    Bind(Child("journal"), this, &GamePanel::OnJournal);
     Bind(Child("game_menu"), this, &GamePanel::OnGameMenu);
     for (const char* name : {"exit_from_get_hint_text", "timer_cap", "game_panel_cap", "exit_from_get_hint"})
         SetChildVisible(name, false);
@@ -140,12 +100,11 @@ GamePanel::GamePanel() : cSingletonBase(true) {
         if (m_panel_model)
             m_panel_model->m_colour = cColor{1.0f, 1.0f, 1.0f, 1.0f};
     }
-    BuildJournal();
+    m_help = std::make_unique<JournalHelp>(*this, m_flights);
     BuildGameMenu();
     m_ispy = std::make_unique<ISpyControl>(*this, *m_cards, m_flights);
 
     SetExitMode(false, "", cDelegatePtr(), false);
-    RegisterCompletions();
     m_hero_models = {m_form->FindModel("sc_gavro_pennik_0"), m_form->FindModel("w_gavro_pennik_1")};
     for (ModelInstance* model : m_hero_models)
         if (model)
@@ -166,8 +125,7 @@ GamePanel::~GamePanel() {
     m_inventory.reset();
     m_cards.reset();
     m_ispy.reset();
-    if (m_journal)
-        m_journal->m_host = nullptr;
+    m_help.reset();
     if (g_panel == this)
         g_panel = nullptr;
 }
@@ -179,28 +137,6 @@ GUIWindow* GamePanel::Child(const std::string& name) const {
 void GamePanel::SetChildVisible(const std::string& name, bool visible) const {
     if (GUIWindow* window = Child(name))
         window->SetVisible(visible);
-}
-
-void GamePanel::BuildJournal() {
-    m_journal_host = std::make_unique<PanelDiaryHost>(*this);
-    m_journal = new DiaryWindow(m_journal_host.get());
-    m_journal->SetVisible(false);
-    m_help_dialog = new GUIDialog("help");
-    if (cGUIFormResource* form = cResourceManager::Instance()->GetForm("gui\\help\\help")) {
-        m_help_dialog->AttachForm(form);
-        ReleaseResourceRef(form);
-    }
-    m_help_dialog->SetVisible(false);
-    Bind(m_help_dialog->FindChild("ok_btn"), this, &GamePanel::OnHelpOk);
-}
-
-GUIFormWindow* GamePanel::HelpPopup() {
-    if (!m_help_popup && m_game_logic) {
-        m_help_popup = m_game_logic->CreateHelpPopup();
-        if (m_help_popup)
-            m_help_popup->SetVisible(false);
-    }
-    return m_help_popup;
 }
 
 void GamePanel::BuildGameMenu() {
@@ -217,12 +153,7 @@ void GamePanel::BuildGameMenu() {
     Bind(m_game_menu->FindChild("exit_to_menu"), this, &GamePanel::OnExitToMenu);
     Bind(m_game_menu->FindChild("back_to_game"), this, &GamePanel::OnBackToGame);
     Bind(m_game_menu->FindChild("full_screen"), this, &GamePanel::OnFullScreen);
-    Bind(m_game_menu->FindChild("help"), this, &GamePanel::OnHelp);
-}
-
-void GamePanel::RegisterCompletions() {
-    auto& handlers = FlyItemHandlers();
-    handlers[FLY_JOURNAL_PAGE] = [this](const ProgressEntry& record) { AddJournalCard(record); };
+    Bind(m_game_menu->FindChild("help"), m_help.get(), &JournalHelp::OnHelp);
 }
 
 void GamePanel::Update(float dt) {
@@ -236,8 +167,8 @@ void GamePanel::Update(float dt) {
     const bool hint_dialog = HintWindow::Current() && HintWindow::Current()->m_dialog;
     const bool over_panel = IsCursorOverPanel() && !hint_dialog;
     m_inventory->UpdateSlots(dt, over_panel && !IsHintMapShown());
-    if (over_panel && IsHelpPopupShown())
-        m_help_popup->ProcessInput(cVector3(), false);
+    if (over_panel)
+        m_help->PassInputToPopup();
     m_cards->UpdateArrows(dt);
     m_ispy->UpdateMisclickEffect();
     m_ispy->UpdateClock(dt);
@@ -296,10 +227,9 @@ void GamePanel::ShowPanel(bool show) {
         m_game_menu->Hide();
     m_game_menu->SetVisible(false);
     HideMaps();
-    HideJournal();
-    // Leaving the game takes the pointer off the screen; its text stays in the profile for the return.
-    if (!show && m_help_popup && m_help_popup->m_shown)
-        m_help_popup->Hide();
+    m_help->HideJournal();
+    if (!show)
+        m_help->HidePopup();
     m_inventory->ShowItems(show);
     if (show)
         m_inventory->Layout();
@@ -334,15 +264,7 @@ bool GamePanel::IsCursorOverPanel() const {
 }
 
 bool GamePanel::IsBusy() const {
-    if (m_ispy->IsBusy())
-        return true;
-    if (m_journal && (m_journal->m_tutorial_pointer || m_journal->m_effective_visible))
-        return true;
-    return IsHelpPopupShown() && m_help_placement != HELP_BY_PANEL;
-}
-
-bool GamePanel::IsHelpPopupShown() const {
-    return m_help_popup && m_help_popup->m_effective_visible;
+    return m_ispy->IsBusy() || m_help->IsBusy();
 }
 
 bool GamePanel::IsGameMenuOpen() const {
@@ -363,67 +285,7 @@ void GamePanel::ShowItemHint(const std::string& item, const cVector3& target, Pa
 }
 
 void GamePanel::ShowTutorialPointer(const std::string& text, bool on, Location* location) {
-    PlayerProfile* profile = GetCurrentPlayerProfile();
-    if (!on) {
-        if (profile)
-            profile->m_progress.m_help_text.clear();
-        if (IsHelpPopupShown() && m_game_logic)
-            m_game_logic->SaveGame();
-        if (m_help_popup && m_help_popup->m_shown)
-            m_help_popup->Hide();
-        return;
-    }
-    if (profile)
-        profile->m_progress.m_help_text = text;
-    // "key_target_subname": the key is the text shown, the target what the popup points at.
-    const size_t first = text.find('_');
-    const std::string key = text.substr(0, first);
-    const std::string rest = first == std::string::npos ? "" : text.substr(first + 1);
-    const size_t second = rest.find('_');
-    const std::string target = rest.substr(0, second);
-    const std::string sub_name = second == std::string::npos ? "" : rest.substr(second + 1);
-
-    ModelInstance* model = nullptr;
-    int placement = HELP_ANY_CLICK;
-    bool holds_input = false;
-    if (target == "model" || target == "quest") {
-        // Without a location (a pointer restored outside one) there is nothing to point at.
-        placement = target == "model" ? HELP_BY_PANEL : HELP_ANY_CLICK;
-        model = location ? location->FindObjectModel(target == "model" ? sub_name : "question") : nullptr;
-    } else if (target == "ispy") {
-        // The last reward place; outside a search there is none.
-        holds_input = true;
-        const std::vector<GUIWindow*>& slots = m_ispy->GetRewardSlots();
-        model = slots.empty() || !slots.back() ? nullptr : slots.back()->m_visual.m_main;
-    } else {
-        for (const PointerTarget& entry : POINTER_TARGETS)
-            if (target == entry.target) {
-                const GUIWindow* window = Child(entry.element);
-                model = window ? window->m_visual.m_main : nullptr;
-                placement = entry.placement;
-                holds_input = entry.holds_input;
-            }
-    }
-    if (target == "diary" && m_journal)
-        m_journal->m_tutorial_pointer = true;
-    else if (target == "hint")
-        m_cards->SetHintPointer();
-    else if (target == "map")
-        m_ispy->SetMapPointer();
-    else if (target == "lens")
-        m_ispy->SetISpyMode(true);
-
-    GUIFormWindow* popup = model ? HelpPopup() : nullptr;
-    if (!popup)
-        return;
-    m_help_placement = placement;
-    m_game_logic->ShowHelpText(popup, key, placement, model);
-    if (holds_input) {
-        popup->MoveToFront(false);
-        GUIWindow::SetCapture(popup, popup);
-    }
-    popup->Show();
-    QV_LOG_MESSAGE("Tutorial pointer: %s", text.c_str());
+    m_help->ShowTutorialPointer(text, on, location);
 }
 
 void GamePanel::ShowHintDialog(const std::string& key) {
@@ -434,28 +296,6 @@ void GamePanel::ShowHintDialog(const std::string& key) {
 void GamePanel::PlayStage(const std::vector<std::string>& entries) {
     if (m_game_logic)
         m_game_logic->PlayStage(entries, true);
-}
-
-void GamePanel::OnJournal(uintptr_t) {
-    QV_LOG_MESSAGE("Journal shown");
-    m_journal->Show();
-    m_journal->CaptureInput();
-    m_journal->MoveToFront(false);
-    m_ispy->HideTravelMap();
-}
-
-void GamePanel::HideJournal() {
-    if (m_journal && m_journal->m_shown)
-        m_journal->Hide();
-}
-
-void GamePanel::AddJournalCard(const ProgressEntry& record) {
-    if (m_journal)
-        m_journal->ShowPage(record.m_text);
-}
-
-bool GamePanel::IsFoundPicture(const std::string& name) const {
-    return name.rfind("picture", 0) == 0 && m_journal && m_journal->IsPictureFound(name);
 }
 
 void GamePanel::OnGameMenu(uintptr_t) {
@@ -498,16 +338,6 @@ void GamePanel::OnFocusChanged(uintptr_t active) {
     OnGameMenu(0);
 }
 
-void GamePanel::OnHelp(uintptr_t) {
-    m_help_dialog->SetVisible(true);
-    m_help_dialog->Show();
-    m_help_dialog->MoveToFront(false);
-}
-
-void GamePanel::OnHelpOk(uintptr_t) {
-    m_help_dialog->Hide();
-}
-
 uint32_t GamePanel::GetHandCount() const {
     return static_cast<uint32_t>(m_inventory->GetHandCount());
 }
@@ -541,26 +371,7 @@ void GamePanel::AddCard(const std::string& name, const cVector3& origin, int32_t
     }
     if (m_cards->AddCard(name, origin))
         return;
-    // A picture piece left by a scene object flies to the journal; any other card reaches it now.
-    if (name.rfind("picture", 0) != 0 || !model || !FlyPictureCard(name, count, model))
-        AddJournalCard(ProgressEntry{"", count, name, FLY_DONE});
-}
-
-bool GamePanel::FlyPictureCard(const std::string& name, int32_t count, const ModelInstance* model) {
-    const std::string card = "card" + std::to_string(Random() % 3 + 1);
-    const ModelInstance* card_model = m_inventory->FindSceneModel(card);
-    const GUIWindow* journal = Child("journal");
-    if (!card_model || !journal || !journal->m_visual.m_main) {
-        QV_LOG_ERROR("card %s: no model %s or journal button to fly to", name.c_str(), card.c_str());
-        return false;
-    }
-    cVector3 from = model->m_bounds.m_center;
-    from.z = 0.0f;
-    journal->m_visual.m_main->UpdateBoundingBox();
-    cVector3 to = journal->m_visual.m_main->m_bounds.m_center;
-    to.z = 0.0f;
-    m_flights.Start(to, from, card_model, ProgressEntry{"", count, name, FLY_DONE}, FLY_JOURNAL_PAGE).m_fade = true;
-    return true;
+    m_help->AddCard(name, count, model);
 }
 
 void GamePanel::SaveToProfile() {
@@ -584,8 +395,7 @@ void GamePanel::LoadFromProfile() {
     m_inventory->Reload(items);
     m_flights.Clear();
     m_cards->LoadFromProfile();
-    if (m_journal)
-        m_journal->LoadFromProfile();
+    m_help->LoadFromProfile();
     if (profile) {
         // Delivered once: the records leave the profile as they complete, and the next save writes the
         // flights under way then.
@@ -606,9 +416,7 @@ void GamePanel::SetGameLogic(GamePanelOwner* owner) {
 }
 
 bool GamePanel::IsJournalOrMapVisible() const {
-    if (m_journal && m_journal->m_effective_visible && m_journal->m_state != FORM_STATE_HIDDEN)
-        return true;
-    return m_ispy->IsMapVisible();
+    return m_help->IsJournalVisible() || m_ispy->IsMapVisible();
 }
 
 bool GamePanel::ShowTravelMap(int from, int to) {

@@ -13,6 +13,7 @@
 #include "game/Sources/panel/hintcards.h"
 #include "game/Sources/panel/inventory.h"
 #include "game/Sources/panel/ispycontrol.h"
+#include "game/Sources/panel/journalhelp.h"
 #include "game/Sources/profile/gameprogress.h"
 #include "gui/include/guiwindow.h"
 
@@ -124,6 +125,7 @@ public:
     const Inventory& GetInventory() const { return *m_inventory; }
     HintCards& GetHintCards() { return *m_cards; }
     ISpyControl& GetISpyControl() { return *m_ispy; }
+    JournalHelp& GetJournalHelp() { return *m_help; }
     const FlightList& GetFlights() const { return m_flights; }
     // The panel's form, which holds every element the parts use, and its children by name.
     GUIFormWindow* GetForm() const { return m_form; }
@@ -162,13 +164,6 @@ public:
     // The script's "showhelp" waits while this holds: a pointer still to follow, the journal open, or
     // the help popup open that a click may close.
     bool IsBusy() const override;
-    // The help popup is on the screen.
-    bool IsHelpPopupShown() const;
-    // The journal: a card recorded now; "picture_" and an index among its found pictures.
-    void AddJournalCard(const ProgressEntry& record);
-    bool IsFoundPicture(const std::string& name) const;
-    // The journal off the screen (a shown one disappears).
-    void HideJournal();
     // The travel map for the way between two zero-based location indexes; false without it.
     virtual bool ShowTravelMap(int from, int to);
     virtual void StartTravelAnimation();
@@ -199,18 +194,20 @@ public:
     void ShowMisclickEffect(float x, float y) override;
     void ShowTutorialPointer(const std::string& text) override { ShowTutorialPointer(text, true, nullptr); }
     void ShowLocationHint(const std::string& name) override { ShowHintDialog(name); }
-    bool IsHelpShown() const override { return IsHelpPopupShown(); }
+    bool IsHelpShown() const override { return m_help->IsHelpPopupShown(); }
 
     // Buttons and menu entries.
-    void OnJournal(uintptr_t sender);
     void OnGameMenu(uintptr_t sender);
     void OnExitToMenu(uintptr_t sender);
     void OnBackToGame(uintptr_t sender);
     void OnFullScreen(uintptr_t sender);
-    void OnHelp(uintptr_t sender);
-    void OnHelpOk(uintptr_t sender);
     // The application's focus handler while a search runs: losing the focus opens the game menu.
     void OnFocusChanged(uintptr_t active);
+    GUIFormWindow* GetGameMenu() const { return m_game_menu; }
+
+    // The journal took something new: the portrait plays its news in the next frame.
+    void SetJournalNews() { m_journal_news = true; }
+    bool HasJournalNews() const { return m_journal_news; }
 
     GUIWindow* m_hero_eyes = nullptr;
     GUIWindow* m_hero_lips = nullptr;
@@ -224,25 +221,15 @@ public:
     GUIFormWindow* m_form = nullptr;        // owned through the window tree
     ModelInstance* m_panel_model = nullptr;
     bool m_active = true;
-    GUIFormWindow* m_help_popup = nullptr; // owned through the window tree; made on first need
-    int m_help_placement = 0;              // the placement the popup was last given
-    DiaryWindow* m_journal = nullptr;      // owned through the window tree
-    std::unique_ptr<DiaryHost> m_journal_host;
-    GUIDialog* m_help_dialog = nullptr; // owned through the window tree
 
 private:
     void BuildGameMenu();
     void CloseGameMenu();
-    void RegisterCompletions();
     void UpdatePortrait(float dt);
-    // The journal and the help dialog; the help popup comes from the owner when first needed.
-    void BuildJournal();
-    GUIFormWindow* HelpPopup();
-    // A picture card's flight from the object's model to the journal button; false without a card model.
-    bool FlyPictureCard(const std::string& name, int32_t count, const ModelInstance* model);
 
     FlightList m_flights;
     std::unique_ptr<Inventory> m_inventory;
     std::unique_ptr<HintCards> m_cards;
     std::unique_ptr<ISpyControl> m_ispy;
+    std::unique_ptr<JournalHelp> m_help;
 };

@@ -99,7 +99,7 @@ bool ISpyControl::ShowTravelMap(int from, int to) {
     }
     m_travel_map->Show();
     m_travel_map->SetEnabled(false);
-    m_panel.HideJournal();
+    m_panel.GetJournalHelp().HideJournal();
     return true;
 }
 
@@ -170,7 +170,7 @@ void ISpyControl::OnMap(uintptr_t) {
     m_small_map->SetVisible(true);
     m_small_map->Show();
     m_small_map->CaptureInput();
-    m_panel.HideJournal();
+    m_panel.GetJournalHelp().HideJournal();
 }
 
 void ISpyControl::OnGetHint(uintptr_t) {

@@ -48,7 +48,7 @@ protected:
     // Opens the menu from the panel's button as a player does.
     GameOptions* Open() {
         m_game_panel->OnGameMenu(0);
-        return dynamic_cast<GameOptions*>(m_game_panel->m_game_menu);
+        return dynamic_cast<GameOptions*>(m_game_panel->GetGameMenu());
     }
 
     GamePanel* m_game_panel = nullptr;
@@ -89,9 +89,9 @@ TEST_F(GameMenuTest, LosingTheFocusDuringASearchOpensTheMenu) {
     EXPECT_FALSE(m_game_panel->IsGameMenuOpen());
     m_game_panel->OnFocusChanged(0);
     EXPECT_TRUE(m_game_panel->IsGameMenuOpen());
-    EXPECT_EQ(User()->m_capture, m_game_panel->m_game_menu);
+    EXPECT_EQ(User()->m_capture, m_game_panel->GetGameMenu());
     // A second loss leaves the open menu as it is.
     m_game_panel->OnFocusChanged(0);
-    Press(m_game_panel->m_game_menu, "cancel_btn");
-    EXPECT_NE(User()->m_capture, m_game_panel->m_game_menu);
+    Press(m_game_panel->GetGameMenu(), "cancel_btn");
+    EXPECT_NE(User()->m_capture, m_game_panel->GetGameMenu());
 }

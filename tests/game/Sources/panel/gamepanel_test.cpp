@@ -111,7 +111,7 @@ TEST_F(GamePanelTest, EachPointerTargetPointsAtItsElementWithItsPlacement) {
         EXPECT_EQ(m_owner.m_popup->m_capture == m_owner.m_popup, c.holds_input);
     }
     // The pointers' flags: the journal's, the hint buttons', the small map's and the search's.
-    EXPECT_TRUE(m_panel->m_journal->m_tutorial_pointer);
+    EXPECT_TRUE(m_panel->GetJournalHelp().GetJournal()->m_tutorial_pointer);
     EXPECT_TRUE(m_panel->GetHintCards().HasHintPointer());
     EXPECT_TRUE(m_panel->GetISpyControl().GetSmallMap()->m_tutorial_pointer);
     EXPECT_TRUE(m_panel->GetISpyControl().IsISpyMode());
@@ -168,20 +168,20 @@ TEST_F(GamePanelTest, ShowHelpWaitsForAPointerTheJournalAndAPopupThatAClickClose
     m_panel->ShowTutorialPointer("", false, nullptr);
     m_owner.m_popup->SetState(FORM_STATE_HIDDEN);
     EXPECT_TRUE(m_panel->IsBusy());
-    m_panel->OnJournal(0);
-    EXPECT_FALSE(m_panel->m_journal->m_tutorial_pointer);
+    m_panel->GetJournalHelp().OnJournal(0);
+    EXPECT_FALSE(m_panel->GetJournalHelp().GetJournal()->m_tutorial_pointer);
     EXPECT_TRUE(m_panel->IsBusy());
     EXPECT_TRUE(m_panel->IsJournalOrMapVisible());
-    m_panel->m_journal->Hide();
-    m_panel->m_journal->SetState(FORM_STATE_HIDDEN);
+    m_panel->GetJournalHelp().GetJournal()->Hide();
+    m_panel->GetJournalHelp().GetJournal()->SetState(FORM_STATE_HIDDEN);
     EXPECT_FALSE(m_panel->IsBusy());
     EXPECT_FALSE(m_panel->IsJournalOrMapVisible());
 }
 
 TEST_F(GamePanelTest, TheJournalButtonOpensTheJournalWithTheInputAndTheHiddenPanelClosesItAndThePopup) {
     m_panel->ShowTutorialPointer("tip_hero", true, nullptr);
-    m_panel->OnJournal(0);
-    DiaryWindow* journal = m_panel->m_journal;
+    m_panel->GetJournalHelp().OnJournal(0);
+    DiaryWindow* journal = m_panel->GetJournalHelp().GetJournal();
     EXPECT_TRUE(journal->m_shown);
     EXPECT_TRUE(journal->m_effective_visible);
     EXPECT_EQ(journal->m_parent->m_capture, journal);
@@ -238,25 +238,25 @@ TEST_F(GamePanelTest, APictureCardWithoutACardModelIsNotLost) {
     bare->AddCard("picture_5", cVector3(300, 300, 0), 1, room->FindObjectModel("b"));
     EXPECT_TRUE(bare->GetFlights().Empty());
     EXPECT_EQ(m_profile.m_progress.m_pictures_done, std::vector<int32_t>{5});
-    EXPECT_TRUE(bare->IsFoundPicture("picture_5"));
-    EXPECT_FALSE(bare->IsFoundPicture("picture_4"));
+    EXPECT_TRUE(bare->GetJournalHelp().IsFoundPicture("picture_5"));
+    EXPECT_FALSE(bare->GetJournalHelp().IsFoundPicture("picture_4"));
 }
 
 TEST_F(GamePanelTest, TheJournalsReplayIsNotTheLastStageWindowAndItsNewsReachesThePanel) {
-    m_panel->m_journal_host->PlayStage({"map_1_2"});
+    m_panel->GetJournalHelp().GetJournalHost().PlayStage({"map_1_2"});
     ASSERT_EQ(m_owner.m_last_flags.size(), 1u);
     EXPECT_FALSE(m_owner.m_last_flags[0]);
-    m_panel->m_journal_host->SetJournalNews();
-    EXPECT_TRUE(m_panel->m_journal_news);
+    m_panel->GetJournalHelp().GetJournalHost().SetJournalNews();
+    EXPECT_TRUE(m_panel->HasJournalNews());
     m_panel->Update(0.1f);
-    EXPECT_FALSE(m_panel->m_journal_news);
+    EXPECT_FALSE(m_panel->HasJournalNews());
 }
 
 TEST_F(GamePanelTest, TheMenusHelpEntryShowsTheHelpDialogAndItsOkHidesIt) {
-    GUIDialog* help = m_panel->m_help_dialog;
+    GUIDialog* help = m_panel->GetJournalHelp().GetHelpDialog();
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->m_name, "help");
-    m_panel->OnHelp(0);
+    m_panel->GetJournalHelp().OnHelp(0);
     EXPECT_TRUE(help->m_shown);
     EXPECT_EQ(help->m_parent->m_capture, help);
     GUIWindow* ok = help->FindChild("ok_btn");

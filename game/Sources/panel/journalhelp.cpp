@@ -1,0 +1,237 @@
+#include "game/Sources/panel/journalhelp.h"
+
+#include "engine/core/logger.h"
+#include "engine/core/random.h"
+#include "engine/core/resourcemanager.h"
+#include "engine/model/modelinstance.h"
+#include "game/Sources/journal/diaryhost.h"
+#include "game/Sources/journal/diarywindow.h"
+#include "game/Sources/location/location.h"
+#include "game/Sources/panel/flightlist.h"
+#include "game/Sources/panel/flyitem.h"
+#include "game/Sources/panel/gamepanel.h"
+#include "game/Sources/profile/playerprofile.h"
+#include "gui/include/guidialog.h"
+#include "gui/include/guiformresource.h"
+#include "gui/include/guiformwindow.h"
+
+namespace {
+
+// What the journal asks of the panel: the journal's replay is not the last stage window, its phrases are
+// the current location's, and its news goes to the portrait.
+class PanelDiaryHost final : public DiaryHost {
+public:
+    explicit PanelDiaryHost(GamePanel& panel) : m_panel(panel) {}
+    void PlayStage(const std::vector<std::string>& comics) override {
+        if (GamePanelOwner* owner = m_panel.GetOwner())
+            owner->PlayStage(comics, false);
+    }
+    void ShowHintPhrase(const std::string& name) override { m_panel.ShowHintDialog(name); }
+    void SetJournalNews() override { m_panel.SetJournalNews(); }
+
+private:
+    GamePanel& m_panel;
+};
+
+// The help popup's placements: closed by any click, by a click on its target, or by the panel only.
+constexpr int HELP_ANY_CLICK = 0;
+constexpr int HELP_TARGET_CLICK = 1;
+constexpr int HELP_BY_PANEL = 2;
+
+// A tutorial pointer's target on the panel's form: its element, the popup's placement and whether the
+// popup holds the input itself (the i-spy pointers).
+struct PointerTarget {
+    const char* target;
+    const char* element;
+    int placement;
+    bool holds_input;
+};
+constexpr PointerTarget POINTER_TARGETS[] = {{"hero", "hero", HELP_ANY_CLICK, false},
+                                             {"diary", "journal", HELP_TARGET_CLICK, false},
+                                             {"inventory", "inventory_0", HELP_ANY_CLICK, false},
+                                             {"hint", "hint_0", HELP_BY_PANEL, false},
+                                             {"map", "map", HELP_TARGET_CLICK, false},
+                                             {"lens", "get_hint", HELP_TARGET_CLICK, false},
+                                             {"amulet", "amulet", HELP_ANY_CLICK, false},
+                                             {"ispy1", "map", HELP_ANY_CLICK, true},
+                                             {"ispy2", "exit_from_get_hint", HELP_ANY_CLICK, true}};
+
+} // namespace
+
+JournalHelp::JournalHelp(GamePanel& panel, FlightList& flights)
+    : m_panel(panel), m_flights(flights), m_journal_host(std::make_unique<PanelDiaryHost>(panel)) {
+    m_journal = new DiaryWindow(m_journal_host.get());
+    m_journal->SetVisible(false);
+    m_help_dialog = new GUIDialog("help");
+    if (cGUIFormResource* form = cResourceManager::Instance()->GetForm("gui\\help\\help")) {
+        m_help_dialog->AttachForm(form);
+        ReleaseResourceRef(form);
+    }
+    m_help_dialog->SetVisible(false);
+    GamePanel::Bind(m_help_dialog->FindChild("ok_btn"), this, &JournalHelp::OnHelpOk);
+    GamePanel::Bind(m_panel.Child("journal"), this, &JournalHelp::OnJournal);
+    FlyItemHandlers()[FLY_JOURNAL_PAGE] = [this](const ProgressEntry& record) { AddJournalCard(record); };
+}
+
+JournalHelp::~JournalHelp() {
+    if (m_journal)
+        m_journal->m_host = nullptr;
+}
+
+void JournalHelp::OnJournal(uintptr_t) {
+    QV_LOG_MESSAGE("Journal shown");
+    m_journal->Show();
+    m_journal->CaptureInput();
+    m_journal->MoveToFront(false);
+    m_panel.GetISpyControl().HideTravelMap();
+}
+
+void JournalHelp::HideJournal() {
+    if (m_journal && m_journal->m_shown)
+        m_journal->Hide();
+}
+
+bool JournalHelp::IsJournalVisible() const {
+    return m_journal && m_journal->m_effective_visible && m_journal->m_state != FORM_STATE_HIDDEN;
+}
+
+void JournalHelp::AddJournalCard(const ProgressEntry& record) {
+    if (m_journal)
+        m_journal->ShowPage(record.m_text);
+}
+
+void JournalHelp::AddCard(const std::string& name, int32_t count, const ModelInstance* model) {
+    if (name.rfind("picture", 0) != 0 || !model || !FlyPictureCard(name, count, model))
+        AddJournalCard(ProgressEntry{"", count, name, FLY_DONE});
+}
+
+bool JournalHelp::FlyPictureCard(const std::string& name, int32_t count, const ModelInstance* model) {
+    const std::string card = "card" + std::to_string(Random() % 3 + 1);
+    const ModelInstance* card_model = m_panel.GetInventory().FindSceneModel(card);
+    const GUIWindow* journal = m_panel.Child("journal");
+    if (!card_model || !journal || !journal->m_visual.m_main) {
+        QV_LOG_ERROR("card %s: no model %s or journal button to fly to", name.c_str(), card.c_str());
+        return false;
+    }
+    cVector3 from = model->m_bounds.m_center;
+    from.z = 0.0f;
+    journal->m_visual.m_main->UpdateBoundingBox();
+    cVector3 to = journal->m_visual.m_main->m_bounds.m_center;
+    to.z = 0.0f;
+    m_flights.Start(to, from, card_model, ProgressEntry{"", count, name, FLY_DONE}, FLY_JOURNAL_PAGE).m_fade = true;
+    return true;
+}
+
+bool JournalHelp::IsFoundPicture(const std::string& name) const {
+    return name.rfind("picture", 0) == 0 && m_journal && m_journal->IsPictureFound(name);
+}
+
+void JournalHelp::LoadFromProfile() {
+    if (m_journal)
+        m_journal->LoadFromProfile();
+}
+
+GUIFormWindow* JournalHelp::HelpPopup() {
+    GamePanelOwner* owner = m_panel.GetOwner();
+    if (!m_help_popup && owner) {
+        m_help_popup = owner->CreateHelpPopup();
+        if (m_help_popup)
+            m_help_popup->SetVisible(false);
+    }
+    return m_help_popup;
+}
+
+void JournalHelp::ShowTutorialPointer(const std::string& text, bool on, Location* location) {
+    PlayerProfile* profile = GetCurrentPlayerProfile();
+    GamePanelOwner* owner = m_panel.GetOwner();
+    if (!on) {
+        if (profile)
+            profile->m_progress.m_help_text.clear();
+        if (IsHelpPopupShown() && owner)
+            owner->SaveGame();
+        HidePopup();
+        return;
+    }
+    if (profile)
+        profile->m_progress.m_help_text = text;
+    // "key_target_subname": the key is the text shown, the target what the popup points at.
+    const size_t first = text.find('_');
+    const std::string key = text.substr(0, first);
+    const std::string rest = first == std::string::npos ? "" : text.substr(first + 1);
+    const size_t second = rest.find('_');
+    const std::string target = rest.substr(0, second);
+    const std::string sub_name = second == std::string::npos ? "" : rest.substr(second + 1);
+
+    ISpyControl& ispy = m_panel.GetISpyControl();
+    ModelInstance* model = nullptr;
+    int placement = HELP_ANY_CLICK;
+    bool holds_input = false;
+    if (target == "model" || target == "quest") {
+        // Without a location (a pointer restored outside one) there is nothing to point at.
+        placement = target == "model" ? HELP_BY_PANEL : HELP_ANY_CLICK;
+        model = location ? location->FindObjectModel(target == "model" ? sub_name : "question") : nullptr;
+    } else if (target == "ispy") {
+        // The last reward place; outside a search there is none.
+        holds_input = true;
+        const std::vector<GUIWindow*>& slots = ispy.GetRewardSlots();
+        model = slots.empty() || !slots.back() ? nullptr : slots.back()->m_visual.m_main;
+    } else {
+        for (const PointerTarget& entry : POINTER_TARGETS)
+            if (target == entry.target) {
+                const GUIWindow* window = m_panel.Child(entry.element);
+                model = window ? window->m_visual.m_main : nullptr;
+                placement = entry.placement;
+                holds_input = entry.holds_input;
+            }
+    }
+    if (target == "diary" && m_journal)
+        m_journal->m_tutorial_pointer = true;
+    else if (target == "hint")
+        m_panel.GetHintCards().SetHintPointer();
+    else if (target == "map")
+        ispy.SetMapPointer();
+    else if (target == "lens")
+        ispy.SetISpyMode(true);
+
+    GUIFormWindow* popup = model ? HelpPopup() : nullptr;
+    if (!popup)
+        return;
+    m_help_placement = placement;
+    owner->ShowHelpText(popup, key, placement, model);
+    if (holds_input) {
+        popup->MoveToFront(false);
+        GUIWindow::SetCapture(popup, popup);
+    }
+    popup->Show();
+    QV_LOG_MESSAGE("Tutorial pointer: %s", text.c_str());
+}
+
+bool JournalHelp::IsBusy() const {
+    if (m_journal && (m_journal->m_tutorial_pointer || m_journal->m_effective_visible))
+        return true;
+    return IsHelpPopupShown() && m_help_placement != HELP_BY_PANEL;
+}
+
+bool JournalHelp::IsHelpPopupShown() const {
+    return m_help_popup && m_help_popup->m_effective_visible;
+}
+
+void JournalHelp::PassInputToPopup() {
+    if (IsHelpPopupShown())
+        m_help_popup->ProcessInput(cVector3(), false);
+}
+
+void JournalHelp::HidePopup() {
+    if (m_help_popup && m_help_popup->m_shown)
+        m_help_popup->Hide();
+}
+
+void JournalHelp::OnHelp(uintptr_t) {
+    m_help_dialog->SetVisible(true);
+    m_help_dialog->Show();
+    m_help_dialog->MoveToFront(false);
+}
+
+void JournalHelp::OnHelpOk(uintptr_t) {
+    m_help_dialog->Hide();
+}

@@ -1,0 +1,78 @@
+// JournalHelp: the panel's glue to the journal and the help: the journal window with its host and the
+// journal button, the cards that go to the journal (a picture piece flies to its button), the help dialog
+// of the game menu, and the tutorial pointers shown by the help popup that the game screen makes on first
+// need. What keeps the script's "showhelp" waiting on this side: the journal's pointer or the journal open,
+// and a popup that a click may close.
+#pragma once
+#include "game/Sources/profile/gameprogress.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class DiaryHost;
+class DiaryWindow;
+class FlightList;
+class GamePanel;
+class GUIDialog;
+class GUIFormWindow;
+class Location;
+class ModelInstance;
+
+class JournalHelp {
+public:
+    // Makes the journal and the help dialog, hidden, and binds the journal button and the dialog's OK.
+    JournalHelp(GamePanel& panel, FlightList& flights);
+    // The journal forgets its host; the windows go with the window tree.
+    ~JournalHelp();
+    JournalHelp(const JournalHelp&) = delete;
+    JournalHelp& operator=(const JournalHelp&) = delete;
+
+    // The journal.
+    // The journal button's click: the journal opens with the input.
+    void OnJournal(uintptr_t sender);
+    // The journal off the screen (a shown one disappears).
+    void HideJournal();
+    // The journal is on the screen and not hidden.
+    bool IsJournalVisible() const;
+    // A card recorded in the journal now (also the completion of a picture card's flight).
+    void AddJournalCard(const ProgressEntry& record);
+    // A card the panel's elements do not take: a picture piece left by a scene object flies to the journal
+    // button; any other card, or one without a card model to fly, reaches the journal at once.
+    void AddCard(const std::string& name, int32_t count, const ModelInstance* model);
+    // "picture_" and an index among the journal's found pictures.
+    bool IsFoundPicture(const std::string& name) const;
+    // The journal rebuilds its pages from the profile.
+    void LoadFromProfile();
+    DiaryWindow* GetJournal() const { return m_journal; }
+    DiaryHost& GetJournalHost() const { return *m_journal_host; }
+
+    // The help.
+    // Stores the help text in the profile and points at its target; off removes the pointer.
+    void ShowTutorialPointer(const std::string& text, bool on, Location* location);
+    // The journal's pointer or the journal open, or a popup shown that a click may close.
+    bool IsBusy() const;
+    bool IsHelpPopupShown() const;
+    // The popup answers a frame's input over the panel (an empty one, so that it may close).
+    void PassInputToPopup();
+    // Leaving the game takes the pointer off the screen; its text stays in the profile for the return.
+    void HidePopup();
+    // The game menu's "help" shows the help dialog; its OK hides it.
+    void OnHelp(uintptr_t sender);
+    void OnHelpOk(uintptr_t sender);
+    GUIDialog* GetHelpDialog() const { return m_help_dialog; }
+
+private:
+    // The help popup, from the game screen when first needed, or null.
+    GUIFormWindow* HelpPopup();
+    // A picture card's flight from the object's model to the journal button; false without a card model.
+    bool FlyPictureCard(const std::string& name, int32_t count, const ModelInstance* model);
+
+    GamePanel& m_panel;
+    FlightList& m_flights;
+    DiaryWindow* m_journal = nullptr; // owned through the window tree
+    std::unique_ptr<DiaryHost> m_journal_host;
+    GUIDialog* m_help_dialog = nullptr;    // owned through the window tree
+    GUIFormWindow* m_help_popup = nullptr; // owned through the window tree; made on first need
+    int m_help_placement = 0;              // the placement the popup was last given
+};
