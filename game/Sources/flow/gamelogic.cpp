@@ -163,10 +163,8 @@ void GameLogic::PutAwayLocationAndPanel() {
         m_location->SetActive(false, false);
         m_location.reset();
     }
-    if (m_panel) {
-        m_panel->m_active = false;
-        m_panel->ShowPanel(false);
-    }
+    if (m_panel)
+        m_panel->Deactivate();
 }
 
 void GameLogic::OnLeave() {
