@@ -1,33 +1,20 @@
-// The panel's construction, frame, buttons, layouts, tutorial pointer and menu.
+// The panel's construction from its form, the frame's order, the layouts, the in-game menu and what the
+// panel answers for its parts.
 #include "game/Sources/panel/gamepanel.h"
 
 #include "engine/core/config.h"
 #include "engine/core/logger.h"
-#include "engine/core/matrix4.h"
-#include "engine/core/random.h"
 #include "engine/core/resourcemanager.h"
-#include "engine/core/timermanager.h"
 #include "engine/model/modelinstance.h"
-#include "engine/particle/particleresource.h"
 #include "engine/render/graphicssystem.h"
-#include "engine/sound/soundresource.h"
 #include "game/Sources/hints/hintwindow.h"
-#include "game/Sources/journal/diaryhost.h"
-#include "game/Sources/journal/diarywindow.h"
 #include "game/Sources/location/location.h"
-#include "game/Sources/map/gamemap.h"
 #include "game/Sources/panel/flyitem.h"
 #include "game/Sources/profile/playerprofile.h"
-#include "gui/include/guidialog.h"
 #include "gui/include/guiformresource.h"
 #include "gui/include/guiformwindow.h"
 #include "gui/include/guimodelutil.h"
-#include "gui/include/guistatic.h"
-#include "gui/include/guisystem.h"
 #include "gui/include/guiwindowmanager.h"
-#include "gui/include/sceneresource.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -37,11 +24,6 @@ GamePanel::GameMenuCreator& MenuCreator() {
     static GamePanel::GameMenuCreator creator;
     return creator;
 }
-
-// The "eyes" overlay stays shown this long, then hidden for 5 to 9 whole seconds.
-constexpr float EYES_SHOWN = 0.3f;
-constexpr float LIPS_SHOWN = 15.0f;
-constexpr float LIPS_HIDDEN = 2.0f;
 
 const char* const MINI_GAME_LAYOUT[] = {"timer_cap", "game_panel_cap", "exit_from_get_hint", "exit_from_get_hint_text"};
 const char* const ISPY_LAYOUT[] = {
@@ -83,8 +65,7 @@ GamePanel::GamePanel() : cSingletonBase(true) {
     }
     m_form->SetVisible(false);
 
-    m_hero_eyes = Child("hero_eyes");
-    m_hero_lips = Child("hero_lips");
+    m_portrait = std::make_unique<HeroPortrait>(*m_form);
     m_cards = std::make_unique<HintCards>(*this, m_flights);
     Bind(Child("game_menu"), this, &GamePanel::OnGameMenu);
     for (const char* name : {"exit_from_get_hint_text", "timer_cap", "game_panel_cap", "exit_from_get_hint"})
@@ -105,14 +86,6 @@ GamePanel::GamePanel() : cSingletonBase(true) {
     m_ispy = std::make_unique<ISpyControl>(*this, *m_cards, m_flights);
 
     SetExitMode(false, "", cDelegatePtr(), false);
-    m_hero_models = {m_form->FindModel("sc_gavro_pennik_0"), m_form->FindModel("w_gavro_pennik_1")};
-    for (ModelInstance* model : m_hero_models)
-        if (model)
-            model->m_player.SetAnimation("anim");
-    m_hero_overlays = {Child("gavro_pennik_0"), Child("gavro_pennik_1")};
-    for (GUIWindow* overlay : m_hero_overlays)
-        if (overlay)
-            overlay->SetVisible(false);
     SetLocationPanel(this);
 }
 
@@ -159,7 +132,7 @@ void GamePanel::BuildGameMenu() {
 void GamePanel::Update(float dt) {
     if (!m_active)
         return;
-    UpdatePortrait(dt);
+    m_portrait->Update(dt);
     m_cards->UpdateLens();
     m_flights.Update(dt);
     m_inventory->UpdateHand();
@@ -172,39 +145,6 @@ void GamePanel::Update(float dt) {
     m_cards->UpdateArrows(dt);
     m_ispy->UpdateMisclickEffect();
     m_ispy->UpdateClock(dt);
-}
-
-void GamePanel::UpdatePortrait(float dt) {
-    if (m_journal_news) {
-        // The portrait plays its two overlays once for the journal's news.
-        for (size_t i = 0; i < m_hero_models.size(); ++i) {
-            ModelInstance* model = m_hero_models[i];
-            if (!model || model->m_player.m_playing)
-                continue;
-            if (m_hero_overlays[i])
-                m_hero_overlays[i]->SetVisible(true);
-            model->m_player.m_time = 0.0f;
-            model->m_player.Play();
-        }
-        m_journal_news = false;
-    } else {
-        for (size_t i = 0; i < m_hero_models.size(); ++i)
-            if (m_hero_overlays[i] && m_hero_overlays[i]->m_effective_visible &&
-                !(m_hero_models[i] && m_hero_models[i]->m_player.m_playing))
-                m_hero_overlays[i]->SetVisible(false);
-    }
-    m_eyes_timer -= dt;
-    if (m_eyes_timer < 0.0f && m_hero_eyes) {
-        const bool shown = !m_hero_eyes->m_effective_visible;
-        m_hero_eyes->SetVisible(shown);
-        m_eyes_timer = shown ? EYES_SHOWN : 5.0f + static_cast<float>(Random() % 5);
-    }
-    m_lips_timer -= dt;
-    if (m_lips_timer < 0.0f && m_hero_lips) {
-        const bool shown = !m_hero_lips->m_effective_visible;
-        m_hero_lips->SetVisible(shown);
-        m_lips_timer = shown ? LIPS_SHOWN : LIPS_HIDDEN;
-    }
 }
 
 void GamePanel::Activate() {
@@ -385,7 +325,7 @@ void GamePanel::LoadFromProfile() {
     PlayerProfile* profile = GetCurrentPlayerProfile();
     // A search left for the menu ends here.
     m_ispy->LoadFromProfile();
-    m_journal_news = false;
+    m_portrait->ClearNews();
     m_inventory->SetItemInHand("", 0);
     std::vector<ItemCount> items;
     if (profile) {
@@ -405,9 +345,7 @@ void GamePanel::LoadFromProfile() {
             CompleteFlyRecord(record);
     }
     m_inventory->ShowItems(false);
-    for (const char* name : {"gavro_pennik_0", "gavro_pennik_1"})
-        if (GUIWindow* overlay = Child(name))
-            overlay->SetColor(1.0f, 1.0f, 1.0f, 0.0f);
+    m_portrait->FadeOverlays();
 }
 
 void GamePanel::SetGameLogic(GamePanelOwner* owner) {

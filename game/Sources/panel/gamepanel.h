@@ -1,8 +1,10 @@
-// GamePanel: the strip below every location while a game is played. It holds the nine-slot inventory
-// and the item in the hand, the flying items, the hint buttons, the journal, map and game-menu buttons,
-// the hero's portrait, the exit-button layouts of the mini-games and the i-spy search, the tutorial
-// pointer and the in-game menu. One object for the process, created on first use; it is the panel every
-// location asks (LocationPanel).
+// GamePanel: the strip below every location while a game is played. One object for the process, created
+// on first use, composed of its parts: the inventory and the item in the hand (Inventory), the flying items
+// (FlightList), the hint buttons and the buttons that cards unlock (HintCards), the maps and the i-spy
+// search (ISpyControl), the journal, the help and the tutorial pointers (JournalHelp) and the hero's portrait
+// (HeroPortrait). The panel itself holds the form, the frame's order, the exit-button layouts of the
+// mini-games and the i-spy search and the in-game menu; it is the panel every location asks (LocationPanel)
+// and the host of the i-spy search (ISpyHost).
 #pragma once
 #include "engine/core/delegate.h"
 #include "engine/core/singleton.h"
@@ -10,6 +12,7 @@
 #include "game/Sources/location/locationpanel.h"
 #include "game/Sources/map/ispyhost.h"
 #include "game/Sources/panel/flightlist.h"
+#include "game/Sources/panel/heroportrait.h"
 #include "game/Sources/panel/hintcards.h"
 #include "game/Sources/panel/inventory.h"
 #include "game/Sources/panel/ispycontrol.h"
@@ -17,29 +20,18 @@
 #include "game/Sources/profile/gameprogress.h"
 #include "gui/include/guiwindow.h"
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class cXmlNode;
-class cSoundResource;
-class DiaryHost;
-class DiaryWindow;
-class FlyItem;
-class GameMap;
 class GameMapOwner;
 class GetHintGame;
-class GUIDialog;
 class GUIFormWindow;
-class GUIStatic;
 class GUIWindow;
 class Location;
 class ModelInstance;
 class ParticleResource;
-class SceneResource;
-struct ProgressEntry;
 
 // What the panel asks of the game screen that holds it.
 class GamePanelOwner {
@@ -126,6 +118,7 @@ public:
     HintCards& GetHintCards() { return *m_cards; }
     ISpyControl& GetISpyControl() { return *m_ispy; }
     JournalHelp& GetJournalHelp() { return *m_help; }
+    HeroPortrait& GetPortrait() { return *m_portrait; }
     const FlightList& GetFlights() const { return m_flights; }
     // The panel's form, which holds every element the parts use, and its children by name.
     GUIFormWindow* GetForm() const { return m_form; }
@@ -205,31 +198,20 @@ public:
     void OnFocusChanged(uintptr_t active);
     GUIFormWindow* GetGameMenu() const { return m_game_menu; }
 
-    // The journal took something new: the portrait plays its news in the next frame.
-    void SetJournalNews() { m_journal_news = true; }
-    bool HasJournalNews() const { return m_journal_news; }
-
-    GUIWindow* m_hero_eyes = nullptr;
-    GUIWindow* m_hero_lips = nullptr;
-    float m_eyes_timer = 1.0f;
-    float m_lips_timer = 1.0f;
-    bool m_journal_news = false;
-    std::array<ModelInstance*, 2> m_hero_models{};
-    std::array<GUIWindow*, 2> m_hero_overlays{};
-    GamePanelOwner* m_game_logic = nullptr; // not owned
-    GUIFormWindow* m_game_menu = nullptr;   // owned through the window tree
-    GUIFormWindow* m_form = nullptr;        // owned through the window tree
-    ModelInstance* m_panel_model = nullptr;
-    bool m_active = true;
-
 private:
     void BuildGameMenu();
     void CloseGameMenu();
-    void UpdatePortrait(float dt);
+
+    GamePanelOwner* m_game_logic = nullptr; // not owned
+    GUIFormWindow* m_form = nullptr;        // owned through the window tree
+    ModelInstance* m_panel_model = nullptr; // the hit area: the model of the form's "game_panel"
+    GUIFormWindow* m_game_menu = nullptr;   // owned through the window tree
+    bool m_active = true;
 
     FlightList m_flights;
     std::unique_ptr<Inventory> m_inventory;
     std::unique_ptr<HintCards> m_cards;
     std::unique_ptr<ISpyControl> m_ispy;
     std::unique_ptr<JournalHelp> m_help;
+    std::unique_ptr<HeroPortrait> m_portrait;
 };

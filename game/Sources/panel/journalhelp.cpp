@@ -27,7 +27,7 @@ public:
             owner->PlayStage(comics, false);
     }
     void ShowHintPhrase(const std::string& name) override { m_panel.ShowHintDialog(name); }
-    void SetJournalNews() override { m_panel.SetJournalNews(); }
+    void SetJournalNews() override { m_panel.GetPortrait().SetNews(); }
 
 private:
     GamePanel& m_panel;

@@ -247,9 +247,9 @@ TEST_F(GamePanelTest, TheJournalsReplayIsNotTheLastStageWindowAndItsNewsReachesT
     ASSERT_EQ(m_owner.m_last_flags.size(), 1u);
     EXPECT_FALSE(m_owner.m_last_flags[0]);
     m_panel->GetJournalHelp().GetJournalHost().SetJournalNews();
-    EXPECT_TRUE(m_panel->HasJournalNews());
+    EXPECT_TRUE(m_panel->GetPortrait().HasNews());
     m_panel->Update(0.1f);
-    EXPECT_FALSE(m_panel->HasJournalNews());
+    EXPECT_FALSE(m_panel->GetPortrait().HasNews());
 }
 
 TEST_F(GamePanelTest, TheMenusHelpEntryShowsTheHelpDialogAndItsOkHidesIt) {
