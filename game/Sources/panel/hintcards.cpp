@@ -80,8 +80,8 @@ void HintCards::RegisterCompletions() {
     handlers[FLY_ADD_HINT] = [this](const ProgressEntry& record) { AddHint(record); };
     handlers[FLY_HINT_BUTTON] = [this](const ProgressEntry& record) { OnHintArrived(record); };
     // The map and lens buttons show in full colour.
-    auto button = [](GUIWindow* const& window, bool GameProgress::*member) {
-        return [&window, member](const ProgressEntry&) {
+    auto button = [](GUIWindow* window, bool GameProgress::*member) {
+        return [window, member](const ProgressEntry&) {
             if (PlayerProfile* profile = GetCurrentPlayerProfile())
                 profile->m_progress.*member = true;
             if (window) {
