@@ -1,0 +1,28 @@
+# Compiles a probe file that includes one header with a target's include path, and checks the outcome:
+# EXPECT "builds" when the target may see the header, "fails" when the compiler must not find it (or a
+# header it includes in turn).
+# Run as: cmake -DCXX=<compiler> -DSTD=<standard flag> -DINCLUDES=<dir>[|<dir>...] -DHEADER=<header>
+#   -DEXPECT=builds|fails -DPROBE=<probe file> -P room_wall.cmake
+string(REPLACE "|" ";" dirs "${INCLUDES}")
+set(flags)
+foreach(dir ${dirs})
+    list(APPEND flags -I${dir})
+endforeach()
+file(WRITE ${PROBE} "#include \"${HEADER}\"\n")
+execute_process(COMMAND ${CXX} ${STD} -fsyntax-only ${flags} ${PROBE} RESULT_VARIABLE result OUTPUT_VARIABLE output
+    ERROR_VARIABLE output)
+if(EXPECT STREQUAL "builds")
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${HEADER} should build here:\n${output}")
+    endif()
+elseif(EXPECT STREQUAL "fails")
+    if(result EQUAL 0)
+        message(FATAL_ERROR "${HEADER} builds here, across a wall")
+    endif()
+    # A missing header, not any other error, is the wall.
+    if(NOT output MATCHES "fatal error: [^\n]*(No such file or directory|file not found)")
+        message(FATAL_ERROR "${HEADER} fails for another reason than the wall:\n${output}")
+    endif()
+else()
+    message(FATAL_ERROR "EXPECT must be builds or fails, not '${EXPECT}'")
+endif()
