@@ -19,6 +19,15 @@ struct Covered {
     }
 };
 
+// The game's "loading" cover, shown, whose delegate records the frame it ran in.
+FadeWindow* ShowFade(Covered& covered, int& frame) {
+    covered.now = &frame;
+    auto* fade = new FadeWindow(cDelegatePtr(new cMethodDelegate<Covered>(&covered, &Covered::OnCovered)), "loading",
+                                "gui\\windows\\fade");
+    fade->Show();
+    return fade;
+}
+
 } // namespace
 
 using FadeWindowTest = GUITest;
@@ -28,10 +37,7 @@ using FadeWindowTest = GUITest;
 TEST_F(FadeWindowTest, DelegateRunsOnceWhenCoveredAndTheWindowDeletesItself) {
     int frame = 0;
     Covered covered;
-    covered.now = &frame;
-    auto* fade = new FadeWindow(cDelegatePtr(new cMethodDelegate<Covered>(&covered, &Covered::OnCovered)), "loading",
-                                "gui\\windows\\fade");
-    fade->Show();
+    ShowFade(covered, frame);
     for (frame = 1; frame <= 8 && user->FindChild("loading"); ++frame)
         user->Update();
     EXPECT_EQ(covered.calls, 1);
@@ -45,10 +51,7 @@ TEST_F(FadeWindowTest, DelegateRunsOnceWhenCoveredAndTheWindowDeletesItself) {
 TEST_F(FadeWindowTest, TheFadingCoverIsDrawnOverWhatTheNewScreenPutInFront) {
     int frame = 0;
     Covered covered;
-    covered.now = &frame;
-    auto* fade = new FadeWindow(cDelegatePtr(new cMethodDelegate<Covered>(&covered, &Covered::OnCovered)), "loading",
-                                "gui\\windows\\fade");
-    fade->Show();
+    FadeWindow* fade = ShowFade(covered, frame);
     for (frame = 1; frame <= 8 && !covered.calls; ++frame)
         user->Update();
     ASSERT_EQ(fade->m_state, FORM_STATE_DISAPPEAR);
