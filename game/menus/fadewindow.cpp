@@ -1,6 +1,7 @@
 #include "game/menus/fadewindow.h"
 
 #include "engine/core/resourcemanager.h"
+#include "gui/include/guidrawgroup.h"
 #include "gui/include/guiformresource.h"
 
 FadeWindow::FadeWindow(const cDelegatePtr& on_covered, const std::string& name, const std::string& form)
@@ -11,6 +12,15 @@ FadeWindow::FadeWindow(const cDelegatePtr& on_covered, const std::string& name, 
 }
 
 FadeWindow::~FadeWindow() = default;
+
+bool FadeWindow::UpdatePlacement() {
+    // The draw order alone: the sibling list is being walked by this very placement pass.
+    const GUIDrawGroup* parent = m_draw_group.m_parent;
+    if (m_state == FORM_STATE_DISAPPEAR && parent && !parent->m_children.empty() &&
+        parent->m_children.back() != &m_draw_group)
+        m_draw_group.MoveToBack();
+    return GUIDialog::UpdatePlacement();
+}
 
 bool FadeWindow::IsWorkingDone(float) {
     // Once only: the delegate may take long, and the window must not call it again.

@@ -14,6 +14,10 @@ public:
     FadeWindow(const cDelegatePtr& on_covered, const std::string& name, const std::string& form);
     ~FadeWindow() override;
 
+    // While it fades out the cover is drawn last among its siblings, over what the new screen put in front
+    // meanwhile (the hero's first phrase), from the frame that put it there; then the form window's
+    // placement.
+    bool UpdatePlacement() override;
     // The first working frame: the delegate runs, the window moves behind what it made, then disappears.
     bool IsWorkingDone(float dt) override;
     // Hidden after its disappear animation, the window deletes itself.

@@ -45,6 +45,12 @@ void GUIMenuItem::Select(bool flag) {
 bool GUIMenuItem::ProcessInput(const cVector3& point, bool button) {
     if (GUIWindow::ProcessInput(point, button))
         return true;
+    // An item that shows a text on a selection model is the model's whole row, shown or not.
+    if (const ModelInstance* selection = m_selection.m_main; selection && !m_hover && !m_text.empty()) {
+        const BoundingBox& box = selection->m_bounds;
+        m_hover = box.m_world_min.x < point.x && point.x < box.m_world_max.x && box.m_world_min.y < point.y &&
+                  point.y < box.m_world_max.y;
+    }
     const int font_before = m_current_font_id;
     m_current_font_id = m_hover || m_selected ? m_select_font_id : m_font_id;
     bool result = false;

@@ -310,11 +310,17 @@ void GameLogic::UpdateEnter() {
 
 void GameLogic::UpdatePlay(float dt) {
     HintWindow* hints = HintWindow::Instance();
-    if (!m_location || (m_panel && m_panel->IsGameMenuOpen()) || IsMessageBoxOpen())
+    if (!m_location)
         return;
+    if ((m_panel && m_panel->IsGameMenuOpen()) || IsMessageBoxOpen()) {
+        m_location->HideTooltip();
+        return;
+    }
     // The script and the panel hold still while the hero speaks; the hint window plays the dialog on.
     const bool speaking = hints && hints->m_dialog;
-    if (!speaking) {
+    if (speaking) {
+        m_location->HideTooltip();
+    } else {
         m_location->Update(dt);
         if (m_panel)
             m_panel->Update(dt);

@@ -53,6 +53,9 @@ public:
     void RunOnLoad();
     // The location's frame.
     void Update(float dt);
+    // Hides the tooltip of this location and of the close-up it waits for: nothing in the scene answers
+    // the cursor while a window over it takes the screen.
+    void HideTooltip();
 
     // Object commands.
     std::string CmdShow(ScriptNode* node, const std::string& answer);

@@ -115,9 +115,19 @@ void Location::RunOnLoad() {
     m_ready = true;
 }
 
+void Location::HideTooltip() {
+    m_tooltip->SetVisible(false);
+    if (m_wait_child)
+        m_wait_child->HideTooltip();
+}
+
 void Location::Update(float dt) {
-    if (!m_active || GetLocationPanel()->IsJournalOrMapVisible())
+    if (!m_active)
         return;
+    if (GetLocationPanel()->IsJournalOrMapVisible()) {
+        HideTooltip();
+        return;
+    }
     cInputSystem* input = cInputSystem::Instance();
     PlayerProfile* profile = GetCurrentPlayerProfile();
     if (profile && profile->m_cheat_mode && input->WentDown(INPUT_KEYBOARD, DIK_NEXT)) {
@@ -173,6 +183,9 @@ void Location::Update(float dt) {
             SetCursor(hints && hints->m_dialog ? "dialog" : "cursor");
         Execute(m_position, m_value);
         m_onload_ran = false;
+        // A close-up or a mini-game that this frame's click opened covers the object at once.
+        if (m_wait_child || m_wait_game)
+            HideTooltip();
     }
     // A press outside a close-up shown as a popup closes it.
     if (!m_modal && free && m_parent && m_active && LeftButtonWentDown() && m_position == m_root && !m_wait_game &&

@@ -26,6 +26,11 @@ MiniGameCashRegister::MiniGameCashRegister(GUIWindow* parent) : MiniGame("cashre
     for (size_t place = 0; place < CASH_REGISTER_DISPLAY_COUNT; ++place)
         m_displays.push_back(RequireChild("number_" + std::to_string(place)));
     m_number = ReadCodeSetting("cash_register_number", CASH_REGISTER_DEFAULT_NUMBER, CASH_REGISTER_DISPLAY_COUNT);
+    AssignSound(m_wrong_sound, WRONG_CODE_SOUND);
+}
+
+MiniGameCashRegister::~MiniGameCashRegister() {
+    ReleaseSound(m_wrong_sound);
 }
 
 void MiniGameCashRegister::Show() {
@@ -53,6 +58,7 @@ void MiniGameCashRegister::OnKey(uintptr_t sender) {
         return;
     if (std::to_string(m_value).size() >= CASH_REGISTER_DISPLAY_COUNT) {
         UpdateDisplay("error");
+        PlaySound(m_wrong_sound);
         m_value = 0;
         return;
     }

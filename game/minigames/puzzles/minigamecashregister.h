@@ -1,13 +1,15 @@
 // MiniGameCashRegister ("cashregister"): ten number keys, five operator keys that only click and a
 // five-place display whose places show characters as frames of their texture animation. One second after
 // the typed number equals the register's number the game is won; a sixth digit shows "error" and starts
-// over. No skip.
+// over with a buzz. No skip.
 #pragma once
 
 #include "game/minigames/minigame.h"
 
 #include <string>
 #include <vector>
+
+class cSoundResource;
 
 // The number when the configuration sets no "cash_register_number".
 constexpr int CASH_REGISTER_DEFAULT_NUMBER = 2813;
@@ -18,6 +20,7 @@ constexpr float CASH_REGISTER_WIN_DELAY = 1.0f;
 class MiniGameCashRegister : public MiniGame {
 public:
     explicit MiniGameCashRegister(GUIWindow* parent);
+    ~MiniGameCashRegister() override;
 
     // The value 0, the display all zeros, keys accepted from the first working frame; no skip.
     void Show() override;
@@ -35,4 +38,5 @@ public:
     int m_value = 0;
     float m_delay = 0.0f;
     int m_number = CASH_REGISTER_DEFAULT_NUMBER;
+    cSoundResource* m_wrong_sound = nullptr;
 };

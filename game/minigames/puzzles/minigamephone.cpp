@@ -1,6 +1,7 @@
 #include "game/minigames/puzzles/minigamephone.h"
 
 #include "game/minigames/puzzles/puzzlesupport.h"
+#include "gui/sources/guiwidgetutil.h"
 
 #include <algorithm>
 #include <string>
@@ -18,6 +19,11 @@ MiniGamePhone::MiniGamePhone(GUIWindow* parent) : MiniGame("phone", parent) {
     }
     m_number_field = RequireChild("input_field");
     m_number = ReadCodeSetting("phone_number", PHONE_DEFAULT_NUMBER, PHONE_DIGITS);
+    AssignSound(m_wrong_sound, WRONG_CODE_SOUND);
+}
+
+MiniGamePhone::~MiniGamePhone() {
+    ReleaseSound(m_wrong_sound);
 }
 
 void MiniGamePhone::Show() {
@@ -41,4 +47,6 @@ void MiniGamePhone::OnDigit(uintptr_t sender) {
         m_number_field->SetProperty("text", std::to_string(m_value));
     if (m_value == m_number)
         Finish(MINI_GAME_WIN);
+    else if (std::to_string(m_value).size() >= PHONE_DIGITS)
+        PlaySound(m_wrong_sound);
 }

@@ -39,6 +39,9 @@ float DragTurn(const cVector3& centre, const cVector3& last, const cVector3& poi
 // fallback when the key is unset or holds anything else.
 int ReadCodeSetting(const char* key, int fallback, size_t max_digits);
 
+// The buzz of the code puzzles when a code is complete and wrong.
+constexpr const char* WRONG_CODE_SOUND = "audio\\game\\fail01";
+
 // Starts the sound, looping or once; an empty handle plays nothing.
 void PlayPuzzleSound(cSoundResource* sound, bool loop);
 void StopPuzzleSound(cSoundResource* sound);

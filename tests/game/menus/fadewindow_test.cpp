@@ -2,6 +2,7 @@
 
 #include "game/menus/logowindow.h"
 #include "game/menus/messagebox.h"
+#include "gui/include/guidrawgroup.h"
 #include "gui/sources/gui_fixture.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,15 @@ struct Covered {
     }
 };
 
+// The game's "loading" cover, shown, whose delegate records the frame it ran in.
+FadeWindow* ShowFade(Covered& covered, int& frame) {
+    covered.now = &frame;
+    auto* fade = new FadeWindow(cDelegatePtr(new cMethodDelegate<Covered>(&covered, &Covered::OnCovered)), "loading",
+                                "gui\\windows\\fade");
+    fade->Show();
+    return fade;
+}
+
 } // namespace
 
 using FadeWindowTest = GUITest;
@@ -27,16 +37,29 @@ using FadeWindowTest = GUITest;
 TEST_F(FadeWindowTest, DelegateRunsOnceWhenCoveredAndTheWindowDeletesItself) {
     int frame = 0;
     Covered covered;
-    covered.now = &frame;
-    auto* fade = new FadeWindow(cDelegatePtr(new cMethodDelegate<Covered>(&covered, &Covered::OnCovered)), "loading",
-                                "gui\\windows\\fade");
-    fade->Show();
+    ShowFade(covered, frame);
     for (frame = 1; frame <= 8 && user->FindChild("loading"); ++frame)
         user->Update();
     EXPECT_EQ(covered.calls, 1);
     EXPECT_EQ(covered.frame, 3);
     EXPECT_EQ(user->FindChild("loading"), nullptr);
     EXPECT_EQ(user->m_capture, nullptr);
+}
+
+// A window that the new screen puts in front after the switch, while the cover fades out (the hero's first
+// phrase), is drawn under the cover from the frame it came.
+TEST_F(FadeWindowTest, TheFadingCoverIsDrawnOverWhatTheNewScreenPutInFront) {
+    int frame = 0;
+    Covered covered;
+    FadeWindow* fade = ShowFade(covered, frame);
+    for (frame = 1; frame <= 8 && !covered.calls; ++frame)
+        user->Update();
+    ASSERT_EQ(fade->m_state, FORM_STATE_DISAPPEAR);
+    auto* phrase = new GUIWindow("hint_window", user);
+    phrase->MoveToFront(false);
+    Place();
+    ASSERT_FALSE(user->m_draw_group.m_children.empty());
+    EXPECT_EQ(user->m_draw_group.m_children.back(), &fade->m_draw_group) << "the cover is drawn last";
 }
 
 TEST_F(FadeWindowTest, AnEmptyDelegateStillFadesAndGoes) {

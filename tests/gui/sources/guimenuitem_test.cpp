@@ -76,6 +76,34 @@ TEST_F(MenuItemTest, SelectionModelShowsWhileSelected) {
     EXPECT_FLOAT_EQ(items[0]->GetTextInstance()->m_world.At(3, 0), 100.0f) << "the text sits on the model";
 }
 
+TEST_F(MenuItemTest, AnItemWithATextIsHoveredOverItsWholeRow) {
+    // Rows from x 100 to 400 under items 0 and 1; item 1 has no text.
+    for (int i = 0; i < 2; ++i) {
+        FormModel("row" + std::to_string(i), 100, 95 + 40.0f * i, 300, 30);
+        items[i]->SetProperty("model", "form\\row" + std::to_string(i));
+    }
+    items[1]->SetProperty("text", "");
+    Place();
+    EventLog log;
+    for (GUIMenuItem* item : items)
+        item->SetEventHandler("on_click", log.Handler());
+    FrameAt(350, 110, false); // on the row, far right of the text
+    EXPECT_EQ(items[0]->m_current_font_id, 1) << "hovered over its row";
+    FrameAt(350, 110, true);
+    FrameAt(350, 110, false);
+    ASSERT_EQ(log.raised.size(), 1u);
+    EXPECT_EQ(log.raised[0], items[0]);
+    EXPECT_TRUE(items[0]->m_selected);
+
+    FrameAt(350, 150, true); // the empty row takes no click
+    FrameAt(350, 150, false);
+    EXPECT_EQ(log.raised.size(), 1u);
+    EXPECT_TRUE(items[0]->m_selected);
+    FrameAt(350, 190, true); // nor does the point beside item 2's text, which has no row
+    FrameAt(350, 190, false);
+    EXPECT_EQ(log.raised.size(), 1u);
+}
+
 TEST_F(MenuItemTest, NeverSelectAndMenuSelect) {
     items[0]->SetProperty("menu_select", "true");
     items[2]->SetProperty("never_select", "true");

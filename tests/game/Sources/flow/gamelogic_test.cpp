@@ -3,6 +3,8 @@
 #include "engine/core/memorystream.h"
 #include "engine/core/timermanager.h"
 #include "engine/core/xml.h"
+#include "game/Sources/hints/hintdialog.h"
+#include "game/Sources/hints/hintwindow.h"
 #include "game/Sources/journal/comicswindow.h"
 #include "game/Sources/map/gamemap.h"
 #include "game/Sources/panel/panel_fixture.h"
@@ -292,6 +294,28 @@ TEST_F(GameLogicTest, AResumedLevelShowsNoStartEntriesAndTheGameMenuHoldsItStill
     m_panel->m_menu = false;
     Run(2);
     EXPECT_EQ(m_logic->m_state, GameLogic::STATE_STAGE); // the credits: no level follows
+}
+
+// The level's tooltip hides while the game menu or the hero's phrase holds the level still.
+TEST_F(GameLogicTest, TheTooltipHidesWhileTheLevelHoldsStill) {
+    Start("<stage><location name=\"location_1\"/></stage>");
+    m_logic->OnEnter();
+    Run(2);
+    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    GUIStatic* tooltip = m_logic->m_location->m_tooltip;
+    tooltip->SetVisible(true);
+    m_panel->m_menu = true;
+    Run();
+    EXPECT_FALSE(tooltip->m_visible) << "under the game menu";
+    m_panel->m_menu = false;
+
+    tooltip->SetVisible(true);
+    HintDialog phrase({Phrase{"hero", u"Look."}});
+    phrase.Start();
+    ASSERT_NE(HintWindow::Instance()->m_dialog, nullptr);
+    Run();
+    EXPECT_FALSE(tooltip->m_visible) << "while the hero speaks";
+    HintWindow::Instance()->SetDialog(nullptr);
 }
 
 // The end of the game leaves a saved game that starts anew: whatever the last level held, the next game

@@ -28,9 +28,11 @@ public:
         m_count = count;
     }
     bool HasFlyingItems() const override { return m_flying; }
+    bool IsJournalOrMapVisible() const override { return m_journal; }
     std::string m_hand;
     uint32_t m_count = 0;
     bool m_flying = false;
+    bool m_journal = false;
 };
 
 class LocationTest : public SceneTest {

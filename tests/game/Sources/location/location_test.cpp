@@ -4,6 +4,7 @@
 #include "game/Sources/hints/hintdialog.h"
 #include "game/Sources/location/location_fixture.h"
 #include "game/Sources/profile/locationstate.h"
+#include "gui/include/guistatic.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,33 @@ TEST_F(LocationLoad, PathsReachParentAndChildAndACloseupEndsOnAClickOutside) {
     EXPECT_EQ(room->m_wait_child, nullptr);
     EXPECT_TRUE(room->FindObject("c")->m_enabled);
     EXPECT_EQ(room->m_position, room->GetRoot());
+}
+
+// The tooltip of the object under the cursor hides while the journal lies over the scene, and at once when
+// the object's click opens a mini-game.
+TEST_F(LocationLoad, TheTooltipHidesUnderTheJournalAndAGame) {
+    WriteLocation("f", "room", {"i_phone", "i_cup"}, "onload\n    enable phone cup\nclick\n    [phone] game plain\n");
+    Location* room = Open("f", "room");
+    Place(*room);
+    room->SetActive(true, true);
+    const auto rest_on = [&](int i) {
+        Move(ClientX(i), CLIENT_Y);
+        Step(*room, ClientX(i), CLIENT_Y, false);
+        Step(*room, ClientX(i), CLIENT_Y, false);
+    };
+    rest_on(1);
+    EXPECT_TRUE(room->m_tooltip->m_visible) << "over the cup";
+    m_panel.m_journal = true;
+    Step(*room, ClientX(1), CLIENT_Y, false);
+    EXPECT_FALSE(room->m_tooltip->m_visible) << "under the journal";
+    m_panel.m_journal = false;
+
+    rest_on(0);
+    EXPECT_TRUE(room->m_tooltip->m_visible) << "over the phone";
+    Step(*room, ClientX(0), CLIENT_Y, true);
+    Step(*room, ClientX(0), CLIENT_Y, false);
+    ASSERT_NE(room->m_wait_game, nullptr);
+    EXPECT_FALSE(room->m_tooltip->m_visible) << "under the game its click opened";
 }
 
 TEST_F(LocationLoad, SaveAndRestoreRoundTripByteExactWithChildren) {

@@ -20,6 +20,7 @@ protected:
             const float x = 400.0f - 40.0f * float(place);
             Element("window", "number_" + std::to_string(place), Rectangle(x, 500, x + 30, 540));
         }
+        WriteFile("data/audio/game/fail01.wav", SilentWav());
         return static_cast<MiniGameCashRegister*>(Create("cashregister"));
     }
     void Type(const std::string& keys) {
@@ -47,18 +48,23 @@ TEST_F(MiniGameCashRegisterTest, KeysAndTheirResult) {
         const char* keys;
         const char* display;
         const char* result; // a second and a half later
+        int buzzes;
     } cases[] = {
-        {"2813", "02813", "win"},    {"02813", "02813", "win"},      {"281", "00281", "wait"},
-        {"123456", "error", "wait"}, {"1234562813", "02813", "win"}, // the key after "error" starts anew
-        {"28135", "02813", "win"},                                   // keys after the number are locked
-        {"", "00000", "wait"},
+        {"2813", "02813", "win", 0},       {"02813", "02813", "win", 0},   {"281", "00281", "wait", 0},
+        {"12345", "12345", "wait", 0},     {"123456", "error", "wait", 1}, // "error" buzzes
+        {"1234562813", "02813", "win", 1},                                 // the key after "error" starts anew
+        {"28135", "02813", "win", 0},                                      // keys after the number are locked
+        {"", "00000", "wait", 0},
     };
-    Load();
+    MiniGameCashRegister* register_game = Load();
+    ASSERT_NE(register_game->m_wrong_sound, nullptr);
     for (const auto& c : cases) {
         Start();
         EXPECT_FALSE(host.exit_on) << "the register offers no skip";
+        const int before = SoundPlays(register_game->m_wrong_sound);
         Type(c.keys);
         EXPECT_EQ(Display(), c.display) << c.keys;
+        EXPECT_EQ(SoundPlays(register_game->m_wrong_sound) - before, c.buzzes) << c.keys;
         EXPECT_EQ(game->GetResult(), "wait") << c.keys;
         Run(1.5f);
         EXPECT_EQ(game->GetResult(), c.result) << c.keys;

@@ -13,6 +13,7 @@ protected:
         }
         if (with_field)
             Element("window", "input_field");
+        WriteFile("data/audio/game/fail01.wav", SilentWav());
         return static_cast<MiniGamePhone*>(Create("phone"));
     }
     void Dial(const std::string& digits) {
@@ -27,22 +28,27 @@ TEST_F(MiniGamePhoneTest, DigitsAndTheirResult) {
         const char* digits;
         const char* result;
         const char* field;
+        int buzzes;
     } cases[] = {
-        {"8120943", "win", "8120943"},   // wins on the seventh key
-        {"08120943", "win", "8120943"},  // a leading zero is dropped
-        {"0", "wait", "0"},              //
-        {"12345678", "wait", "1234567"}, // the eighth key clears the value silently
-        {"123456789", "wait", "9"},      // and the ninth starts a new number
-        {"812094", "wait", "812094"},    //
+        {"8120943", "win", "8120943", 0},   // wins on the seventh key
+        {"08120943", "win", "8120943", 0},  // a leading zero is dropped
+        {"0", "wait", "0", 0},              //
+        {"1234567", "wait", "1234567", 1},  // seven wrong digits buzz
+        {"12345678", "wait", "1234567", 1}, // the eighth key clears the value silently
+        {"123456789", "wait", "9", 1},      // and the ninth starts a new number
+        {"812094", "wait", "812094", 0},    //
     };
-    Load();
+    MiniGamePhone* phone = Load();
+    ASSERT_NE(phone->m_wrong_sound, nullptr);
     for (const auto& c : cases) {
         game->Show();
         EXPECT_EQ(Field(), "0");
         EXPECT_FALSE(host.exit_on) << "the phone offers no skip";
+        const int before = SoundPlays(phone->m_wrong_sound);
         Dial(c.digits);
         EXPECT_EQ(game->GetResult(), c.result) << c.digits;
         EXPECT_EQ(Field(), c.field) << c.digits;
+        EXPECT_EQ(SoundPlays(phone->m_wrong_sound) - before, c.buzzes) << c.digits;
     }
 }
 

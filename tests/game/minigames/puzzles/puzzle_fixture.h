@@ -7,12 +7,32 @@
 #include "engine/core/random.h"
 #include "engine/core/timermanager.h"
 #include "engine/model/modelmanager.h"
+#include "engine/sound/sound_fixtures.h"
+#include "engine/sound/soundinstance.h"
+#include "engine/sound/soundplayer.h"
+#include "engine/sound/soundresource.h"
 #include "game/minigames/minigame.h"
 #include "game/minigames/minigamefactory.h"
 #include "gui/sources/resources/scene_fixture.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
+
+// A short silent WAV file, for a puzzle's sound of that name to load.
+inline std::string SilentWav() {
+    const soundtest::Bytes wav = soundtest::Wav(soundtest::WavFormat(), soundtest::Bytes(400, 0));
+    cSoundResource::RegisterType();
+    return std::string(wav.begin(), wav.end());
+}
+
+// Plays started so far from the sound; 0 for none.
+inline int SoundPlays(const cSoundResource* sound) {
+    const auto& instances = cSoundPlayer::Instance()->m_instances;
+    return static_cast<int>(std::count_if(instances.begin(), instances.end(), [&](cSoundInstance* instance) {
+        return sound && instance->GetResource() == sound;
+    }));
+}
 
 // The game around the puzzle: keeps the stored values and the panel's exit mode.
 class PuzzleHost : public MiniGameHost {
