@@ -1,7 +1,6 @@
 #include "game/minigames/puzzles/minigamesafe.h"
 
 #include "game/minigames/puzzles/puzzlesupport.h"
-#include "gui/sources/guiwidgetutil.h"
 
 #include <algorithm>
 #include <string>
@@ -25,11 +24,6 @@ MiniGameSafe::MiniGameSafe(GUIWindow* parent) : MiniGame("safe", parent) {
     for (int place = 0; place < SAFE_DISPLAY_COUNT; ++place)
         m_displays.push_back(RequireChild("safe_display_" + std::to_string(place)));
     m_combination = ReadCodeSetting("safe_combination", SAFE_DEFAULT_COMBINATION, SAFE_DISPLAY_COUNT);
-    AssignSound(m_wrong_sound, WRONG_CODE_SOUND);
-}
-
-MiniGameSafe::~MiniGameSafe() {
-    ReleaseSound(m_wrong_sound);
 }
 
 void MiniGameSafe::Show() {
@@ -57,8 +51,6 @@ void MiniGameSafe::OnClear(uintptr_t) {
 void MiniGameSafe::OnEnter(uintptr_t) {
     if (m_value == m_combination)
         Finish(MINI_GAME_WIN);
-    else
-        PlaySound(m_wrong_sound);
 }
 
 void MiniGameSafe::UpdateDisplay(int value) {

@@ -1,12 +1,10 @@
 // MiniGameSafe ("safe"): a keypad of ten digits, clear and enter, and a six-place display. Enter opens
-// the safe when the typed number equals the combination and buzzes otherwise. No skip.
+// the safe when the typed number equals the combination. No skip.
 #pragma once
 
 #include "game/minigames/minigame.h"
 
 #include <vector>
-
-class cSoundResource;
 
 // The combination when the configuration sets no "safe_combination".
 constexpr int SAFE_DEFAULT_COMBINATION = 6038;
@@ -15,7 +13,6 @@ constexpr int SAFE_DISPLAY_COUNT = 6;
 class MiniGameSafe : public MiniGame {
 public:
     explicit MiniGameSafe(GUIWindow* parent);
-    ~MiniGameSafe() override;
 
     // Clears the value and the display, then starts without a skip.
     void Show() override;
@@ -23,7 +20,7 @@ public:
     // "on_click" of a digit key (the sender); a seventh digit is ignored.
     void OnDigit(uintptr_t sender);
     void OnClear(uintptr_t sender);
-    // Wins when the value is the combination; otherwise it buzzes and the value and display stay.
+    // Wins when the value is the combination; otherwise nothing changes.
     void OnEnter(uintptr_t sender);
     // Display 0 shows the units, display 1 the tens, ...; the places above the number are empty.
     void UpdateDisplay(int value);
@@ -34,5 +31,4 @@ public:
     GUIWindow* m_clear_key = nullptr;
     int m_value = 0;
     int m_combination = SAFE_DEFAULT_COMBINATION;
-    cSoundResource* m_wrong_sound = nullptr;
 };

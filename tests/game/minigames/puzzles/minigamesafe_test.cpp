@@ -2,7 +2,7 @@
 
 #include "engine/core/config.h"
 #include "game/minigames/minigamefactory.h"
-#include "puzzle_fixture.h"
+#include "gui/sources/resources/scene_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,6 @@ class MiniGameSafeTest : public SceneTest {
 protected:
     void Load(bool with_enter = true) {
         WriteFile("data/minigames/safe.resource", SafeForm(with_enter));
-        WriteFile("data/audio/game/fail01.wav", SilentWav());
         m_manager->AddGroup("data");
         safe = static_cast<MiniGameSafe*>(CreateMiniGame("safe", user)); // owned by "user"
         safe->Show();
@@ -53,25 +52,17 @@ TEST_F(MiniGameSafeTest, KeysAndTheirResult) {
         const char* keys;
         const char* result;
         const char* display;
-        int buzzes;
     } cases[] = {
-        {"6038e", "win", "6038", 0},
-        {"06038e", "win", "6038", 0},
-        {"60381e", "wait", "60381", 1},    // a wrong number buzzes and stays
-        {"1234567", "wait", "123456", 0},  //
-        {"1111ec6038e", "win", "6038", 1}, //
-        {"", "wait", "0", 0},
+        {"6038e", "win", "6038"},      {"06038e", "win", "6038"},      {"60381e", "wait", "60381"},
+        {"1234567", "wait", "123456"}, {"1111ec6038e", "win", "6038"}, {"", "wait", "0"},
     };
     Load();
-    ASSERT_NE(safe->m_wrong_sound, nullptr);
     for (const auto& c : cases) {
         safe->Show();
         EXPECT_EQ(Display(), "0");
-        const int before = SoundPlays(safe->m_wrong_sound);
         Type(c.keys);
         EXPECT_EQ(safe->GetResult(), c.result) << c.keys;
         EXPECT_EQ(Display(), c.display) << c.keys;
-        EXPECT_EQ(SoundPlays(safe->m_wrong_sound) - before, c.buzzes) << c.keys;
     }
 }
 
