@@ -37,6 +37,11 @@ namespace {
 const std::set<std::string> OBJECT_COMMANDS = {"show",   "hide",    "flashshow", "flashhide",
                                                "enable", "disable", "isvisible", "isenable"};
 
+// Each level's folder and the locations of its scripts: the room first, then its close-ups.
+const std::pair<std::string, std::vector<std::string>> LEVELS[] = {{"location_1", {"location_1", "drawer"}},
+                                                                   {"location_2", {"location_2"}},
+                                                                   {"location_3", {"location_3", "painting_view"}}};
+
 // The panel element that each card flies to or from.
 const std::map<std::string, std::string> CARD_ELEMENTS = {{"add_map", "map"},
                                                           {"add_lens", "get_hint"},
@@ -231,10 +236,7 @@ TEST_F(SampleDataTest, TheGameMenuHoldsEveryEntryThePanelBinds) {
 }
 
 TEST_F(SampleDataTest, ScriptsNameOnlyWhatTheirLocationsHold) {
-    const std::pair<std::string, std::vector<std::string>> levels[] = {{"location_1", {"location_1", "drawer"}},
-                                                                       {"location_2", {"location_2"}},
-                                                                       {"location_3", {"location_3", "painting_view"}}};
-    for (const auto& [folder, locations] : levels)
+    for (const auto& [folder, locations] : LEVELS)
         CheckScripts(folder, locations);
 }
 
@@ -323,11 +325,8 @@ void SampleDataTest::CheckScripts(const std::string& folder, const std::vector<s
 // Every puzzle of the sample opens from one thing that stands in a room, an item with its tooltip, never
 // from a close-up: the room's script starts it under that thing's click.
 TEST_F(SampleDataTest, EveryPuzzleOpensFromAThingInARoom) {
-    const std::pair<std::string, std::vector<std::string>> levels[] = {{"location_1", {"location_1", "drawer"}},
-                                                                       {"location_2", {"location_2"}},
-                                                                       {"location_3", {"location_3", "painting_view"}}};
     std::map<std::string, std::vector<std::string>> openers; // puzzle: "location/object" of each start
-    for (const auto& [folder, locations] : levels)
+    for (const auto& [folder, locations] : LEVELS)
         for (const std::string& location : locations) {
             scriptc::ScriptSourceNode root;
             std::vector<std::string> errors;

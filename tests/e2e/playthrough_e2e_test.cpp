@@ -113,7 +113,7 @@ constexpr double SEVEN_O_CLOCK_DRAG = 139.0;
 constexpr double SEVEN_O_CLOCK_SPAN = 12.0; // either side of it
 
 // The carved stone disc on the wall, whose puzzle is skipped for three hints by the panel's skip button.
-constexpr Point STONE_RINGS{502, 268};
+constexpr Point STONE_RINGS{434, 268};
 constexpr Point SKIP_BUTTON{750, 740};
 
 // The number the painting's label gives for the safe, entered.
