@@ -37,6 +37,11 @@ namespace {
 const std::set<std::string> OBJECT_COMMANDS = {"show",   "hide",    "flashshow", "flashhide",
                                                "enable", "disable", "isvisible", "isenable"};
 
+// Each level's folder and the locations of its scripts: the room first, then its close-ups.
+const std::pair<std::string, std::vector<std::string>> LEVELS[] = {{"location_1", {"location_1", "drawer"}},
+                                                                   {"location_2", {"location_2"}},
+                                                                   {"location_3", {"location_3", "painting_view"}}};
+
 // The panel element that each card flies to or from.
 const std::map<std::string, std::string> CARD_ELEMENTS = {{"add_map", "map"},
                                                           {"add_lens", "get_hint"},
@@ -231,10 +236,7 @@ TEST_F(SampleDataTest, TheGameMenuHoldsEveryEntryThePanelBinds) {
 }
 
 TEST_F(SampleDataTest, ScriptsNameOnlyWhatTheirLocationsHold) {
-    const std::pair<std::string, std::vector<std::string>> levels[] = {{"location_1", {"location_1", "drawer"}},
-                                                                       {"location_2", {"location_2"}},
-                                                                       {"location_3", {"location_3", "painting_view"}}};
-    for (const auto& [folder, locations] : levels)
+    for (const auto& [folder, locations] : LEVELS)
         CheckScripts(folder, locations);
 }
 
@@ -319,3 +321,47 @@ void SampleDataTest::CheckScripts(const std::string& folder, const std::vector<s
 }
 
 } // namespace
+
+// Every puzzle of the sample opens from one thing that stands in a room, an item with its tooltip, never
+// from a close-up: the room's script starts it under that thing's click.
+TEST_F(SampleDataTest, EveryPuzzleOpensFromAThingInARoom) {
+    std::map<std::string, std::vector<std::string>> openers; // puzzle: "location/object" of each start
+    for (const auto& [folder, locations] : LEVELS)
+        for (const std::string& location : locations) {
+            scriptc::ScriptSourceNode root;
+            std::vector<std::string> errors;
+            const std::filesystem::path source =
+                std::filesystem::path(QV_SOURCE_DIR) / "content/data/levels" / folder / (location + ".script");
+            ASSERT_TRUE(scriptc::ParseScriptText(ReadWholeFile(source), root, errors)) << location;
+            for (const auto& handler : root.m_children) {
+                if (handler.m_type != "click")
+                    continue;
+                for (const auto& object : handler.m_children) {
+                    std::vector<const scriptc::ScriptSourceNode*> pending = {&object};
+                    while (!pending.empty()) {
+                        const scriptc::ScriptSourceNode* node = pending.back();
+                        pending.pop_back();
+                        for (const auto& child : node->m_children)
+                            pending.push_back(&child);
+                        if (node->m_type == "game" && !node->m_params.empty())
+                            openers[node->m_params[0].m_text].push_back(location + "/" + object.m_key);
+                    }
+                }
+            }
+        }
+    std::map<std::string, std::set<std::string>> room_items;
+    for (const char* room : {"location_1", "location_2", "location_3"}) {
+        std::set<std::string> objects;
+        SceneObjects(std::string("levels\\") + room + "\\" + room, objects, room_items[room]);
+    }
+    for (const char* puzzle : {"phone", "cashregister", "clock", "circles", "foodmachine", "switches", "notebook_chief",
+                               "signalling", "collect_details", "gridlock", "slingshot", "remember_pictures", "lock",
+                               "break_window", "get_through_rays", "musicbox", "round_puzzle", "safe"}) {
+        SCOPED_TRACE(puzzle);
+        ASSERT_EQ(openers[puzzle].size(), 1u);
+        const std::string& opener = openers[puzzle][0];
+        const std::string room = opener.substr(0, opener.find('/'));
+        ASSERT_TRUE(room_items.count(room)) << opener << " is not a room";
+        EXPECT_TRUE(room_items[room].count(opener.substr(opener.find('/') + 1))) << opener;
+    }
+}

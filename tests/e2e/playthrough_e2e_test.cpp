@@ -1,9 +1,9 @@
 // The sample game played through in the real program under Xvfb, as a player plays it: the first start on
 // an empty user folder shows the logo, the main menu asks for a name (its buttons answer the cursor) and a
 // new game starts the study; the player reads the opening phrases, spends a hint on what its arrow shows,
-// dials the telephone and sets the clock to the hour the hero names, reads the notebook, walks the rays
-// board in the cabinet, takes the six finds, wins the i-spy search that the book's lens offers, skips the
-// stone puzzle for three hints, opens the drawer with the key and takes the note; the comics and the
+// dials the telephone and sets the clock to the hour the hero names, reads the notebook on the desk, walks
+// the rays board of the prism on the window sill, takes the six finds, wins the i-spy search that the book's lens
+// offers, skips the stone puzzle for three hints, opens the drawer with the key and takes the note; the comics and the
 // transition map lead to the garden hall, where the vase gives a hint card, the till opens to the sum the
 // hero reads, and the shovel digs up the gem, which opens the letter behind the door; in the attic the
 // painting's close-up gives the number of the wall safe, the ring opens the chest and the crown ends the
@@ -85,11 +85,10 @@ constexpr const char* STUDY_ITEMS[] = {"key", "cup", "book", "apple", "feather",
 constexpr int RING_SLOT = 7;
 constexpr int SHOVEL_SLOT = 8;
 
-// The floor's tokens of the notebook and the cabinet; the cabinet's prism token, a click
-// outside the close-ups, and the tiles of the rays board (five rows of five, 104 apart).
-constexpr Point NOTEBOOK{748, 628};
-constexpr Point CABINET{818, 628};
-constexpr Point PRISM{510, 444};
+// The notebook on the desk, the prism on the window sill, a click beside the notebook's page, and the
+// tiles of the rays board (five rows of five, 104 apart).
+constexpr Point NOTEBOOK{671, 423};
+constexpr Point PRISM{207, 288};
 constexpr Point OUTSIDE{60, 100};
 Point RaysTile(int i) {
     return {310 + 104 * (i % 5), 190 + 104 * (i / 5)};
@@ -113,8 +112,8 @@ constexpr Point HOUR_HAND{521, 338};
 constexpr double SEVEN_O_CLOCK_DRAG = 139.0;
 constexpr double SEVEN_O_CLOCK_SPAN = 12.0; // either side of it
 
-// The stone puzzle's token, skipped for three hints by the panel's skip button.
-constexpr Point STONE_RINGS{538, 628};
+// The carved stone disc on the wall, whose puzzle is skipped for three hints by the panel's skip button.
+constexpr Point STONE_RINGS{434, 268};
 constexpr Point SKIP_BUTTON{750, 740};
 
 // The number the painting's label gives for the safe, entered.
@@ -350,7 +349,7 @@ protected:
         EXPECT_NE(Pixel(Look("till_won"), TILL.x, TILL.y), token) << "the till is still there";
     }
     // The clock on the wall opens the clock puzzle, whose hands stand at twelve; after the hero's two phrases on his
-    // tea time, the hour hand is dragged round to seven, which wins the clock and takes its token away.
+    // tea time, the hour hand is dragged round to seven, which wins the clock and takes it off the wall.
     void Clock() {
         const std::string token = Pixel(Look("before_clock"), CLOCK.x, CLOCK.y);
         ASSERT_NO_FATAL_FAILURE(Take(CLOCK, "hall_clock"));
@@ -401,7 +400,7 @@ protected:
         At({DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y});
         Settle(2000); // the puzzle disappears
         EXPECT_NE(Pixel(Look("stone_rings_skipped"), STONE_RINGS.x, STONE_RINGS.y), token)
-            << "the stone puzzle's token is still there";
+            << "the stone disc is still on the wall";
     }
     // The notebook's page is read once its ink has come, and closed by a click beside it.
     void Notebook() {
@@ -413,12 +412,9 @@ protected:
         Settle(1500);
         EXPECT_NE(Pixel(Look("notebook_read"), NOTEBOOK.x, NOTEBOOK.y), token) << "the notebook is still there";
     }
-    // The cabinet's close-up: the prism opens the rays board, walked from its start tile to its goal along
-    // the arrows; a click outside the cabinet closes it.
-    void CabinetRays() {
-        ASSERT_NO_FATAL_FAILURE(Take(CABINET, "cabinet"));
-        Settle(1500);
-        const std::string token = Pixel(Look("cabinet"), PRISM.x, PRISM.y);
+    // The prism on the sill opens the rays board, walked from its start tile to its goal along the arrows.
+    void Rays() {
+        const std::string token = Pixel(Look("before_rays"), PRISM.x, PRISM.y);
         ASSERT_NO_FATAL_FAILURE(Take(PRISM, "prism"));
         Settle(3000);
         Look("rays");
@@ -429,8 +425,6 @@ protected:
         }
         Settle(4000); // the win's delay, then the board disappears
         EXPECT_NE(Pixel(Look("rays_won"), PRISM.x, PRISM.y), token) << "the prism is still there";
-        At(OUTSIDE);
-        Settle(1500);
     }
     // The key from its slot opens the drawer; the coin and the ring fly into the inventory, the drawer
     // closes and the note on the desk ends the level.
@@ -454,7 +448,7 @@ protected:
         Settle(1500);
         Look("hall");
     }
-    // The study is saved as won at the hall's entry: its finds are held, the won puzzles' tokens are gone,
+    // The study is saved as won at the hall's entry: its finds are held, the won puzzles' objects are gone,
     // and the map is found.
     void ExpectStudySaved(int hints, bool puzzles_won) {
         const PlayerProfile saved = SavedGame();
@@ -613,7 +607,7 @@ TEST_F(PlayThrough, TheSampleGameFromTheFirstStartToTheCredits) {
     ASSERT_NO_FATAL_FAILURE(Phone());
     ASSERT_NO_FATAL_FAILURE(Clock());
     ASSERT_NO_FATAL_FAILURE(Notebook());
-    ASSERT_NO_FATAL_FAILURE(CabinetRays());
+    ASSERT_NO_FATAL_FAILURE(Rays());
     ASSERT_NO_FATAL_FAILURE(StudyFinds(0, std::size(FINDS)));
     ASSERT_NO_FATAL_FAILURE(ISpy());
     ASSERT_NO_FATAL_FAILURE(SkipStoneRings());

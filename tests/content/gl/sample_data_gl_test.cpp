@@ -138,7 +138,7 @@ TEST_F(SampleDataGlTest, StudyShowsItsObjectsInTheirColours) {
         Colour colour;
         int tolerance;
     } probes[] = {
-        {"wall", 500, 500, {0x5a, 0x48, 0x66}, 40},   {"night sky", 150, 600, {0x1a, 0x28, 0x50}, 40},
+        {"wall", 600, 560, {0x5a, 0x48, 0x66}, 40},   {"night sky", 150, 600, {0x1a, 0x28, 0x50}, 40},
         {"floor", 60, 260, {0x52, 0x34, 0x1e}, 40},   {"key", 378, 190, {0xf2, 0xc2, 0x30}, 30},
         {"cup", 276, 452, {0xf4, 0xf4, 0xf8}, 30},    {"book", 420, 350, {0xd0, 0x2a, 0x2a}, 30},
         {"apple", 882, 486, {0x5f, 0xd1, 0x3a}, 30},  {"feather", 610, 196, {0x36, 0xc6, 0xe8}, 40},

@@ -2,9 +2,10 @@
 <!-- The scenes of the first location. A model "<scene>\<model>" is the file <scene>/<model>.mlf; the
      prefix of a model name gives the object kind ("b" background, "i" item), "_a" marks an overlay. -->
 <resources>
-  <!-- The study: six things to find, a locked drawer, a lamp, a cat and an owl, Grandfather's telephone on
-       the window sill and the clock on the wall, which open their puzzles, and a row of tokens on the floor
-       that open the others. -->
+  <!-- The study: six things to find, a locked drawer, a lamp, a cat and an owl, and the things that open
+       the puzzles: Grandfather's telephone and a glass prism on the window sill, the clock, a carved stone
+       disc and the fuse board on the walls, the notebook on the desk, the music box on top of the bookshelf
+       and a box of jigsaw pieces on the floor. -->
   <resource name="levels\location_1\location_1" type="scene">
     <models>
       <model name="b_room" order="0"/>
@@ -32,10 +33,11 @@
       <model name="i_telephone" order="60"/>
       <model name="i_hall_clock" order="62"/>
       <model name="i_stone_rings" order="63"/>
-      <model name="i_vending" order="64"/>
+      <model name="i_prism" order="64"/>
       <model name="i_fuse_board" order="65"/>
       <model name="i_notebook" order="66"/>
-      <model name="i_cabinet" order="67"/>
+      <model name="i_music_box" order="67"/>
+      <model name="i_spare_parts" order="68"/>
     </models>
     <shaders>
       <shader name="b_room" diffuse="levels\location_1\pictures\room" clamp="1"/>
@@ -56,11 +58,12 @@
       <shader name="i_candle" diffuse="levels\location_1\pictures\candle" opacity="levels\location_1\pictures\candle_opacity" clamp="1"/>
       <shader name="i_telephone" diffuse="levels\location_1\pictures\telephone" opacity="levels\location_1\pictures\telephone_opacity" clamp="1"/>
       <shader name="i_hall_clock" diffuse="levels\location_1\pictures\wall_clock" opacity="levels\location_1\pictures\wall_clock_opacity" clamp="1"/>
-      <shader name="i_stone_rings" diffuse="levels\location_1\pictures\token_stone_rings" opacity="levels\location_1\pictures\token_stone_rings_opacity" clamp="1"/>
-      <shader name="i_vending" diffuse="levels\location_1\pictures\token_vending" opacity="levels\location_1\pictures\token_vending_opacity" clamp="1"/>
-      <shader name="i_fuse_board" diffuse="levels\location_1\pictures\token_fuse_board" opacity="levels\location_1\pictures\token_fuse_board_opacity" clamp="1"/>
-      <shader name="i_notebook" diffuse="levels\location_1\pictures\token_notebook" opacity="levels\location_1\pictures\token_notebook_opacity" clamp="1"/>
-      <shader name="i_cabinet" diffuse="levels\location_1\pictures\token_cabinet" opacity="levels\location_1\pictures\token_cabinet_opacity" clamp="1"/>
+      <shader name="i_stone_rings" diffuse="levels\location_1\pictures\stone_rings" opacity="levels\location_1\pictures\stone_rings_opacity" clamp="1"/>
+      <shader name="i_prism" diffuse="levels\location_1\pictures\prism" opacity="levels\location_1\pictures\prism_opacity" clamp="1"/>
+      <shader name="i_fuse_board" diffuse="levels\location_1\pictures\fuse_board" opacity="levels\location_1\pictures\fuse_board_opacity" clamp="1"/>
+      <shader name="i_notebook" diffuse="levels\location_1\pictures\notebook" opacity="levels\location_1\pictures\notebook_opacity" clamp="1"/>
+      <shader name="i_music_box" diffuse="levels\location_1\pictures\music_box" opacity="levels\location_1\pictures\music_box_opacity" clamp="1"/>
+      <shader name="i_spare_parts" diffuse="levels\location_1\pictures\spare_parts" opacity="levels\location_1\pictures\spare_parts_opacity" clamp="1"/>
     </shaders>
   </resource>
   <!-- The close-up of the open drawer; its first model is the frame a click outside of closes. -->
@@ -74,35 +77,6 @@
       <shader name="b_inside" diffuse="levels\location_1\pictures\drawer_inside" clamp="1"/>
       <shader name="i_coin" diffuse="levels\location_1\pictures\coin" opacity="levels\location_1\pictures\coin_opacity" clamp="1"/>
       <shader name="i_ring" diffuse="levels\location_1\pictures\ring" opacity="levels\location_1\pictures\ring_opacity" clamp="1"/>
-    </shaders>
-  </resource>
-  <!-- The puzzle cabinet's close-up: its frame, then ten tokens that open the puzzles. -->
-  <resource name="levels\location_1\cabinet" type="scene">
-    <models>
-      <model name="b_inside" order="0"/>
-      <model name="i_signal_lamp" order="10"/>
-      <model name="i_spare_parts" order="11"/>
-      <model name="i_sliding_boards" order="12"/>
-      <model name="i_slingshot" order="13"/>
-      <model name="i_picture_cards" order="14"/>
-      <model name="i_padlock" order="15"/>
-      <model name="i_pebble" order="16"/>
-      <model name="i_prism" order="17"/>
-      <model name="i_music_box" order="18"/>
-      <model name="i_round_puzzle" order="19"/>
-    </models>
-    <shaders>
-      <shader name="b_inside" diffuse="levels\location_1\pictures\cabinet_inside" clamp="1"/>
-      <shader name="i_signal_lamp" diffuse="levels\location_1\pictures\token_signal_lamp" opacity="levels\location_1\pictures\token_signal_lamp_opacity" clamp="1"/>
-      <shader name="i_spare_parts" diffuse="levels\location_1\pictures\token_spare_parts" opacity="levels\location_1\pictures\token_spare_parts_opacity" clamp="1"/>
-      <shader name="i_sliding_boards" diffuse="levels\location_1\pictures\token_sliding_boards" opacity="levels\location_1\pictures\token_sliding_boards_opacity" clamp="1"/>
-      <shader name="i_slingshot" diffuse="levels\location_1\pictures\token_slingshot" opacity="levels\location_1\pictures\token_slingshot_opacity" clamp="1"/>
-      <shader name="i_picture_cards" diffuse="levels\location_1\pictures\token_picture_cards" opacity="levels\location_1\pictures\token_picture_cards_opacity" clamp="1"/>
-      <shader name="i_padlock" diffuse="levels\location_1\pictures\token_padlock" opacity="levels\location_1\pictures\token_padlock_opacity" clamp="1"/>
-      <shader name="i_pebble" diffuse="levels\location_1\pictures\token_pebble" opacity="levels\location_1\pictures\token_pebble_opacity" clamp="1"/>
-      <shader name="i_prism" diffuse="levels\location_1\pictures\token_prism" opacity="levels\location_1\pictures\token_prism_opacity" clamp="1"/>
-      <shader name="i_music_box" diffuse="levels\location_1\pictures\token_music_box" opacity="levels\location_1\pictures\token_music_box_opacity" clamp="1"/>
-      <shader name="i_round_puzzle" diffuse="levels\location_1\pictures\token_round_puzzle" opacity="levels\location_1\pictures\token_round_puzzle_opacity" clamp="1"/>
     </shaders>
   </resource>
 </resources>

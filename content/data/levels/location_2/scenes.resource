@@ -2,8 +2,9 @@
 <!-- The scenes of the level. -->
 <resources>
   <!-- The garden hall: a vase, a shovel, a mound of soil with a gem under it and the door on; two torn pieces
-       of a photograph and a petition on the wall for the journal; six garden things hidden in the clutter; the old
-       shop till on its stand, which opens its puzzle. -->
+       of a photograph and a petition on the wall for the journal; six garden things hidden in the clutter; and
+       the things that open the puzzles: the old shop till on its stand, a slingshot on a nail, a heap of
+       pebbles, a padlocked tool box and a cork board of picture cards. -->
   <resource name="levels\location_2\location_2" type="scene">
     <models>
       <model name="b_room" order="0"/>
@@ -22,6 +23,10 @@
       <model name="i_ladybird" order="22"/>
       <model name="i_can" order="23"/>
       <model name="i_till" order="24"/>
+      <model name="i_slingshot" order="25"/>
+      <model name="i_pebble" order="26"/>
+      <model name="i_padlock" order="27"/>
+      <model name="i_picture_cards" order="28"/>
     </models>
     <shaders>
       <shader name="b_room" diffuse="levels\location_2\pictures\hall" clamp="1"/>
@@ -39,6 +44,10 @@
       <shader name="i_trowel" diffuse="levels\location_2\pictures\trowel" opacity="levels\location_2\pictures\trowel_opacity" clamp="1"/>
       <shader name="i_ladybird" diffuse="levels\location_2\pictures\ladybird" opacity="levels\location_2\pictures\ladybird_opacity" clamp="1"/>
       <shader name="i_till" diffuse="levels\location_2\pictures\till" opacity="levels\location_2\pictures\till_opacity" clamp="1"/>
+      <shader name="i_slingshot" diffuse="levels\location_2\pictures\slingshot" opacity="levels\location_2\pictures\slingshot_opacity" clamp="1"/>
+      <shader name="i_pebble" diffuse="levels\location_2\pictures\pebbles" opacity="levels\location_2\pictures\pebbles_opacity" clamp="1"/>
+      <shader name="i_padlock" diffuse="levels\location_2\pictures\padlock" opacity="levels\location_2\pictures\padlock_opacity" clamp="1"/>
+      <shader name="i_picture_cards" diffuse="levels\location_2\pictures\picture_cards" opacity="levels\location_2\pictures\picture_cards_opacity" clamp="1"/>
       <shader name="i_can" diffuse="levels\location_2\pictures\can" opacity="levels\location_2\pictures\can_opacity" clamp="1"/>
     </shaders>
   </resource>

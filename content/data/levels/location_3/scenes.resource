@@ -2,7 +2,9 @@
 <!-- The scenes of the level. -->
 <resources>
   <!-- The attic: a locked chest with the crown in it, a painting and a wall safe; the two halves of a
-       locket, and a stone lion whose amulet hangs on the wall ("lion" is the lion wearing it). -->
+       locket, and a stone lion whose amulet hangs on the wall ("lion" is the lion wearing it); six old things
+       hidden in the clutter; and the things that open the puzzles: a toy food machine, a signal board, a
+       round puzzle board and a tray of sliding blocks. -->
   <resource name="levels\location_3\location_3" type="scene">
     <models>
       <model name="b_room" order="0"/>
@@ -22,6 +24,10 @@
       <model name="i_soldier" order="23"/>
       <model name="i_watch" order="24"/>
       <model name="i_teddy" order="25"/>
+      <model name="i_vending" order="26"/>
+      <model name="i_signal_lamp" order="27"/>
+      <model name="i_round_puzzle" order="28"/>
+      <model name="i_sliding_boards" order="29"/>
     </models>
     <shaders>
       <shader name="b_room" diffuse="levels\location_3\pictures\attic" clamp="1"/>
@@ -41,6 +47,10 @@
       <shader name="i_soldier" diffuse="levels\location_3\pictures\soldier" opacity="levels\location_3\pictures\soldier_opacity" clamp="1"/>
       <shader name="i_watch" diffuse="levels\location_3\pictures\watch" opacity="levels\location_3\pictures\watch_opacity" clamp="1"/>
       <shader name="i_teddy" diffuse="levels\location_3\pictures\teddy" opacity="levels\location_3\pictures\teddy_opacity" clamp="1"/>
+      <shader name="i_vending" diffuse="levels\location_3\pictures\vending" opacity="levels\location_3\pictures\vending_opacity" clamp="1"/>
+      <shader name="i_signal_lamp" diffuse="levels\location_3\pictures\signal_lamp" opacity="levels\location_3\pictures\signal_lamp_opacity" clamp="1"/>
+      <shader name="i_round_puzzle" diffuse="levels\location_3\pictures\round_puzzle" opacity="levels\location_3\pictures\round_puzzle_opacity" clamp="1"/>
+      <shader name="i_sliding_boards" diffuse="levels\location_3\pictures\sliding_boards" opacity="levels\location_3\pictures\sliding_boards_opacity" clamp="1"/>
     </shaders>
   </resource>
   <!-- The painting up close; its first model is its frame. A label in the frame holds the safe's number. -->

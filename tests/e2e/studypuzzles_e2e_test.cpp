@@ -1,8 +1,8 @@
-// The real program on the sample game under Xvfb: the study's cabinet opens its close-up, and two of its
-// puzzles are played there by mouse: the spare parts are dragged onto their places, and the rays board
-// is walked from its start to its goal. Each won puzzle takes its token away, which the player's profile
-// keeps at exit. The clicks land on the element centres of the built forms, as the program's own readers
-// place them.
+// The real program on the sample game under Xvfb: two of the study's puzzles are opened where they stand
+// and played by mouse: the box of jigsaw pieces on the floor, whose pieces are dragged onto their places,
+// and the prism on the window sill, whose rays board is walked from its start to its goal. Each won puzzle
+// takes its object away, which the player's profile keeps at exit. The clicks land on the element centres of the built
+// forms, as the program's own readers place them.
 #include "e2e/e2e_support.h"
 #include "engine/core/fileutil.h"
 #include "engine/core/random.h"
@@ -36,14 +36,11 @@ Spot ScreenOf(const cVector3& point) {
     return {int(std::lround(point.x)), 768 - int(std::lround(point.y))};
 }
 
-// The centre of cabinet token i: two rows of five, 80 units square.
-Spot CabinetToken(int i) {
-    return ScreenOf(cVector3(262.0f + float(i % 5) * 104.0f + 40.0f, 434.0f - float(i / 5) * 150.0f + 40.0f, 0));
-}
-constexpr int SPARE_PARTS = 1;
-constexpr int PRISM = 7;
+// The box of jigsaw pieces on the floor and the prism on the window sill, where their pictures are drawn.
+constexpr Spot SPARE_PARTS{880, 592};
+constexpr Spot PRISM{207, 288};
 
-// The saved record of a token the won puzzle took away: disabled, faded out.
+// The saved record of an object the won puzzle took away: disabled, faded out.
 std::string GoneToken(const std::string& name) {
     return Le32(uint32_t(name.size())) + name + std::string("\x00\x01", 2) + Le32(0) + Le32(0);
 }
@@ -62,7 +59,7 @@ void Drag(const XServer& x, Spot from, Spot to) {
 
 } // namespace
 
-class CabinetE2E : public GUITest {
+class StudyPuzzlesE2E : public GUITest {
 protected:
     // The games are made from the built data, as the program makes them, and run past their appear
     // animation, so that their elements stand where the player sees them.
@@ -139,7 +136,7 @@ protected:
     }
 };
 
-TEST_F(CabinetE2E, TheSparePartsAndTheRaysAreSolvedInTheCabinet) {
+TEST_F(StudyPuzzlesE2E, TheJigsawAndTheRaysAreSolvedWhereTheyStand) {
     if (!HaveXTools())
         GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
     ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "minigames")) << "the sample data is not built";
@@ -158,18 +155,17 @@ TEST_F(CabinetE2E, TheSparePartsAndTheRaysAreSolvedInTheCabinet) {
     // Past the logo, the menu asks for a first name; then a new game.
     ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
 
-    // The opening dialog and the inventory pointer are clicked away; the cabinet token lies on the floor at the right,
-    // above the panel.
+    // The opening dialog and the inventory pointer are clicked away; the study is seen with no object under
+    // the cursor, so that no tooltip shows.
     PassTheStudyIntro(x);
-    ASSERT_TRUE(ClickToTake(x, 818, 628, "cabinet")) << Log();
-    Settle(x, milliseconds(1500)); // the close-up opens
-
-    const fs::path cabinet = TestHome() / "cabinet.png";
-    x.Tool("import -window root '" + cabinet.string() + "'");
-    const Spot spare = CabinetToken(SPARE_PARTS);
-    const Spot prism = CabinetToken(PRISM);
-    // The probes: a point of the game's board that the cabinet does not show, once it has stopped moving,
-    // says a game is ready; the wall above the cabinet seen again says it has gone.
+    x.Tool("xdotool mousemove 1000 384");
+    Settle(x, milliseconds(500));
+    const fs::path study = TestHome() / "study.png";
+    x.Tool("import -window root '" + study.string() + "'");
+    const Spot spare = SPARE_PARTS;
+    const Spot prism = PRISM;
+    // The probes: a point of the game's board that the study does not show, once it has stopped moving,
+    // says a game is ready; the night sky in the window seen again says it has gone.
     const fs::path probe = TestHome() / "probe.png";
     auto pixel = [&](Spot at) {
         x.Tool("import -window root '" + probe.string() + "'");
@@ -180,16 +176,14 @@ TEST_F(CabinetE2E, TheSparePartsAndTheRaysAreSolvedInTheCabinet) {
         return WaitUntil(
             [&] {
                 const std::string now = pixel(at);
-                const bool still = now == last && now != Pixel(cabinet, at.x, at.y);
+                const bool still = now == last && now != Pixel(study, at.x, at.y);
                 last = now;
                 return still;
             },
             WAIT_LIMIT);
     };
-    const Spot frame{300, 150}; // the wall above the cabinet
-    auto closed = [&] {
-        return WaitUntil([&] { return pixel(frame) == Pixel(cabinet, frame.x, frame.y); }, WAIT_LIMIT);
-    };
+    const Spot frame{300, 150}; // the night sky in the window, which both boards cover
+    auto closed = [&] { return WaitUntil([&] { return pixel(frame) == Pixel(study, frame.x, frame.y); }, WAIT_LIMIT); };
 
     ASSERT_TRUE(ClickToTake(x, spare.x, spare.y, "spare_parts")) << Log();
     ASSERT_TRUE(settled(drags.front().first)) << "the spare parts game does not appear";
@@ -198,8 +192,9 @@ TEST_F(CabinetE2E, TheSparePartsAndTheRaysAreSolvedInTheCabinet) {
         Drag(x, from, to);
     }
     ASSERT_TRUE(closed()) << "the spare parts game is still open";
-    // The script takes no click until the token has faded out.
-    ASSERT_TRUE(settled(spare)) << "the spare parts token stays";
+    // The script takes no click until the box has faded out.
+    x.Tool("xdotool mousemove 1000 384"); // no object under the cursor
+    ASSERT_TRUE(settled(spare)) << "the box of jigsaw pieces stays";
 
     ASSERT_TRUE(ClickToTake(x, prism.x, prism.y, "prism")) << Log();
     ASSERT_TRUE(settled(path.front())) << "the rays game does not appear";
@@ -207,13 +202,14 @@ TEST_F(CabinetE2E, TheSparePartsAndTheRaysAreSolvedInTheCabinet) {
     for (const Spot& tile : path)
         Click(x, tile.x, tile.y);
     ASSERT_TRUE(closed()) << "the rays game is still open";
-    x.Tool("xdotool mousemove 1000 384"); // no token under the cursor
-    ASSERT_TRUE(settled(prism)) << "the prism token stays";
+    x.Tool("xdotool mousemove 1000 384"); // no object under the cursor
+    ASSERT_TRUE(settled(prism)) << "the prism stays";
 
     const fs::path after = TestHome() / "after.png";
     x.Tool("import -window root '" + after.string() + "'");
-    EXPECT_NE(Pixel(after, spare.x, spare.y), Pixel(cabinet, spare.x, spare.y)) << "the spare parts are still there";
-    EXPECT_NE(Pixel(after, prism.x, prism.y), Pixel(cabinet, prism.x, prism.y)) << "the prism is still there";
+    EXPECT_NE(Pixel(after, spare.x, spare.y), Pixel(study, spare.x, spare.y))
+        << "the box of jigsaw pieces is still there";
+    EXPECT_NE(Pixel(after, prism.x, prism.y), Pixel(study, prism.x, prism.y)) << "the prism is still there";
 
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, WAIT_LIMIT), 0);
@@ -222,7 +218,7 @@ TEST_F(CabinetE2E, TheSparePartsAndTheRaysAreSolvedInTheCabinet) {
     ASSERT_FALSE(profile.empty());
     EXPECT_NE(profile.find(GoneToken("spare_parts")), std::string::npos);
     EXPECT_NE(profile.find(GoneToken("prism")), std::string::npos);
-    EXPECT_NE(profile.find(Le32(6) + "pebble" + std::string("\x01\x01", 2)), std::string::npos);
+    EXPECT_NE(profile.find(Le32(9) + "music_box" + std::string("\x01\x01", 2)), std::string::npos);
     const std::string log = Log();
     EXPECT_EQ(log.find("Error:"), std::string::npos) << log;
 }
