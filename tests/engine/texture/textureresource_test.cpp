@@ -60,8 +60,8 @@ TEST_F(TextureResourceTypeTest, IsTheImageSourceOfNamedTextures) {
     WriteFile("data/wall.tga", TgaFile(4, 4));
     m_manager->AddGroup("data");
     std::unique_ptr<Texture2D_D3D7> texture(Texture2D_D3D7::Create(false, "wall", "", "wall"));
-    ASSERT_FALSE(texture->m_image.IsEmpty());
-    EXPECT_EQ(texture->m_image->m_width, 4u);
+    ASSERT_NE(texture->m_pSurface, nullptr);
+    EXPECT_EQ(texture->m_surface_width, 4u);
     EXPECT_EQ(TextureResource::Registry().at("wall")->GetCount(), 0); // the reference was given back
 }
 
@@ -279,8 +279,8 @@ TEST_F(TextureResourceTypeTest, OwnAlphaOpacityNeedsNoTexture) {
         CaptureStderr();
         std::unique_ptr<Texture2D_D3D7> texture(Texture2D_D3D7::Create(false, "glyphs", c.opacity, "glyphs"));
         const std::string log = GetCapturedStderr();
-        ASSERT_FALSE(texture->m_image.IsEmpty()) << c.opacity;
-        EXPECT_EQ(texture->m_image->m_width, 4u) << c.opacity;
+        ASSERT_NE(texture->m_pSurface, nullptr) << c.opacity;
+        EXPECT_EQ(texture->m_surface_width, 4u) << c.opacity;
         if (c.logged)
             EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         else
