@@ -223,12 +223,13 @@ void Texture2D_D3D7::CreateSurface(const cSharedPtr<Image>& image) {
     if (m_pSurface)
         return;
     m_image = image;
-    CreateSurface();
+    m_surface_pending = true;
 }
 
 void Texture2D_D3D7::CreateSurface(const Image* image) {
     if (m_pSurface)
         return;
+    m_surface_pending = false;
     if (image)
         m_image.Reset(new Image(*image));
     if (!m_image || m_image->m_width == 0 || m_image->m_height == 0 || m_image->m_depth == 0)
@@ -351,6 +352,10 @@ void Texture2D_D3D7::UploadLevel(IDirectDrawSurface7* destination, const DDPIXEL
 }
 
 void Texture2D_D3D7::Set(uint32_t stage) {
+    if (m_surface_pending) {
+        m_surface_pending = false;
+        CreateSurface();
+    }
     if (m_device)
         m_device->SetTexture(stage, m_pSurface);
 }
@@ -360,6 +365,8 @@ void Texture2D_D3D7::OnDeviceLost() {
 }
 
 void Texture2D_D3D7::OnDeviceRestore() {
+    if (m_surface_pending)
+        return;
     if (m_from_resources && !m_image)
         CreateSurfaceFromResources(false);
     else

@@ -46,9 +46,11 @@ public:
     // Without a surface: a given image replaces the source image (a copy is kept), then the surface and
     // its levels are made from the source image. A texture with a surface is left as it is.
     void CreateSurface(const Image* image = nullptr) override;
-    // The same with an image that is shared, not copied: its holder never changes it.
+    // The same with an image that is shared, not copied: its holder never changes it. The surface is
+    // made when the texture is first set on a stage: a picture decoded to build other textures is not
+    // converted for this one until it is drawn.
     void CreateSurface(const cSharedPtr<Image>& image);
-    // SetTexture of the surface (null without one) on the stage.
+    // SetTexture of the surface (null without one) on the stage; a surface still to be made is made first.
     void Set(uint32_t stage) override;
 
     // The diffuse resource's picture with the opacity resource's picture merged into its alpha, when the
@@ -67,6 +69,7 @@ public:
     std::string m_diffuse_name;
     std::string m_opacity_name;
     bool m_from_resources = false;
+    bool m_surface_pending = false; // the shared image is made into a surface at the first Set
 
 private:
     // The image of the two resources, with the warnings of BuildImage when warn is set.
