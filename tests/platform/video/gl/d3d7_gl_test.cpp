@@ -102,11 +102,17 @@ protected:
         return value & 0x00FFFFFF;
     }
 
-    // A 32-bit A8R8G8B8 texture with these texels, rows top first.
-    IDirectDrawSurface7* Texture(DWORD width, DWORD height, const std::vector<uint32_t>& texels) {
+    // A 32-bit A8R8G8B8 texture with these texels, rows top first; with more than one level, a mip chain
+    // whose lower levels are left as they were made.
+    IDirectDrawSurface7* Texture(DWORD width, DWORD height, const std::vector<uint32_t>& texels, DWORD levels = 1) {
         DDSURFACEDESC2 desc;
         desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
         desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
+        if (levels > 1) {
+            desc.dwFlags |= DDSD_MIPMAPCOUNT;
+            desc.ddsCaps.dwCaps |= DDSCAPS_MIPMAP | DDSCAPS_COMPLEX;
+            desc.dwMipMapCount = levels;
+        }
         desc.dwWidth = width;
         desc.dwHeight = height;
         desc.ddpfPixelFormat.dwFlags = DDPF_RGB | DDPF_ALPHAPIXELS;
@@ -288,24 +294,12 @@ TEST_F(D3D7GlTest, TexturedDrawUsesBgraTexelsAndTheTranslationRow) {
 // Once drawn, a texture's texels live in GL alone: a lock reads them back, and a change after that reaches
 // the next draw. The device makes the levels of a generated chain as the halving of the level above.
 TEST_F(D3D7GlTest, DrawnTexelsComeBackThroughALockAndGeneratedLevelsHalveTheTop) {
-    DDSURFACEDESC2 desc;
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT | DDSD_MIPMAPCOUNT;
-    desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE | DDSCAPS_MIPMAP | DDSCAPS_COMPLEX;
-    desc.dwWidth = 4;
-    desc.dwHeight = 4;
-    desc.dwMipMapCount = 3;
-    desc.ddpfPixelFormat.dwFlags = DDPF_RGB | DDPF_ALPHAPIXELS;
-    desc.ddpfPixelFormat.dwRGBBitCount = 32;
-    desc.ddpfPixelFormat.dwRGBAlphaBitMask = 0xFF000000;
-    desc.ddpfPixelFormat.dwRBitMask = 0x00FF0000;
-    desc.ddpfPixelFormat.dwGBitMask = 0x0000FF00;
-    desc.ddpfPixelFormat.dwBBitMask = 0x000000FF;
-    IDirectDrawSurface7* texture = nullptr;
-    ASSERT_EQ(dd->CreateSurface(&desc, &texture, nullptr), DD_OK);
     // Rows of 0xFF200000 and 0xFF60C000 in turn: a level 1 texel is their mean, 0xFF406000.
     std::vector<uint32_t> top(16);
     for (size_t i = 0; i < top.size(); ++i)
         top[i] = (i / 4) % 2 ? 0xFF60C000u : 0xFF200000u;
+    IDirectDrawSurface7* texture = Texture(4, 4, top, 3);
+    ASSERT_TRUE(texture);
     auto write = [](IDirectDrawSurface7* surface, const std::vector<uint32_t>& texels) {
         DDSURFACEDESC2 locked;
         ASSERT_EQ(surface->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
@@ -327,7 +321,6 @@ TEST_F(D3D7GlTest, DrawnTexelsComeBackThroughALockAndGeneratedLevelsHalveTheTop)
         surface->Unlock(nullptr);
         return texels;
     };
-    write(texture, top);
     ASSERT_EQ(DDGenerateMipLevels(texture), DD_OK);
     device->SetTexture(0, texture);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
