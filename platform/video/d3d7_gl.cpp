@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -230,7 +231,11 @@ public:
     void ReadScreen(cSurface& surface) override;
     void ReleaseTexture(cSurface& texture) override;
     void ReadTexture(cSurface& level) override;
-    bool GeneratesMipLevels() override { return true; }
+    // A software rasteriser halves on the CPU as the caller would, and compiles a shader for it at its
+    // first use (150 ms of the study's load under llvmpipe): there the caller's own chain is cheaper.
+    bool GeneratesMipLevels() override {
+        return m_context && (!m_software_renderer || D3D7GetControl().software_mip_levels);
+    }
     void PresentBlt(DWORD, bool vsync) override { Present(vsync); }
     void PresentFlip(DWORD flags) override { Present((flags & DDFLIP_NOVSYNC) == 0); }
 
@@ -298,6 +303,7 @@ private:
     // When the last synchronised present returned; paces presents where the swap does not wait.
     std::chrono::steady_clock::time_point m_last_present{}; // the present the pacing schedule stands at
     bool m_anisotropic = false;
+    bool m_software_renderer = false; // the context rasterises on the CPU
     float m_max_anisotropy = 1.0f;
     GLint m_texture_units = 1;
     GLint m_max_texture_size = 64;
@@ -461,6 +467,11 @@ bool cD3D7GlBackend::Attach(HWND window, int width, int height) {
         return false;
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     m_fbo_supported = (version && version[0] >= '3') || SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object");
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer_name = renderer ? renderer : "";
+    m_software_renderer = false;
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        m_software_renderer = m_software_renderer || renderer_name.find(software) != std::string::npos;
     EnsureTarget(width, height);
     glGetIntegerv(GL_MAX_TEXTURE_UNITS, &m_texture_units);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_max_texture_size);

@@ -321,6 +321,8 @@ TEST_F(D3D7GlTest, DrawnTexelsComeBackThroughALockAndGeneratedLevelsHalveTheTop)
         surface->Unlock(nullptr);
         return texels;
     };
+    // The offscreen driver's rasteriser may be a software one, which makes levels only when asked to.
+    D3D7GetControl().software_mip_levels = true;
     ASSERT_EQ(DDGenerateMipLevels(texture), DD_OK);
     device->SetTexture(0, texture);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
