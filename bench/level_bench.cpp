@@ -30,6 +30,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -45,6 +47,14 @@ const bool g_environment = [] {
     IsolateEnvironment();
     return true;
 }();
+
+// A child ends: the home of its own that IsolateEnvironment made goes with it.
+[[noreturn]] void EndChild() {
+    std::fflush(stdout);
+    if (const char* home = std::getenv("HOME"); home && std::strstr(home, "qvbench."))
+        std::filesystem::remove_all(home);
+    _exit(0);
+}
 
 // The resident set of this process in bytes.
 uint64_t ResidentBytes() {
@@ -166,8 +176,7 @@ void ProgramFrame(Engine& engine) {
              << texture.width << ' ' << texture.height << ' ' << texture.mipmapped << '\n';
     list.close();
     std::printf("%.6f %llu %zu\n", seconds, static_cast<unsigned long long>(resident), held.size());
-    std::fflush(stdout);
-    _exit(0);
+    EndChild();
 }
 
 // The picture in a file, decoded; empty when it cannot be.
@@ -248,8 +257,7 @@ Image Decode(const std::string& path) {
     glFinish();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::printf("%.6f %llu %zu\n", seconds, static_cast<unsigned long long>(ResidentBytes()), held.size());
-    std::fflush(stdout);
-    _exit(0);
+    EndChild();
 }
 
 // In a child started by the benchmark, QV_LEVEL_CHILD is "ours <list> <out>" or "base <list> <out>": the
