@@ -387,10 +387,12 @@ void RenderSystem_D3D7::Present() {
 
 void RenderSystem_D3D7::Draw(bool strip, uint32_t base_vertex, uint32_t first_vertex, uint32_t vertex_count,
                              uint32_t first_index, uint32_t primitive_count) {
-    const VertexBuffer_D3D7* vertices = g_bound_vertex_buffer;
+    VertexBuffer_D3D7* vertices = g_bound_vertex_buffer;
     const IndexBuffer_D3D7* indices = g_bound_index_buffer;
     if (!m_device || !vertices || !indices)
         return;
+    if (vertices->m_fill_pending)
+        vertices->Lock(0, 0);
     const uint64_t index_count = strip ? uint64_t{primitive_count} + 2 : uint64_t{primitive_count} * 3;
     const uint64_t vertex_start = (uint64_t{base_vertex} + first_vertex) * vertices->m_vertex_size;
     const uint64_t vertex_end = vertex_start + uint64_t{vertex_count} * vertices->m_vertex_size;

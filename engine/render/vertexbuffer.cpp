@@ -61,18 +61,28 @@ void VertexBuffer_D3D7::Reserve(uint32_t count) {
 
 void VertexBuffer_D3D7::Resize(uint32_t count) {
     VertexBuffer::Resize(count);
-    m_data.resize(static_cast<size_t>(count) * m_vertex_size, 0);
-    for (uint32_t i = 0; i < count; ++i)
+    m_fill_pending = m_data.empty();
+    if (!m_fill_pending)
+        Fill();
+}
+
+void VertexBuffer_D3D7::Fill() {
+    m_fill_pending = false;
+    m_data.resize(static_cast<size_t>(m_count) * m_vertex_size, 0);
+    for (uint32_t i = 0; i < m_count; ++i)
         std::memcpy(&m_data[static_cast<size_t>(i) * m_vertex_size + 24], &VERTEX_DEFAULT_COLOR, 4);
 }
 
 void* VertexBuffer_D3D7::Overwrite(uint32_t count) {
     VertexBuffer::Resize(count);
+    m_fill_pending = false;
     m_data.resize(static_cast<size_t>(count) * m_vertex_size);
     return m_data.data();
 }
 
 void* VertexBuffer_D3D7::Lock(uint32_t first, uint32_t) {
+    if (m_fill_pending)
+        Fill();
     return m_data.data() + static_cast<size_t>(first) * m_vertex_size;
 }
 

@@ -58,7 +58,8 @@ public:
 
     uint32_t GetFormat() const override { return VERTEX_FORMAT; }
     void Reserve(uint32_t count) override;
-    // Every vertex, old or new, gets the default colour.
+    // Every vertex, old or new, gets the default colour. A buffer that holds no vertex yet makes them
+    // when it is first locked or drawn: a buffer sized for text that never comes costs no memory.
     void Resize(uint32_t count) override;
     // The vertices are left as they were, unwritten where new.
     void* Overwrite(uint32_t count) override;
@@ -67,4 +68,9 @@ public:
     void Bind() override;
 
     cBufferBytes m_data;
+    bool m_fill_pending = false; // m_count default vertices are still to be made in m_data
+
+private:
+    // m_data := m_count vertices of zero with the default colour.
+    void Fill();
 };

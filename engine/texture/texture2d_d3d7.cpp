@@ -156,13 +156,22 @@ Texture2D_D3D7* Texture2D_D3D7::Create(bool mipmapped, const std::string& diffus
     auto* texture = new Texture2D_D3D7(name, mipmapped);
     if (diffuse.empty() && opacity.empty())
         return texture;
-    cResource* diffuse_resource = AcquireTexture(diffuse);
-    cResource* opacity_resource = AcquireTexture(opacity, opacity != OWN_ALPHA_OPACITY);
-    texture->m_image.Reset(new Image(BuildImage(diffuse_resource, name, opacity_resource)));
-    ReleaseResourceRef(diffuse_resource);
-    ReleaseResourceRef(opacity_resource);
-    texture->CreateSurface();
+    texture->m_diffuse_name = diffuse;
+    texture->m_opacity_name = opacity;
+    texture->m_from_resources = true;
+    texture->CreateSurfaceFromResources(true);
     return texture;
+}
+
+void Texture2D_D3D7::CreateSurfaceFromResources(bool first) {
+    // Missing names and disagreeing pictures were told when the texture was first built.
+    cResource* diffuse = AcquireTexture(m_diffuse_name, first);
+    cResource* opacity = AcquireTexture(m_opacity_name, first && m_opacity_name != OWN_ALPHA_OPACITY);
+    m_image.Reset(new Image(BuildImage(diffuse, m_name, opacity, first)));
+    ReleaseResourceRef(diffuse);
+    ReleaseResourceRef(opacity);
+    CreateSurface();
+    m_image.Reset();
 }
 
 Texture2D_D3D7::Texture2D_D3D7(const std::string& name, bool mipmapped) {
@@ -181,23 +190,32 @@ void Texture2D_D3D7::ReleaseSurface() {
 }
 
 Image Texture2D_D3D7::BuildImage(const cResource* diffuse, const std::string& texture_name, const cResource* opacity) {
+    return BuildImage(diffuse, texture_name, opacity, true);
+}
+
+Image Texture2D_D3D7::BuildImage(const cResource* diffuse, const std::string& texture_name, const cResource* opacity,
+                                 bool warn) {
     Image result;
     if (const Image* picture = ImageOf(diffuse)) {
         result = *picture;
-        if (!IsPowerOfTwo(result.m_width) || !IsPowerOfTwo(result.m_height))
+        if (warn && (!IsPowerOfTwo(result.m_width) || !IsPowerOfTwo(result.m_height)))
             QV_LOG_WARNING("Texture Manager: \"%s\" image size should be power of two", diffuse->GetName());
     }
     const Image* alpha = ImageOf(opacity);
     if (!alpha)
         return result;
-    if (result.m_depth != 24)
-        QV_LOG_WARNING("Texture Manager: \"%s\" image color depth should be 24 bit", texture_name.c_str());
-    else if (!IsPowerOfTwo(alpha->m_width) || !IsPowerOfTwo(alpha->m_height))
-        QV_LOG_WARNING("Texture Manager: \"%s\" image size should be power of two", texture_name.c_str());
-    else if (alpha->m_width != result.m_width || alpha->m_height != result.m_height)
-        QV_LOG_WARNING("Texture Manager: \"\" image size should be the same as \"\"");
-    else
+    if (result.m_depth != 24) {
+        if (warn)
+            QV_LOG_WARNING("Texture Manager: \"%s\" image color depth should be 24 bit", texture_name.c_str());
+    } else if (!IsPowerOfTwo(alpha->m_width) || !IsPowerOfTwo(alpha->m_height)) {
+        if (warn)
+            QV_LOG_WARNING("Texture Manager: \"%s\" image size should be power of two", texture_name.c_str());
+    } else if (alpha->m_width != result.m_width || alpha->m_height != result.m_height) {
+        if (warn)
+            QV_LOG_WARNING("Texture Manager: \"\" image size should be the same as \"\"");
+    } else {
         result.MergeOpacity(*alpha);
+    }
     return result;
 }
 
@@ -205,12 +223,13 @@ void Texture2D_D3D7::CreateSurface(const cSharedPtr<Image>& image) {
     if (m_pSurface)
         return;
     m_image = image;
-    CreateSurface();
+    m_surface_pending = true;
 }
 
 void Texture2D_D3D7::CreateSurface(const Image* image) {
     if (m_pSurface)
         return;
+    m_surface_pending = false;
     if (image)
         m_image.Reset(new Image(*image));
     if (!m_image || m_image->m_width == 0 || m_image->m_height == 0 || m_image->m_depth == 0)
@@ -256,13 +275,17 @@ void Texture2D_D3D7::CreateSurface(const Image* image) {
     }
 
     // Level n is the halving of level n - 1's picture; the level shown red keeps the picture for the next.
+    // A device that halves as well makes the levels below a picture of the surface's size itself.
+    const bool fits = source.m_width == width && source.m_height == height;
+    const bool device_levels =
+        m_mipmapped && fits && !g_video_settings.show_mip_maps && SUCCEEDED(DDGenerateMipLevels(m_pSurface));
     IDirectDrawSurface7* destination = m_pSurface;
     const Image* previous = &source;
     Image level_image;
     for (uint32_t level = 0;; ++level) {
         const Image* upload = &source;
         Image shown;
-        if (level > 0) {
+        if (level > 0 && !device_levels) {
             Image halved;
             Image::Resample(halved, *previous, width, height, IMAGE_RESAMPLE_HALVE);
             level_image = std::move(halved);
@@ -274,7 +297,8 @@ void Texture2D_D3D7::CreateSurface(const Image* image) {
                 upload = &shown;
             }
         }
-        UploadLevel(destination, description.ddpfPixelFormat, upload, width, height, alpha);
+        if (level == 0 || !device_levels)
+            UploadLevel(destination, description.ddpfPixelFormat, upload, width, height, alpha);
         m_bytes_uploaded += width * height * pixel_bytes;
         if (!m_mipmapped || (width == 1 && height == 1))
             break;
@@ -328,6 +352,10 @@ void Texture2D_D3D7::UploadLevel(IDirectDrawSurface7* destination, const DDPIXEL
 }
 
 void Texture2D_D3D7::Set(uint32_t stage) {
+    if (m_surface_pending) {
+        m_surface_pending = false;
+        CreateSurface();
+    }
     if (m_device)
         m_device->SetTexture(stage, m_pSurface);
 }
@@ -337,5 +365,10 @@ void Texture2D_D3D7::OnDeviceLost() {
 }
 
 void Texture2D_D3D7::OnDeviceRestore() {
-    CreateSurface();
+    if (m_surface_pending)
+        return;
+    if (m_from_resources && !m_image)
+        CreateSurfaceFromResources(false);
+    else
+        CreateSurface();
 }

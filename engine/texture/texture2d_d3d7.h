@@ -1,7 +1,9 @@
 // Texture2D_D3D7: a texture surface of the Direct3D 7 device, with its mip levels attached when it is
-// mip-mapped. It keeps a copy of its source image, so that it can make its surface again after the
-// device was recreated. Pictures are uploaded at power-of-two sizes; a level whose image has another
-// size is opaque white.
+// mip-mapped. A texture made for a given image keeps a copy of it, so that it can make its surface again
+// after the device was recreated; a texture built from two "texture" resources builds its image again from
+// them then, and holds no picture once its surface is made. Pictures are uploaded at power-of-two sizes;
+// a level whose image has another size is opaque white. Where the device makes mip levels itself, a
+// picture of the surface's size gives it only level 0.
 #pragma once
 
 #include "engine/core/sharedptr.h"
@@ -31,8 +33,8 @@ constexpr const char* OWN_ALPHA_OPACITY = "32bit";
 
 class Texture2D_D3D7 : public Texture2D, public DeviceObject {
 public:
-    // With an image name: the image is built from the two resources and the surface made at once.
-    // Without: an empty texture, without surface and source image.
+    // With an image name: the image is built from the two resources and the surface made at once; the
+    // image is let go once the surface has it. Without: an empty texture, without surface and source image.
     static Texture2D_D3D7* Create(bool mipmapped, const std::string& diffuse, const std::string& opacity,
                                   const std::string& name);
 
@@ -44,24 +46,37 @@ public:
     // Without a surface: a given image replaces the source image (a copy is kept), then the surface and
     // its levels are made from the source image. A texture with a surface is left as it is.
     void CreateSurface(const Image* image = nullptr) override;
-    // The same with an image that is shared, not copied: its holder never changes it.
+    // The same with an image that is shared, not copied: its holder never changes it. The surface is
+    // made when the texture is first set on a stage: a picture decoded to build other textures is not
+    // converted for this one until it is drawn.
     void CreateSurface(const cSharedPtr<Image>& image);
-    // SetTexture of the surface (null without one) on the stage.
+    // SetTexture of the surface (null without one) on the stage; a surface still to be made is made first.
     void Set(uint32_t stage) override;
 
     // The diffuse resource's picture with the opacity resource's picture merged into its alpha, when the
     // two agree (24-bit diffuse, powers of two, the same size); warnings name what disagrees.
     static Image BuildImage(const cResource* diffuse, const std::string& texture_name, const cResource* opacity);
 
-    // The surface is released; restoring makes it again from the source image.
+    // The surface is released; restoring makes it again from the source image, or from the two
+    // resources for a texture built from them.
     void OnDeviceLost() override;
     void OnDeviceRestore() override;
 
     IDirectDrawSurface7* m_pSurface = nullptr;
-    cSharedPtr<Image> m_image;
+    cSharedPtr<Image> m_image; // the source image; none kept by a texture built from resources
     uint32_t m_bytes_uploaded = 0;
+    // The resources a texture built from them reads its pictures from.
+    std::string m_diffuse_name;
+    std::string m_opacity_name;
+    bool m_from_resources = false;
+    bool m_surface_pending = false; // the shared image is made into a surface at the first Set
 
 private:
+    // The image of the two resources, with the warnings of BuildImage when warn is set.
+    static Image BuildImage(const cResource* diffuse, const std::string& texture_name, const cResource* opacity,
+                            bool warn);
+    // The surface made from the two resources' image, which is let go afterwards.
+    void CreateSurfaceFromResources(bool first);
     // Writes one level into a temporary surface of its size and blits it onto the destination.
     void UploadLevel(IDirectDrawSurface7* destination, const DDPIXELFORMAT& format, const Image* level_image,
                      uint32_t width, uint32_t height, bool alpha);

@@ -37,6 +37,11 @@ public:
     virtual void ReadScreen(cSurface& surface) = 0;
     // A texture goes away: whatever the backend made of its pixels goes with it.
     virtual void ReleaseTexture(cSurface& texture) = 0;
+    // Fills a texture level's pixels from the backend, which took them (m_in_backend). A backend that
+    // never takes them has nothing to do.
+    virtual void ReadTexture(cSurface&) {}
+    // Whether the backend makes a mip chain's lower levels from its top level (DDGenerateMipLevels).
+    virtual bool GeneratesMipLevels() { return false; }
     // The back buffer reaches the window: a Blt to the primary surface, or a Flip.
     virtual void PresentBlt(DWORD flags, bool vsync) = 0;
     virtual void PresentFlip(DWORD flags) = 0;

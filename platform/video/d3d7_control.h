@@ -65,6 +65,10 @@ struct D3D7Control {
     int lost_begin_scenes = 0;         // the next BeginScene calls answer DDERR_SURFACELOST
     DWORD display_bits_override = 0;   // when not 0: GetDisplayMode reports this many bits per pixel
     bool fail_texture_uploads = false; // the GL backend cannot upload textures (as with no video memory left)
+
+    // The GL backend makes mip levels for DDGenerateMipLevels on a software rasteriser too (it always
+    // does on hardware).
+    bool software_mip_levels = false;
 };
 
 // The layer's settings; tests change them before the objects are created.

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -229,6 +230,12 @@ public:
     void ZBufferAttached(cSurface&) override {}
     void ReadScreen(cSurface& surface) override;
     void ReleaseTexture(cSurface& texture) override;
+    void ReadTexture(cSurface& level) override;
+    // A software rasteriser halves on the CPU as the caller would, and compiles a shader for it at its
+    // first use (150 ms of the study's load under llvmpipe): there the caller's own chain is cheaper.
+    bool GeneratesMipLevels() override {
+        return m_context && (!m_software_renderer || D3D7GetControl().software_mip_levels);
+    }
     void PresentBlt(DWORD, bool vsync) override { Present(vsync); }
     void PresentFlip(DWORD flags) override { Present((flags & DDFLIP_NOVSYNC) == 0); }
 
@@ -296,6 +303,7 @@ private:
     // When the last synchronised present returned; paces presents where the swap does not wait.
     std::chrono::steady_clock::time_point m_last_present{}; // the present the pacing schedule stands at
     bool m_anisotropic = false;
+    bool m_software_renderer = false; // the context rasterises on the CPU
     float m_max_anisotropy = 1.0f;
     GLint m_texture_units = 1;
     GLint m_max_texture_size = 64;
@@ -433,8 +441,14 @@ bool cD3D7GlBackend::Attach(HWND window, int width, int height) {
         EnsureTarget(width, height);
         return true;
     }
-    if (m_context)
+    if (m_context) {
+        // Texels that only the old context holds come back into system memory first, for the new one.
+        if (SDL_GL_MakeCurrent(sdl, m_context) == 0)
+            for (cSurface* texture : m_textures)
+                for (cSurface* level : texture->Levels())
+                    level->Pixels();
         SDL_GL_DeleteContext(m_context);
+    }
     // The old context took its texture names with it.
     for (cSurface* texture : m_textures) {
         texture->m_backend_texture = 0;
@@ -453,6 +467,11 @@ bool cD3D7GlBackend::Attach(HWND window, int width, int height) {
         return false;
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     m_fbo_supported = (version && version[0] >= '3') || SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object");
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer_name = renderer ? renderer : "";
+    m_software_renderer = false;
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        m_software_renderer = m_software_renderer || renderer_name.find(software) != std::string::npos;
     EnsureTarget(width, height);
     glGetIntegerv(GL_MAX_TEXTURE_UNITS, &m_texture_units);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_max_texture_size);
@@ -950,11 +969,19 @@ bool cD3D7GlBackend::MakeTextureReady(int unit, cSurface* root) {
     // Errors left from before are not this upload's.
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
-    SelectUnit(unit);
+    // Levels that GL alone holds come back before the chain is given again; the device makes the
+    // lower levels of a generated chain itself.
     const std::vector<cSurface*> levels = root->Levels();
+    const size_t given = root->m_generated_levels ? 1 : levels.size();
+    for (size_t i = 0; i < given; ++i)
+        levels[i]->Pixels();
+    BindTexture(unit, name);
+    SelectUnit(unit);
     const UploadFormat format = UploadFormatOf(root->m_desc.ddpfPixelFormat);
     const int bytes = root->m_desc.ddpfPixelFormat.dwRGBBitCount == 32 ? 4 : 2;
-    for (size_t i = 0; i < levels.size(); ++i) {
+    if (root->m_generated_levels && !m_fbo_supported)
+        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+    for (size_t i = 0; i < given; ++i) {
         const cSurface* level = levels[i];
         glPixelStorei(GL_UNPACK_ROW_LENGTH, level->m_desc.lPitch / bytes);
         glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), format.internal, static_cast<GLsizei>(level->m_desc.dwWidth),
@@ -962,12 +989,44 @@ bool cD3D7GlBackend::MakeTextureReady(int unit, cSurface* root) {
                      level->m_pixels.data());
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (root->m_generated_levels && m_fbo_supported)
+        glGenerateMipmap(GL_TEXTURE_2D);
     // A chain without mip levels stays complete under a mip filter.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size() - 1));
     if (glGetError() != GL_NO_ERROR)
         return false;
+    // GL holds the texels now; a lock or a blit takes them back (ReadTexture).
+    for (cSurface* level : levels) {
+        if (level->m_locked)
+            continue;
+        level->m_pixels = std::vector<uint8_t>();
+        level->m_in_backend = true;
+    }
     root->m_dirty = false;
     return true;
+}
+
+void cD3D7GlBackend::ReadTexture(cSurface& level) {
+    cSurface* root = level.Root();
+    if (!m_context || !root->m_backend_texture)
+        return;
+    const std::vector<cSurface*> levels = root->Levels();
+    const auto at = std::find(levels.begin(), levels.end(), &level);
+    if (at == levels.end())
+        return;
+    BindTexture(0, root->m_backend_texture);
+    SelectUnit(0);
+    const DDPIXELFORMAT& pf = level.m_desc.ddpfPixelFormat;
+    const UploadFormat format = UploadFormatOf(pf);
+    const bool wide = pf.dwRGBBitCount == 32;
+    glPixelStorei(GL_PACK_ROW_LENGTH, level.m_desc.lPitch / (wide ? 4 : 2));
+    glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(at - levels.begin()), format.format, format.type,
+                  level.m_pixels.data());
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    // GL answers an opaque alpha for a format without one; the surface keeps the zero it was given.
+    if (wide && pf.dwRGBAlphaBitMask == 0)
+        for (size_t i = 0; i + 3 < level.m_pixels.size(); i += 4)
+            level.m_pixels[i + 3] = 0;
 }
 
 // The stage's sampler state goes onto the texture bound to it now.

@@ -62,6 +62,9 @@ public:
     cSurface* Root() { return m_root ? m_root : this; }
     // The levels of a texture, top first.
     std::vector<cSurface*> Levels();
+    // The pixels in system memory: a texture level gets them on first use (zero), or back from the
+    // backend when it has taken them.
+    std::vector<uint8_t>& Pixels();
     cSurface* ZBuffer();
     void Attach(cSurface* child);
 
@@ -74,8 +77,10 @@ public:
     cSurface* m_parent = nullptr;      // the surface we are attached to (not counted)
     IDirectDrawClipper* m_clipper = nullptr;
     bool m_locked = false;
-    bool m_dirty = true;            // the pixels changed since the backend took them (textures)
-    unsigned m_backend_texture = 0; // the backend's own name for them (0: none yet)
+    bool m_dirty = true;             // the pixels changed since the backend took them (textures)
+    unsigned m_backend_texture = 0;  // the backend's own name for them (0: none yet)
+    bool m_in_backend = false;       // a texture level's pixels are only in the backend (m_pixels freed)
+    bool m_generated_levels = false; // the root of a chain whose levels the backend makes from the top
 };
 
 class cClipper final : public cObject<IDirectDrawClipper> {

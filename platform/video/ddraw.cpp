@@ -107,7 +107,8 @@ cSurface::cSurface(cDirectDraw* owner, SurfaceKind kind, const DDSURFACEDESC2& d
     m_desc.dwFlags |= DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT | DDSD_PITCH;
     if (kind != SurfaceKind::ZBuffer) {
         m_desc.lPitch = static_cast<LONG>(m_desc.dwWidth * BytesPerPixel(m_desc.ddpfPixelFormat));
-        if (kind == SurfaceKind::Texture || kind == SurfaceKind::System)
+        // A texture's pixels are made when they are first used (Pixels).
+        if (kind == SurfaceKind::System)
             m_pixels.assign(static_cast<size_t>(m_desc.lPitch) * m_desc.dwHeight, 0);
     }
 }
@@ -144,6 +145,16 @@ std::vector<cSurface*> cSurface::Levels() {
         level = next;
     }
     return levels;
+}
+
+std::vector<uint8_t>& cSurface::Pixels() {
+    if (m_kind == SurfaceKind::Texture && m_pixels.empty()) {
+        m_pixels.assign(static_cast<size_t>(m_desc.lPitch) * m_desc.dwHeight, 0);
+        if (m_in_backend)
+            m_owner->m_backend.ReadTexture(*this);
+        m_in_backend = false;
+    }
+    return m_pixels;
 }
 
 cSurface* cSurface::ZBuffer() {
@@ -201,7 +212,7 @@ HRESULT cSurface::Lock(RECT* rect, DDSURFACEDESC2* description, DWORD, HANDLE) {
     }
     m_locked = true;
     *description = m_desc;
-    description->lpSurface = m_pixels.data();
+    description->lpSurface = Pixels().data();
     return DD_OK;
 }
 
@@ -234,6 +245,8 @@ HRESULT cSurface::Blt(RECT* dest_rect, IDirectDrawSurface7* source, RECT* source
     if (src->m_locked || m_locked)
         return DDERR_SURFACEBUSY;
     // Same format: a copy, row by row when the sizes agree, else stretched to the nearest pixel.
+    src->Pixels();
+    Pixels();
     const DWORD bytes = BytesPerPixel(m_desc.ddpfPixelFormat);
     if (src->m_desc.dwWidth == m_desc.dwWidth && src->m_desc.dwHeight == m_desc.dwHeight) {
         const size_t row = static_cast<size_t>(m_desc.dwWidth) * bytes;
@@ -513,6 +526,17 @@ HRESULT DirectDrawCreateEx(GUID* guid, void** object, const GUID& iid, IUnknown*
         }
     }
     return DDERR_INVALIDDIRECTDRAWGUID;
+}
+
+HRESULT DDGenerateMipLevels(IDirectDrawSurface7* texture) {
+    auto* root = static_cast<cSurface*>(texture);
+    if (!root || root->m_kind != SurfaceKind::Texture || root->m_root)
+        return DDERR_INVALIDPARAMS;
+    if (!root->m_owner->m_backend.GeneratesMipLevels())
+        return DDERR_UNSUPPORTED;
+    root->m_generated_levels = true;
+    root->m_dirty = true;
+    return DD_OK;
 }
 
 BOOL EnumDisplaySettingsA(const char*, DWORD, DEVMODEA* settings) {

@@ -285,6 +285,11 @@ HRESULT DirectDrawEnumerateExA(LPDDENUMCALLBACKEXA callback, void* context, DWOR
 // Creates the DirectDraw object of a driver (null GUID: the primary display driver).
 HRESULT DirectDrawCreateEx(GUID* guid, void** object, const GUID& iid, IUnknown* outer);
 
+// Our own addition: the lower levels of a mip-mapped texture are made by the device from its top level,
+// each the halving of the one above, whenever the top has changed; what the caller writes into them is
+// not used. DD_OK when the device does so; DDERR_UNSUPPORTED when the caller must fill them itself.
+HRESULT DDGenerateMipLevels(IDirectDrawSurface7* texture);
+
 // The desktop's display settings.
 constexpr DWORD ENUM_CURRENT_SETTINGS = 0xFFFFFFFFu;
 struct DEVMODEA {

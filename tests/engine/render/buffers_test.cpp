@@ -27,6 +27,19 @@ TEST(VertexBufferTest, ResizePaintsEveryVertexMagenta) {
     EXPECT_EQ(buffer.m_reserved, 3u);
 }
 
+// A new buffer sized for many vertices (a text model's) holds no bytes until it is first locked; then
+// every vertex is there with the default colour.
+TEST(VertexBufferTest, ANewBufferMakesItsVerticesWhenFirstLocked) {
+    VertexBufferHolder holder(4096, 0);
+    auto& buffer = static_cast<VertexBuffer_D3D7&>(*holder.m_buffer);
+    buffer.Resize(4096);
+    EXPECT_TRUE(buffer.m_data.empty());
+    EXPECT_EQ(buffer.m_count, 4096u);
+    EXPECT_EQ(DiffuseOf(buffer, 4095), 0xFFFF00FFu);
+    EXPECT_EQ(buffer.m_data.size(), 4096u * buffer.m_vertex_size);
+    EXPECT_EQ(static_cast<Vertex*>(buffer.Lock(0, 1))->x, 0.0f);
+}
+
 TEST(VertexBufferTest, ReserveBelowTheCountShrinksIt) {
     VertexBufferHolder holder(6, 0);
     holder.m_buffer->Resize(6);

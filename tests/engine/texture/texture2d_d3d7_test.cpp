@@ -286,6 +286,13 @@ TEST_F(TextureTest, ALevelWhoseTemporarySurfaceFailsIsSkipped) {
 
 class TextureResourceTest : public TextureTest {
 protected:
+    // 32 for a surface with alpha, 24 for one without, 0 without a surface.
+    static uint32_t SurfaceDepth(IDirectDrawSurface7* surface) {
+        DDSURFACEDESC2 desc;
+        if (!surface || FAILED(surface->GetSurfaceDesc(&desc)))
+            return 0;
+        return desc.ddpfPixelFormat.dwRGBAlphaBitMask ? 32 : 24;
+    }
     std::string Warnings(const std::function<void()>& run) {
         testing::internal::CaptureStderr();
         run();
@@ -320,7 +327,8 @@ TEST_F(TextureResourceTest, OpacityIsMergedOnlyIntoAMatchingTwentyFourBitPicture
         const std::string log = Warnings([&] {
             texture.reset(Texture2D_D3D7::Create(false, c.diffuse, c.opacity, std::string(c.diffuse) + c.opacity));
         });
-        EXPECT_EQ(texture->m_image->m_depth, c.depth) << c.diffuse << c.opacity;
+        EXPECT_EQ(SurfaceDepth(texture->m_pSurface), c.depth) << c.diffuse << c.opacity;
+        EXPECT_TRUE(texture->m_image.IsEmpty()) << "the picture is let go once the surface has it";
         if (c.warning)
             EXPECT_NE(log.find(c.warning), std::string::npos) << log;
         else
@@ -331,6 +339,38 @@ TEST_F(TextureResourceTest, OpacityIsMergedOnlyIntoAMatchingTwentyFourBitPicture
         }
     }
     // The references taken while building are all released again.
+    for (auto& [name, resource] : textures.m_resources)
+        EXPECT_EQ(resource->GetCount(), 0) << name;
+}
+
+// A texture built from resources holds no picture; a device restore reads the resources again for every
+// level, without telling the warnings of the first build again.
+TEST_F(TextureResourceTest, RestoreBuildsTheImageAgainFromTheResources) {
+    RenderSystem_D3D7& rs = Create();
+    textures.Add("d", CountingImage(8, 4, 24));
+    textures.Add("o", CountingImage(8, 4, 8));
+    textures.Add("odd", CountingImage(6, 4, 24));
+    for (const char* diffuse : {"d", "odd"}) {
+        std::unique_ptr<Texture2D_D3D7> texture;
+        const std::string first = Warnings([&] { texture.reset(Texture2D_D3D7::Create(true, diffuse, "o", "t")); });
+        ASSERT_NE(texture->m_pSurface, nullptr) << diffuse;
+        EXPECT_TRUE(texture->m_image.IsEmpty()) << diffuse;
+        const std::vector<Level> before = Levels(texture->m_pSurface);
+        const int loads = textures.m_resources["o"]->m_loads;
+        std::string again = Warnings([&] {
+            rs.CheckModeChanged();
+            rs.Reset(3);
+        });
+        ASSERT_NE(texture->m_pSurface, nullptr) << diffuse;
+        EXPECT_TRUE(texture->m_image.IsEmpty()) << diffuse;
+        EXPECT_EQ(textures.m_resources["o"]->m_loads, loads + 1) << diffuse;
+        const std::vector<Level> after = Levels(texture->m_pSurface);
+        ASSERT_EQ(after.size(), before.size()) << diffuse;
+        for (size_t i = 0; i < after.size(); ++i)
+            EXPECT_EQ(after[i].texels, before[i].texels) << diffuse << " level " << i;
+        EXPECT_EQ(first.find("Texture Manager") == std::string::npos, std::string(diffuse) == "d") << first;
+        EXPECT_EQ(again.find("Texture Manager"), std::string::npos) << again;
+    }
     for (auto& [name, resource] : textures.m_resources)
         EXPECT_EQ(resource->GetCount(), 0) << name;
 }

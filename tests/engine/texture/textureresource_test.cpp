@@ -55,13 +55,31 @@ TEST_F(TextureResourceTypeTest, MipMapsFollowTheDebugKey) {
     }
 }
 
+// A resource's own texture is made from its picture when it is first set on a stage, not at the load,
+// which mostly serves textures built from several pictures.
+TEST_F(TextureResourceTypeTest, TheResourcesOwnTextureIsMadeWhenFirstSet) {
+    WriteFile("data/wall.tga", TgaFile(4, 2));
+    m_manager->AddGroup("data");
+    TextureResource* resource = m_manager->GetTexture("wall");
+    ASSERT_NE(resource, nullptr);
+    ASSERT_NE(resource->m_entry, nullptr);
+    auto* texture = static_cast<Texture2D_D3D7*>(resource->m_entry->m_texture.Get());
+    EXPECT_EQ(texture->m_pSurface, nullptr);
+    texture->Set(0);
+    ASSERT_NE(texture->m_pSurface, nullptr);
+    EXPECT_EQ(texture->m_surface_width, 4u);
+    EXPECT_EQ(texture->m_surface_height, 2u);
+    EXPECT_EQ(texture->m_image.Get(), resource->m_image); // shared, not copied
+    ReleaseResource(resource);
+}
+
 // Textures built from resource names reach the pictures of the "texture" resources.
 TEST_F(TextureResourceTypeTest, IsTheImageSourceOfNamedTextures) {
     WriteFile("data/wall.tga", TgaFile(4, 4));
     m_manager->AddGroup("data");
     std::unique_ptr<Texture2D_D3D7> texture(Texture2D_D3D7::Create(false, "wall", "", "wall"));
-    ASSERT_FALSE(texture->m_image.IsEmpty());
-    EXPECT_EQ(texture->m_image->m_width, 4u);
+    ASSERT_NE(texture->m_pSurface, nullptr);
+    EXPECT_EQ(texture->m_surface_width, 4u);
     EXPECT_EQ(TextureResource::Registry().at("wall")->GetCount(), 0); // the reference was given back
 }
 
@@ -279,8 +297,8 @@ TEST_F(TextureResourceTypeTest, OwnAlphaOpacityNeedsNoTexture) {
         CaptureStderr();
         std::unique_ptr<Texture2D_D3D7> texture(Texture2D_D3D7::Create(false, "glyphs", c.opacity, "glyphs"));
         const std::string log = GetCapturedStderr();
-        ASSERT_FALSE(texture->m_image.IsEmpty()) << c.opacity;
-        EXPECT_EQ(texture->m_image->m_width, 4u) << c.opacity;
+        ASSERT_NE(texture->m_pSurface, nullptr) << c.opacity;
+        EXPECT_EQ(texture->m_surface_width, 4u) << c.opacity;
         if (c.logged)
             EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         else

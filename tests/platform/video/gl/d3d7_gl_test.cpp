@@ -102,11 +102,17 @@ protected:
         return value & 0x00FFFFFF;
     }
 
-    // A 32-bit A8R8G8B8 texture with these texels, rows top first.
-    IDirectDrawSurface7* Texture(DWORD width, DWORD height, const std::vector<uint32_t>& texels) {
+    // A 32-bit A8R8G8B8 texture with these texels, rows top first; with more than one level, a mip chain
+    // whose lower levels are left as they were made.
+    IDirectDrawSurface7* Texture(DWORD width, DWORD height, const std::vector<uint32_t>& texels, DWORD levels = 1) {
         DDSURFACEDESC2 desc;
         desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
         desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
+        if (levels > 1) {
+            desc.dwFlags |= DDSD_MIPMAPCOUNT;
+            desc.ddsCaps.dwCaps |= DDSCAPS_MIPMAP | DDSCAPS_COMPLEX;
+            desc.dwMipMapCount = levels;
+        }
         desc.dwWidth = width;
         desc.dwHeight = height;
         desc.ddpfPixelFormat.dwFlags = DDPF_RGB | DDPF_ALPHAPIXELS;
@@ -281,6 +287,67 @@ TEST_F(D3D7GlTest, TexturedDrawUsesBgraTexelsAndTheTranslationRow) {
     shifted.m[2][0] = 0.5f; // u offset in the third row
     device->SetTransform(D3DTRANSFORMSTATE_TEXTURE0, &shifted);
     EXPECT_EQ(draw(), 0x0000FFu);
+    device->SetTexture(0, nullptr);
+    texture->Release();
+}
+
+// Once drawn, a texture's texels live in GL alone: a lock reads them back, and a change after that reaches
+// the next draw. The device makes the levels of a generated chain as the halving of the level above.
+TEST_F(D3D7GlTest, DrawnTexelsComeBackThroughALockAndGeneratedLevelsHalveTheTop) {
+    // Rows of 0xFF200000 and 0xFF60C000 in turn: a level 1 texel is their mean, 0xFF406000.
+    std::vector<uint32_t> top(16);
+    for (size_t i = 0; i < top.size(); ++i)
+        top[i] = (i / 4) % 2 ? 0xFF60C000u : 0xFF200000u;
+    IDirectDrawSurface7* texture = Texture(4, 4, top, 3);
+    ASSERT_TRUE(texture);
+    auto write = [](IDirectDrawSurface7* surface, const std::vector<uint32_t>& texels) {
+        DDSURFACEDESC2 locked;
+        ASSERT_EQ(surface->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
+        for (DWORD y = 0; y < locked.dwHeight; ++y)
+            std::memcpy(static_cast<uint8_t*>(locked.lpSurface) + y * locked.lPitch, &texels[y * locked.dwWidth],
+                        locked.dwWidth * 4);
+        surface->Unlock(nullptr);
+    };
+    auto read = [](IDirectDrawSurface7* surface) {
+        DDSURFACEDESC2 locked;
+        std::vector<uint32_t> texels;
+        EXPECT_EQ(surface->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
+        for (DWORD y = 0; y < locked.dwHeight; ++y)
+            for (DWORD x = 0; x < locked.dwWidth; ++x) {
+                uint32_t texel = 0;
+                std::memcpy(&texel, static_cast<uint8_t*>(locked.lpSurface) + y * locked.lPitch + x * 4, 4);
+                texels.push_back(texel);
+            }
+        surface->Unlock(nullptr);
+        return texels;
+    };
+    // The offscreen driver's rasteriser may be a software one, which makes levels only when asked to.
+    D3D7GetControl().software_mip_levels = true;
+    ASSERT_EQ(DDGenerateMipLevels(texture), DD_OK);
+    device->SetTexture(0, texture);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    Clear(0xFF000000);
+    ASSERT_EQ(TexturedQuad(-1, 1), D3D_OK);
+    EXPECT_EQ(read(texture), top);
+    DDSCAPS2 caps;
+    caps.dwCaps = DDSCAPS_TEXTURE | DDSCAPS_MIPMAP;
+    IDirectDrawSurface7* level1 = nullptr;
+    ASSERT_EQ(texture->GetAttachedSurface(&caps, &level1), DD_OK);
+    level1->Release();
+    for (uint32_t texel : read(level1)) {
+        for (int shift : {16, 8}) {
+            const int channel = static_cast<int>((texel >> shift) & 0xFF);
+            EXPECT_NEAR(channel, shift == 16 ? 0x40 : 0x60, 1) << std::hex << texel;
+        }
+    }
+    // A new top reaches the next draw, and its lower levels follow it.
+    write(texture, std::vector<uint32_t>(16, 0xFF0000FFu));
+    Clear(0xFF000000);
+    ASSERT_EQ(TexturedQuad(-1, 1), D3D_OK);
+    EXPECT_EQ(Pixel(W / 2, H / 2), 0x0000FFu);
+    for (uint32_t texel : read(level1))
+        EXPECT_EQ(texel, 0xFF0000FFu);
     device->SetTexture(0, nullptr);
     texture->Release();
 }
