@@ -56,6 +56,8 @@ public:
     // Hides the tooltip of this location and of the close-up it waits for: nothing in the scene answers
     // the cursor while a window over it takes the screen.
     void HideTooltip();
+    // Where the tooltip of that text starts for a cursor at x: at the cursor, or left of it near the right edge.
+    float TooltipX(float cursor_x, const std::u16string& text) const;
 
     // Object commands.
     std::string CmdShow(ScriptNode* node, const std::string& answer);

@@ -16,12 +16,15 @@
 #include "game/Sources/profile/playerprofile.h"
 #include "game/minigames/minigame.h"
 #include "gui/include/guicursor.h"
+#include "gui/include/guifont.h"
 #include "gui/include/guimodelutil.h"
 #include "gui/include/guistatic.h"
 #include "gui/include/guisystem.h"
 #include "gui/include/sceneresource.h"
+#include "gui/sources/guiwidgetutil.h"
 #include "platform/input/dinput.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -115,6 +118,15 @@ void Location::RunOnLoad() {
     m_ready = true;
 }
 
+// The tooltip starts at the cursor and moves left as far as it must to end on the screen.
+float Location::TooltipX(float cursor_x, const std::u16string& text) const {
+    const cSharedPtr<GUIFont> font = FindGUIFont(m_tooltip->m_font_id);
+    const float screen_width = m_tooltip->GetParentSize().x;
+    if (!font || screen_width <= 0.0f)
+        return cursor_x;
+    return std::max(0.0f, std::min(cursor_x, screen_width - font->GetTextWidth(text)));
+}
+
 void Location::HideTooltip() {
     m_tooltip->SetVisible(false);
     if (m_wait_child)
@@ -168,8 +180,9 @@ void Location::Update(float dt) {
     if (!m_wait_child && !m_wait_game) {
         if (tooltip_object) {
             const cVector3 cursor = GUISystem::Instance()->GetCursorPosition();
-            m_tooltip->SetMatrix(cMatrix4::Translation(cVector3(cursor.x, cursor.y + 10.0f, 0.0f)));
-            m_tooltip->SetText(tooltip_object->GetTooltip());
+            const std::u16string& text = tooltip_object->GetTooltip();
+            m_tooltip->SetMatrix(cMatrix4::Translation(cVector3(TooltipX(cursor.x, text), cursor.y + 10.0f, 0.0f)));
+            m_tooltip->SetText(text);
             m_tooltip->SetVisible(true);
         }
         if (m_ready) {
