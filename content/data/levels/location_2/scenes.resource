@@ -22,6 +22,9 @@
       <model name="i_ladybird" order="22"/>
       <model name="i_can" order="23"/>
       <model name="i_till" order="24"/>
+      <model name="i_hedgehog" order="25"/>
+      <model name="i_tea_table" order="26"/>
+      <model name="f_tea_cup" order="27"/>
     </models>
     <shaders>
       <shader name="b_room" diffuse="levels\location_2\pictures\hall" clamp="1"/>
@@ -40,6 +43,9 @@
       <shader name="i_ladybird" diffuse="levels\location_2\pictures\ladybird" opacity="levels\location_2\pictures\ladybird_opacity" clamp="1"/>
       <shader name="i_till" diffuse="levels\location_2\pictures\till" opacity="levels\location_2\pictures\till_opacity" clamp="1"/>
       <shader name="i_can" diffuse="levels\location_2\pictures\can" opacity="levels\location_2\pictures\can_opacity" clamp="1"/>
+      <shader name="i_hedgehog" diffuse="levels\location_2\pictures\hedgehog" opacity="levels\location_2\pictures\hedgehog_opacity" clamp="1"/>
+      <shader name="i_tea_table" diffuse="levels\location_2\pictures\tea_table" opacity="levels\location_2\pictures\tea_table_opacity" clamp="1"/>
+      <shader name="f_tea_cup" diffuse="levels\location_2\pictures\tea_cup" opacity="levels\location_2\pictures\tea_cup_opacity" clamp="1"/>
     </shaders>
   </resource>
 </resources>

@@ -22,6 +22,9 @@
       <model name="i_soldier" order="23"/>
       <model name="i_watch" order="24"/>
       <model name="i_teddy" order="25"/>
+      <model name="f_glow" order="26"/>
+      <model name="i_money_box" order="27"/>
+      <model name="i_dark" order="28"/>
     </models>
     <shaders>
       <shader name="b_room" diffuse="levels\location_3\pictures\attic" clamp="1"/>
@@ -41,6 +44,9 @@
       <shader name="i_soldier" diffuse="levels\location_3\pictures\soldier" opacity="levels\location_3\pictures\soldier_opacity" clamp="1"/>
       <shader name="i_watch" diffuse="levels\location_3\pictures\watch" opacity="levels\location_3\pictures\watch_opacity" clamp="1"/>
       <shader name="i_teddy" diffuse="levels\location_3\pictures\teddy" opacity="levels\location_3\pictures\teddy_opacity" clamp="1"/>
+      <shader name="f_glow" diffuse="levels\location_3\pictures\glow" opacity="levels\location_3\pictures\glow_opacity" clamp="1"/>
+      <shader name="i_money_box" diffuse="levels\location_3\pictures\money_box" opacity="levels\location_3\pictures\money_box_opacity" clamp="1"/>
+      <shader name="i_dark" diffuse="levels\location_3\pictures\dark" opacity="levels\location_3\pictures\dark_opacity" clamp="1"/>
     </shaders>
   </resource>
   <!-- The painting up close; its first model is its frame. A label in the frame holds the safe's number. -->
