@@ -1,6 +1,7 @@
 // The sample game's town maps and i-spy searches as the content target built them: both maps hold every
 // place and arrow, the routes of the levels' way draw to their end, the small map marks the searches of
-// the three levels, and every search names eight things to find in both languages.
+// the three levels, every search names eight things to find in both languages, and what stands in front
+// of a search's picture leaves the middle of each thing in sight.
 #include "game/Sources/map/gamemap.h"
 #include "game/Sources/map/gethintgame.h"
 #include "gui/include/guiformresource.h"
@@ -65,4 +66,30 @@ TEST_F(SampleMapsTest, EverySearchNamesEightThingsToFindInBothLanguages) {
         }
     for (cGUITextResource* table : texts)
         ReleaseResource(table);
+}
+
+// The things in front of a search's picture (the background's children) hide the things to find only in
+// part: the middle of every thing, where a click finds it, stays in sight.
+TEST_F(SampleMapsTest, EverySearchLeavesTheMiddleOfEachThingInSight) {
+    for (int location = 1; location <= 3; ++location)
+        for (int variant = 1; variant <= 3; ++variant) {
+            const std::string number = std::to_string(location);
+            const std::string name =
+                "get_hint\\location_" + number + "\\location_" + number + "_" + std::to_string(variant);
+            GetHintGame game(name, nullptr);
+            GUIWindow* background = game.FindChild("background");
+            ASSERT_NE(background, nullptr) << name;
+            EXPECT_FALSE(background->m_children.empty()) << name << ": nothing in front of the picture";
+            for (GUIWindow* object : game.m_objects) {
+                ASSERT_NE(object->m_visual.m_main, nullptr) << name << " " << object->m_name;
+                const cVector3 middle = object->m_visual.m_main->m_bounds.m_center;
+                for (GUIWindow* cover : background->m_children) {
+                    ASSERT_NE(cover->m_visual.m_main, nullptr) << name << " " << cover->m_name;
+                    const BoundingBox& box = cover->m_visual.m_main->m_bounds;
+                    EXPECT_FALSE(middle.x >= box.m_world_min.x && middle.x <= box.m_world_max.x &&
+                                 middle.y >= box.m_world_min.y && middle.y <= box.m_world_max.y)
+                        << name << ": " << cover->m_name << " covers the middle of the " << object->m_name;
+                }
+            }
+        }
 }
