@@ -1,8 +1,8 @@
 // The real program on the sample game under Xvfb: the player reads the opening dialog, takes the six
 // finds of the study into the inventory, takes the key from its slot and opens the drawer with it, takes
-// the coin and the ring, and takes the note that ends the level; the town map draws the way to the second
-// level, where the game goes on after a click and saves. A second run finds the game in the second level,
-// where the map button shows the small map.
+// the coin and the ring (the key stays in the emptied drawer), and takes the note that ends the level; the town map
+// draws the way to the second level, where the game goes on after a click and saves. A second run finds the game in the
+// second level, where the map button shows the small map.
 #include "e2e_support.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@ using namespace e2e;
 using Point = ScreenPoint;
 constexpr Point STUDY_FINDS[] = {{360, 577}, {285, 315}, {412, 417}, {885, 277}, {607, 578}, {787, 385}};
 constexpr Point FIRST_SLOT{182, 718};
+constexpr Point SECOND_SLOT{258, 718};
 constexpr Point DRAWER{520, 473};
 constexpr Point COIN{392, 332};
 constexpr Point RING{612, 282};
@@ -67,6 +68,7 @@ TEST(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
     const std::string key = Pixel(panel, FIRST_SLOT.x, FIRST_SLOT.y);
     EXPECT_GT(Channel(key, 0), 200) << key;
     EXPECT_GT(Channel(key, 1), 150) << key;
+    const std::string cup = Pixel(panel, SECOND_SLOT.x, SECOND_SLOT.y);
 
     // The key from its slot opens the drawer; both things in it fly into the inventory.
     ASSERT_TRUE(ClickUntil(x, FIRST_SLOT.x, FIRST_SLOT.y, "the key in the hand", [] { return LogHas("Hand: key"); }));
@@ -104,10 +106,11 @@ TEST(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
     const std::string profile = ReadWholeFile(UserFolder() / "usersdata" / "profiles" / "8010897121101114.prf");
     ASSERT_FALSE(profile.empty());
     EXPECT_NE(profile.find(Le32(10) + "location_2"), std::string::npos);
-    for (const char* item : {"key", "cup", "candle", "coin", "ring"})
+    for (const char* item : {"cup", "candle", "coin", "ring"})
         EXPECT_NE(profile.find(Le32(static_cast<uint32_t>(std::string(item).size())) + item + Le32(1)),
                   std::string::npos)
             << item;
+    EXPECT_EQ(profile.find(Le32(3) + "key" + Le32(1)), std::string::npos) << "the key stays in the drawer";
 
     // A second run goes straight back to the second level.
     fs::remove(UserFolder() / "qvlmar.html");
@@ -118,7 +121,8 @@ TEST(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
     EXPECT_FALSE(LogHas("Location loaded: location_1\\location_1"));
     const fs::path restored = TestHome() / "restored.png";
     x.Tool("import -window root '" + restored.string() + "'");
-    EXPECT_EQ(Pixel(restored, FIRST_SLOT.x, FIRST_SLOT.y), key) << "the inventory is restored";
+    // The cup moved up into the key's slot.
+    EXPECT_EQ(Pixel(restored, FIRST_SLOT.x, FIRST_SLOT.y), cup) << "the inventory is restored";
 
     // The map found in the study opens the small map with the arrow over the house; a click closes it.
     Click(x, MAP_BUTTON.x, MAP_BUTTON.y);

@@ -2,12 +2,15 @@
 // an empty user folder shows the logo, the main menu asks for a name (its buttons answer the cursor) and a
 // new game starts the study; the player reads the opening phrases, spends a hint on what its arrow shows,
 // dials the telephone and sets the clock to the hour the hero names, reads the notebook on the desk, walks
-// the rays board of the prism on the window sill, takes the six finds, wins the i-spy search that the book's lens
-// offers, skips the stone puzzle for three hints, opens the drawer with the key and takes the note; the comics and the
-// transition map lead to the garden hall, where the vase gives a hint card, the till opens to the sum the
-// hero reads, and the shovel digs up the gem, which opens the letter behind the door; in the attic the
-// painting's close-up gives the number of the wall safe, the ring opens the chest and the crown ends the
-// game with a closing strip and the credits, after which the player leaves through the menu's question.
+// the rays board of the prism on the window sill, takes the six finds, wins the i-spy search that the
+// book's lens offers, skips the stone puzzle for three hints, gives the feather to the cat and puts the
+// book back on its shelf, opens the drawer with the key, which stays in its lock, and takes the note; the
+// comics and the transition map lead to the garden hall, where the vase gives a hint card, the till opens
+// to the sum the hero reads, the cup goes back on the tea tray, the apple sends the hedgehog off the soil
+// and the shovel digs up the gem, which opens the letter behind the door; in the attic the painting's
+// close-up gives the number of the wall safe, the candle lights the dark cupboard, whose money box takes
+// the coin, the ring opens the chest and the crown ends the game with a closing strip and the credits,
+// after which the player leaves through the menu's question.
 // The program is left and started again halfway through the hall, where the small map and the game menu
 // open and close, and the saved game goes on. After each level the log holds no error entry and the saved
 // profile, read with the program's own reader, stands in the next level with what was taken; after the
@@ -48,6 +51,8 @@ constexpr Point DRAWER{520, 473};
 constexpr Point COIN{392, 332};
 constexpr Point RING{612, 282};
 constexpr Point NOTE{520, 414};
+constexpr Point CAT{190, 530};
+constexpr Point SHELF_GAP{842, 262};
 // The garden hall, with the old shop till on its stand.
 constexpr Point VASE{204, 412};
 constexpr Point TILL{830, 418};
@@ -55,6 +60,9 @@ constexpr Point SHOVEL{840, 540};
 constexpr Point SOIL{500, 574};
 constexpr Point GEM{500, 568};
 constexpr Point DOOR{680, 408};
+constexpr Point HEDGEHOG{500, 549};
+constexpr Point TEA_TABLE{336, 508}; // its leg, so that its tooltip stays below the cup
+constexpr Point TEA_CUP_BAND{366, 454};
 constexpr Point BESIDE_LETTER{900, 300};
 constexpr Point PHOTO_LEFT{324, 620};
 constexpr Point JOURNAL_BUTTON{27, 717};
@@ -79,11 +87,17 @@ constexpr Point SAFE{840, 393};
 constexpr Point SAFE_DOOR{512, 633};
 constexpr Point CHEST{500, 558};
 constexpr Point CROWN{500, 474};
+constexpr Point DARK_CUPBOARD{176, 512};
+constexpr Point MONEY_BOX{186, 530};
 
-// The order the study's finds fly into the inventory, so that slot i holds STUDY_ITEMS[i].
+// The study's finds in the order they fly into the inventory, so that slot i holds STUDY_ITEMS[i], and
+// the drawer's after them; the slots close up as items are used. The feather and the book are used in
+// the study, the key in the drawer: then the cup, the apple, the candle, the coin and the ring are left,
+// and the shovel takes the next slot.
 constexpr const char* STUDY_ITEMS[] = {"key", "cup", "book", "apple", "feather", "candle", "coin", "ring"};
-constexpr int RING_SLOT = 7;
-constexpr int SHOVEL_SLOT = 8;
+constexpr int FEATHER_SLOT = 4;
+constexpr int BOOK_SLOT = 2; // once the feather is gone
+constexpr int SHOVEL_SLOT = 5;
 
 // The notebook on the desk, the prism on the window sill, a click beside the notebook's page, and the
 // tiles of the rays board (five rows of five, 104 apart).
@@ -200,13 +214,20 @@ protected:
     // Clicks until the log tells that the object took the click: the script takes none while a find
     // flies or a close-up opens.
     void Take(Point point, const std::string& name) { ASSERT_TRUE(ClickToTake(*m_x, point.x, point.y, name)) << Log(); }
-    // Takes the item of an inventory slot into the hand: the panel takes no click while a find flies or
-    // a close-up closes.
-    void Hold(int slot, const std::string& name) {
-        const std::string entry = "Hand: " + name;
-        ASSERT_TRUE(ClickUntil(*m_x, Slot(slot).x, Slot(slot).y, "the log line \"" + entry + "\"", [&] {
-            return LogHas(entry);
-        })) << Log();
+    // Takes the item of a slot into the hand and uses it on a scene object: the hand lets go of the item
+    // at the button's release, so a click that the script does not take starts again from the slot.
+    void Use(int slot, const std::string& item, Point target, const std::string& name) {
+        const std::string hand = "Hand: " + item + "<BR>", click = "Click: " + name + "<BR>";
+        const size_t clicks = LogCount(click);
+        for (int tries = 0; tries < 6 && LogCount(click) == clicks; ++tries) {
+            const size_t held = LogCount(hand);
+            ASSERT_TRUE(ClickUntil(*m_x, Slot(slot).x, Slot(slot).y, "the log line \"" + hand + "\"", [&] {
+                return LogCount(hand) > held;
+            })) << Log();
+            At(target);
+            WaitUntil([&] { return LogCount(click) > clicks; }, milliseconds(1500));
+        }
+        ASSERT_GT(LogCount(click), clicks) << "the " << item << " on the " << name << "\n" << Log();
     }
     std::string SlotPixel(int slot) { return Pixel(Look("slot"), Slot(slot).x, Slot(slot).y); }
     // Takes a find whose flight ends in an empty slot, and gives it the time to land there: the script
@@ -426,11 +447,26 @@ protected:
         Settle(4000); // the win's delay, then the board disappears
         EXPECT_NE(Pixel(Look("rays_won"), PRISM.x, PRISM.y), token) << "the prism is still there";
     }
+    // The feather goes to the cat, and the red book back into its gap on the shelf, which pays a hint card.
+    void StudyUses() {
+        ASSERT_NO_FATAL_FAILURE(Use(FEATHER_SLOT, "feather", CAT, "cat"));
+        Settle(800);
+        Look("cat_feather");
+        At(READ_ON); // the hero on the cat's game
+        Settle(500);
+        const std::string gap = Pixel(Look("shelf_gap"), SHELF_GAP.x, SHELF_GAP.y);
+        ASSERT_NO_FATAL_FAILURE(Use(BOOK_SLOT, "book", SHELF_GAP, "shelf_gap"));
+        Settle(800);
+        const std::string book = Pixel(Look("book_back"), SHELF_GAP.x, SHELF_GAP.y);
+        EXPECT_NE(book, gap) << "the book is not on the shelf";
+        EXPECT_GT(Channel(book, 0), 150) << "the red book: " << book;
+        At(READ_ON); // the hero on the book, then the card flies
+        Settle(1500);
+    }
     // The key from its slot opens the drawer; the coin and the ring fly into the inventory, the drawer
-    // closes and the note on the desk ends the level.
+    // closes with the key left in its lock and the note on the desk ends the level.
     void StudyDrawerAndNote() {
-        ASSERT_NO_FATAL_FAILURE(Hold(0, "key"));
-        ASSERT_NO_FATAL_FAILURE(Take(DRAWER, "drawer"));
+        ASSERT_NO_FATAL_FAILURE(Use(0, "key", DRAWER, "drawer"));
         Settle(800);
         ASSERT_NO_FATAL_FAILURE(Take(COIN, "coin"));
         Settle(1500);
@@ -448,13 +484,15 @@ protected:
         Settle(1500);
         Look("hall");
     }
-    // The study is saved as won at the hall's entry: its finds are held, the won puzzles' objects are gone,
-    // and the map is found.
-    void ExpectStudySaved(int hints, bool puzzles_won) {
+    // The study is saved as won at the hall's entry: its finds are held but for the used ones and the key
+    // left in the drawer, the won puzzles' objects are gone, and the map is found.
+    void ExpectStudySaved(int hints, bool puzzles_won, const std::vector<std::string>& used) {
         const PlayerProfile saved = SavedGame();
         EXPECT_EQ(saved.m_current_location, "location_2");
-        for (const char* item : STUDY_ITEMS)
-            EXPECT_EQ(ItemCountOf(saved, item), 1) << item;
+        for (const char* item : STUDY_ITEMS) {
+            const bool gone = item == std::string("key") || std::count(used.begin(), used.end(), item);
+            EXPECT_EQ(ItemCountOf(saved, item), gone ? 0 : 1) << item;
+        }
         EXPECT_EQ(saved.m_progress.m_hints, hints);
         EXPECT_TRUE(saved.m_progress.m_map_found);
         EXPECT_TRUE(saved.m_progress.m_get_hint_found) << "the lens";
@@ -492,12 +530,37 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TakeIntoSlot(SHOVEL, "shovel", SHOVEL_SLOT));
         Look("hall_shovel");
     }
-    // The shovel digs up the gem; the gem opens the door's letter, and closing the letter leads upstairs.
+    // The cup from the study goes back on the tea tray, which pays a hint card. The shovel cannot dig while
+    // the hedgehog sleeps on the soil; the apple sends it off, and the shovel digs up the gem. The gem
+    // opens the door's letter, and closing the letter leads upstairs.
     void HallGemAndLetter() {
-        ASSERT_NO_FATAL_FAILURE(Hold(SHOVEL_SLOT, "shovel"));
-        ASSERT_NO_FATAL_FAILURE(Take(SOIL, "soil"));
+        ASSERT_NO_FATAL_FAILURE(Take(TEA_TABLE, "tea_table"));
+        Settle(800);
+        At(READ_ON); // the hero misses the cup
+        Settle(500);
+        ASSERT_NO_FATAL_FAILURE(Use(0, "cup", TEA_TABLE, "tea_table"));
+        Settle(800);
+        const std::string band = Pixel(Look("tea_cup"), TEA_CUP_BAND.x, TEA_CUP_BAND.y);
+        EXPECT_TRUE(Channel(band, 0) < 90 && Channel(band, 2) > 180) << "no blue-banded cup on the saucer: " << band;
+        At(READ_ON); // the cup on its saucer, then the card flies
         Settle(1500);
-        ASSERT_NO_FATAL_FAILURE(TakeIntoSlot(GEM, "gem", SHOVEL_SLOT));
+        // The apple now has the first slot, and the shovel the fourth; the shovel does not dig under the
+        // hedgehog.
+        const int shovel_slot = SHOVEL_SLOT - 1;
+        const std::string hedgehog = Pixel(Look("hedgehog"), HEDGEHOG.x, HEDGEHOG.y);
+        ASSERT_NO_FATAL_FAILURE(Use(shovel_slot, "shovel", SOIL, "soil"));
+        Settle(800);
+        At(READ_ON); // not with a hedgehog on top
+        Settle(500);
+        EXPECT_EQ(Pixel(Look("soil_not_dug"), HEDGEHOG.x, HEDGEHOG.y), hedgehog) << "the hedgehog went";
+        ASSERT_NO_FATAL_FAILURE(Use(0, "apple", HEDGEHOG, "hedgehog"));
+        Settle(800);
+        At(READ_ON); // the hedgehog trundles off
+        Settle(1500);
+        EXPECT_NE(Pixel(Look("hedgehog_gone"), HEDGEHOG.x, HEDGEHOG.y), hedgehog) << "the hedgehog stays";
+        ASSERT_NO_FATAL_FAILURE(Use(shovel_slot - 1, "shovel", SOIL, "soil"));
+        Settle(1500);
+        ASSERT_NO_FATAL_FAILURE(TakeIntoSlot(GEM, "gem", shovel_slot - 1));
         Look("gem");
         ASSERT_NO_FATAL_FAILURE(Take(DOOR, "door"));
         Settle(1500);
@@ -512,8 +575,11 @@ protected:
         EXPECT_EQ(saved.m_current_location, "location_3");
         EXPECT_EQ(ItemCountOf(saved, "gem"), 0) << "the gem stays in the door";
         EXPECT_EQ(ItemCountOf(saved, "shovel"), 0) << "the shovel stays in the soil";
-        EXPECT_EQ(ItemCountOf(saved, "ring"), 1);
-        EXPECT_EQ(saved.m_progress.m_hints, 2) << "the vase's card";
+        for (const char* item : {"cup", "apple"})
+            EXPECT_EQ(ItemCountOf(saved, item), 0) << item;
+        for (const char* item : {"candle", "coin", "ring"})
+            EXPECT_EQ(ItemCountOf(saved, item), 1) << item;
+        EXPECT_EQ(saved.m_progress.m_hints, 4) << "the vase's card and the tea tray's";
     }
 
     // The panel's button opens the game menu, whose "back to the game" closes it.
@@ -528,7 +594,8 @@ protected:
     }
 
     // The painting's close-up shows the safe's number and its arrow closes it; the number opens the wall
-    // safe, which holds a hint card; the ring opens the chest and the crown in it ends the game.
+    // safe, which holds a hint card; the candle lights the dark cupboard, and the coin goes into the money
+    // box found there, which pays a hint card; the ring opens the chest and the crown in it ends the game.
     void Attic() {
         At(READ_ON);
         ASSERT_NO_FATAL_FAILURE(Take(PAINTING, "painting"));
@@ -545,8 +612,19 @@ protected:
         const fs::path opened = Look("safe_opened");
         EXPECT_NE(Pixel(opened, SAFE_DOOR.x, SAFE_DOOR.y), door) << "the safe is still shown";
         EXPECT_LT(Channel(Pixel(opened, SAFE.x, SAFE.y), 2), 40) << "the wall safe stands open";
-        ASSERT_NO_FATAL_FAILURE(Hold(RING_SLOT, "ring"));
-        ASSERT_NO_FATAL_FAILURE(Take(CHEST, "chest"));
+        const std::string dark = Pixel(opened, MONEY_BOX.x, MONEY_BOX.y);
+        EXPECT_LT(Channel(dark, 0), 40) << "the cupboard is not dark: " << dark;
+        ASSERT_NO_FATAL_FAILURE(Use(0, "candle", DARK_CUPBOARD, "dark"));
+        Settle(1500);
+        const std::string lit = Pixel(Look("corner_lit"), MONEY_BOX.x, MONEY_BOX.y);
+        EXPECT_GT(Channel(lit, 0), 150) << "no pink money box in the light: " << lit;
+        At(READ_ON); // the hero sees the money box
+        Settle(500);
+        ASSERT_NO_FATAL_FAILURE(Use(0, "coin", MONEY_BOX, "money_box"));
+        Settle(800);
+        At(READ_ON); // the coin drops in, then the card flies
+        Settle(1500);
+        ASSERT_NO_FATAL_FAILURE(Use(0, "ring", CHEST, "chest"));
         Settle(1500);
         ASSERT_NO_FATAL_FAILURE(Take(CROWN, "crown"));
     }
@@ -611,9 +689,11 @@ TEST_F(PlayThrough, TheSampleGameFromTheFirstStartToTheCredits) {
     ASSERT_NO_FATAL_FAILURE(StudyFinds(0, std::size(FINDS)));
     ASSERT_NO_FATAL_FAILURE(ISpy());
     ASSERT_NO_FATAL_FAILURE(SkipStoneRings());
+    ASSERT_NO_FATAL_FAILURE(StudyUses());
     ASSERT_NO_FATAL_FAILURE(StudyDrawerAndNote());
     ExpectNoErrorEntry();
-    ExpectStudySaved(1, true); // two, less the one spent, one from the cup, two from the search, less three
+    // Two, less the one spent, one from the cup, two from the search, less three, one from the book.
+    ExpectStudySaved(2, true, {"feather", "book"});
 
     // Halfway through the hall the player leaves, and the next start goes on from the save.
     ASSERT_NO_FATAL_FAILURE(HallVaseAndShovel());
@@ -711,7 +791,7 @@ TEST_F(PlayThrough, TheStudyFromPacksToTheHall) {
     ASSERT_NO_FATAL_FAILURE(StudyFinds(3, std::size(FINDS)));
     ASSERT_NO_FATAL_FAILURE(StudyDrawerAndNote());
     ExpectNoErrorEntry();
-    ExpectStudySaved(3, false); // two and the cup's
+    ExpectStudySaved(3, false, {}); // two and the cup's
     ASSERT_NO_FATAL_FAILURE(LeaveThroughAltF4());
     ExpectNoErrorEntry();
 }

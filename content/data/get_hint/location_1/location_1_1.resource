@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- An i-spy search of location 1 (layout 1): ten things in the picture, of which the panel names
-     eight to find. -->
+     eight to find; four of them lie partly behind things in front of the picture. -->
 <resources>
   <resource name="get_hint\location_1\location_1_1" type="form">
     <models>
@@ -15,6 +15,10 @@
       <model name="mushroom" order="10"/>
       <model name="umbrella" order="10"/>
       <model name="anchor" order="10"/>
+      <model name="cover_1" order="20"/>
+      <model name="cover_2" order="20"/>
+      <model name="cover_3" order="20"/>
+      <model name="cover_4" order="20"/>
     </models>
     <shaders>
       <shader name="background" diffuse="get_hint\pictures\scene_1" clamp="1"/>
@@ -28,9 +32,18 @@
       <shader name="mushroom" diffuse="get_hint\pictures\mushroom" opacity="get_hint\pictures\mushroom_opacity" clamp="1"/>
       <shader name="umbrella" diffuse="get_hint\pictures\umbrella" opacity="get_hint\pictures\umbrella_opacity" clamp="1"/>
       <shader name="anchor" diffuse="get_hint\pictures\anchor" opacity="get_hint\pictures\anchor_opacity" clamp="1"/>
+      <shader name="cover_1" diffuse="get_hint\pictures\cover_cloth" opacity="get_hint\pictures\cover_cloth_opacity" clamp="1"/>
+      <shader name="cover_2" diffuse="get_hint\pictures\cover_book" opacity="get_hint\pictures\cover_book_opacity" clamp="1"/>
+      <shader name="cover_3" diffuse="get_hint\pictures\cover_cloth" opacity="get_hint\pictures\cover_cloth_opacity" clamp="1"/>
+      <shader name="cover_4" diffuse="get_hint\pictures\cover_book" opacity="get_hint\pictures\cover_book_opacity" clamp="1"/>
     </shaders>
     <form>
-      <window name="background" model="background"/>
+      <window name="background" model="background">
+        <window name="cover_1" model="cover_1"/>
+        <window name="cover_2" model="cover_2"/>
+        <window name="cover_3" model="cover_3"/>
+        <window name="cover_4" model="cover_4"/>
+      </window>
       <window name="star" model="star" item="true"/>
       <window name="heart" model="heart" item="true"/>
       <window name="moon" model="moon" item="true"/>

@@ -30,6 +30,8 @@
       <model name="i_apple" order="53"/>
       <model name="i_feather" order="54"/>
       <model name="i_candle" order="55"/>
+      <model name="i_shelf_gap" order="56"/>
+      <model name="f_book_back" order="57"/>
       <model name="i_telephone" order="60"/>
       <model name="i_hall_clock" order="62"/>
       <model name="i_stone_rings" order="63"/>
@@ -56,6 +58,8 @@
       <shader name="i_apple" diffuse="levels\location_1\pictures\apple" opacity="levels\location_1\pictures\apple_opacity" clamp="1"/>
       <shader name="i_feather" diffuse="levels\location_1\pictures\feather" opacity="levels\location_1\pictures\feather_opacity" clamp="1"/>
       <shader name="i_candle" diffuse="levels\location_1\pictures\candle" opacity="levels\location_1\pictures\candle_opacity" clamp="1"/>
+      <shader name="i_shelf_gap" diffuse="levels\location_1\pictures\shelf_gap" opacity="levels\location_1\pictures\shelf_gap_opacity" clamp="1"/>
+      <shader name="f_book_back" diffuse="levels\location_1\pictures\book_back" opacity="levels\location_1\pictures\book_back_opacity" clamp="1"/>
       <shader name="i_telephone" diffuse="levels\location_1\pictures\telephone" opacity="levels\location_1\pictures\telephone_opacity" clamp="1"/>
       <shader name="i_hall_clock" diffuse="levels\location_1\pictures\wall_clock" opacity="levels\location_1\pictures\wall_clock_opacity" clamp="1"/>
       <shader name="i_stone_rings" diffuse="levels\location_1\pictures\stone_rings" opacity="levels\location_1\pictures\stone_rings_opacity" clamp="1"/>

@@ -27,6 +27,9 @@
       <model name="i_pebble" order="26"/>
       <model name="i_padlock" order="27"/>
       <model name="i_picture_cards" order="28"/>
+      <model name="i_hedgehog" order="29"/>
+      <model name="i_tea_table" order="30"/>
+      <model name="f_tea_cup" order="31"/>
     </models>
     <shaders>
       <shader name="b_room" diffuse="levels\location_2\pictures\hall" clamp="1"/>
@@ -49,6 +52,9 @@
       <shader name="i_padlock" diffuse="levels\location_2\pictures\padlock" opacity="levels\location_2\pictures\padlock_opacity" clamp="1"/>
       <shader name="i_picture_cards" diffuse="levels\location_2\pictures\picture_cards" opacity="levels\location_2\pictures\picture_cards_opacity" clamp="1"/>
       <shader name="i_can" diffuse="levels\location_2\pictures\can" opacity="levels\location_2\pictures\can_opacity" clamp="1"/>
+      <shader name="i_hedgehog" diffuse="levels\location_2\pictures\hedgehog" opacity="levels\location_2\pictures\hedgehog_opacity" clamp="1"/>
+      <shader name="i_tea_table" diffuse="levels\location_2\pictures\tea_table" opacity="levels\location_2\pictures\tea_table_opacity" clamp="1"/>
+      <shader name="f_tea_cup" diffuse="levels\location_2\pictures\tea_cup" opacity="levels\location_2\pictures\tea_cup_opacity" clamp="1"/>
     </shaders>
   </resource>
 </resources>

@@ -28,6 +28,9 @@
       <model name="i_signal_lamp" order="27"/>
       <model name="i_round_puzzle" order="28"/>
       <model name="i_sliding_boards" order="29"/>
+      <model name="f_glow" order="30"/>
+      <model name="i_money_box" order="31"/>
+      <model name="i_dark" order="32"/>
     </models>
     <shaders>
       <shader name="b_room" diffuse="levels\location_3\pictures\attic" clamp="1"/>
@@ -51,6 +54,9 @@
       <shader name="i_signal_lamp" diffuse="levels\location_3\pictures\signal_lamp" opacity="levels\location_3\pictures\signal_lamp_opacity" clamp="1"/>
       <shader name="i_round_puzzle" diffuse="levels\location_3\pictures\round_puzzle" opacity="levels\location_3\pictures\round_puzzle_opacity" clamp="1"/>
       <shader name="i_sliding_boards" diffuse="levels\location_3\pictures\sliding_boards" opacity="levels\location_3\pictures\sliding_boards_opacity" clamp="1"/>
+      <shader name="f_glow" diffuse="levels\location_3\pictures\glow" opacity="levels\location_3\pictures\glow_opacity" clamp="1"/>
+      <shader name="i_money_box" diffuse="levels\location_3\pictures\money_box" opacity="levels\location_3\pictures\money_box_opacity" clamp="1"/>
+      <shader name="i_dark" diffuse="levels\location_3\pictures\dark" opacity="levels\location_3\pictures\dark_opacity" clamp="1"/>
     </shaders>
   </resource>
   <!-- The painting up close; its first model is its frame. A label in the frame holds the safe's number. -->
