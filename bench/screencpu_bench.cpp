@@ -203,6 +203,8 @@ void ScreenCpu(benchmark::State& state) {
         bare = MakeBare(e, TakeDrawn(e));
     }
     state.counters["quads"] = static_cast<double>(bare->drawn.quads.size());
+    state.counters["instances"] = static_cast<double>(e.graphics->m_model_manager->m_instances.size());
+    state.counters["listeners"] = static_cast<double>(e.graphics->m_frame_listeners.size());
     state.counters["differing_pixels"] = CompareFrames(e, *bare, [&] { EngineFrame(*g); });
 
     auto ours_turn = [&] {
