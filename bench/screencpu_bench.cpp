@@ -37,7 +37,7 @@ namespace {
 using namespace bench_sample;
 
 constexpr int FRAMES = 5;           // frames of one side in a turn
-constexpr int TURNS = 60;           // turns of each screen
+constexpr int TURNS = 200;          // turns of each screen
 constexpr int START_FRAMES = 3000;  // at most, for a screen to come up
 constexpr int SETTLE_FRAMES = 150;  // for its animations and fades to end
 constexpr float FRAME_TIME = 0.02f; // seconds of game time a frame
