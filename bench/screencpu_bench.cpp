@@ -9,6 +9,7 @@
 // for the other's pixels. Each turn is a few frames of each side; the ratio is the median of per-turn
 // ratios of the CPU times. Runs headless through SDL's offscreen driver unless SDL_VIDEODRIVER says
 // otherwise.
+#include "bench_game.h"
 #include "bench_sample.h"
 #include "engine/core/inputsystem.h"
 #include "game/Sources/flow/gameflow.h"
@@ -16,13 +17,7 @@
 #include "game/Sources/journal/diarywindow.h"
 #include "game/Sources/location/location.h"
 #include "game/Sources/location/locationresource.h"
-#include "game/Sources/profile/profileformat.h"
-#include "game/Sources/profile/profilelist.h"
-#include "game/Sources/profile/profilesystem.h"
-#include "game/Sources/screen/windowstate.h"
-#include "game/menus/gamemainmenu.h"
 #include "game/minigames/minigame.h"
-#include "gui/include/guiwindowmanager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -105,20 +100,12 @@ Game* TheGame() {
         if (!StartSampleGame(g->engine, QV_BIN_DIR, "qvscreencpubench", "screen cpu bench",
                              &LocationResource::RegisterType))
             return nullptr;
-        ProfileSystem::CreateInstance()->Init(new GameProfileFormat(cConfig::Instance()->Get("engine_directory")));
-        ProfileList* profiles = ProfileSystem::Instance()->GetProfileList();
-        if (!profiles || !profiles->AddProfile(u"Player") || !profiles->SetCurrentProfile(u"Player")) {
-            std::fprintf(stderr, "no player profile could be made\n");
+        bench_game::StartedGame started;
+        if (!bench_game::StartGameWithPlayer(started))
             return nullptr;
-        }
-        g->flow = GameFlow::CreateInstance();
-        g->menu =
-            g->flow && g->flow->m_menu_state ? dynamic_cast<GameMainMenu*>(g->flow->m_menu_state->m_window) : nullptr;
-        if (!g->menu || !g->menu->FindChild("start_game_btn")) {
-            std::fprintf(stderr, "the sample data is not built: %s\n", MainMenu::FORM);
-            return nullptr;
-        }
-        g->logo = GUIWindowManager::Instance()->GetWindow("user")->FindChild("logo_window");
+        g->flow = started.flow;
+        g->menu = started.menu;
+        g->logo = started.logo;
         return g;
     }();
     if (game)
