@@ -67,8 +67,10 @@ struct Engine {
 };
 
 // The application, input, sound and the GUI in the program's folder, in the program's order, with the
-// sample game's resource groups; false when the application could not start.
-inline bool StartSampleGame(Engine& e, const char* bin_dir, const char* name, const char* title) {
+// sample game's resource groups (after register_types, when given, has registered the game's own resource
+// types); false when the application could not start.
+inline bool StartSampleGame(Engine& e, const char* bin_dir, const char* name, const char* title,
+                            void (*register_types)() = nullptr) {
     InitSingletonList();
     PushCurrentDir(ProgramPath(bin_dir));
     cLogger::Instance();
@@ -86,6 +88,8 @@ inline bool StartSampleGame(Engine& e, const char* bin_dir, const char* name, co
     e.graphics = GraphicsSystem::Instance();
     cSoundSystem::Instance();
     e.gui = GUISystem::Instance();
+    if (register_types)
+        register_types();
     for (const char* group : {"data", "localization", "fsdata"})
         cResourceManager::Instance()->AddGroup(group);
     e.gui->Init();

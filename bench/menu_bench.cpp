@@ -7,15 +7,9 @@
 // The menu is measured once its appear animation has played and its colours have settled, with its eyes
 // held between two blinks so that both sides draw the same picture. Runs headless through SDL's offscreen
 // driver unless SDL_VIDEODRIVER says otherwise (x11 under Xvfb).
+#include "bench_game.h"
 #include "bench_sample.h"
 #include "engine/core/inputsystem.h"
-#include "game/Sources/flow/gameflow.h"
-#include "game/Sources/profile/profileformat.h"
-#include "game/Sources/profile/profilelist.h"
-#include "game/Sources/profile/profilesystem.h"
-#include "game/Sources/screen/windowstate.h"
-#include "game/menus/gamemainmenu.h"
-#include "gui/include/guiwindowmanager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,21 +54,12 @@ Menu* TheMenu() {
         auto* m = new Menu;
         if (!StartSampleGame(m->engine, QV_BIN_DIR, "qvmenubench", "menu bench"))
             return nullptr;
-        // The player of an earlier run, so that the menu greets them rather than asking for a name.
-        ProfileSystem::CreateInstance()->Init(new GameProfileFormat(cConfig::Instance()->Get("engine_directory")));
-        ProfileList* profiles = ProfileSystem::Instance()->GetProfileList();
-        if (!profiles || !profiles->AddProfile(u"Player") || !profiles->SetCurrentProfile(u"Player")) {
-            std::fprintf(stderr, "no player profile could be made\n");
+        bench_game::StartedGame started;
+        if (!bench_game::StartGameWithPlayer(started))
             return nullptr;
-        }
-        m->game = GameFlow::CreateInstance();
-        m->menu =
-            m->game && m->game->m_menu_state ? dynamic_cast<GameMainMenu*>(m->game->m_menu_state->m_window) : nullptr;
-        if (!m->menu || !m->menu->FindChild("start_game_btn")) {
-            std::fprintf(stderr, "the sample data is not built: %s\n", MainMenu::FORM);
-            return nullptr;
-        }
-        m->logo = GUIWindowManager::Instance()->GetWindow("user")->FindChild("logo_window");
+        m->game = started.flow;
+        m->menu = started.menu;
+        m->logo = started.logo;
         auto settled = [m] {
             return m->menu->m_state == FORM_STATE_WORKING && (!m->logo || !m->logo->m_effective_visible);
         };

@@ -1,6 +1,7 @@
 // One frame of textured quads, each its own model instance, through the render queue (update, cull,
 // sort, draw through the Direct3D 7 layer on OpenGL, present) against a bare OpenGL loop drawing the
-// same quads with the same states and swapping the window; both in the same context, on SDL's
+// same quads with the same states and swapping the window (its arrays pointed once and each quad drawn
+// as an index range, as a careful loop does); both in the same context, on SDL's
 // offscreen driver unless SDL_VIDEODRIVER says otherwise. And one update of a particle system with 2000
 // live particles against a bare loop doing the same arithmetic, and the queue's add and remove against
 // a bare hash set. Both sides run in turns.
@@ -110,10 +111,14 @@ void BM_RenderQueueFrame(benchmark::State& state) {
     ModelManager& queue = *scene.graphics->m_model_manager;
     RenderSystem& device = *scene.graphics->m_render_system;
 
-    // The same vertices, one array per quad, and the same picture.
-    std::vector<std::vector<Vertex>> bare_quads(count, std::vector<Vertex>(4));
-    for (auto& quad : bare_quads)
-        WriteQuad(quad.data());
+    // The same vertices in one array, each quad's indices offset to its four, and the same picture.
+    std::vector<Vertex> bare_vertices(static_cast<size_t>(count) * 4);
+    std::vector<uint16_t> bare_indices(static_cast<size_t>(count) * 6);
+    for (int i = 0; i < count; ++i) {
+        WriteQuad(&bare_vertices[static_cast<size_t>(i) * 4]);
+        for (int k = 0; k < 6; ++k)
+            bare_indices[static_cast<size_t>(i) * 6 + k] = static_cast<uint16_t>(QUAD_INDICES[k] + i * 4);
+    }
     const Image picture = Checker();
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -159,21 +164,24 @@ void BM_RenderQueueFrame(benchmark::State& state) {
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glOrtho(0, W, 0, H, -1000, 1000);
+        // The arrays are pointed once; each quad is its index range.
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
-        if (textured)
+        const Vertex* v = bare_vertices.data();
+        glVertexPointer(3, GL_FLOAT, VERTEX_SIZE, &v->x);
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, VERTEX_SIZE, &v->diffuse);
+        if (textured) {
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glTexCoordPointer(2, GL_FLOAT, VERTEX_SIZE, &v->u);
+        }
+        glMatrixMode(GL_MODELVIEW);
         for (int i = 0; i < count; ++i) {
             const cVector3 at = PlaceOf(i);
-            glMatrixMode(GL_MODELVIEW);
             glLoadIdentity();
             glTranslatef(at.x, at.y, at.z);
-            const Vertex* v = bare_quads[i].data();
-            glVertexPointer(3, GL_FLOAT, VERTEX_SIZE, &v->x);
-            glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, VERTEX_SIZE, &v->diffuse);
-            if (textured)
-                glTexCoordPointer(2, GL_FLOAT, VERTEX_SIZE, &v->u);
-            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, QUAD_INDICES);
+            const GLuint first = static_cast<GLuint>(i) * 4;
+            glDrawRangeElements(GL_TRIANGLES, first, first + 3, 6, GL_UNSIGNED_SHORT,
+                                &bare_indices[static_cast<size_t>(i) * 6]);
         }
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_COLOR_ARRAY);

@@ -99,7 +99,7 @@ public:
     float m_view_depth = 0.0f;
     uint8_t m_in_view = 0;
     uint8_t m_coloured_draw = 1;
-    ShaderAnimation m_shader; // a frame listener for the instance's whole life
+    ShaderAnimation m_shader; // a frame listener while its shader animates
     std::string m_name;
     cColor m_colour{1.0f, 1.0f, 1.0f, 1.0f};
 

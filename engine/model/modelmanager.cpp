@@ -63,6 +63,24 @@ int ClassRank(uint32_t flags) {
     return (flags & INSTANCE_SORT_FIRST) ? 0 : 1;
 }
 
+// The draw list sorted stably. A short list, as a screen's usually is, is sorted in place by insertion,
+// without the buffer a merge sort takes every frame; equal keys keep their order either way, so both give
+// the same list.
+void SortDrawList(std::vector<ModelInstance*>& list) {
+    constexpr size_t SHORT_LIST = 64;
+    if (list.size() > SHORT_LIST) {
+        std::stable_sort(list.begin(), list.end(), ModelManager::DrawsBefore);
+        return;
+    }
+    for (size_t i = 1; i < list.size(); ++i) {
+        ModelInstance* instance = list[i];
+        size_t at = i;
+        for (; at > 0 && ModelManager::DrawsBefore(instance, list[at - 1]); --at)
+            list[at] = list[at - 1];
+        list[at] = instance;
+    }
+}
+
 } // namespace
 
 ModelManager::~ModelManager() {
@@ -124,7 +142,7 @@ void ModelManager::Render() {
         }
     }
     m_instances.EndWalk();
-    std::stable_sort(m_draw_list.begin(), m_draw_list.end(), DrawsBefore);
+    SortDrawList(m_draw_list);
     render->BeginFrame();
     for (ModelInstance* instance : m_draw_list)
         instance->Draw();

@@ -1,5 +1,5 @@
 // FrameListener: the base of everything that wants one call per rendered frame. A listener is in the
-// graphics system's list from its construction to its destruction.
+// graphics system's list from its construction to its destruction, unless it says when it listens.
 #pragma once
 
 class FrameListener {
@@ -13,4 +13,14 @@ public:
     FrameListener& operator=(const FrameListener&) = delete;
 
     virtual void OnFrame() = 0;
+
+protected:
+    // Creates the graphics system when needed, as the default does, and listens only when asked.
+    explicit FrameListener(bool listening);
+    // Enters or leaves the list; entering creates the graphics system when needed.
+    void SetListening(bool listening);
+    bool IsListening() const { return m_listening; }
+
+private:
+    bool m_listening = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/shaders/shader.h"
 #include "engine/texture/texture2d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -94,6 +95,15 @@ void AdvanceRotatory(ShaderStage& stage, float& t, float dt) {
     stage.m_frame_index = frame;
 }
 
+uint32_t StageCount(const ShaderDescriptor& descriptor) {
+    return std::min<uint32_t>(descriptor.m_stage_count, SHADER_MAX_STAGES);
+}
+
+// A stage whose update moves with the time.
+bool IsAnimated(const ShaderStage& stage) {
+    return stage.m_animation_type == SSAT_NET || stage.m_animation_type == SSAT_SEQUENCE || stage.IsRotatory();
+}
+
 } // namespace
 
 ShaderAnimation::~ShaderAnimation() = default;
@@ -108,10 +118,18 @@ void ShaderAnimation::OnFrame() {
 void ShaderAnimation::SetShader(const ShaderHandle& handle) {
     m_descriptor.reset();
     m_handle = handle;
-    if (!m_handle.m_shader)
+    if (!m_handle.m_shader) {
+        SetListening(false);
         return;
+    }
     m_descriptor.reset(m_handle.m_shader->CloneDescriptor());
     Restart();
+    const bool animated = std::any_of(m_descriptor->m_stages, m_descriptor->m_stages + StageCount(*m_descriptor),
+                                      [](const ShaderStage& stage) { return IsAnimated(stage); });
+    SetListening(animated);
+    // Stages without an animation come out of every update alike, whatever the time.
+    if (!animated)
+        Update(0.0f);
 }
 
 void ShaderAnimation::Restart() {

@@ -12,13 +12,15 @@
 
 class ShaderAnimation : public FrameListener {
 public:
-    ShaderAnimation() = default;
+    ShaderAnimation() : FrameListener(false) {}
     ~ShaderAnimation() override;
 
     // Advances by the frame time when a shader is bound.
     void OnFrame() override;
 
-    // Binds the handle's shader: a fresh description copy and the stage clocks restarted.
+    // Binds the handle's shader: a fresh description copy and the stage clocks restarted. Only a shader
+    // with an animated stage listens for frames: the other stages are set once, as every frame would set
+    // them.
     void SetShader(const ShaderHandle& handle);
     // Every stage clock to its start: 0, or a random phase of the frame count.
     void Restart();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class ShaderAnimationTest : public ShaderTest {
@@ -171,6 +173,34 @@ TEST_F(ShaderAnimationTest, InstancesOfOneShaderAnimateOnTheirOwnAtTheFrameTime)
     // Binding again restarts.
     a.SetShader(a.m_handle);
     EXPECT_EQ(Stage(a).m_frame_index, 0u);
+}
+
+TEST_F(ShaderAnimationTest, OnlyAnimatedShadersTakeFrameCallsAndStillStagesKeepTheirFrame) {
+    auto listens = [this](const ShaderAnimation& animation) {
+        const auto& list = graphics->m_frame_listeners;
+        return std::find(list.begin(), list.end(), &animation) != list.end();
+    };
+    ShaderAnimation animation;
+    EXPECT_FALSE(listens(animation));
+    // A still stage whose description names a list entry draws entry 0, as every frame's update sets it.
+    auto* still = new ShaderDescriptor(false, SSAT_NONE, 1, 1, 1, 0.0f, "", "", false);
+    still->m_stages[0].m_frame_index = 5;
+    animation.SetShader(ShaderHandle(cSharedPtr<Shader>(new Shader(still))));
+    EXPECT_FALSE(listens(animation));
+    EXPECT_EQ(Stage(animation).m_frame_index, 0u);
+    Bind(animation, SSAT_ROTATORY_DIFFUSE_MAP, 1, 1, 4, 1.0f);
+    EXPECT_TRUE(listens(animation));
+    cTimerManager::Instance()->m_frame_time = 1.0f;
+    graphics->BeginRender();
+    EXPECT_EQ(Stage(animation).m_frame_index, 1u);
+    animation.SetShader(ShaderHandle());
+    EXPECT_FALSE(listens(animation));
+    {
+        ShaderAnimation gone;
+        Bind(gone, SSAT_NET, 2, 2, 0, 1.0f);
+        EXPECT_TRUE(listens(gone));
+    }
+    EXPECT_EQ(graphics->m_frame_listeners.size(), 0u);
 }
 
 TEST_F(ShaderAnimationTest, AnUnboundAnimationDrawsWithEveryStageUnbound) {
