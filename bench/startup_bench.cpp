@@ -51,6 +51,15 @@ int WaitFor(pid_t pid, std::chrono::milliseconds limit) {
     return status;
 }
 
+// The C form of a word list, for posix_spawn; valid while the words are.
+std::vector<char*> Pointers(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (std::string& word : words)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // An X server of the benchmark's own: Xvfb takes the first free display and writes its number to the
 // pipe once it accepts connections.
 class XServer {
@@ -62,13 +71,11 @@ public:
         const std::string screen = std::to_string(WIDTH) + "x" + std::to_string(HEIGHT) + "x24";
         std::vector<std::string> words = {"/usr/bin/Xvfb", "-displayfd", "3",  "-screen", "0",
                                           screen,          "-nolisten",  "tcp"};
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
+        std::vector<char*> argv = Pointers(words);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, ends[1], 3);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
             m_pid = -1;
@@ -135,7 +142,7 @@ void WriteWindowedConfig(const fs::path& home) {
 }
 
 // Starts one side in a new process on a new user folder; the seconds from the start to the end of its first
-// presented frame, or aborts when it shows none.
+// presented frame, or -1 when it shows none.
 double StartToFirstFrame(Side side, bool fullscreen, const fs::path& shader_cache) {
     const TempFolder home;
     if (side == Side::OURS && !fullscreen)
@@ -147,10 +154,7 @@ double StartToFirstFrame(Side side, bool fullscreen, const fs::path& shader_cach
     std::vector<std::string> words = {side == Side::OURS ? QV_PROGRAM : QV_BASELINE};
     if (side == Side::BASELINE && fullscreen)
         words.emplace_back("--fullscreen");
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = Pointers(words);
 
     const std::string cache = shader_cache.empty() ? (home.path / "cache").string() : shader_cache.string();
     const std::vector<std::pair<const char*, std::string>> settings = {
@@ -175,10 +179,7 @@ double StartToFirstFrame(Side side, bool fullscreen, const fs::path& shader_cach
     }
     for (const auto& [key, value] : settings)
         environment.push_back(std::string(key) + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
+    std::vector<char*> envp = Pointers(environment);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -196,15 +197,27 @@ double StartToFirstFrame(Side side, bool fullscreen, const fs::path& shader_cach
     pollfd ready = {ends[0], POLLIN, 0};
     const bool stamped = spawned == 0 && poll(&ready, 1, 60000) > 0 && read(ends[0], line, sizeof line - 1) > 0;
     close(ends[0]);
-    if (spawned == 0 && WaitFor(pid, std::chrono::seconds(20)) == -1) {
+    int status = spawned == 0 ? WaitFor(pid, std::chrono::seconds(20)) : 0;
+    if (status == -1) {
         kill(pid, SIGKILL);
-        WaitFor(pid, std::chrono::seconds(10));
+        status = WaitFor(pid, std::chrono::seconds(10));
     }
     if (!stamped) {
-        std::fprintf(stderr, "startup_bench: %s showed no frame\n", argv[0]);
-        std::abort();
+        std::fprintf(stderr, "startup_bench: %s showed no frame (%s %d)\n", argv[0],
+                     WIFSIGNALED(status) ? "signal" : "exit status",
+                     WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+        return -1.0;
     }
     return std::strtod(line, nullptr) - (static_cast<double>(start.tv_sec) + start.tv_nsec * 1e-9);
+}
+
+// StartToFirstFrame, started again when a start shows no frame; the run ends after three such starts.
+double FirstFrameSeconds(Side side, bool fullscreen, const fs::path& shader_cache) {
+    for (int attempt = 0; attempt < 3; ++attempt)
+        if (const double seconds = StartToFirstFrame(side, fullscreen, shader_cache); seconds >= 0.0)
+            return seconds;
+    std::fprintf(stderr, "startup_bench: three starts in a row showed no frame\n");
+    std::exit(1);
 }
 
 // Arguments: full screen (1) or a window (0); the shader cache kept between starts (1) or new each start (0).
@@ -219,12 +232,12 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     const fs::path ours_kept = warm ? ours_cache.path : fs::path();
     const fs::path base_kept = warm ? base_cache.path : fs::path();
     if (warm) {
-        StartToFirstFrame(Side::OURS, fullscreen, ours_kept);
-        StartToFirstFrame(Side::BASELINE, fullscreen, base_kept);
+        FirstFrameSeconds(Side::OURS, fullscreen, ours_kept);
+        FirstFrameSeconds(Side::BASELINE, fullscreen, base_kept);
     }
     RunPairedTimed(
-        state, [&] { return StartToFirstFrame(Side::OURS, fullscreen, ours_kept) * 1e9; },
-        [&] { return StartToFirstFrame(Side::BASELINE, fullscreen, base_kept) * 1e9; });
+        state, [&] { return FirstFrameSeconds(Side::OURS, fullscreen, ours_kept) * 1e9; },
+        [&] { return FirstFrameSeconds(Side::BASELINE, fullscreen, base_kept) * 1e9; });
     state.SetLabel(std::string(fullscreen ? "full screen" : "window") +
                    (warm ? ", shader cache kept" : ", shader cache empty"));
 }
