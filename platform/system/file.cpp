@@ -281,11 +281,11 @@ bool File::Flush() {
     return fsync(m_fd) == 0 || Fail();
 }
 
-bool RenameFile(const std::string& from, const std::string& to) {
+bool RenameFile(const std::string& from, const std::string& to, bool flush_folder) {
     const std::string target = ResolvePath(to);
     if (rename(ResolvePath(from).c_str(), target.c_str()) != 0)
         return Fail();
-    return FlushFolder(target);
+    return !flush_folder || FlushFolder(target);
 }
 
 bool DeleteFile(const std::string& path) {

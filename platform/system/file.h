@@ -74,8 +74,8 @@ private:
 };
 
 // Renames, replacing an existing target atomically, and flushes the target's folder so that the new
-// name is on the disk.
-bool RenameFile(const std::string& from, const std::string& to);
+// name is on the disk (unless flush_folder is false).
+bool RenameFile(const std::string& from, const std::string& to, bool flush_folder = true);
 bool DeleteFile(const std::string& path);
 // Creates one directory (mode 0755); the parent must exist.
 bool CreateDirectory(const std::string& path);

@@ -89,6 +89,18 @@ GLint ArgOf(DWORD arg) {
     }
 }
 
+// Both the colour and the alpha of the stage are the texture's times the vertex colour's (the current
+// colour is the vertex colour in the first stage), with no argument modifier.
+bool ModulatesTextureWithDiffuse(const DWORD* ts) {
+    const auto texture_times_diffuse = [](DWORD op, DWORD arg1, DWORD arg2) {
+        const auto diffuse = [](DWORD arg) { return arg == D3DTA_DIFFUSE || arg == D3DTA_CURRENT; };
+        return op == D3DTOP_MODULATE &&
+               ((arg1 == D3DTA_TEXTURE && diffuse(arg2)) || (arg2 == D3DTA_TEXTURE && diffuse(arg1)));
+    };
+    return texture_times_diffuse(ts[D3DTSS_COLOROP], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2]) &&
+           texture_times_diffuse(ts[D3DTSS_ALPHAOP], ts[D3DTSS_ALPHAARG1], ts[D3DTSS_ALPHAARG2]);
+}
+
 struct UploadFormat {
     GLint internal;
     GLenum format;
@@ -284,6 +296,7 @@ private:
     void ApplyArrays(DWORD fvf, const VertexLayout& layout, const uint8_t* base);
     bool ApplyStages(const DeviceState& state, const VertexLayout& layout, const uint8_t* base);
     bool MakeTextureReady(int unit, cSurface* root);
+    GLuint BindWhiteTexture(int unit);
     void ApplySampler(int unit, GLuint texture, const DWORD* ts);
     void ApplyCombine(int unit, const DWORD* ts);
     void ApplyTextureMatrix(int unit, const DWORD* ts, const D3DMATRIX& matrix);
@@ -335,6 +348,7 @@ private:
     const DeviceState* m_last_state = nullptr; // the device that drew last
     std::unordered_map<GLuint, Sampler> m_samplers;
     std::unordered_set<cSurface*> m_textures; // the textures that have a GL name in this context
+    GLuint m_white = 0;                       // one white texel, for a stage without texture (ApplyStages)
     std::vector<WORD> m_indices;              // indices moved to anchored arrays
 };
 
@@ -456,6 +470,7 @@ bool cD3D7GlBackend::Attach(HWND window, int width, int height) {
     }
     m_textures.clear();
     m_samplers.clear();
+    m_white = 0;
     m_shadow = Shadow{};
     m_changed = CHANGED_ALL;
     m_context = SDL_GL_CreateContext(sdl);
@@ -498,15 +513,16 @@ bool cD3D7GlBackend::WindowFramebufferFits(int width, int height) {
     m_window_back = double_buffered ? GL_BACK : GL_FRONT;
     if (depth_bits < 24)
         return false;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(width - 1, height - 1, 1, 1);
+    // The whole buffer is cleared: a clear cut by a scissor is a draw, whose shaders a driver may have to
+    // build first, while nothing else at start-up needs them. It is left black, as a new window is.
     glClearColor(1, 0, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-    m_shadow.clear_color.reset();
     uint8_t probe[4] = {};
     glReadBuffer(m_window_back);
     glReadPixels(width - 1, height - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, probe);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    m_shadow.clear_color.reset();
     return probe[0] == 255 && probe[1] == 0 && probe[2] == 255 && probe[3] == 255;
 }
 
@@ -1125,6 +1141,20 @@ void cD3D7GlBackend::ApplyTextureMatrix(int unit, const DWORD* ts, const D3DMATR
     glLoadMatrixf(&m.m[0][0]);
 }
 
+GLuint cD3D7GlBackend::BindWhiteTexture(int unit) {
+    if (!m_white) {
+        glGenTextures(1, &m_white);
+        BindTexture(unit, m_white);
+        SelectUnit(unit);
+        const uint8_t texel[4] = {255, 255, 255, 255};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, texel);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        return m_white;
+    }
+    BindTexture(unit, m_white);
+    return m_white;
+}
+
 // A disabled stage ends the chain; a stage without texture passes the colour on.
 bool cD3D7GlBackend::ApplyStages(const DeviceState& state, const VertexLayout& layout, const uint8_t* base) {
     const int units = std::clamp<GLint>(m_texture_units, 1, D3D7_MAX_STAGES);
@@ -1135,7 +1165,11 @@ bool cD3D7GlBackend::ApplyStages(const DeviceState& state, const VertexLayout& l
         if (ts[D3DTSS_COLOROP] == D3DTOP_DISABLE)
             chain = false;
         cSurface* texture = state.texture[s];
-        if (!chain || !texture || layout.tex_sets == 0) {
+        // A first stage that modulates its texture with the vertex colour passes that colour on without a
+        // texture. Drawn with a white texel instead, it is the same GL state as the textured draws beside
+        // it, so a driver that builds a shader for each combination of states builds none for it.
+        const bool white = !texture && s == 0 && ModulatesTextureWithDiffuse(ts);
+        if (!chain || (!texture && !white) || layout.tex_sets == 0) {
             if (unit.enabled != false) {
                 SelectUnit(s);
                 Switch(unit.enabled, GL_TEXTURE_2D, false);
@@ -1146,10 +1180,16 @@ bool cD3D7GlBackend::ApplyStages(const DeviceState& state, const VertexLayout& l
             }
             continue;
         }
-        cSurface* root = texture->Root();
-        if (!MakeTextureReady(s, root))
-            return false;
-        ApplySampler(s, root->m_backend_texture, ts);
+        GLuint name = 0;
+        if (white) {
+            name = BindWhiteTexture(s);
+        } else {
+            cSurface* root = texture->Root();
+            if (!MakeTextureReady(s, root))
+                return false;
+            name = root->m_backend_texture;
+        }
+        ApplySampler(s, name, ts);
         ApplyCombine(s, ts);
         ApplyTextureMatrix(s, ts, state.texture_matrix[s]);
         if (unit.enabled != true) {

@@ -66,13 +66,17 @@ bool WritePlayerFile(const std::string& path, cMemoryStream& bytes, const char*&
 
 bool WritePlayerFile(const std::string& path, cMemoryStream& bytes) {
     const std::string temporary = path + ".tmp";
+    // A file written where none stood has nothing to lose: it is not waited for onto the disk (the first
+    // start writes the empty lists, and a lost one is written anew at the next start).
+    const bool replaces = platform::PathExists(path);
     bool written = false;
     {
         cFileStream file(temporary, platform::FILE_CREATE_ALWAYS, platform::FILE_ACCESS_WRITE,
                          platform::FILE_SHARE_NONE);
-        written = file.IsOpen() && file.Write(bytes.GetData(), bytes.GetSize()) == bytes.GetSize() && file.Flush();
+        written = file.IsOpen() && file.Write(bytes.GetData(), bytes.GetSize()) == bytes.GetSize() &&
+                  (replaces ? file.Flush() : file.FlushBuffer());
     }
-    if (written && platform::RenameFile(temporary, path))
+    if (written && platform::RenameFile(temporary, path, replaces))
         return true;
     const int error = platform::LastFileError();
     // The rename has taken place when the temporary is gone: only the folder flush failed.

@@ -463,10 +463,16 @@ TEST_F(PlayerProfileTest, DamagedFileThatCannotBeMovedAsideIsNeverReplaced) {
     EXPECT_EQ(m_profile.m_progress.m_hints, 2);
 }
 
+// The first file of a name replaces nothing, so its folder is not flushed; a later save replaces it.
 TEST_F(PlayerProfileTest, FolderFlushFailingAfterTheRenameKeepsTheSave) {
     PlayerProfile& profile = Make(u"Ann");
-    profile.m_progress.m_hints = 4;
     g_fail_folder_flush = true;
+    testing::internal::CaptureStderr();
+    const bool first_saved = profile.Save();
+    const std::string first_log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(first_saved);
+    EXPECT_EQ(first_log.find("could not be flushed"), std::string::npos) << first_log;
+    profile.m_progress.m_hints = 4;
     testing::internal::CaptureStderr();
     const bool saved = profile.Save();
     g_fail_folder_flush = false;

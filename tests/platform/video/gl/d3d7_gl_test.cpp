@@ -361,6 +361,58 @@ TEST_F(D3D7GlTest, StageWithoutTexturePassesVertexColour) {
     EXPECT_EQ(Pixel(W / 2, H / 2), 0x204080u);
 }
 
+// Vertices that carry texture coordinates, drawn without a texture: whatever the stage does with its missing
+// texture, the vertex colour passes on (a modulating stage draws with a white texel in its place), and the
+// next textured draw shows its own texels.
+TEST_F(D3D7GlTest, StageWithoutTextureOnTexturedVerticesPassesVertexColour) {
+    struct TexVertex {
+        float x, y, z;
+        uint32_t color;
+        float u, v;
+    };
+    constexpr uint32_t COLOR = 0x80FF8040;
+    const TexVertex quad[4] = {
+        {-1, -1, 0.5f, COLOR, 0, 0}, {-1, 1, 0.5f, COLOR, 0, 1}, {1, 1, 0.5f, COLOR, 1, 1}, {1, -1, 0.5f, COLOR, 1, 0}};
+    WORD indices[6] = {0, 1, 2, 0, 2, 3};
+    device->SetRenderState(D3DRENDERSTATE_LIGHTING, FALSE);
+    device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    const struct {
+        DWORD color_op, alpha_op;
+    } stages[] = {{D3DTOP_MODULATE, D3DTOP_MODULATE},
+                  {D3DTOP_MODULATE, D3DTOP_SELECTARG1},
+                  {D3DTOP_SELECTARG1, D3DTOP_SELECTARG1}};
+    for (const auto& stage : stages) {
+        device->SetTextureStageState(0, D3DTSS_COLOROP, stage.color_op);
+        device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+        device->SetTextureStageState(0, D3DTSS_ALPHAOP, stage.alpha_op);
+        device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+        device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+        Clear(0xFF0000FF);
+        device->BeginScene();
+        ASSERT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1,
+                                               const_cast<TexVertex*>(quad), 4, indices, 6, 0),
+                  D3D_OK);
+        device->EndScene();
+        const uint32_t pixel = Pixel(W / 2, H / 2);
+        EXPECT_NEAR(static_cast<int>((pixel >> 16) & 0xFF), 128, 2) << stage.color_op << " " << stage.alpha_op;
+        EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xFF), 64, 2) << stage.color_op << " " << stage.alpha_op;
+        EXPECT_NEAR(static_cast<int>(pixel & 0xFF), 159, 2) << stage.color_op << " " << stage.alpha_op;
+    }
+    IDirectDrawSurface7* texture = SolidTexture(0xFF00FF00);
+    ASSERT_TRUE(texture);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    device->SetTexture(0, texture);
+    Clear(0xFF0000FF);
+    ASSERT_EQ(TexturedQuad(-1, 1), D3D_OK);
+    EXPECT_EQ(Pixel(W / 2, H / 2), 0x00FF00u);
+    device->SetTexture(0, nullptr);
+    texture->Release();
+}
+
 TEST_F(D3D7GlTest, LitDrawTakesTheMaterialColour) {
     device->SetRenderState(D3DRENDERSTATE_LIGHTING, TRUE);
     device->SetRenderState(D3DRENDERSTATE_COLORVERTEX, FALSE);
