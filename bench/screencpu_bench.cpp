@@ -146,13 +146,13 @@ bool Reach(Game& g, int screen) {
                 phone->Hide();
             Settle(g);
             if (GamePanel* panel = Logic(g)->m_panel) {
-                panel->OnJournal(0);
+                panel->GetJournalHelp().OnJournal(0);
                 reached = true;
             }
             break;
         }
         case ISPY:
-            if (DiaryWindow* journal = Logic(g)->m_panel->m_journal)
+            if (DiaryWindow* journal = Logic(g)->m_panel->GetJournalHelp().GetJournal())
                 journal->Hide();
             Settle(g);
             Logic(g)->StartISpy();
