@@ -15,8 +15,8 @@
 // open and close, and the saved game goes on. After each level the log holds no error entry and the saved
 // profile, read with the program's own reader, stands in the next level with what was taken; after the
 // credits it holds a new game.
-// The same play from packs takes a shorter path: the study, ended by a termination signal halfway and
-// continued, up to the hall.
+// The same play runs from packs, and a shorter one from packs ends the study by a termination signal
+// halfway and continues it up to the hall.
 #include "e2e_support.h"
 #include "engine/core/memorystream.h"
 #include "game/Sources/profile/playerprofile.h"
@@ -670,6 +670,88 @@ protected:
         EXPECT_FALSE(ShowsDialog(Look("menu_again"))) << "the menu asks for a name again";
     }
 
+    // The whole game from the first start to the credits and out through the menu's question.
+    void PlayToTheCredits() {
+        ASSERT_NO_FATAL_FAILURE(FirstStart());
+        ASSERT_NO_FATAL_FAILURE(EnterGame("location_1"));
+        ASSERT_NO_FATAL_FAILURE(ReadOpening());
+        ASSERT_NO_FATAL_FAILURE(Hint());
+        ASSERT_NO_FATAL_FAILURE(Phone());
+        ASSERT_NO_FATAL_FAILURE(Clock());
+        ASSERT_NO_FATAL_FAILURE(Notebook());
+        ASSERT_NO_FATAL_FAILURE(Rays());
+        ASSERT_NO_FATAL_FAILURE(StudyFinds(0, std::size(FINDS)));
+        ASSERT_NO_FATAL_FAILURE(ISpy());
+        ASSERT_NO_FATAL_FAILURE(SkipStoneRings());
+        ASSERT_NO_FATAL_FAILURE(StudyUses());
+        ASSERT_NO_FATAL_FAILURE(StudyDrawerAndNote());
+        ExpectNoErrorEntry();
+        // Two, less the one spent, one from the cup, two from the search, less three, one from the book.
+        ExpectStudySaved(2, true, {"feather", "book"});
+
+        // Halfway through the hall the player leaves, and the next start goes on from the save.
+        ASSERT_NO_FATAL_FAILURE(HallVaseAndShovel());
+        ASSERT_NO_FATAL_FAILURE(Till());
+        ASSERT_NO_FATAL_FAILURE(Journal());
+        ASSERT_NO_FATAL_FAILURE(LeaveThroughAltF4());
+        ExpectNoErrorEntry();
+        {
+            const PlayerProfile saved = SavedGame();
+            EXPECT_EQ(saved.m_current_location, "location_2");
+            EXPECT_EQ(ItemCountOf(saved, "shovel"), 1);
+            const ObjectState* vase = SavedObject(saved, "location_2", "vase");
+            ASSERT_NE(vase, nullptr);
+            EXPECT_FALSE(vase->m_enabled) << "the vase gave its card";
+            const ObjectState* till = SavedObject(saved, "location_2", "till");
+            ASSERT_NE(till, nullptr);
+            EXPECT_FALSE(till->m_enabled) << "the till is won";
+        }
+        ASSERT_NO_FATAL_FAILURE(StartAgain());
+        ASSERT_NO_FATAL_FAILURE(EnterGame("location_2"));
+        EXPECT_FALSE(LogHas("Location loaded: location_1\\location_1"));
+        Look("hall_again");
+        ASSERT_NO_FATAL_FAILURE(SmallMap());
+        ASSERT_NO_FATAL_FAILURE(GameMenu());
+        ASSERT_NO_FATAL_FAILURE(HallGemAndLetter());
+        ExpectNoErrorEntry();
+        ExpectHallSaved();
+
+        ASSERT_NO_FATAL_FAILURE(Attic());
+        ASSERT_NO_FATAL_FAILURE(Credits());
+        ExpectNoErrorEntry();
+        ASSERT_NO_FATAL_FAILURE(LeaveThroughMenu());
+        ExpectNoErrorEntry();
+        EXPECT_EQ(SavedGame().m_current_location, "") << "the finished game starts anew";
+    }
+    // The packs in the folders' places for the starts that follow.
+    void UsePacks() {
+        // "-pack" writes "data" and "localization" as packs in a scratch program folder, and the packs take
+        // the folders' places. The program is copied, since it finds its folder through its own path.
+        const fs::path built(QV_BIN_DIR);
+        m_scratch = std::make_unique<ScratchDir>();
+        const fs::path folder = fs::path(m_scratch->System()) / "program";
+        fs::create_directories(folder);
+        fs::copy_file(built / "qvlmar", folder / "qvlmar");
+        for (const char* group : {"data", "localization", "fsdata"})
+            fs::create_directory_symlink(built / group, folder / group);
+        m_launch.program = (folder / "qvlmar").string();
+        m_launch.arguments = {"-pack"};
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        const pid_t packer = StartProgram(m_launch);
+        ASSERT_GT(packer, 0);
+        ASSERT_EQ(WaitForExit(packer, std::chrono::minutes(2)), 0) << ReadWholeFile(m_launch.error_file);
+        for (const char* group : {"data", "localization"}) {
+            ASSERT_GT(fs::file_size(folder / (std::string("my_") + group)), 0u) << group;
+            fs::remove(folder / group);
+            fs::rename(folder / (std::string("my_") + group), folder / group);
+            ASSERT_TRUE(fs::is_regular_file(folder / group));
+        }
+        fs::remove_all(UserFolder());
+        m_launch.arguments.clear();
+        UseXServer(*m_x);
+    }
+
+    std::unique_ptr<ScratchDir> m_scratch; // the program folder of the packs
     std::unique_ptr<XServer> m_x;
     ProgramLaunch m_launch = HomeLaunch();
     pid_t m_pid = -1;
@@ -678,83 +760,16 @@ protected:
 } // namespace
 
 TEST_F(PlayThrough, TheSampleGameFromTheFirstStartToTheCredits) {
-    ASSERT_NO_FATAL_FAILURE(FirstStart());
-    ASSERT_NO_FATAL_FAILURE(EnterGame("location_1"));
-    ASSERT_NO_FATAL_FAILURE(ReadOpening());
-    ASSERT_NO_FATAL_FAILURE(Hint());
-    ASSERT_NO_FATAL_FAILURE(Phone());
-    ASSERT_NO_FATAL_FAILURE(Clock());
-    ASSERT_NO_FATAL_FAILURE(Notebook());
-    ASSERT_NO_FATAL_FAILURE(Rays());
-    ASSERT_NO_FATAL_FAILURE(StudyFinds(0, std::size(FINDS)));
-    ASSERT_NO_FATAL_FAILURE(ISpy());
-    ASSERT_NO_FATAL_FAILURE(SkipStoneRings());
-    ASSERT_NO_FATAL_FAILURE(StudyUses());
-    ASSERT_NO_FATAL_FAILURE(StudyDrawerAndNote());
-    ExpectNoErrorEntry();
-    // Two, less the one spent, one from the cup, two from the search, less three, one from the book.
-    ExpectStudySaved(2, true, {"feather", "book"});
+    PlayToTheCredits();
+}
 
-    // Halfway through the hall the player leaves, and the next start goes on from the save.
-    ASSERT_NO_FATAL_FAILURE(HallVaseAndShovel());
-    ASSERT_NO_FATAL_FAILURE(Till());
-    ASSERT_NO_FATAL_FAILURE(Journal());
-    ASSERT_NO_FATAL_FAILURE(LeaveThroughAltF4());
-    ExpectNoErrorEntry();
-    {
-        const PlayerProfile saved = SavedGame();
-        EXPECT_EQ(saved.m_current_location, "location_2");
-        EXPECT_EQ(ItemCountOf(saved, "shovel"), 1);
-        const ObjectState* vase = SavedObject(saved, "location_2", "vase");
-        ASSERT_NE(vase, nullptr);
-        EXPECT_FALSE(vase->m_enabled) << "the vase gave its card";
-        const ObjectState* till = SavedObject(saved, "location_2", "till");
-        ASSERT_NE(till, nullptr);
-        EXPECT_FALSE(till->m_enabled) << "the till is won";
-    }
-    ASSERT_NO_FATAL_FAILURE(StartAgain());
-    ASSERT_NO_FATAL_FAILURE(EnterGame("location_2"));
-    EXPECT_FALSE(LogHas("Location loaded: location_1\\location_1"));
-    Look("hall_again");
-    ASSERT_NO_FATAL_FAILURE(SmallMap());
-    ASSERT_NO_FATAL_FAILURE(GameMenu());
-    ASSERT_NO_FATAL_FAILURE(HallGemAndLetter());
-    ExpectNoErrorEntry();
-    ExpectHallSaved();
-
-    ASSERT_NO_FATAL_FAILURE(Attic());
-    ASSERT_NO_FATAL_FAILURE(Credits());
-    ExpectNoErrorEntry();
-    ASSERT_NO_FATAL_FAILURE(LeaveThroughMenu());
-    ExpectNoErrorEntry();
-    EXPECT_EQ(SavedGame().m_current_location, "") << "the finished game starts anew";
+TEST_F(PlayThrough, TheSampleGameFromPacksToTheCredits) {
+    ASSERT_NO_FATAL_FAILURE(UsePacks());
+    PlayToTheCredits();
 }
 
 TEST_F(PlayThrough, TheStudyFromPacksToTheHall) {
-    // "-pack" writes "data" and "localization" as packs in a scratch program folder, and the packs take
-    // the folders' places. The program is copied, since it finds its folder through its own path.
-    const fs::path built(QV_BIN_DIR);
-    ScratchDir scratch;
-    const fs::path folder = fs::path(scratch.System()) / "program";
-    fs::create_directories(folder);
-    fs::copy_file(built / "qvlmar", folder / "qvlmar");
-    for (const char* group : {"data", "localization", "fsdata"})
-        fs::create_directory_symlink(built / group, folder / group);
-    m_launch.program = (folder / "qvlmar").string();
-    m_launch.arguments = {"-pack"};
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const pid_t packer = StartProgram(m_launch);
-    ASSERT_GT(packer, 0);
-    ASSERT_EQ(WaitForExit(packer, std::chrono::minutes(2)), 0) << ReadWholeFile(m_launch.error_file);
-    for (const char* group : {"data", "localization"}) {
-        ASSERT_GT(fs::file_size(folder / (std::string("my_") + group)), 0u) << group;
-        fs::remove(folder / group);
-        fs::rename(folder / (std::string("my_") + group), folder / group);
-        ASSERT_TRUE(fs::is_regular_file(folder / group));
-    }
-    fs::remove_all(UserFolder());
-    m_launch.arguments.clear();
-    UseXServer(*m_x);
+    ASSERT_NO_FATAL_FAILURE(UsePacks());
 
     ASSERT_NO_FATAL_FAILURE(FirstStart());
     ASSERT_NO_FATAL_FAILURE(EnterGame("location_1"));
