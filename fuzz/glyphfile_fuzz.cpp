@@ -1,5 +1,5 @@
 // Reads arbitrary bytes as a glyph file ("QVFNT" 201).
-#include "gui/include/guifuzzentry.h"
+#include "gui/sources/guifuzzentry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return FuzzGlyphFileReader(data, size);

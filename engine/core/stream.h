@@ -1,5 +1,17 @@
 // cStream: the abstract byte stream every read and write of the program passes through.
 // Positions and sizes are unsigned 32-bit byte counts; Seek offsets are signed.
+//
+// How to read a file, by what it is:
+// - content (anything in "data", "localization" or "fsdata", a folder or a pack): never by path; take
+//   the resource from cResourceManager (resourcemanager.h: Get<T>, AssignResource), or its raw bytes
+//   through its cResourceSource (resource.h: ReadAll, OpenReader);
+// - a file of the system by path (the player's files, the configuration, the log): cFileStream
+//   (filestream.h), which owns a cWin32File (gui/sources/win32/win32file.h) with the open modes;
+// - bytes in memory: cMemoryStream (memorystream.h); a stretch of another stream: cSubStream
+//   (substream.h);
+// - binary records over any stream: serialize.h; XML text: cXmlDocument (xmldocument.h);
+// - folders and paths: cDirectoryListing (directorylisting.h), cPathInfo (pathinfo.h), fileutil.h.
+// platform/system/file.h is the POSIX layer under cWin32File; code above the platform does not call it.
 #pragma once
 
 #include <cstdint>

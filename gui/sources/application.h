@@ -2,6 +2,9 @@
 // window, switches it between full screen and windowed placement, runs the message loop that drives
 // the frames, and turns the window messages that matter into state: the active flag, the last typed
 // key, the cursor to show, and the close and focus callbacks.
+//
+// Layer: the engine core, although the file stands among the GUI's sources; the core and the renderer
+// use it, and it may include only the core and the platform.
 #pragma once
 
 #include "engine/core/delegate.h"

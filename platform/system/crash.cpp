@@ -1,6 +1,7 @@
 #include "platform/system/crash.h"
 
 #include "platform/system/demangle.h"
+#include "platform/system/elfsymbols.h"
 
 #include <atomic>
 #include <cerrno>
@@ -13,7 +14,6 @@
 #include <string>
 
 #include <dlfcn.h>
-#include <elf.h>
 #include <fcntl.h>
 #include <link.h>
 #include <spawn.h>
@@ -36,13 +36,6 @@ constexpr uintptr_t STACK_PROBE_ABOVE = 4096;
 
 constexpr int RAW_FRAME_CAPACITY = CRASH_MAX_FRAMES + 16;
 constexpr size_t SYMBOL_NAME_CAPACITY = 1024;
-
-// A module file mapped for its symbol table.
-struct SymbolFile {
-    char path[PATH_MAX];
-    const uint8_t* data;
-    size_t size;
-};
 
 // Everything the hooks keep between installation and a fault.
 struct CrashState {
@@ -69,7 +62,7 @@ struct CrashState {
     volatile int raw_count = 0;
     char exception_text[1024];
 
-    SymbolFile symbols{};
+    ElfSymbolFile symbols{};
     char symbol_name[SYMBOL_NAME_CAPACITY];
 };
 
@@ -433,98 +426,6 @@ int CollectModule(dl_phdr_info* phdr, size_t, void* data) {
     return 0;
 }
 
-// --- the symbol table of a module file (read after a fault: system calls and bounded reads only) ---
-
-template <typename T> bool ReadAt(const SymbolFile& file, uint64_t offset, T& value) {
-    if (offset > file.size || file.size - offset < sizeof(T))
-        return false;
-    std::memcpy(&value, file.data + offset, sizeof(T));
-    return true;
-}
-
-bool MapSymbolFile(const char* path) {
-    if (g_state.symbols.data && std::strcmp(g_state.symbols.path, path) == 0)
-        return true;
-    if (g_state.symbols.data)
-        munmap(const_cast<uint8_t*>(g_state.symbols.data), g_state.symbols.size);
-    g_state.symbols = SymbolFile{};
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info {};
-    void* data = MAP_FAILED;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= static_cast<off_t>(sizeof(Elf64_Ehdr)))
-        data = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    close(fd);
-    if (data == MAP_FAILED)
-        return false;
-    g_state.symbols.data = static_cast<const uint8_t*>(data);
-    g_state.symbols.size = static_cast<size_t>(info.st_size);
-    CopyText(g_state.symbols.path, sizeof g_state.symbols.path, path);
-    return true;
-}
-
-// The function symbol of a 64-bit ELF file that holds an address of the module loaded at base.
-bool FindInSymbolTable(const char* path, uintptr_t base, uintptr_t address, const char** name, uintptr_t* start) {
-    if (!path || !path[0] || !MapSymbolFile(path))
-        return false;
-    const SymbolFile& file = g_state.symbols;
-    Elf64_Ehdr header;
-    if (!ReadAt(file, 0, header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
-        header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_shentsize != sizeof(Elf64_Shdr) ||
-        header.e_phentsize != sizeof(Elf64_Phdr))
-        return false;
-    // Symbol values are link-time addresses; the module's base is where its lowest segment was mapped.
-    uint64_t lowest = UINT64_MAX;
-    for (uint32_t i = 0; i < header.e_phnum; ++i) {
-        Elf64_Phdr segment;
-        if (!ReadAt(file, header.e_phoff + uint64_t{i} * sizeof segment, segment))
-            return false;
-        if (segment.p_type == PT_LOAD && segment.p_vaddr < lowest)
-            lowest = segment.p_vaddr;
-    }
-    if (lowest == UINT64_MAX)
-        return false;
-    const uint64_t bias = base - (lowest & ~uint64_t{0xFFF});
-    const uint64_t wanted = address - bias;
-
-    for (uint32_t i = 0; i < header.e_shnum; ++i) {
-        Elf64_Shdr table;
-        Elf64_Shdr strings;
-        if (!ReadAt(file, header.e_shoff + uint64_t{i} * sizeof table, table))
-            return false;
-        if (table.sh_type != SHT_SYMTAB || table.sh_entsize != sizeof(Elf64_Sym) ||
-            !ReadAt(file, header.e_shoff + uint64_t{table.sh_link} * sizeof strings, strings) ||
-            strings.sh_offset > file.size || file.size - strings.sh_offset < strings.sh_size)
-            continue;
-        const uint64_t count = table.sh_size / sizeof(Elf64_Sym);
-        const Elf64_Sym* best = nullptr;
-        Elf64_Sym symbol;
-        Elf64_Sym best_symbol{};
-        for (uint64_t k = 0; k < count; ++k) {
-            if (!ReadAt(file, table.sh_offset + k * sizeof symbol, symbol))
-                break;
-            if (ELF64_ST_TYPE(symbol.st_info) != STT_FUNC || symbol.st_shndx == SHN_UNDEF || symbol.st_value > wanted)
-                continue;
-            if (wanted - symbol.st_value >= (symbol.st_size ? symbol.st_size : 1))
-                continue;
-            if (!best || symbol.st_value > best_symbol.st_value) {
-                best_symbol = symbol;
-                best = &best_symbol;
-            }
-        }
-        if (!best || best->st_name >= strings.sh_size)
-            continue;
-        const char* text = reinterpret_cast<const char*>(file.data + strings.sh_offset + best->st_name);
-        if (!std::memchr(text, '\0', strings.sh_size - best->st_name))
-            continue;
-        *name = text;
-        *start = static_cast<uintptr_t>(best->st_value + bias);
-        return true;
-    }
-    return false;
-}
-
 } // namespace
 
 bool InstallCrashHandlers(CrashFilterFunction filter, const char* program_folder) {
@@ -631,7 +532,8 @@ bool CrashFindSymbol(uintptr_t address, const char** name, uintptr_t* symbol_add
     CrashFindModule(address, nullptr, &path);
     const char* file_name = nullptr;
     uintptr_t file_start = 0;
-    if (FindInSymbolTable(path, reinterpret_cast<uintptr_t>(found.dli_fbase), address, &file_name, &file_start) &&
+    if (FindElfFunctionSymbol(g_state.symbols, path, reinterpret_cast<uintptr_t>(found.dli_fbase), address, &file_name,
+                              &file_start) &&
         (!raw || file_start >= start)) {
         raw = file_name;
         start = file_start;

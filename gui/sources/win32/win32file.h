@@ -7,6 +7,9 @@
 // written before a seek, a size query, a read, a positioned read, a flush and the close. Files opened to
 // be kept or appended to (the log) write every call through, so what was written is on the file at once.
 // Every transfer is positioned (pread and pwrite), so the system's own file position is never used.
+//
+// Layer: the engine core, although the file stands among the GUI's sources; it may include only the
+// core and the platform.
 #pragma once
 
 #include "engine/core/sharedptr.h"

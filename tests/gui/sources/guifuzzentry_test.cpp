@@ -1,4 +1,4 @@
-#include "gui/include/guifuzzentry.h"
+#include "gui/sources/guifuzzentry.h"
 
 #include "engine/core/singleton.h"
 
