@@ -47,6 +47,12 @@ bool CopyAll(cMemoryStream& source, cStream& out) {
 
 } // namespace
 
+std::string ResourceNameOfFile(const std::string& path) {
+    const cPathInfo info(path);
+    const std::string base = StringToLower(info.m_base_name);
+    return info.m_directory.empty() ? base : info.m_directory + "\\" + base;
+}
+
 cResourceGroup::cResourceGroup(const std::string& path) {
     Open(path);
 }
@@ -128,8 +134,7 @@ void cResourceGroup::ScanDirectory(const std::string& name) {
 
 void cResourceGroup::AddFile(const cPathInfo& file) {
     cResourceManager* manager = cResourceManager::Instance();
-    const std::string base = StringToLower(file.m_base_name);
-    const std::string name = m_prefix.empty() ? base : m_prefix + "\\" + base;
+    const std::string name = ResourceNameOfFile(m_prefix.empty() ? file.m_full : m_prefix + "\\" + file.m_full);
     const cResourceSource source(GetCurrentDir() + "\\" + file.m_full);
     std::vector<cResource*> made;
     if (file.m_extension == "resource") {

@@ -20,6 +20,10 @@
 #include <utility>
 #include <vector>
 
+// The name of the resource made of the file at path (folders separated by "\", below a group's root): the
+// folders as they are, then the base name in lower case.
+std::string ResourceNameOfFile(const std::string& path);
+
 class cResourceGroup {
 public:
     // Opens path (relative to the current directory): a pack file or a folder; nothing gives an empty group.

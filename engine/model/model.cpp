@@ -5,7 +5,7 @@
 
 Model::Model(const std::string& name, cStream& stream) : m_name(name) {
     if (ModelLoaderRegistry* registry = ModelLoaderRegistry::Instance())
-        registry->Load(*this, stream);
+        m_read = registry->Load(*this, stream);
     m_flags &= ~INSTANCE_VISIBLE;
 }
 

@@ -53,6 +53,7 @@ public:
     VertexBufferHolderPtr m_vertex_buffer;
     std::vector<AnimationTrack*> m_tracks; // owned, in creation order
     BoundingBox m_bounds;
+    bool m_read = false; // the file form: a loader accepted the stream
 };
 
 // Two triangles per quad of four vertices: (4k, 4k+1, 4k+2) and (4k+2, 4k+1, 4k+3), six indices per quad.

@@ -1,5 +1,6 @@
 #include "engine/model/modelresource.h"
 
+#include "engine/core/logger.h"
 #include "engine/core/memorystream.h"
 #include "engine/core/resourcemanager.h"
 #include "engine/model/model.h"
@@ -20,11 +21,15 @@ ModelResource::ModelResource(const std::string& name, const cResourceSource& sou
 
 bool ModelResource::Load() {
     cMemoryStream data;
-    if (!m_source.ReadAll(data) || data.GetSize() == 0)
-        return false;
-    delete m_model;
-    m_model = new Model(m_name, data);
-    return true;
+    const bool read = m_source.ReadAll(data) && data.GetSize() > 0;
+    if (read) {
+        delete m_model;
+        m_model = new Model(m_name, data);
+    }
+    if (!read || !m_model->m_read)
+        QV_LOG_ERROR("Model %s (%s): not a model list the program reads", m_name.c_str(),
+                     m_source.m_path.empty() ? "pack entry" : m_source.m_path.c_str());
+    return read;
 }
 
 bool ModelResource::Unload() {

@@ -16,6 +16,7 @@
 #include "engine/sound/soundresource.h"
 #include "engine/texture/image.h"
 #include "engine/texture/textureresource.h"
+#include "game/Sources/location/scriptcommanddata.h"
 #include "gui/include/guifontdataresource.h"
 #include "gui/include/guifontresource.h"
 #include "gui/include/guiformresource.h"
@@ -32,10 +33,6 @@
 #include <set>
 
 namespace {
-
-// The object commands: each parameter is an object path.
-const std::set<std::string> OBJECT_COMMANDS = {"show",   "hide",    "flashshow", "flashhide",
-                                               "enable", "disable", "isvisible", "isenable"};
 
 // Each level's folder and the locations of its scripts: the room first, then its close-ups.
 const std::pair<std::string, std::vector<std::string>> LEVELS[] = {{"location_1", {"location_1", "drawer"}},
@@ -275,10 +272,12 @@ void SampleDataTest::CheckScripts(const std::string& folder, const std::vector<s
             for (const auto& child : node->m_children)
                 pending.push_back(&child);
             SCOPED_TRACE("line " + std::to_string(node->m_line) + ": " + node->m_type);
+            const ScriptCommandData* command = FindScriptCommandData(node->m_type.c_str());
+            const ScriptCommandData::Names names = command ? command->m_names : ScriptCommandData::NAMES_NOTHING;
             if (node->m_type == "click") {
                 for (const auto& child : node->m_children)
                     EXPECT_TRUE(objects.count(child.m_key)) << "click on " << child.m_key;
-            } else if (OBJECT_COMMANDS.count(node->m_type)) {
+            } else if (names == ScriptCommandData::NAMES_OBJECTS) {
                 for (const scriptc::ScriptParam& param : node->m_params) {
                     const size_t dot = param.m_text.find('.');
                     if (dot == std::string::npos) {
@@ -291,11 +290,10 @@ void SampleDataTest::CheckScripts(const std::string& folder, const std::vector<s
                                  child_items);
                     EXPECT_TRUE(child_objects.count(param.m_text.substr(dot + 1))) << param.m_text;
                 }
-            } else if (node->m_type == "hint") {
+            } else if (names == ScriptCommandData::NAMES_HINTS) {
                 for (const cXmlNode* table : tables)
                     EXPECT_NE(ChildElement(*table, "hint", node->m_params.at(0).m_text), nullptr);
-            } else if (node->m_type == "showlocation" || node->m_type == "showmodallocation" ||
-                       node->m_type == "hidelocation") {
+            } else if (names == ScriptCommandData::NAMES_LOCATIONS) {
                 const std::string& name = node->m_params.at(0).m_text;
                 // "_" and a level's name travels to that level.
                 const std::string scene =
@@ -312,7 +310,7 @@ void SampleDataTest::CheckScripts(const std::string& folder, const std::vector<s
                         EXPECT_TRUE(objects.count("lion"));
                     }
                 }
-            } else if (node->m_type == "sound") {
+            } else if (names == ScriptCommandData::NAMES_SOUNDS) {
                 for (const scriptc::ScriptParam& param : node->m_params)
                     EXPECT_TRUE(cSoundResource::Registry().count("audio\\game\\" + param.m_text)) << param.m_text;
             }

@@ -2,11 +2,14 @@
 
 #include "engine/core/fileutil.h"
 #include "engine/core/memorystream.h"
+#include "engine/core/pathinfo.h"
+#include "engine/core/resourcegroup.h"
 #include "engine/core/resourcemanager.h"
 #include "engine/core/singleton.h"
 #include "engine/core/xml.h"
 #include "engine/core/xmldocument.h"
 #include "engine/core/xmlresource.h"
+#include "engine/model/model.h"
 #include "engine/model/modelresource.h"
 #include "engine/shaders/shaderdescriptor.h"
 #include "engine/shaders/shaderresource.h"
@@ -14,6 +17,7 @@
 #include "engine/texture/image.h"
 #include "engine/texture/imagecodecregistry.h"
 #include "engine/texture/textureresource.h"
+#include "game/Sources/location/scriptcommanddata.h"
 #include "gui/include/guifontresource.h"
 #include "gui/include/guiformresource.h"
 #include "gui/include/guitextresource.h"
@@ -37,16 +41,33 @@ const char* const GROUPS[] = {"data", "localization", "fsdata"};
 // The scene whose models stand for the items in the inventory.
 constexpr const char* INVENTORY_SCENE = "inventory\\inventory";
 
-// The commands whose every parameter is an object path.
-const std::set<std::string> OBJECT_COMMANDS = {"show",   "hide",    "flashhide", "flashshow",
-                                               "enable", "disable", "isvisible", "isenable"};
-
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 bool IsPowerOfTwo(uint32_t n) {
     return n != 0 && (n & (n - 1)) == 0;
+}
+
+// The files the content build makes of a source below its group, by the source's extension (as
+// content/CMakeLists.txt); documents, resource lists and anything else stay as they are.
+std::vector<std::string> OutputsOf(const std::string& source) {
+    static const std::pair<const char*, std::vector<const char*>> RULES[] = {
+        {".jpg.svg", {".jpg"}},   {".tga.svg", {".tga", "_opacity.tga"}},
+        {".script", {".cnf"}},    {".model", {".mlf"}},
+        {".particles", {".psf"}}, {".wav.synth", {".wav"}},
+        {".ogg.synth", {".ogg"}}, {".font", {".resource", "_glyphs.fnt", "_texture.tga"}},
+    };
+    for (const auto& [extension, outputs] : RULES) {
+        if (!EndsWith(source, extension))
+            continue;
+        const std::string stem = source.substr(0, source.size() - std::string(extension).size());
+        std::vector<std::string> files;
+        for (const char* output : outputs)
+            files.push_back(stem + output);
+        return files;
+    }
+    return {source};
 }
 
 // Where a resource comes from: the source file and the line that declares it (0: the file as a whole).
@@ -64,11 +85,17 @@ public:
     std::vector<std::string> Run();
 
 private:
+    // An error unless the folder holds at least one of the groups.
+    void CheckFolder(const std::string& folder, const std::string& shown);
     void IndexSources();
     void ReadDocument(const std::string& group, const std::string& relative, bool resource_list);
     void AddOrigin(const std::string& group, const std::string& relative);
+    void RegisterTypes();
+    // Records that the source at makes the resource of that type and name; an error when another did.
+    void Claim(const std::string& type, const std::string& name, const Origin& at);
     void OpenGroups();
     void CheckScenes();
+    void CheckModels();
     void CheckPicture(const std::string& name, const Origin& at, Image* colours, const std::string& colours_name);
     void CheckLanguages();
     void CheckStartUp();
@@ -99,24 +126,49 @@ private:
     std::map<std::string, std::string> m_scripts;            // location scene -> shown script path
     std::map<std::string, std::unique_ptr<Image>> m_pictures;
     std::set<std::string> m_checked_pictures;
+    std::map<std::pair<std::string, std::string>, Origin> m_claims; // type and name -> the source that makes it
     std::map<std::string, std::unique_ptr<cXmlDocument>> m_documents;
     std::vector<std::string> m_languages;
     std::map<std::string, Origin> m_language_origins;
 };
 
 std::vector<std::string> Checker::Run() {
-    IndexSources();
-    // A document that does not parse takes what it declares with it: the rest would only echo it.
+    // A mistyped folder would otherwise pass with nothing to check.
+    CheckFolder(m_content, m_shown);
+    CheckFolder(m_program, m_program);
     if (!m_errors.empty())
         return m_errors;
-    OpenGroups();
-    CheckScenes();
-    CheckLanguages();
-    CheckStartUp();
-    CheckScripts();
+    RegisterTypes();
+    IndexSources();
+    // A document that does not parse takes what it declares with it: the rest would only echo it.
+    if (m_errors.empty()) {
+        OpenGroups();
+        CheckScenes();
+        CheckModels();
+        CheckLanguages();
+        CheckStartUp();
+        CheckScripts();
+        PopCurrentDir();
+    }
     DestroyAllSingletons();
-    PopCurrentDir();
     return m_errors;
+}
+
+void Checker::CheckFolder(const std::string& folder, const std::string& shown) {
+    std::error_code error;
+    const fs::file_status status = fs::status(folder, error);
+    if (!fs::exists(status)) {
+        m_errors.push_back(toolio::At(shown, 0, "no such folder"));
+        return;
+    }
+    if (!fs::is_directory(status)) {
+        m_errors.push_back(toolio::At(shown, 0, "not a folder"));
+        return;
+    }
+    for (const char* group : GROUPS)
+        if (fs::is_directory(fs::path(folder) / group, error))
+            return;
+    m_errors.push_back(toolio::At(shown, 0, "holds none of the folders data, localization and fsdata"));
 }
 
 void Checker::IndexSources() {
@@ -145,26 +197,34 @@ void Checker::IndexSources() {
 
 void Checker::AddOrigin(const std::string& group, const std::string& relative) {
     const std::string shown = m_shown + "/" + group + "/" + relative;
-    const size_t slash = relative.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : relative.substr(0, slash + 1);
-    const std::string file_name = relative.substr(folder.size());
-    if (EndsWith(file_name, ".resource")) {
+    if (EndsWith(relative, ".resource")) {
         ReadDocument(group, relative, true);
         return;
     }
-    if (EndsWith(file_name, ".xml"))
+    if (EndsWith(relative, ".xml"))
         ReadDocument(group, relative, false);
-    // The base name as the group names its resource: everything before the first source extension.
-    const size_t dot = file_name.find('.');
-    const std::string base = toolio::ResourceName(folder + StringToLower(file_name.substr(0, dot)));
-    m_origins.emplace(base, Origin{shown, 0});
-    if (EndsWith(file_name, ".tga.svg"))
-        m_origins.emplace(base + "_opacity", Origin{shown, 0});
-    else if (EndsWith(file_name, ".font"))
-        for (const char* part : {"_glyphs", "_texture"})
-            m_origins.emplace(base + part, Origin{shown, 0});
-    else if (EndsWith(file_name, ".script"))
-        m_scripts.emplace(base, shown);
+    // Each output is the resource the program's groups make of it.
+    for (const std::string& output : OutputsOf(relative)) {
+        const cPathInfo file(toolio::ResourceName(output));
+        const std::string name = ResourceNameOfFile(file.m_full);
+        m_origins.emplace(name, Origin{shown, 0});
+        if (file.m_extension == "resource")
+            continue; // a list the font builder writes: it declares the font
+        const auto type = cResourceManager::Instance()->m_extensions.find(file.m_extension);
+        Claim(type == cResourceManager::Instance()->m_extensions.end() ? "data" : type->second, name, {shown, 0});
+        if (file.m_extension == "cnf")
+            m_scripts.emplace(name, shown);
+    }
+}
+
+void Checker::Claim(const std::string& type, const std::string& name, const Origin& at) {
+    const auto [held, added] = m_claims.emplace(std::make_pair(type, name), at);
+    if (added)
+        return;
+    const Origin& first = held->second;
+    const std::string where = first.line > 0 ? first.file + ":" + std::to_string(first.line) : first.file;
+    Error(at,
+          "the " + type + " resource \"" + name + "\" is made by " + where + " too; the game keeps only one of them");
 }
 
 void Checker::ReadDocument(const std::string& group, const std::string& relative, bool resource_list) {
@@ -200,8 +260,10 @@ void Checker::ReadDocument(const std::string& group, const std::string& relative
         if (child->m_name != "resource")
             continue;
         const std::string name = GetXmlAttribute(child, "name", "");
+        const Origin at{shown, LineOf(shown, "name=\"" + name + "\"")};
         // A declaration wins over a file of the same name (a location's scene and its script).
-        m_origins[name] = Origin{shown, LineOf(shown, "name=\"" + name + "\"")};
+        m_origins[name] = at;
+        Claim(GetXmlAttribute(child, "type", ""), name, at);
     }
 }
 
@@ -245,9 +307,8 @@ Origin Checker::Inside(const std::string& resource, const std::string& needle) {
     return at;
 }
 
-void Checker::OpenGroups() {
+void Checker::RegisterTypes() {
     InitSingletonList();
-    PushCurrentDir(toolio::ResourceName(m_program));
     TextureResource::RegisterType();
     ShaderResource::RegisterType();
     ModelResource::RegisterType();
@@ -256,6 +317,10 @@ void Checker::OpenGroups() {
     cGUITextResource::RegisterType();
     SceneResource::RegisterType();
     cGUIFormResource::RegisterType();
+}
+
+void Checker::OpenGroups() {
+    PushCurrentDir(toolio::ResourceName(m_program));
     for (const char* group : GROUPS)
         cResourceManager::Instance()->AddGroup(group);
 }
@@ -341,6 +406,18 @@ void Checker::CheckScenes() {
                     colours = image;
             }
         }
+    }
+}
+
+void Checker::CheckModels() {
+    for (const auto& [name, resource] : ModelResource::Registry()) {
+        cMemoryStream data;
+        bool read = resource->m_source.ReadAll(data) && data.GetSize() > 0;
+        if (read)
+            read = Model(name, data).m_read;
+        if (!read)
+            Error(OriginOf(name), "the model list the build made of this (" + resource->m_source.m_path +
+                                      ") does not read: build it again");
     }
 }
 
@@ -524,12 +601,14 @@ void Checker::CheckScript(const std::string& folder, const std::string& location
     for (const scriptc::ScriptSourceNode* node : nodes) {
         const Origin at{file, node->m_line};
         const std::string& type = node->m_type;
+        const ScriptCommandData* command = FindScriptCommandData(type.c_str());
+        const ScriptCommandData::Names names = command ? command->m_names : ScriptCommandData::NAMES_NOTHING;
         if (type == "click") {
             for (const auto& child : node->m_children)
                 if (!child.m_key.empty() && !objects.count(child.m_key))
                     Error({file, child.m_line},
                           "click on \"" + child.m_key + "\": the scene " + scene + " has no such object");
-        } else if (OBJECT_COMMANDS.count(type)) {
+        } else if (names == ScriptCommandData::NAMES_OBJECTS) {
             for (const scriptc::ScriptParam& param : node->m_params) {
                 const size_t dot = param.m_text.find('.');
                 std::set<std::string> other;
@@ -545,27 +624,32 @@ void Checker::CheckScript(const std::string& folder, const std::string& location
                 if (!held->count(object))
                     Error(at, type + " " + param.m_text + ": the scene " + where + " has no object \"" + object + "\"");
             }
-        } else if (type == "hint" && !node->m_params.empty()) {
+        } else if (names == ScriptCommandData::NAMES_HINTS && !node->m_params.empty()) {
             const std::string& hint = node->m_params[0].m_text;
             for (const Texts& table : texts)
                 if (!Child(table.table, "hint", hint))
                     Error(at, "hint \"" + hint + "\" is not in the \"" + table.language + "\" texts of " + location);
-        } else if ((type == "showlocation" || type == "showmodallocation" || type == "hidelocation") &&
-                   !node->m_params.empty()) {
+        } else if (names == ScriptCommandData::NAMES_LOCATIONS && !node->m_params.empty()) {
             const std::string& name = node->m_params[0].m_text;
             // "_" and a level's name travels to that level.
             const std::string target = name[0] == '_' ? name.substr(1) + "\\" + name.substr(1) : folder + "\\" + name;
-            if (!SceneResource::Registry().count("levels\\" + target))
+            // The game refuses to open a location inside itself or inside a close-up of its own.
+            if (name == location)
+                Error(at, type + " " + name + ": the location opens itself; the game refuses it");
+            else if (name == folder)
+                Error(at, type + " " + name + ": the close-up opens its own level; the game refuses it (\"_" + folder +
+                              "\" travels to the level)");
+            else if (!SceneResource::Registry().count("levels\\" + target))
                 Error(at, type + " " + name + ": no location scene levels\\" + target);
-        } else if (type == "sound") {
+        } else if (names == ScriptCommandData::NAMES_SOUNDS) {
             for (const scriptc::ScriptParam& param : node->m_params)
                 if (!cSoundResource::Registry().count("audio\\game\\" + param.m_text))
                     Error(at, "sound \"" + param.m_text + "\": no file audio/game/" + param.m_text +
                                   ".wav.synth or .ogg.synth");
-        } else if (type == "addinventory") {
+        } else if (names == ScriptCommandData::NAMES_ITEMS) {
             for (const scriptc::ScriptParam& param : node->m_params)
                 if (!inventory.count(param.m_text))
-                    Error(at, "addinventory " + param.m_text + ": the inventory scene " + INVENTORY_SCENE +
+                    Error(at, type + " " + param.m_text + ": the inventory scene " + INVENTORY_SCENE +
                                   " has no model \"" + param.m_text + "\"");
         }
     }

@@ -12,10 +12,12 @@ const char USAGE[] = "usage: contentcheck <content folder> <program folder>\n";
 const char HELP[] =
     "Reads the sources in <content folder>/{data,localization,fsdata} and the groups the content build made\n"
     "of them in <program folder> with the program's own readers, and prints every mistake as\n"
-    "\"file:line: message\" at the source line to edit: documents that do not parse, models and pictures\n"
-    "that scenes and forms name but that do not exist, pictures whose sides are not powers of two, texts\n"
-    "missing in a language the start-up lists, and script names (objects, hints, locations, sounds,\n"
-    "inventory items) that their location does not have. Exits with 1 when it found a mistake.\n";
+    "\"file:line: message\" at the source line to edit: documents that do not parse, two sources of one\n"
+    "resource, models and pictures that scenes and forms name but that do not exist, model lists that do\n"
+    "not read, pictures whose sides are not powers of two, texts missing in a language the start-up lists,\n"
+    "script names (objects, hints, locations, sounds, inventory items) that their location does not have,\n"
+    "and locations that open themselves or their own level. Exits with 1 when it found a mistake or a\n"
+    "folder is missing, or is not a folder of content groups.\n";
 
 // The content folder as the messages name it: relative to the current folder when it lies below it.
 std::string Shown(const std::string& folder) {

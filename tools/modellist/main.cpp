@@ -28,17 +28,20 @@ int main(int argc, char** argv) {
     std::string text;
     std::string error;
     ModelListDescription model;
+    int last_record = 0;
     if (!toolio::HasExtension(argv[2], {".mlf"}, error) || !toolio::ReadSourceFile(argv[1], text, error) ||
-        !ParseModelListText(text, model, error, argv[1])) {
+        !ParseModelListText(text, model, error, argv[1], &last_record)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     cMemoryStream bytes;
     if (!WriteModelList(model, bytes)) {
-        std::fprintf(stderr,
-                     "%s: the records do not fit the flags (an index past the vertices, a frame without "
-                     "its vertices or box, or a block the flags do not ask for)\n",
-                     argv[1]);
+        // Most often the description stops short: named where it ends.
+        std::fprintf(stderr, "%s\n",
+                     toolio::At(argv[1], last_record,
+                                "the records end here and do not fit the flags (an index past the vertices, a frame "
+                                "without its vertices or box, or a block the flags do not ask for)")
+                         .c_str());
         return 1;
     }
     if (!toolio::WriteOutputFile(argv[2], std::string(bytes.GetData(), bytes.GetData() + bytes.GetSize()), error)) {

@@ -136,8 +136,10 @@ bool ParseRecord(const std::string& keyword, Fields& f, ModelListDescription& m)
 } // namespace
 
 bool ParseModelListText(const std::string& text, ModelListDescription& model, std::string& error,
-                        const std::string& source) {
+                        const std::string& source, int* last_record) {
     model = ModelListDescription{};
+    if (last_record)
+        *last_record = 0;
     std::vector<int> skin_lines; // the line of every skin vertex
     std::istringstream lines(text);
     std::string line;
@@ -154,6 +156,8 @@ bool ParseModelListText(const std::string& text, ModelListDescription& model, st
         }
         if (keyword == "skinvertex")
             skin_lines.push_back(number);
+        if (last_record)
+            *last_record = number;
     }
     // What the reader refuses of a skin vertex: more weights than it takes, a bone that is not there.
     for (size_t i = 0; i < model.skin_vertices.size(); ++i) {

@@ -17,6 +17,7 @@
 #include <string>
 
 // False with a message "<source>:<line>: ..." when a record is unknown, malformed or holds a value that
-// does not fit its field or that the reader refuses.
+// does not fit its field or that the reader refuses. last_record, when given, gets the line of the last
+// record (0 for none): where a description that stops short ends.
 bool ParseModelListText(const std::string& text, ModelListDescription& model, std::string& error,
-                        const std::string& source = "description");
+                        const std::string& source = "description", int* last_record = nullptr);

@@ -2,29 +2,15 @@
 
 #include "engine/core/memorystream.h"
 #include "engine/core/xmldocument.h"
+#include "game/Sources/location/scriptcommanddata.h"
 #include "tools/toolio/toolio.h"
 
 #include <cctype>
 #include <charconv>
-#include <set>
 
 namespace scriptc {
 
 namespace {
-
-// Commands that name exactly one location, game or hint dialog.
-const std::set<std::string> ONE_PARAM = {"game", "showlocation", "showmodallocation", "hidelocation", "hint"};
-// Commands that name a child location.
-const std::set<std::string> LOCATION_COMMANDS = {"showlocation", "showmodallocation", "hidelocation"};
-// Commands that read their first parameter.
-const std::set<std::string> SOME_PARAM = {"show",    "hide",     "dropinventory", "addinventory",
-                                          "addcard", "showhelp", "sound"};
-const std::set<std::string> COMMANDS = {"click",         "enable",        "disable",      "show",
-                                        "hide",          "flashshow",     "flashhide",    "isvisible",
-                                        "isenable",      "isininventory", "isinjournal",  "addinventory",
-                                        "dropinventory", "addcard",       "showlocation", "showmodallocation",
-                                        "hidelocation",  "endlocation",   "game",         "hint",
-                                        "showhelp",      "hidehelp",      "sound",        "onload"};
 
 // The name errors give the source.
 thread_local std::string t_source = "script";
@@ -113,13 +99,15 @@ void CheckNode(const ScriptSourceNode& node, bool is_root, std::vector<int>& onl
     const std::string where = At(node.m_line, node.m_type + ": ");
     if (!is_root) {
         const size_t count = node.m_params.size();
-        if (!COMMANDS.count(node.m_type))
+        const ScriptCommandData* command = FindScriptCommandData(node.m_type.c_str());
+        const ScriptCommandData::Params params = command ? command->m_params : ScriptCommandData::PARAMS_ANY;
+        if (!command)
             errors.push_back(where + "unknown command");
-        if (ONE_PARAM.count(node.m_type) && count != 1)
+        if (params == ScriptCommandData::PARAMS_ONE && count != 1)
             errors.push_back(where + "takes exactly one parameter, not " + std::to_string(count));
-        if (SOME_PARAM.count(node.m_type) && count == 0)
+        if (params == ScriptCommandData::PARAMS_SOME && count == 0)
             errors.push_back(where + "needs a parameter");
-        if (node.m_type == "click" && count > 1)
+        if (params == ScriptCommandData::PARAMS_AT_MOST_ONE && count > 1)
             errors.push_back(where + "takes at most one parameter, not " + std::to_string(count));
     }
     if (node.m_type == "onload")
@@ -304,7 +292,8 @@ std::string ListScript(const ScriptSourceNode& root) {
 }
 
 void CheckOwnLocation(const ScriptSourceNode& node, const std::string& location, std::vector<std::string>& warnings) {
-    if (LOCATION_COMMANDS.count(node.m_type))
+    const ScriptCommandData* command = FindScriptCommandData(node.m_type.c_str());
+    if (command && command->m_args == ScriptCommandData::ARGS_LOCATION)
         for (const ScriptParam& param : node.m_params)
             if (param.m_text == location)
                 warnings.push_back(At(node.m_line, "warning: " + node.m_type + " names the script's own location " +

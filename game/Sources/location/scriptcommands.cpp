@@ -10,7 +10,9 @@
 #include "game/minigames/minigame.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -58,56 +60,62 @@ std::string EndLocation(Location& location, ScriptNode*) {
     return "";
 }
 
-using SC = ScriptCommand;
-
-const ScriptCommand COMMANDS[] = {
-    {"click", SC::ARGS_OTHER, false, SC::SEARCH_CLICK, [](Location& l, ScriptNode* n) { return l.CmdClick(n); },
-     nullptr},
-    {"enable", SC::ARGS_OBJECTS, true, SC::SEARCH_DESCEND, [](Location& l, ScriptNode* n) { return l.CmdEnable(n); },
-     nullptr},
-    {"disable", SC::ARGS_OBJECTS, true, SC::SEARCH_REMOVE, [](Location& l, ScriptNode* n) { return l.CmdDisable(n); },
-     nullptr},
-    {"show", SC::ARGS_OBJECTS, true, SC::SEARCH_DESCEND,
-     [](Location& l, ScriptNode* n) { return l.CmdShow(n, "wait"); }, WaitObject},
-    {"hide", SC::ARGS_OBJECTS, true, SC::SEARCH_REMOVE, [](Location& l, ScriptNode* n) { return l.CmdHide(n, "wait"); },
-     WaitObject},
-    {"flashhide", SC::ARGS_OBJECTS, true, SC::SEARCH_REMOVE,
-     [](Location& l, ScriptNode* n) { return l.CmdFlashHide(n); }, nullptr},
-    {"flashshow", SC::ARGS_OTHER, true, SC::SEARCH_DESCEND,
-     [](Location& l, ScriptNode* n) { return l.CmdFlashShow(n); }, nullptr},
-    {"showlocation", SC::ARGS_LOCATION, false, SC::SEARCH_LOCATION,
-     [](Location& l, ScriptNode* n) { return l.CmdShowLocation(n, true, false); }, WaitLocation},
-    {"showmodallocation", SC::ARGS_LOCATION, false, SC::SEARCH_DESCEND,
-     [](Location& l, ScriptNode* n) { return l.CmdShowLocation(n, true, true); }, WaitLocation},
-    {"hidelocation", SC::ARGS_LOCATION, false, SC::SEARCH_DESCEND,
-     [](Location& l, ScriptNode* n) { return l.CmdShowLocation(n, false, false); }, nullptr},
-    {"hint", SC::ARGS_HINT, false, SC::SEARCH_DESCEND, [](Location& l, ScriptNode* n) { return l.CmdHint(n); },
-     WaitHint},
-    {"isvisible", SC::ARGS_OBJECTS, true, SC::SEARCH_CONDITION,
-     [](Location& l, ScriptNode* n) { return l.CmdIsVisible(n); }, nullptr},
-    {"isenable", SC::ARGS_OBJECTS, true, SC::SEARCH_CONDITION,
-     [](Location& l, ScriptNode* n) { return l.CmdIsEnable(n); }, nullptr},
-    {"onload", SC::ARGS_OTHER, true, SC::SEARCH_DESCEND, [](Location& l, ScriptNode* n) { return l.CmdOnLoad(n); },
-     nullptr},
-    {"endlocation", SC::ARGS_OTHER, true, SC::SEARCH_DESCEND, EndLocation, EndLocation},
-    {"addinventory", SC::ARGS_OTHER, false, SC::SEARCH_ADD_ITEM,
-     [](Location& l, ScriptNode* n) { return l.CmdAddInventory(n); }, nullptr},
-    {"dropinventory", SC::ARGS_OTHER, false, SC::SEARCH_DROP_ITEM,
-     [](Location& l, ScriptNode* n) { return l.CmdDropInventory(n); }, nullptr},
-    {"addcard", SC::ARGS_OTHER, false, SC::SEARCH_ADD_CARD, [](Location& l, ScriptNode* n) { return l.CmdAddCard(n); },
-     nullptr},
-    {"isininventory", SC::ARGS_OTHER, true, SC::SEARCH_CONDITION,
-     [](Location& l, ScriptNode* n) { return l.CmdIsInInventory(n); }, nullptr},
-    {"isinjournal", SC::ARGS_OTHER, true, SC::SEARCH_JOURNAL,
-     [](Location& l, ScriptNode* n) { return l.CmdIsInJournal(n); }, nullptr},
-    {"game", SC::ARGS_GAME, false, SC::SEARCH_GAME, [](Location& l, ScriptNode* n) { return l.CmdGame(n); }, WaitGame},
-    {"showhelp", SC::ARGS_OTHER, false, SC::SEARCH_DESCEND, [](Location& l, ScriptNode* n) { return l.CmdShowHelp(n); },
-     WaitHelp},
-    {"hidehelp", SC::ARGS_OTHER, false, SC::SEARCH_DESCEND, [](Location& l, ScriptNode*) { return l.CmdHideHelp(); },
-     nullptr},
-    {"sound", SC::ARGS_OBJECTS, false, SC::SEARCH_DESCEND, [](Location& l, ScriptNode* n) { return l.CmdSound(n); },
-     nullptr},
+// The handlers of the rows of SCRIPT_COMMAND_DATA, in its order.
+struct Handlers {
+    const char* m_name;
+    ScriptCommand::Handler m_run;
+    ScriptCommand::Handler m_wait;
 };
+
+constexpr Handlers HANDLERS[] = {
+    {"click", [](Location& l, ScriptNode* n) { return l.CmdClick(n); }, nullptr},
+    {"enable", [](Location& l, ScriptNode* n) { return l.CmdEnable(n); }, nullptr},
+    {"disable", [](Location& l, ScriptNode* n) { return l.CmdDisable(n); }, nullptr},
+    {"show", [](Location& l, ScriptNode* n) { return l.CmdShow(n, "wait"); }, WaitObject},
+    {"hide", [](Location& l, ScriptNode* n) { return l.CmdHide(n, "wait"); }, WaitObject},
+    {"flashhide", [](Location& l, ScriptNode* n) { return l.CmdFlashHide(n); }, nullptr},
+    {"flashshow", [](Location& l, ScriptNode* n) { return l.CmdFlashShow(n); }, nullptr},
+    {"showlocation", [](Location& l, ScriptNode* n) { return l.CmdShowLocation(n, true, false); }, WaitLocation},
+    {"showmodallocation", [](Location& l, ScriptNode* n) { return l.CmdShowLocation(n, true, true); }, WaitLocation},
+    {"hidelocation", [](Location& l, ScriptNode* n) { return l.CmdShowLocation(n, false, false); }, nullptr},
+    {"hint", [](Location& l, ScriptNode* n) { return l.CmdHint(n); }, WaitHint},
+    {"isvisible", [](Location& l, ScriptNode* n) { return l.CmdIsVisible(n); }, nullptr},
+    {"isenable", [](Location& l, ScriptNode* n) { return l.CmdIsEnable(n); }, nullptr},
+    {"onload", [](Location& l, ScriptNode* n) { return l.CmdOnLoad(n); }, nullptr},
+    {"endlocation", EndLocation, EndLocation},
+    {"addinventory", [](Location& l, ScriptNode* n) { return l.CmdAddInventory(n); }, nullptr},
+    {"dropinventory", [](Location& l, ScriptNode* n) { return l.CmdDropInventory(n); }, nullptr},
+    {"addcard", [](Location& l, ScriptNode* n) { return l.CmdAddCard(n); }, nullptr},
+    {"isininventory", [](Location& l, ScriptNode* n) { return l.CmdIsInInventory(n); }, nullptr},
+    {"isinjournal", [](Location& l, ScriptNode* n) { return l.CmdIsInJournal(n); }, nullptr},
+    {"game", [](Location& l, ScriptNode* n) { return l.CmdGame(n); }, WaitGame},
+    {"showhelp", [](Location& l, ScriptNode* n) { return l.CmdShowHelp(n); }, WaitHelp},
+    {"hidehelp", [](Location& l, ScriptNode*) { return l.CmdHideHelp(); }, nullptr},
+    {"sound", [](Location& l, ScriptNode* n) { return l.CmdSound(n); }, nullptr},
+};
+
+constexpr bool SameName(const char* a, const char* b) {
+    while (*a && *a == *b)
+        ++a, ++b;
+    return *a == *b;
+}
+
+// A row without a handler, or a handler without a row, stops the build here.
+constexpr bool HandlersFollowTheRows() {
+    if (std::size(HANDLERS) != std::size(SCRIPT_COMMAND_DATA))
+        return false;
+    for (size_t i = 0; i < std::size(HANDLERS); ++i)
+        if (!SameName(HANDLERS[i].m_name, SCRIPT_COMMAND_DATA[i].m_name) || !HANDLERS[i].m_run)
+            return false;
+    return true;
+}
+static_assert(HandlersFollowTheRows(), "every row of SCRIPT_COMMAND_DATA needs its handler, in the same order");
+
+template <size_t... I> constexpr std::array<ScriptCommand, sizeof...(I)> JoinHandlers(std::index_sequence<I...>) {
+    return {ScriptCommand{SCRIPT_COMMAND_DATA[I], HANDLERS[I].m_run, HANDLERS[I].m_wait}...};
+}
+
+constexpr auto COMMANDS = JoinHandlers(std::make_index_sequence<std::size(HANDLERS)>());
 
 } // namespace
 

@@ -31,6 +31,26 @@ TEST_F(ModelResourceTest, FolderAndPackGiveTheSameModel) {
     }
 }
 
+// A refused model list is an error entry naming the resource and its file.
+TEST_F(ModelResourceTest, ARefusedModelListIsLoggedWithItsFile) {
+    std::filesystem::create_directories(m_root / "data" / "room");
+    const std::string path = (m_root / "data" / "room" / "lamp.mlf").string();
+    ASSERT_TRUE(WriteModelListFile(StaticSquare(), path));
+    const std::string bytes = ReadWholeFile(path);
+    for (const std::string& cut : {bytes.substr(0, bytes.size() - 8), bytes.substr(0, 7), std::string()}) {
+        SCOPED_TRACE(cut.size());
+        WriteWholeFile(path, cut);
+        m_manager->AddGroup("data");
+        testing::internal::CaptureStderr();
+        ModelResource* model = m_manager->GetModel("room\\lamp");
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_NE(model, nullptr);
+        EXPECT_NE(log.find("Model room\\lamp ("), std::string::npos) << log;
+        EXPECT_NE(log.find("lamp.mlf): not a model list the program reads"), std::string::npos) << log;
+        ReleaseResource(model);
+    }
+}
+
 TEST_F(ModelResourceTest, MissingOrDamagedDataLoadsNoModel) {
     WriteFile("data/empty.mlf", "");
     WriteFile("data/broken.mlf", "QVMLF but not really");

@@ -1,9 +1,12 @@
 // The content checker on a small level (a room with a key to take) written as sources and as the content
 // build's outputs: the level passes, and each common mistake is named at the source file and line to edit;
-// on the sample game it finds nothing.
+// on the sample game it finds nothing, and folders that are not content folders are refused.
+#include "engine/core/memorystream.h"
 #include "test_support.h"
 #include "tools/contentcheck/contentchecker.h"
+#include "tools/modellist/modellisttext.h"
 #include "tools/picture/picture.h"
+#include "tools/tool_run.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,9 @@
 #include <filesystem>
 
 namespace {
+
+// The smallest model the reader takes.
+const char MODEL[] = "flags 0x9\nindex 0\nvertex 0 0 0 0 -1 0 0 0\nbox 0 0 0 1 1 0\n";
 
 // Source path below content/, its text; resource lists and documents are copied as they are.
 const std::pair<const char*, const char*> LEVEL[] = {
@@ -32,8 +38,8 @@ const std::pair<const char*, const char*> LEVEL[] = {
      "    </shaders>\n"
      "  </resource>\n"
      "</resources>\n"},
-    {"data/levels/location_1/location_1/b_room.model", "flags 0\n"},
-    {"data/levels/location_1/location_1/i_key.model", "flags 0\n"},
+    {"data/levels/location_1/location_1/b_room.model", MODEL},
+    {"data/levels/location_1/location_1/i_key.model", MODEL},
     {"data/levels/location_1/pictures/key.tga.svg", "<?xml version=\"1.0\"?>\n<svg width=\"64\" height=\"64\"/>\n"},
     {"data/levels/location_1/location_1.script", "onload\n"
                                                  "    enable key\n"
@@ -48,7 +54,7 @@ const std::pair<const char*, const char*> LEVEL[] = {
                                           "    <models><model name=\"key\" order=\"0\"/></models>\n"
                                           "  </resource>\n"
                                           "</resources>\n"},
-    {"data/inventory/inventory/key.model", "flags 0\n"},
+    {"data/inventory/inventory/key.model", MODEL},
     {"data/audio/game/chime.wav.synth", "wave sine\n"},
     {"localization/texts.resource", "<resources>\n"
                                     "  <resource name=\"en\" type=\"text\">\n"
@@ -72,8 +78,8 @@ const std::pair<const char*, const char*> LEVEL[] = {
                                                   "</locations>\n"},
 };
 
-// The output the content build makes of each source that is not a picture (models, scripts and sounds are
-// only looked for by name, so any bytes do).
+// The output the content build makes of each source that is not a picture (scripts and sounds are only
+// looked for by name, so any bytes do; models are read).
 std::string OutputOf(const std::string& source) {
     for (const auto& [from, to] :
          {std::pair<const char*, const char*>{".model", ".mlf"}, {".script", ".cnf"}, {".wav.synth", ".wav"}})
@@ -92,8 +98,15 @@ protected:
     // The source and its output.
     void Write(const std::string& source, const std::string& text) {
         m_dir.WriteFile("content/" + source, text);
-        if (!source.ends_with(".svg"))
-            m_dir.WriteFile("bin/" + OutputOf(source), text);
+        if (source.ends_with(".svg"))
+            return;
+        std::string output = text;
+        ModelListDescription model;
+        std::string error;
+        cMemoryStream bytes;
+        if (source.ends_with(".model") && ParseModelListText(text, model, error) && WriteModelList(model, bytes))
+            output.assign(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
+        m_dir.WriteFile("bin/" + OutputOf(source), output);
     }
     void WritePicture(uint32_t width, uint32_t height) {
         Image image;
@@ -153,6 +166,8 @@ TEST_F(ContentCheckerTest, EachMistakeIsNamedAtItsSourceLine) {
          "content/localization/texts.resource:6: ", "text \"name\" has no \"en\" text"},
         {"data/game_init/game_init.xml", "\"ru\"", "\"de\"",
          "content/data/game_init/game_init.xml:4: ", "\"de\" has no text table"},
+        {"data/levels/location_1/location_1.script", "hint found", "showlocation location_1",
+         "content/data/levels/location_1/location_1.script:8: ", "the location opens itself; the game refuses it"},
     };
     for (const auto& mistake : mistakes) {
         SCOPED_TRACE(std::string(mistake.source) + ": " + mistake.to);
@@ -183,6 +198,91 @@ TEST_F(ContentCheckerTest, EditorFilesAreNotContent) {
     m_dir.WriteFile("content/data/levels/location_1/.scenes.resource.swp", "<resources><oops");
     m_dir.WriteFile("content/data/levels/location_1/scenes.resource~", "<resources><oops");
     EXPECT_EQ(Check(), std::vector<std::string>());
+}
+
+// A close-up beside the room: it may not open the room, which holds it.
+TEST_F(ContentCheckerTest, ACloseUpThatOpensItsLevelIsAnError) {
+    Replace("data/levels/location_1/scenes.resource", "</resources>",
+            "  <resource name=\"levels\\location_1\\drawer\" type=\"scene\">\n"
+            "    <models><model name=\"b_room\" order=\"0\"/></models>\n"
+            "  </resource>\n"
+            "</resources>");
+    Write("data/levels/location_1/drawer/b_room.model", MODEL);
+    for (const char* language : {"en", "ru"})
+        Replace(std::string("localization/levels/text/") + language + "/locations.xml", "  </location>",
+                "    <location name=\"drawer\"/>\n  </location>");
+    Write("data/levels/location_1/drawer.script", "onload\nclick\n    [room] showlocation location_1\n");
+    EXPECT_EQ(Check(), std::vector<std::string>{"content/data/levels/location_1/drawer.script:3: showlocation "
+                                                "location_1: the close-up opens its own level; the game refuses it "
+                                                "(\"_location_1\" travels to the level)"});
+}
+
+// The game keeps one resource of a type and name: a second source of it would be lost without a word.
+TEST_F(ContentCheckerTest, TwoSourcesOfOneResourceAreAnError) {
+    const char* const key = "levels\\location_1\\pictures\\key";
+    // Another list declares the room's scene again.
+    Write("data/levels/location_1/again.resource", "<resources>\n"
+                                                   "  <resource name=\"levels\\location_1\\location_1\" "
+                                                   "type=\"scene\"/>\n"
+                                                   "</resources>\n");
+    EXPECT_EQ(Check(), std::vector<std::string>{"content/data/levels/location_1/scenes.resource:2: the scene resource "
+                                                "\"levels\\location_1\\location_1\" is made by "
+                                                "content/data/levels/location_1/again.resource:2 too; the game keeps "
+                                                "only one of them"});
+    // A JPEG picture beside the TGA picture of the same name.
+    SetUp();
+    std::filesystem::remove(m_dir.System("content/data/levels/location_1/again.resource"));
+    std::filesystem::remove(m_dir.System("bin/data/levels/location_1/again.resource"));
+    Write("data/levels/location_1/pictures/key.jpg.svg",
+          m_dir.ReadFile("content/data/levels/location_1/pictures/key.tga.svg"));
+    EXPECT_EQ(Check(),
+              std::vector<std::string>{"content/data/levels/location_1/pictures/key.tga.svg: the texture resource \"" +
+                                       std::string(key) +
+                                       "\" is made by "
+                                       "content/data/levels/location_1/pictures/key.jpg.svg too; the game keeps "
+                                       "only one of them"});
+}
+
+// A model list that the build left short is named at its source.
+TEST_F(ContentCheckerTest, AModelListThatDoesNotReadIsAnError) {
+    const std::string output = "bin/data/levels/location_1/location_1/i_key.mlf";
+    const std::string bytes = m_dir.ReadFile(output);
+    m_dir.WriteFile(output, bytes.substr(0, bytes.size() - 8));
+    const std::vector<std::string> errors = Check();
+    ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(errors);
+    EXPECT_EQ(errors[0].rfind("content/data/levels/location_1/location_1/i_key.model: the model list the build made "
+                              "of this (",
+                              0),
+              0u)
+        << errors[0];
+    EXPECT_NE(errors[0].find("i_key.mlf) does not read"), std::string::npos) << errors[0];
+}
+
+// A folder that is missing, a file or a folder without content groups is an error, never a silent pass.
+TEST_F(ContentCheckerTest, FoldersThatAreNotContentFoldersAreRefused) {
+    m_dir.WriteFile("file", "x");
+    std::filesystem::create_directories(m_dir.System("empty"));
+    const struct {
+        const char* content;
+        const char* program;
+        const char* error;
+    } cases[] = {
+        {"contnet", "bin", "contnet: no such folder"},
+        {"file", "bin", "file: not a folder"},
+        {"empty", "bin", "empty: holds none of the folders data, localization and fsdata"},
+        {"content", "bn", "bn: no such folder"},
+        {"content", "file", "file: not a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.content) + " " + c.program);
+        const std::vector<std::string> errors =
+            contentcheck::CheckContent(m_dir.System(c.content), m_dir.System(c.program), c.content);
+        ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(errors);
+        EXPECT_TRUE(errors[0].ends_with(c.error)) << errors[0];
+        const ToolRun run = RunTool("contentcheck", {m_dir.System(c.content), m_dir.System(c.program)}, m_dir);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_NE(run.errors.find(c.error), std::string::npos) << run.errors;
+    }
 }
 
 TEST(SampleContentCheck, TheSampleGameHasNoMistake) {

@@ -146,6 +146,8 @@ TEST_F(ModelListText, ProgramRefusesValuesTheReaderOrTheirFieldCannotTake) {
          "-1  0 0 0 0 0.2  0 0 -1  0 0 0 0 0.2  0 0 -1  0 0 0\n",
          3, "more than 4 weights"},
         {"flags 0x9\nvertex 0 0 0 0 -1 inf 0 0\n", 2, "cannot read \"vertex\""},
+        // Cut short: the second frame's vertex and both boxes are missing.
+        {"flags 0xA\nframes 2 0\nindex 0\nvertex 0 0 0 0 -1 0 0 0\n# frame 1\n", 4, "the records end here"},
         {"", 0, "the file is empty"},
         {nullptr, 0, "cannot read"},
     };

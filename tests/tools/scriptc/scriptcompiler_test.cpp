@@ -2,6 +2,7 @@
 
 #include "engine/core/memorystream.h"
 #include "game/Sources/location/locationresource.h"
+#include "game/Sources/location/scriptcommands.h"
 #include "game/Sources/record_bytes.h"
 #include "tools/tool_run.h"
 
@@ -171,6 +172,31 @@ TEST(ScriptCompilerTest, ErrorsNameTheFileTheLineAndTheElement) {
     EXPECT_NE(Joined(errors).find("b.xml: a \"node\" element with the key \"door\" under \"onload\" has no \"type\""),
               std::string::npos)
         << Joined(errors);
+}
+
+// The compiler reads the game's own table: every command the game runs compiles, with the parameter
+// count its row gives, and a name the game has no handler for is refused.
+TEST(ScriptCompilerTest, TheCompilerTakesTheCommandsOfTheGame) {
+    for (const ScriptCommandData& row : SCRIPT_COMMAND_DATA) {
+        SCOPED_TRACE(row.m_name);
+        const ScriptCommand* command = FindScriptCommand(row.m_name);
+        ASSERT_NE(command, nullptr);
+        EXPECT_NE(command->m_run, nullptr);
+        EXPECT_EQ(command->m_args, row.m_args);
+        EXPECT_EQ(command->m_search, row.m_search);
+        if (std::string(row.m_name) == "onload")
+            continue; // the one "onload" of every script
+        const Compiled one = Compile("onload\nclick\n    [a] " + std::string(row.m_name) + " x\n");
+        EXPECT_TRUE(one.ok) << Joined(one.errors);
+        const Compiled none = Compile("onload\nclick\n    [a] " + std::string(row.m_name) + "\n");
+        EXPECT_EQ(none.ok, row.m_params == ScriptCommandData::PARAMS_ANY ||
+                               row.m_params == ScriptCommandData::PARAMS_AT_MOST_ONE)
+            << Joined(none.errors);
+    }
+    EXPECT_EQ(FindScriptCommand("teleport"), nullptr);
+    const Compiled unknown = Compile("onload\n    teleport x\n");
+    EXPECT_FALSE(unknown.ok);
+    EXPECT_EQ(Joined(unknown.errors), "script:2: teleport: unknown command\n");
 }
 
 // The game refuses a location that opens itself; the compiler warns and still compiles.
