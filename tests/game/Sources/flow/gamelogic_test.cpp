@@ -501,11 +501,11 @@ TEST_F(GameLogicTest, TheISpyStateLastsAsLongAsTheHintMapsModeAndItsClockRuns) {
     ASSERT_EQ(m_logic->m_state, GameLogic::STATE_ISPY);
     GameMap* map = m_panel->GetISpyControl().GetSmallMap();
     ASSERT_TRUE(map->m_hint_mode);
-    const float start = m_panel->m_ispy_time_left;
+    const float start = m_panel->GetTimeLeft();
     map->SetVisible(false); // a search window is shown
     Run(3);
     EXPECT_EQ(m_logic->m_state, GameLogic::STATE_ISPY);
-    EXPECT_LT(m_panel->m_ispy_time_left, start);
+    EXPECT_LT(m_panel->GetTimeLeft(), start);
     map->SetVisible(true);
     map->Hide(); // the search ends
     Run();

@@ -184,9 +184,10 @@ TEST_F(HintMapTest, AWonSearchPaysItsHintsOnce) {
     } cases[] = {{0, false, 1}, {2, true, 4}, {4, true, 5}, {5, false, 5}};
     for (const auto& test : cases) {
         m_profile.m_progress.m_hints = test.hints;
-        m_host.m_two_hints_open = test.two;
-        m_host.m_ispy_won = false;
-        m_host.m_items_left = 4;
+        m_host.BeginHintMap(60.0f);
+        m_host.StartClock(m_host.GetTimeLeft(), 4);
+        if (!test.two)
+            m_host.CloseSecondHint();
         GameMap* map = MakeMap({}, GameMap::SMALL_FORM);
         map->Show();
         map->ShowHintMap(2);
@@ -205,7 +206,7 @@ TEST_F(HintMapTest, AWonSearchPaysItsHintsOnce) {
 
         Collect(std::next(first)->second);
         EXPECT_TRUE(map->Refresh());
-        EXPECT_TRUE(m_host.m_ispy_won);
+        EXPECT_TRUE(m_host.IsSearchWon());
         EXPECT_EQ(m_profile.m_progress.m_hints, test.paid);
         EXPECT_EQ(map->m_fail_sound, nullptr);
         // A refresh after the win pays nothing more.
@@ -251,7 +252,7 @@ TEST_F(HintMapTest, ASearchWithoutOffersEndsAsFailed) {
     EXPECT_FALSE(map->Refresh());
     Step(0.1f);
     EXPECT_FALSE(map->m_hint_mode);
-    EXPECT_FALSE(m_host.m_ispy_won);
+    EXPECT_FALSE(m_host.IsSearchWon());
     EXPECT_EQ(m_profile.m_progress.m_hints, 0);
 }
 
@@ -261,11 +262,11 @@ TEST_F(HintMapTest, TimeUpHidesTheHintMap) {
     map->ShowHintMap(3);
     Step(0.1f);
     EXPECT_TRUE(map->m_hint_mode);
-    m_host.m_ispy_time_left = 0.0f;
+    m_host.StartClock(0.0f, m_host.GetItemsLeft());
     Step(0.1f);
     EXPECT_FALSE(map->m_hint_mode);
     EXPECT_TRUE(map->m_offered_games.empty());
-    EXPECT_FALSE(m_host.m_ispy_won);
+    EXPECT_FALSE(m_host.IsSearchWon());
 }
 
 TEST_F(HintMapTest, TheWindowTreeMayDestroyTheOffersBeforeTheMap) {
