@@ -86,7 +86,7 @@ void ISpyControl::StopWarning() const {
 
 void ISpyControl::SetMapOwner(GameMapOwner* owner) {
     if (m_travel_map)
-        m_travel_map->m_owner = owner;
+        m_travel_map->SetOwner(owner);
 }
 
 bool ISpyControl::ShowTravelMap(int from, int to) {
@@ -94,7 +94,7 @@ bool ISpyControl::ShowTravelMap(int from, int to) {
         return false;
     const PlayerProfile* profile = GetCurrentPlayerProfile();
     if (!profile || !profile->m_progress.m_map_found) {
-        m_travel_map->m_travelling = false;
+        m_travel_map->StopTravel();
         return false;
     }
     m_travel_map->Show();
@@ -112,7 +112,7 @@ void ISpyControl::StartTravelAnimation() {
 }
 
 bool ISpyControl::IsTravelling() const {
-    return m_travel_map && m_travel_map->m_travelling;
+    return m_travel_map && m_travel_map->IsTravelling();
 }
 
 void ISpyControl::HideMaps() {
@@ -146,11 +146,11 @@ bool ISpyControl::IsRunning() const {
 
 void ISpyControl::SetMapPointer() {
     if (m_small_map)
-        m_small_map->m_tutorial_pointer = true;
+        m_small_map->HoldForTutorialPointer();
 }
 
 bool ISpyControl::IsBusy() const {
-    return m_ispy_mode || (m_small_map && m_small_map->m_tutorial_pointer);
+    return m_ispy_mode || (m_small_map && m_small_map->IsHeldForTutorialPointer());
 }
 
 void ISpyControl::LoadFromProfile() {

@@ -393,9 +393,9 @@ TEST_F(GameLogicTest, ATransitionMapReplacesTheTravelMapAndStaysUntilTheNextLeve
     EXPECT_TRUE(m_logic->m_stage_queue.empty()); // "map_x" names no location: no window
     auto* map = dynamic_cast<GameMap*>(m_logic->m_stage_window);
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->m_owner, m_logic.get());
+    EXPECT_EQ(map->GetOwner(), m_logic.get());
     EXPECT_TRUE(map->m_travel_mode);
-    EXPECT_TRUE(map->m_travelling);
+    EXPECT_TRUE(map->IsTravelling());
     ASSERT_NE(map->m_route, nullptr);
     EXPECT_EQ(map->m_route->size(), 4u);
     EXPECT_EQ(map->m_state, FORM_STATE_APPEAR);
@@ -446,7 +446,7 @@ TEST_F(GameLogicTest, ThePanelsTravelMapDrawsTheRouteAndWaitsForAPress) {
     EXPECT_EQ(m_logic->m_state, GameLogic::STATE_TRAVEL);
 
     Frame(500, 300, true);
-    EXPECT_FALSE(map->m_travelling);
+    EXPECT_FALSE(map->IsTravelling());
     EXPECT_EQ(map->m_state, FORM_STATE_HELD);
     EXPECT_TRUE(map->m_effective_visible) << "the press does not hide the map";
     Frame(500, 300, false);

@@ -70,7 +70,7 @@ TEST_F(GameMapTest, RoutesAreFoundByTheirPlaces) {
     // Locations 7 and 8 share the museum: the route stays inside it.
     EXPECT_TRUE(map->RecordVisit(6, 7));
     EXPECT_EQ(map->m_route, &map->m_routes[7][7]);
-    EXPECT_TRUE(map->m_travelling);
+    EXPECT_TRUE(map->IsTravelling());
     EXPECT_EQ(Visited(), std::vector<int32_t>({6}));
 
     EXPECT_TRUE(map->RecordVisit(0, 9)); // gate to house
@@ -79,10 +79,10 @@ TEST_F(GameMapTest, RoutesAreFoundByTheirPlaces) {
 
     // No route from the bank to the cave: the visits count all the same, and nothing is animated.
     map->m_route = nullptr;
-    map->m_travelling = false;
+    map->StopTravel();
     EXPECT_FALSE(map->RecordVisit(3, 13));
     EXPECT_EQ(map->m_route, nullptr);
-    EXPECT_FALSE(map->m_travelling);
+    EXPECT_FALSE(map->IsTravelling());
     EXPECT_EQ(Visited(), std::vector<int32_t>({6, 0, 1, 3, 8}));
 
     map->SetCurrentLocation(8); // the gate again
@@ -111,7 +111,7 @@ TEST_F(GameMapTest, EveryRouteFinishes) {
         Place();
         // No press ends the map while the route is drawn.
         Step(0.05f, cVector3(500, 400, 0), true);
-        EXPECT_TRUE(map->m_travelling) << windows;
+        EXPECT_TRUE(map->IsTravelling()) << windows;
         EXPECT_LT(AnimateRoute(map, 200), 200) << windows;
         EXPECT_EQ(map->m_state, FORM_STATE_HELD) << windows;
         EXPECT_TRUE(map->m_press_key->m_visible) << windows;
@@ -124,7 +124,7 @@ TEST_F(GameMapTest, EveryRouteFinishes) {
         // The press after the route: the travel is over.
         Step(0.05f, cVector3(500, 400, 0), false);
         Step(0.05f, cVector3(500, 400, 0), true);
-        EXPECT_FALSE(map->m_travelling) << windows;
+        EXPECT_FALSE(map->IsTravelling()) << windows;
         delete map;
     }
 }
