@@ -163,7 +163,7 @@ private:
     // The start point of a gain: the centre of the last clicked object, else the cursor.
     cVector3 GainOrigin() const;
     // Builds the children the script names; one naming this location or an ancestor is refused, as it
-    // would nest without end.
+    // would nest without end, and so is every one past the most a level builds.
     void LoadChildren();
     bool IsSelfOrAncestor(const std::string& name) const;
     // Every hint dialog of this location and its children that the hint window runs is dropped from it.
@@ -177,4 +177,8 @@ private:
     // An empty script root when the script cannot be loaded.
     std::unique_ptr<ScriptNode> m_empty_root;
     mutable bool m_frame_warned = false;
+    // At a level's own location: the locations its load has built, itself included, and whether one
+    // was refused for their number.
+    std::size_t m_level_locations = 1;
+    bool m_level_full = false;
 };
