@@ -6,7 +6,6 @@
 #include "engine/sound/soundresource.h"
 #include "game/Sources/hints/hintdialog.h"
 #include "game/Sources/hints/hintwindow.h"
-#include "game/Sources/location/locationlimits.h"
 #include "game/Sources/location/locationobject.h"
 #include "game/Sources/location/locationresource.h"
 #include "game/Sources/profile/locationstate.h"

@@ -7,6 +7,7 @@
 #include "game/Sources/location/itemsearchresult.h"
 #include "game/Sources/texts/locationtexts.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,11 @@ struct ScriptNode;
 
 class Location {
 public:
+    // How many locations the load of one level builds at most, its own included: close-ups that open
+    // each other along many paths (each path builds its own copy) would otherwise grow without bound. The
+    // content check holds the same bound.
+    static constexpr std::size_t MAX_LEVEL_LOCATIONS = 256;
+
     // Constructs and loads the location, then restores it from the current profile when a state of it is
     // saved there. parent is null for a top-level location.
     Location(const std::string& folder, const std::string& name, Location* parent);

@@ -3,7 +3,6 @@
 #include "engine/core/memorystream.h"
 #include "game/Sources/hints/hintdialog.h"
 #include "game/Sources/location/location_fixture.h"
-#include "game/Sources/location/locationlimits.h"
 #include "game/Sources/profile/locationstate.h"
 #include "gui/include/guistatic.h"
 
@@ -242,9 +241,9 @@ TEST_F(LocationLoad, ATreeOfCloseUpsBuildsBoundedLocations) {
             built += count(*child);
         return built;
     };
-    EXPECT_EQ(count(*room), MAX_LEVEL_LOCATIONS);
+    EXPECT_EQ(count(*room), Location::MAX_LEVEL_LOCATIONS);
     ASSERT_NE(room->FindChild("c1"), nullptr);
-    const std::string entry = "the level holds " + std::to_string(MAX_LEVEL_LOCATIONS) + " locations already";
+    const std::string entry = "the level holds " + std::to_string(Location::MAX_LEVEL_LOCATIONS) + " locations already";
     const size_t at = log.find(entry);
     ASSERT_NE(at, std::string::npos) << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
     EXPECT_EQ(log.find(entry, at + 1), std::string::npos) << "one entry for the level";
