@@ -90,11 +90,10 @@ TEST(HostileFiles, ANamedPipeInPlaceOfAFileIsRefusedAndTheProgramStarts) {
 
     Running running{Start(program)};
     ASSERT_GT(running.pid, 0);
-    ASSERT_TRUE(WaitUntil([] { return Log().find("Logo window shown") != std::string::npos; }, seconds(60)))
-        << Log();
+    ASSERT_TRUE(WaitUntil([] { return Log().find("Logo window shown") != std::string::npos; }, seconds(60))) << Log();
     const std::string log = Log();
-    for (const std::string& path : {ProgramPath(program / picture), ProgramPath(UserFolder() / "usersdata") +
-                                                                         "\\profiles.pmf"}) {
+    for (const std::string& path :
+         {ProgramPath(program / picture), ProgramPath(UserFolder() / "usersdata") + "\\profiles.pmf"}) {
         const size_t at = log.find("Could not open file: " + path + " error: 13 (not a regular file)");
         EXPECT_NE(at, std::string::npos) << path << "\n" << log;
     }
