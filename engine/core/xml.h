@@ -15,7 +15,7 @@ class cXmlNode;
 // The deepest level below the top element (level 0) at which an element is read or written.
 constexpr int XML_MAX_DEPTH = 256;
 
-// Where a reader stands in its input. A parse keeps a copy in locals, so that it lives in registers.
+// Where a reader stands in its input. A parse works on a copy of its own.
 struct cXmlCursor {
     const char* data = nullptr;
     uint32_t size = 0;
