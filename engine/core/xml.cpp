@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -304,6 +305,19 @@ Xml::Xml(cStream& stream) : m_stream(stream) {
     }
 }
 
+Xml::Xml(cMemoryStream& stream, TakeInput) : m_stream(stream) {
+    m_stream_start = stream.Tell();
+    m_cursor.size = stream.GetSize();
+    m_cursor.position = m_stream_start;
+    m_taken = reinterpret_cast<char*>(stream.TakeData());
+    m_cursor.data = m_taken;
+    m_stream_start = 0;
+}
+
+Xml::~Xml() {
+    std::free(m_taken);
+}
+
 const std::string& Xml::GetToken() const {
     m_token = std::string(m_cursor.view);
     return m_token;
@@ -354,9 +368,10 @@ enum class Step { ON, END, ERROR };
 // copied when that byte is a line end (lines are counted for messages).
 class cTreeReader {
 public:
-    cTreeReader(const cXmlCursor& cursor, cXmlNode& root, std::string& storage)
+    // With taken, the input's own block (which the arena frees then) is read in place.
+    cTreeReader(const cXmlCursor& cursor, char* taken, cXmlNode& root, std::string& storage)
         : m_nodes(*new cXmlNodeArena()), m_root(root), m_storage(storage), m_at(cursor) {
-        m_copy = m_nodes.CopyInput(m_at.data, m_at.size);
+        m_copy = taken ? m_nodes.AdoptInput(taken) : m_nodes.CopyInput(m_at.data, m_at.size);
         m_at.data = m_copy;
         m_last_child.reserve(XML_MAX_DEPTH + 2);
     }
@@ -748,11 +763,16 @@ cXmlNode* Xml::Parse() {
 bool Xml::Parse(cXmlNode& root) {
     // The tree root stands in changes: its arena, if any, no longer holds a parse's tree alone.
     TouchXmlNode(&root);
-    cTreeReader reader(m_cursor, root, m_storage);
+    cTreeReader reader(m_cursor, m_taken, root, m_storage);
     const bool ok = reader.Run();
     // What was read stands.
     m_cursor = reader.CursorOver(m_cursor.data);
     SyncStream();
     reader.Finish();
+    if (m_taken) {
+        // The block is the tree's now.
+        m_taken = nullptr;
+        m_cursor = cXmlCursor();
+    }
     return ok;
 }
