@@ -310,7 +310,8 @@ Xml::Xml(cMemoryStream& stream, TakeInput) : m_stream(stream) {
     m_cursor.size = stream.GetSize();
     m_cursor.position = m_stream_start;
     m_taken = reinterpret_cast<char*>(stream.TakeData());
-    m_cursor.data = m_taken;
+    // An empty stream has no block: its nothing is read as a copy.
+    m_cursor.data = m_taken ? m_taken : "";
     m_stream_start = 0;
 }
 
