@@ -1,6 +1,7 @@
-// Loading a profile list of 1 MiB (65,536 names of six units) as the program starts with it, beside the
-// bare read of the same names from the file's bytes.
+// Loading a profile list of 1 MiB (65,536 names of six units) as the program starts with it, against the
+// bare read of the same names from the file's bytes, in turns.
 #include "bench_files.h"
+#include "bench_pair.h"
 #include "engine/core/memorystream.h"
 #include "engine/core/serialize.h"
 #include "engine/core/singleton.h"
@@ -10,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -42,34 +44,39 @@ ListFiles& Files() {
     return files;
 }
 
+// The bare side: the same names read from the file's bytes in memory into a vector.
+double ReadNamesOnce(const ListFiles& files) {
+    const auto start = std::chrono::steady_clock::now();
+    cMemoryStream in;
+    in.Write(files.bytes.data(), static_cast<uint32_t>(files.bytes.size()));
+    in.Seek(0, SEEK_ORIGIN_BEGIN);
+    std::vector<std::u16string> names;
+    std::u16string current;
+    benchmark::DoNotOptimize(ProfileList::ReadNames(in, files.format, names, current));
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each turn: the list as the program starts with it (made and destroyed, the file written anew before,
+// untimed), and the bare read.
 void BM_ProfileListLoad(benchmark::State& state) {
     ListFiles& files = Files();
     InitSingletonList();
-    for (auto _ : state) {
-        state.PauseTiming();
-        files.folder.Write("user/usersdata/profiles.pmf", files.bytes);
-        state.ResumeTiming();
-        ProfileList list(&files.format);
-        benchmark::DoNotOptimize(list.m_profiles.size());
-    }
+    RunPairedTimed(
+        state,
+        [&] {
+            files.folder.Write("user/usersdata/profiles.pmf", files.bytes);
+            const auto start = std::chrono::steady_clock::now();
+            {
+                ProfileList list(&files.format);
+                benchmark::DoNotOptimize(list.m_profiles.size());
+            }
+            return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+        },
+        [&] { return ReadNamesOnce(files); });
     DestroyAllSingletons();
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(files.bytes.size()));
-}
-
-void BM_ReadNamesOnly(benchmark::State& state) {
-    ListFiles& files = Files();
-    for (auto _ : state) {
-        cMemoryStream in;
-        in.Write(files.bytes.data(), static_cast<uint32_t>(files.bytes.size()));
-        in.Seek(0, SEEK_ORIGIN_BEGIN);
-        std::vector<std::u16string> names;
-        std::u16string current;
-        benchmark::DoNotOptimize(ProfileList::ReadNames(in, files.format, names, current));
-    }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(files.bytes.size()));
 }
 
 } // namespace
 
-BENCHMARK(BM_ProfileListLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadNamesOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileListLoad)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -20,6 +20,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,33 +95,44 @@ void WarmAllocator() {
     benchmark::DoNotOptimize(warmed);
 }
 
-// Parses the document once with one side, timing the parse and the freeing of the tree.
+// Ours as the program reads a document: the bytes copied into a memory stream (as a resource is read),
+// which the parse then takes and reads in place, as pugixml copies them into a buffer of its own.
+void ParseOurs(const char* data, size_t size) {
+    cMemoryStream stream;
+    stream.Write(data, static_cast<uint32_t>(size));
+    stream.Seek(0, SEEK_ORIGIN_BEGIN);
+    cXmlDocument document;
+    benchmark::DoNotOptimize(document.Parse(std::move(stream)));
+}
+
+// Parses the document once with one side, timing the copy, the parse and the freeing of the tree.
 double ParseOnce(const char* data, size_t size, bool ours) {
     const auto start = std::chrono::steady_clock::now();
     if (ours) {
-        cMemoryStream stream;
-        stream.Write(data, static_cast<uint32_t>(size));
-        stream.Seek(0, SEEK_ORIGIN_BEGIN);
-        const auto parse = std::chrono::steady_clock::now();
-        {
-            cXmlDocument document;
-            benchmark::DoNotOptimize(document.Parse(stream));
-        }
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - parse).count();
-    }
-    {
+        ParseOurs(data, size);
+    } else {
         pugi::xml_document document;
         benchmark::DoNotOptimize(document.load_buffer(data, size));
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The process's peak resident memory so far, in bytes.
+long PeakResident() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss * 1024L;
+}
+
 // In a child started by BM_ParseFresh: parses the file named by QV_XML_FRESH ("ours|pugi path") once,
-// prints the seconds it took and ends the process before the benchmarks start.
+// prints the seconds it took and the bytes by which the peak resident memory grew from before the file
+// was mapped (the input's pages, the parse's copies and its tree), and ends the process before the
+// benchmarks start.
 const bool FRESH_CHILD = [] {
     const char* request = std::getenv("QV_XML_FRESH");
     if (!request)
         return false;
+    const long resident = PeakResident();
     const bool ours = std::strncmp(request, "ours ", 5) == 0;
     const int file = open(request + 5, O_RDONLY);
     struct stat info {};
@@ -130,7 +142,8 @@ const bool FRESH_CHILD = [] {
     void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file, 0);
     if (data == MAP_FAILED)
         _exit(1);
-    std::printf("%.9f\n", ParseOnce(static_cast<const char*>(data), size, ours));
+    const double seconds = ParseOnce(static_cast<const char*>(data), size, ours);
+    std::printf("%.9f %ld\n", seconds, PeakResident() - resident);
     std::fflush(stdout);
     _exit(0);
 }();
@@ -192,15 +205,8 @@ template <typename Ours, typename Baseline> void Alternate(benchmark::State& sta
 void BM_Parse(benchmark::State& state) {
     WarmAllocator();
     const std::string& text = Document(int(state.range(0)));
-    cMemoryStream stream;
-    stream.Write(text.data(), static_cast<uint32_t>(text.size()));
     Alternate(
-        state,
-        [&] {
-            stream.Seek(0, SEEK_ORIGIN_BEGIN);
-            cXmlDocument document;
-            benchmark::DoNotOptimize(document.Parse(stream));
-        },
+        state, [&] { ParseOurs(text.data(), text.size()); },
         [&] {
             pugi::xml_document document;
             benchmark::DoNotOptimize(document.load_buffer(text.data(), text.size()));
@@ -234,8 +240,9 @@ const std::string& DocumentFile(int shape) {
     return path;
 }
 
-// One parse in a new process; the seconds it took.
-double FreshParse(int shape, bool ours) {
+// One parse in a new process; the seconds it took. Its memory, in bytes per byte of input, goes to
+// bytes_per_byte.
+double FreshParse(int shape, bool ours, std::vector<double>& bytes_per_byte) {
     static const std::string program = [] {
         char path[4096] = {};
         return readlink("/proc/self/exe", path, sizeof path - 1) > 0 ? std::string(path) : std::string();
@@ -244,17 +251,29 @@ double FreshParse(int shape, bool ours) {
         "QV_XML_FRESH='" + std::string(ours ? "ours " : "pugi ") + DocumentFile(shape) + "' '" + program + "'";
     FILE* child = popen(command.c_str(), "r");
     double seconds = 0;
-    if (!child || std::fscanf(child, "%lf", &seconds) != 1)
+    long grown = 0;
+    if (!child || std::fscanf(child, "%lf %ld", &seconds, &grown) != 2)
         std::abort();
     pclose(child);
+    bytes_per_byte.push_back(double(grown) / double(Document(shape).size()));
     return seconds;
 }
 
-// Each turn parses once in a new process with each side, which goes first alternating.
+// Each turn parses once in a new process with each side, which goes first alternating. Beside the times:
+// each side's memory in bytes per byte of input (the medians) and the median of the per-turn ratios of
+// the two (the page-sized steps of the resident figure make the small documents' figures coarse).
 void BM_ParseFresh(benchmark::State& state) {
     const int shape = int(state.range(0));
+    std::vector<double> ours_memory, pugi_memory;
     AlternateTimed(
-        state, [&] { return FreshParse(shape, true); }, [&] { return FreshParse(shape, false); });
+        state, [&] { return FreshParse(shape, true, ours_memory); },
+        [&] { return FreshParse(shape, false, pugi_memory); });
+    std::vector<double> memory_ratios;
+    for (size_t i = 0; i < ours_memory.size() && i < pugi_memory.size(); ++i)
+        memory_ratios.push_back(pugi_memory[i] > 0 ? ours_memory[i] / pugi_memory[i] : 0);
+    state.counters["ours_B_per_B"] = Median(ours_memory);
+    state.counters["pugi_B_per_B"] = Median(pugi_memory);
+    state.counters["memory_ratio"] = Median(memory_ratios);
     Label(state);
 }
 
@@ -277,20 +296,14 @@ const std::vector<std::string>& GameDocuments() {
 // Every game document parsed and freed once a turn, as the program reads them from memory.
 void BM_ParseGame(benchmark::State& state) {
     const std::vector<std::string>& texts = GameDocuments();
-    std::vector<cMemoryStream> streams(texts.size());
     size_t bytes = 0;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        streams[i].Write(texts[i].data(), static_cast<uint32_t>(texts[i].size()));
-        bytes += texts[i].size();
-    }
+    for (const std::string& text : texts)
+        bytes += text.size();
     Alternate(
         state,
         [&] {
-            for (cMemoryStream& stream : streams) {
-                stream.Seek(0, SEEK_ORIGIN_BEGIN);
-                cXmlDocument document;
-                benchmark::DoNotOptimize(document.Parse(stream));
-            }
+            for (const std::string& text : texts)
+                ParseOurs(text.data(), text.size());
         },
         [&] {
             for (const std::string& text : texts) {

@@ -2,7 +2,8 @@
 // sub-stream that starts inside the input, each refusal putting the stream back; then an accepted
 // decoder is read through to its end, rewound and read again, and read looping. Leading 0xFF bytes (up to
 // 15) stand before the sub-stream, so the probes meet a window that does not start at offset 0. A decoder
-// that breaks its own rules aborts.
+// that breaks its own rules aborts, and so does a reason for a refusal (as the sound resource logs it)
+// that disagrees with the probes.
 #include "engine/core/memorystream.h"
 #include "engine/core/substream.h"
 #include "engine/sound/oggdecoder.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -82,11 +84,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (offset < 15 && offset < size && data[offset] == 0xFF)
         ++offset;
     auto* window = new cSubStream(file, offset, static_cast<uint32_t>(size) - offset);
+    // The reasons the sound resource tells agree with the probes and leave the stream where it was.
+    const std::string ogg_refusal = cOggDecoder::Refusal(*window);
+    const std::string wav_refusal = cWavDecoder::Refusal(*window);
+    if (window->Tell() != 0)
+        Fail("a refusal moved the stream");
     std::unique_ptr<cSoundDecoder> decoder = Probe(window);
     if (!decoder) {
+        if (ogg_refusal.empty() || wav_refusal.empty())
+            Fail("a refused sound has no reason");
         delete window;
         return 0;
     }
+    if (ogg_refusal.empty() != (dynamic_cast<cOggDecoder*>(decoder.get()) != nullptr))
+        Fail("the Ogg reason disagrees with its probe");
     CheckFormat(*decoder);
     decoder->GetLength();
 

@@ -18,7 +18,7 @@
       <text id="menu_exit" text="Leave"/>
       <text id="profile_welcome" text="Welcome,"/>
       <text id="profile_welcome_1" text="!"/>
-      <text id="save_failed_title" text="The game was not saved"/>
+      <text id="save_failed_title" text="Game not saved"/>
       <text id="save_failed_text" text="The disk is full or cannot be written. You can go on playing."/>
       <text id="button_ok" text="OK"/>
       <text id="button_yes" text="Yes"/>
@@ -235,7 +235,7 @@
       <text id="delete_profile_text_0" text="Вы действительно хотите"/>
       <text id="delete_profile_text_1" text="удалить игрока"/>
       <text id="delete_profile_text_3" text="?"/>
-      <text id="profile_error_title" text="Не удалось сохранить"/>
+      <text id="profile_error_title" text="Не сохранено"/>
       <text id="profile_error_text" text="Игроков не удалось сохранить. Ничего не изменилось."/>
     </section>
     <section name="hero">
@@ -253,7 +253,7 @@
     <section name="minigames">
       <text id="notebook_chief" text="Вторник. Часы в холле опять отстают: позвонить часовщику, 812-09-43."/>
       <text id="cancel_mini_game" text="Пропустить"/>
-      <text id="skip_minigame_title" text="Пропустить головоломку?"/>
+      <text id="skip_minigame_title" text="Пропустить?"/>
       <text id="skip_minigame" text="Это стоит трёх подсказок."/>
       <text id="no_more_hints" text="Головоломку можно пропустить за три подсказки."/>
     </section>

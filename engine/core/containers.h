@@ -11,12 +11,16 @@
 #include <vector>
 
 // An allocator whose elements grown without a value are left unwritten, for buffers that the caller
-// fills whole right after growing them.
+// fills whole right after growing them. Trivially copyable elements are not even default-initialised:
+// their member initialisers would write them once more.
 template <class T> struct cNoFillAllocator : std::allocator<T> {
     template <class U> struct rebind { using other = cNoFillAllocator<U>; };
     cNoFillAllocator() = default;
     template <class U> cNoFillAllocator(const cNoFillAllocator<U>&) {}
-    template <class U> void construct(U* at) { ::new (static_cast<void*>(at)) U; }
+    template <class U> void construct(U* at) {
+        if constexpr (!std::is_trivially_copyable_v<U> || !std::is_trivially_destructible_v<U>)
+            ::new (static_cast<void*>(at)) U;
+    }
     template <class U, class... Args> void construct(U* at, Args&&... args) {
         ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
     }

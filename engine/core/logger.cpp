@@ -109,6 +109,9 @@ void cLogger::Open() {
         return;
 
     m_path = dir + "\\" + m_short_name + ".html";
+    // A link in the log's place is replaced by the new log, never followed: what it points to stays.
+    if (platform::IsSymbolicLink(m_path))
+        platform::DeleteFile(m_path);
     if (!OpenFile(false))
         return;
     m_stream->SetSize(0);
@@ -227,7 +230,8 @@ bool cLogger::OpenFile(bool append) {
     const int line = m_line;
     m_in_file_open = true;
     auto* stream =
-        new cFileStream(m_path, platform::FILE_OPEN_ALWAYS, platform::FILE_ACCESS_READ | platform::FILE_ACCESS_WRITE,
+        new cFileStream(m_path, platform::FILE_OPEN_ALWAYS,
+                        platform::FILE_ACCESS_READ | platform::FILE_ACCESS_WRITE | platform::FILE_ACCESS_NO_LINK,
                         platform::FILE_SHARE_WRITE);
     m_in_file_open = false;
     At(type, file, line);

@@ -19,6 +19,15 @@ cMemoryStream::~cMemoryStream() {
     std::free(m_data);
 }
 
+uint8_t* cMemoryStream::TakeData() {
+    uint8_t* data = m_data;
+    m_data = nullptr;
+    m_position = 0;
+    m_size = 0;
+    m_capacity = 0;
+    return data;
+}
+
 void cMemoryStream::SetSize(uint32_t size) {
     if (size == m_size)
         return;

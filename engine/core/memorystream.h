@@ -32,6 +32,9 @@ public:
     void ReadAllFrom(cStream& source);
 
     uint8_t* GetData() { return m_data; }
+    // Gives the block, with the stream's bytes, to the caller, who frees it with std::free; the stream is
+    // empty afterwards.
+    uint8_t* TakeData();
     const uint8_t* GetData() const { return m_data; }
 
 private:

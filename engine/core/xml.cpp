@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -304,6 +305,20 @@ Xml::Xml(cStream& stream) : m_stream(stream) {
     }
 }
 
+Xml::Xml(cMemoryStream& stream, TakeInput) : m_stream(stream) {
+    m_stream_start = stream.Tell();
+    m_cursor.size = stream.GetSize();
+    m_cursor.position = m_stream_start;
+    m_taken = reinterpret_cast<char*>(stream.TakeData());
+    // An empty stream has no block: its nothing is read as a copy.
+    m_cursor.data = m_taken ? m_taken : "";
+    m_stream_start = 0;
+}
+
+Xml::~Xml() {
+    std::free(m_taken);
+}
+
 const std::string& Xml::GetToken() const {
     m_token = std::string(m_cursor.view);
     return m_token;
@@ -343,6 +358,404 @@ std::string Xml::Trim(const std::string& text) {
     return std::string(Trimmed(text.data(), text.data() + text.size()));
 }
 
+namespace {
+
+// How a step of the parse ends: the parse goes on, the input has ended (what was read stands), or a syntax
+// error was printed.
+enum class Step { ON, END, ERROR };
+
+// One parse into a root. The nodes go into one arena that keeps a copy of the input: their names and
+// values are views of it, each ended by a NUL written over the byte after it once the tag is read, or
+// copied when that byte is a line end (lines are counted for messages).
+class cTreeReader {
+public:
+    // With taken, the input's own block (which the arena frees then) is read in place.
+    cTreeReader(const cXmlCursor& cursor, char* taken, cXmlNode& root, std::string& storage)
+        : m_nodes(*new cXmlNodeArena()), m_root(root), m_storage(storage), m_at(cursor) {
+        m_copy = taken ? m_nodes.AdoptInput(taken) : m_nodes.CopyInput(m_at.data, m_at.size);
+        m_at.data = m_copy;
+        m_last_child.reserve(XML_MAX_DEPTH + 2);
+    }
+
+    // Each step reads the next token and acts on it; the input ending before a step ends the parse. False
+    // on a syntax error. A token after which the input ends is not used, unless it completes a tag or is a
+    // syntax error on its own.
+    bool Run();
+    // The cursor where the parse stopped, over input (the text the copy was taken from).
+    cXmlCursor CursorOver(const char* input) const {
+        cXmlCursor over = m_at;
+        over.data = input;
+        if (m_at.view.data() >= m_copy && m_at.view.data() <= m_copy + m_at.size)
+            over.view = std::string_view(input + (m_at.view.data() - m_copy), m_at.view.size());
+        return over;
+    }
+    // Ends the parse; the reader is not used afterwards.
+    void Finish() { m_nodes.FinishParse(m_root); }
+
+private:
+    void ReadDirectly();
+    Step ReadCloseTag();
+    // The declaration, another processing instruction or a comment.
+    Step SkipMarkup();
+    // A start tag after its "<": the element, its attributes and its text.
+    Step ReadElement();
+    Step ReadAttributes();
+
+    // A text of node read by the token steps: a view of the copy of the input when it lies there, else a
+    // copy into the arena; the root's text is its own copy.
+    void SetText(cXmlNode* node, cXmlText& text, std::string_view value, cXmlText::Block block) {
+        if (node == &m_root) {
+            text.assign(value);
+            return;
+        }
+        text.SetView(m_nodes.CopyText(value), static_cast<uint32_t>(value.size()), block);
+    }
+    // Ends a view of the copy with a NUL in place, or copies it into the arena when the byte after it is a
+    // line end.
+    XML_INLINE void Seal(cXmlText& text, cXmlText::Block block) {
+        char* const after = m_copy + (text.data() - m_copy) + text.size();
+        if (*after != '\n')
+            *after = 0;
+        else
+            text.SetView(m_nodes.CopyText(text.View()), static_cast<uint32_t>(text.size()), block);
+    }
+    // The line of the last token, for messages.
+    uint32_t Line() const {
+        const bool in_input = m_at.view.data() >= m_at.data && m_at.view.data() <= m_at.data + m_at.size;
+        return LineAt(m_at.data, in_input ? static_cast<uint32_t>(m_at.view.data() - m_at.data) : m_at.position);
+    }
+    // Moves past the first pattern from index from; false when the input ends first.
+    bool SkipPast(uint32_t from, std::string_view pattern) {
+        const uint32_t found = Search(m_at.data, from, m_at.size, pattern);
+        if (found == m_at.size)
+            return false;
+        m_at.position = found + static_cast<uint32_t>(pattern.size());
+        m_at.current = 0;
+        return true;
+    }
+    XML_INLINE void CloseCurrent() {
+        if (m_current == &m_root)
+            m_root_last_child = m_last_child.back();
+        m_current = m_current->m_parent;
+        m_last_child.pop_back();
+        m_last_attribute = nullptr;
+    }
+
+    cXmlNodeArena& m_nodes;
+    cXmlNode& m_root;
+    std::string& m_storage;
+    cXmlCursor m_at; // over the copy
+    char* m_copy = nullptr;
+    cXmlNode* m_current = nullptr;
+    // The last child of every open element and the last attribute of the current one, for appending.
+    std::vector<cXmlNode*> m_last_child{nullptr};
+    cXmlNode* m_last_attribute = nullptr;
+    // The tails of the root's lists, kept while it is closed: a further top-level element appends there
+    // without walking the lists again.
+    cXmlNode* m_root_last_child = nullptr;
+    cXmlNode* m_root_last_attribute = nullptr;
+};
+
+// Reads the common constructs (start tags below the top element with quoted values, their text, close tags)
+// straight from the input, as the token steps would read them, while they lie wholly before the last bytes
+// of the input, where the rules for its end apply. Anything else is left to the token steps, which read it
+// from where it starts; a start tag left half read is taken back first.
+void cTreeReader::ReadDirectly() {
+    uint32_t q; // the next byte to look at
+    if (m_at.position > 0 && m_at.data[m_at.position - 1] == m_at.current)
+        q = m_at.position - 1;
+    else if (m_at.current == 0)
+        q = m_at.position;
+    else
+        return;
+    if (m_at.size < 2 || q >= m_at.size - 2 || !m_current)
+        return;
+    const char* const data = m_at.data;
+    char* const copy = m_copy;
+    cXmlNodeArena& nodes = m_nodes;
+    // The innermost open element in a local, so that it stays in a register across the stores below.
+    cXmlNode* open_element = m_current;
+    const uint32_t limit = m_at.size - 2; // every scan stops before this index, and q stays at or before it
+    auto skip_whitespace = [&](uint32_t p) __attribute__((always_inline)) {
+        while (p < limit && HasClass(data[p], CLASS_WHITESPACE))
+            ++p;
+        return p;
+    };
+    auto name_end = [&](uint32_t p) __attribute__((always_inline)) {
+        if (p + 16 <= limit) {
+            const uint32_t end = DelimiterIn16(data + p);
+            if (end < 16)
+                return p + end;
+            p += 16;
+        }
+        while (p < limit && !HasClass(data[p], CLASS_DELIMITER))
+            ++p;
+        return p;
+    };
+    while (open_element) {
+        q = skip_whitespace(q);
+        if (q >= limit || data[q] != '<')
+            break;
+        uint32_t p = skip_whitespace(q + 1);
+        if (p >= limit)
+            break;
+        if (data[p] == '/') {
+            const uint32_t name = skip_whitespace(p + 1);
+            const uint32_t end = name_end(name);
+            if (end >= limit || end == name ||
+                !SameBytes(std::string_view(data + name, end - name), open_element->m_name))
+                break;
+            const uint32_t close = skip_whitespace(end);
+            if (close >= limit || data[close] != '>')
+                break;
+            m_current = open_element;
+            CloseCurrent();
+            open_element = m_current;
+            q = close + 1;
+            continue;
+        }
+        if (HasClass(data[p], CLASS_DELIMITER) || data[p] == '?' || data[p] == '!' ||
+            m_last_child.size() > size_t(XML_MAX_DEPTH))
+            break;
+        const uint32_t name_stop = name_end(p);
+        if (name_stop >= limit)
+            break;
+        cXmlNode*& tail = m_last_child.back();
+        cXmlNode* const previous = tail;
+        cXmlNode* const node = nodes.MakeNode(data + p, name_stop - p);
+        AppendAfter(node, open_element, open_element->m_first_child, tail);
+        cXmlNode* attribute_tail = nullptr;
+        p = name_stop;
+        int finished = 0; // 1: the element is closed, 2: it is open
+        for (;;) {
+            p = skip_whitespace(p);
+            if (p >= limit)
+                break;
+            const char ch = data[p];
+            if (ch == '/') {
+                p = skip_whitespace(p + 1);
+                if (p < limit && data[p] == '>') {
+                    q = p + 1;
+                    finished = 1;
+                }
+                break;
+            }
+            if (ch == '>') {
+                const uint32_t text = skip_whitespace(p + 1);
+                if (text >= limit)
+                    break;
+                uint32_t open = text;
+                if (data[text] != '<') {
+                    const void* found = Find(data, text, limit, '<');
+                    if (!found)
+                        break;
+                    open = static_cast<uint32_t>(static_cast<const char*>(found) - data);
+                    const std::string_view value = Trimmed(data + text, data + open);
+                    // The byte after the text is '<' or white space before it.
+                    if (value.data() + value.size() < data + open && value.data()[value.size()] != '\n') {
+                        node->m_value.SetView(value.data(), static_cast<uint32_t>(value.size()), cXmlText::BLOCK_VALUE);
+                        copy[value.data() + value.size() - data] = 0;
+                    } else {
+                        node->m_value.SetView(nodes.CopyText(value), static_cast<uint32_t>(value.size()),
+                                              cXmlText::BLOCK_VALUE);
+                    }
+                }
+                q = open;
+                finished = 2;
+                break;
+            }
+            if (HasClass(ch, CLASS_DELIMITER))
+                break;
+            const uint32_t attribute_end = name_end(p);
+            const uint32_t equals = skip_whitespace(attribute_end);
+            if (equals >= limit || data[equals] != '=')
+                break;
+            const uint32_t quote = skip_whitespace(equals + 1);
+            if (quote >= limit || (data[quote] != '"' && data[quote] != '\''))
+                break;
+            const void* found = FindShort(data, quote + 1, limit, data[quote]);
+            if (!found)
+                break;
+            const uint32_t value_end = static_cast<uint32_t>(static_cast<const char*>(found) - data);
+            cXmlNode* const attribute = nodes.MakeNode(data + p, attribute_end - p);
+            attribute->m_value.SetView(data + quote + 1, value_end - quote - 1, cXmlText::BLOCK_VALUE);
+            AppendAfter(attribute, node, node->m_first_attribute, attribute_tail);
+            p = value_end + 1;
+        }
+        if (!finished) {
+            // Taken back: the token steps read this tag again from its "<".
+            if (previous)
+                previous->m_next = nullptr;
+            else
+                open_element->m_first_child = nullptr;
+            tail = previous;
+            for (cXmlNode* attribute = node->m_first_attribute; attribute;) {
+                cXmlNode* const next = attribute->m_next;
+                nodes.UnmakeNode(attribute);
+                attribute = next;
+            }
+            node->m_first_attribute = nullptr;
+            nodes.UnmakeNode(node);
+            break;
+        }
+        // The tag is read: its names and values end here.
+        Seal(node->m_name, cXmlText::BLOCK_NAME);
+        for (cXmlNode* attribute = node->m_first_attribute; attribute; attribute = attribute->m_next) {
+            Seal(attribute->m_name, cXmlText::BLOCK_NAME);
+            copy[attribute->m_value.data() - data + attribute->m_value.size()] = 0; // the closing quote
+        }
+        if (finished == 2) {
+            open_element = node;
+            m_last_child.push_back(nullptr);
+            m_last_attribute = attribute_tail;
+        }
+    }
+    m_current = open_element;
+    m_at.current = data[q];
+    m_at.position = q + 1;
+}
+
+Step cTreeReader::ReadCloseTag() {
+    if (!ReadTokenAt(m_at, m_storage))
+        return Step::END;
+    if (!m_current) {
+        XmlPrintf("line %u: Xml::Close tag %s without an open element\n", Line(), TokenText(m_at.view).c_str());
+        return Step::ERROR;
+    }
+    if (!SameBytes(m_at.view, m_current->m_name)) {
+        XmlPrintf("line %u: Xml::Close tag mismatch: expected %s but found %s\n", Line(), m_current->m_name.c_str(),
+                  TokenText(m_at.view).c_str());
+        return Step::ERROR;
+    }
+    const bool more = ReadTokenAt(m_at, m_storage);
+    if (!TokenIs(m_at, '>') && more) {
+        XmlPrintf("line %u: Xml::Close tag %s: '>' expected but found %s\n", Line(), m_current->m_name.c_str(),
+                  TokenText(m_at.view).c_str());
+        return Step::ERROR;
+    }
+    if (!more)
+        return Step::END;
+    CloseCurrent();
+    return Step::ON;
+}
+
+Step cTreeReader::SkipMarkup() {
+    if (m_at.view[0] == '?') {
+        // Up to "?>".
+        return SkipPast(static_cast<uint32_t>(m_at.view.data() - m_at.data), "?>") ? Step::ON : Step::END;
+    }
+    if (m_at.view.substr(0, 3) != "!--") {
+        XmlPrintf("line %u: Xml::Unsupported markup <%s\n", Line(), TokenText(m_at.view).c_str());
+        return Step::ERROR;
+    }
+    // A comment runs to the first "-->"; "--" inside one is not XML.
+    const uint32_t start = static_cast<uint32_t>(m_at.view.data() - m_at.data) + 3;
+    const uint32_t dashes = Search(m_at.data, start, m_at.size, "--");
+    if (dashes + 2 < m_at.size && m_at.data[dashes + 2] != '>') {
+        m_at.view = std::string_view(m_at.data + dashes, 2);
+        XmlPrintf("line %u: Xml::'--' inside a comment\n", Line());
+        return Step::ERROR;
+    }
+    return SkipPast(start, "-->") ? Step::ON : Step::END;
+}
+
+Step cTreeReader::ReadElement() {
+    if (m_at.view.size() == 1 && Xml::IsDelimiter(m_at.view[0])) {
+        // "<>" or "<=": no element can be named by a delimiter (it could not be written back).
+        XmlPrintf("line %u: Xml::Element name expected but found %s\n", Line(), TokenText(m_at.view).c_str());
+        return Step::ERROR;
+    }
+    if (m_current && m_last_child.size() > size_t(XML_MAX_DEPTH)) {
+        XmlPrintf("line %u: Xml::Element %s is nested deeper than %d levels\n", Line(), TokenText(m_at.view).c_str(),
+                  XML_MAX_DEPTH);
+        return Step::ERROR;
+    }
+    if (!m_current) {
+        m_root.m_name.assign(m_at.view);
+        m_current = &m_root;
+        // A further top-level element continues the first: append after its last child.
+        m_last_child.assign(1, m_root_last_child);
+        m_last_attribute = m_root_last_attribute;
+    } else {
+        cXmlNode* node = m_nodes.MakeNode(m_nodes.CopyText(m_at.view), static_cast<uint32_t>(m_at.view.size()));
+        AppendAfter(node, m_current, m_current->m_first_child, m_last_child.back());
+        m_current = node;
+        m_last_child.push_back(nullptr);
+        m_last_attribute = nullptr;
+    }
+    return ReadAttributes();
+}
+
+// Inside the start tag: attributes up to "/>" or ">".
+Step cTreeReader::ReadAttributes() {
+    for (;;) {
+        if (!ReadTokenAt(m_at, m_storage))
+            return Step::END;
+        if (TokenIs(m_at, '/')) {
+            if (!ReadTokenAt(m_at, m_storage) && OnlyWhitespace(m_at.view))
+                return Step::END;
+            if (!TokenIs(m_at, '>')) {
+                XmlPrintf("line %u: Xml::Missed close branch in node %s\n", Line(), m_current->m_name.c_str());
+                return Step::ERROR;
+            }
+            CloseCurrent();
+            return Step::ON;
+        }
+        if (TokenIs(m_at, '>')) {
+            SetText(m_current, m_current->m_value, ReadTextAt(m_at, m_storage), cXmlText::BLOCK_VALUE);
+            return Step::ON;
+        }
+        cXmlNode* attribute = m_nodes.MakeNode(m_nodes.CopyText(m_at.view), static_cast<uint32_t>(m_at.view.size()));
+        AppendAfter(attribute, m_current, m_current->m_first_attribute, m_last_attribute);
+        if (m_current == &m_root)
+            m_root_last_attribute = attribute;
+        if (!ReadTokenAt(m_at, m_storage) && OnlyWhitespace(m_at.view))
+            return Step::END;
+        if (!TokenIs(m_at, '=')) {
+            XmlPrintf("line %u: Xml::Expected '=' but found %s\n", Line(), TokenText(m_at.view).c_str());
+            return Step::ERROR;
+        }
+        std::string_view value;
+        const bool quoted = ReadQuotedAt(m_at, value);
+        SetText(attribute, attribute->m_value, value, cXmlText::BLOCK_VALUE);
+        if (!quoted) {
+            m_at.view = std::string_view(m_at.data + m_at.position - 1, 1);
+            XmlPrintf("line %u: Xml::Quoted value expected for %s but found %c\n", Line(), attribute->m_name.c_str(),
+                      m_at.data[m_at.position - 1]);
+            return Step::ERROR;
+        }
+    }
+}
+
+bool cTreeReader::Run() {
+    for (;;) {
+        ReadDirectly();
+        // Outside a tag: an open tag, or the bytes of a BOM.
+        if (!ReadTokenAt(m_at, m_storage))
+            return true;
+        if (!TokenIs(m_at, '<')) {
+            if (m_at.view.substr(0, 3) == "\xEF\xBB\xBF")
+                continue;
+            XmlPrintf("line %u: XmlError::Open tag waiting, but found :%s\n", Line(), TokenText(m_at.view).c_str());
+            return false;
+        }
+        // After "<".
+        if (!ReadTokenAt(m_at, m_storage))
+            return true;
+        Step step;
+        if (TokenIs(m_at, '/'))
+            step = ReadCloseTag();
+        else if (m_at.view[0] == '?' || m_at.view[0] == '!')
+            step = SkipMarkup();
+        else
+            step = ReadElement();
+        if (step != Step::ON)
+            return step == Step::END;
+    }
+}
+
+} // namespace
+
 cXmlNode* Xml::Parse() {
     std::unique_ptr<cXmlNode> result(new cXmlNode());
     return Parse(*result) ? result.release() : nullptr;
@@ -351,359 +764,16 @@ cXmlNode* Xml::Parse() {
 bool Xml::Parse(cXmlNode& root) {
     // The tree root stands in changes: its arena, if any, no longer holds a parse's tree alone.
     TouchXmlNode(&root);
-    // The nodes go into one arena that keeps a copy of the input: their names and values are views of it,
-    // each ended by a NUL written over the byte after it once the tag is read, or copied when that byte
-    // is a line end (lines are counted for messages).
-    auto* const arena = new cXmlNodeArena();
-    cXmlNodeArena& nodes = *arena;
-    cXmlNode* const result = &root;
-    cXmlCursor c = m_cursor;
-    const char* const input = c.data;
-    char* const copy = nodes.CopyInput(c.data, c.size);
-    c.data = copy;
-    cXmlNode* current = nullptr;
-    // The last child of every open element and the last attribute of the current one, for appending.
-    std::vector<cXmlNode*> last_child{nullptr};
-    last_child.reserve(XML_MAX_DEPTH + 2);
-    cXmlNode* last_attribute = nullptr;
-    // The tails of the result's lists, kept while it is closed: a further top-level element appends there
-    // without walking the lists again.
-    cXmlNode* root_last_child = nullptr;
-    cXmlNode* root_last_attribute = nullptr;
-
-    // The input has ended: what was read stands. A token after which the input ends is not used, unless
-    // it completes a tag or is a syntax error on its own.
-    auto finish = [&](bool ok) {
-        m_cursor = c;
-        m_cursor.data = input;
-        if (c.view.data() >= copy && c.view.data() <= copy + c.size)
-            m_cursor.view = std::string_view(input + (c.view.data() - copy), c.view.size());
-        SyncStream();
-        nodes.FinishParse(root);
-        return ok;
-    };
-    auto done = [&]() { return finish(true); };
-    auto fail = [&]() { return finish(false); };
-    // A text of node read by the token steps: a view of the copy of the input when it lies there, else
-    // a copy into the arena; the root's text is its own copy.
-    auto set_text = [&](cXmlNode* node, cXmlText& text, std::string_view value, cXmlText::Block block) {
-        if (node == result) {
-            text.assign(value);
-            return;
-        }
-        text.SetView(nodes.CopyText(value), static_cast<uint32_t>(value.size()), block);
-    };
-    // Ends a view of the copy with a NUL in place, or copies it into the arena when the byte after it is
-    // a line end.
-    auto seal = [&](cXmlText & text, cXmlText::Block block) __attribute__((always_inline)) {
-        char* const after = copy + (text.data() - copy) + text.size();
-        if (*after != '\n')
-            *after = 0;
-        else
-            text.SetView(nodes.CopyText(text.View()), static_cast<uint32_t>(text.size()), block);
-    };
-    // The line of the last token, for messages.
-    auto line = [&]() {
-        const bool in_input = c.view.data() >= c.data && c.view.data() <= c.data + c.size;
-        return LineAt(c.data, in_input ? static_cast<uint32_t>(c.view.data() - c.data) : c.position);
-    };
-    // Moves past the first pattern from index from; false when the input ends first.
-    auto skip_past = [&](uint32_t from, std::string_view pattern) {
-        const uint32_t found = Search(c.data, from, c.size, pattern);
-        if (found == c.size)
-            return false;
-        c.position = found + static_cast<uint32_t>(pattern.size());
-        c.current = 0;
-        return true;
-    };
-    auto close_current = [&]() __attribute__((always_inline)) {
-        if (current == result)
-            root_last_child = last_child.back();
-        current = current->m_parent;
-        last_child.pop_back();
-        last_attribute = nullptr;
-    };
-
-    // Reads the common constructs (start tags below the top element with quoted values, their text, close
-    // tags) straight from the input, as the token steps below would read them, while they lie wholly
-    // before the last bytes of the input, where the rules for its end apply. Anything else is left to the
-    // token steps, which read it from where it starts; a start tag left half read is taken back first.
-    auto read_directly = [&]() {
-        uint32_t q; // the next byte to look at
-        if (c.position > 0 && c.data[c.position - 1] == c.current)
-            q = c.position - 1;
-        else if (c.current == 0)
-            q = c.position;
-        else
-            return;
-        if (c.size < 2 || q >= c.size - 2 || !current)
-            return;
-        const char* const data = c.data;
-        // The innermost open element in a local, so that it stays in a register across the stores below.
-        cXmlNode* open_element = current;
-        const uint32_t limit = c.size - 2; // every scan stops before this index, and q stays at or before it
-        auto skip_whitespace = [&](uint32_t p) __attribute__((always_inline)) {
-            while (p < limit && HasClass(data[p], CLASS_WHITESPACE))
-                ++p;
-            return p;
-        };
-        auto name_end = [&](uint32_t p) __attribute__((always_inline)) {
-            if (p + 16 <= limit) {
-                const uint32_t end = DelimiterIn16(data + p);
-                if (end < 16)
-                    return p + end;
-                p += 16;
-            }
-            while (p < limit && !HasClass(data[p], CLASS_DELIMITER))
-                ++p;
-            return p;
-        };
-        while (open_element) {
-            q = skip_whitespace(q);
-            if (q >= limit || data[q] != '<')
-                break;
-            uint32_t p = skip_whitespace(q + 1);
-            if (p >= limit)
-                break;
-            if (data[p] == '/') {
-                const uint32_t name = skip_whitespace(p + 1);
-                const uint32_t end = name_end(name);
-                if (end >= limit || end == name ||
-                    !SameBytes(std::string_view(data + name, end - name), open_element->m_name))
-                    break;
-                const uint32_t close = skip_whitespace(end);
-                if (close >= limit || data[close] != '>')
-                    break;
-                current = open_element;
-                close_current();
-                open_element = current;
-                q = close + 1;
-                continue;
-            }
-            if (HasClass(data[p], CLASS_DELIMITER) || data[p] == '?' || data[p] == '!' ||
-                last_child.size() > size_t(XML_MAX_DEPTH))
-                break;
-            const uint32_t name_stop = name_end(p);
-            if (name_stop >= limit)
-                break;
-            cXmlNode*& tail = last_child.back();
-            cXmlNode* const previous = tail;
-            cXmlNode* const node = nodes.MakeNode(data + p, name_stop - p);
-            AppendAfter(node, open_element, open_element->m_first_child, tail);
-            cXmlNode* attribute_tail = nullptr;
-            p = name_stop;
-            int finished = 0; // 1: the element is closed, 2: it is open
-            for (;;) {
-                p = skip_whitespace(p);
-                if (p >= limit)
-                    break;
-                const char ch = data[p];
-                if (ch == '/') {
-                    p = skip_whitespace(p + 1);
-                    if (p < limit && data[p] == '>') {
-                        q = p + 1;
-                        finished = 1;
-                    }
-                    break;
-                }
-                if (ch == '>') {
-                    const uint32_t text = skip_whitespace(p + 1);
-                    if (text >= limit)
-                        break;
-                    uint32_t open = text;
-                    if (data[text] != '<') {
-                        const void* found = Find(data, text, limit, '<');
-                        if (!found)
-                            break;
-                        open = static_cast<uint32_t>(static_cast<const char*>(found) - data);
-                        const std::string_view value = Trimmed(data + text, data + open);
-                        // The byte after the text is '<' or white space before it.
-                        if (value.data() + value.size() < data + open && value.data()[value.size()] != '\n') {
-                            node->m_value.SetView(value.data(), static_cast<uint32_t>(value.size()),
-                                                  cXmlText::BLOCK_VALUE);
-                            copy[value.data() + value.size() - data] = 0;
-                        } else {
-                            node->m_value.SetView(nodes.CopyText(value), static_cast<uint32_t>(value.size()),
-                                                  cXmlText::BLOCK_VALUE);
-                        }
-                    }
-                    q = open;
-                    finished = 2;
-                    break;
-                }
-                if (HasClass(ch, CLASS_DELIMITER))
-                    break;
-                const uint32_t attribute_end = name_end(p);
-                const uint32_t equals = skip_whitespace(attribute_end);
-                if (equals >= limit || data[equals] != '=')
-                    break;
-                const uint32_t quote = skip_whitespace(equals + 1);
-                if (quote >= limit || (data[quote] != '"' && data[quote] != '\''))
-                    break;
-                const void* found = FindShort(data, quote + 1, limit, data[quote]);
-                if (!found)
-                    break;
-                const uint32_t value_end = static_cast<uint32_t>(static_cast<const char*>(found) - data);
-                cXmlNode* const attribute = nodes.MakeNode(data + p, attribute_end - p);
-                attribute->m_value.SetView(data + quote + 1, value_end - quote - 1, cXmlText::BLOCK_VALUE);
-                AppendAfter(attribute, node, node->m_first_attribute, attribute_tail);
-                p = value_end + 1;
-            }
-            if (!finished) {
-                // Taken back: the token steps read this tag again from its "<".
-                if (previous)
-                    previous->m_next = nullptr;
-                else
-                    open_element->m_first_child = nullptr;
-                tail = previous;
-                for (cXmlNode* attribute = node->m_first_attribute; attribute;) {
-                    cXmlNode* const next = attribute->m_next;
-                    nodes.UnmakeNode(attribute);
-                    attribute = next;
-                }
-                node->m_first_attribute = nullptr;
-                nodes.UnmakeNode(node);
-                break;
-            }
-            // The tag is read: its names and values end here.
-            seal(node->m_name, cXmlText::BLOCK_NAME);
-            for (cXmlNode* attribute = node->m_first_attribute; attribute; attribute = attribute->m_next) {
-                seal(attribute->m_name, cXmlText::BLOCK_NAME);
-                copy[attribute->m_value.data() - data + attribute->m_value.size()] = 0; // the closing quote
-            }
-            if (finished == 2) {
-                open_element = node;
-                last_child.push_back(nullptr);
-                last_attribute = attribute_tail;
-            }
-        }
-        current = open_element;
-        c.current = data[q];
-        c.position = q + 1;
-    };
-
-    // Each step reads the next token and acts on it; the input ending before a step ends the parse.
-    for (;;) {
-        read_directly();
-        // Outside a tag: an open tag, or the bytes of a BOM.
-        if (!ReadTokenAt(c, m_storage))
-            return done();
-        if (!TokenIs(c, '<')) {
-            if (c.view.substr(0, 3) == "\xEF\xBB\xBF")
-                continue;
-            XmlPrintf("line %u: XmlError::Open tag waiting, but found :%s\n", line(), TokenText(c.view).c_str());
-            return fail();
-        }
-        // After "<".
-        if (!ReadTokenAt(c, m_storage))
-            return done();
-        if (TokenIs(c, '/')) {
-            // A close tag.
-            if (!ReadTokenAt(c, m_storage))
-                return done();
-            if (!current) {
-                XmlPrintf("line %u: Xml::Close tag %s without an open element\n", line(), TokenText(c.view).c_str());
-                return fail();
-            }
-            if (!SameBytes(c.view, current->m_name)) {
-                XmlPrintf("line %u: Xml::Close tag mismatch: expected %s but found %s\n", line(),
-                          current->m_name.c_str(), TokenText(c.view).c_str());
-                return fail();
-            }
-            const bool more = ReadTokenAt(c, m_storage);
-            if (!TokenIs(c, '>') && more) {
-                XmlPrintf("line %u: Xml::Close tag %s: '>' expected but found %s\n", line(), current->m_name.c_str(),
-                          TokenText(c.view).c_str());
-                return fail();
-            }
-            if (!more)
-                return done();
-            close_current();
-            continue;
-        }
-        if (c.view[0] == '?') {
-            // The declaration or another processing instruction, up to "?>".
-            if (!skip_past(static_cast<uint32_t>(c.view.data() - c.data), "?>"))
-                return done();
-            continue;
-        }
-        if (c.view[0] == '!') {
-            if (c.view.substr(0, 3) != "!--") {
-                XmlPrintf("line %u: Xml::Unsupported markup <%s\n", line(), TokenText(c.view).c_str());
-                return fail();
-            }
-            // A comment runs to the first "-->"; "--" inside one is not XML.
-            const uint32_t start = static_cast<uint32_t>(c.view.data() - c.data) + 3;
-            const uint32_t dashes = Search(c.data, start, c.size, "--");
-            if (dashes + 2 < c.size && c.data[dashes + 2] != '>') {
-                c.view = std::string_view(c.data + dashes, 2);
-                XmlPrintf("line %u: Xml::'--' inside a comment\n", line());
-                return fail();
-            }
-            if (!skip_past(start, "-->"))
-                return done();
-            continue;
-        }
-        if (c.view.size() == 1 && IsDelimiter(c.view[0])) {
-            // "<>" or "<=": no element can be named by a delimiter (it could not be written back).
-            XmlPrintf("line %u: Xml::Element name expected but found %s\n", line(), TokenText(c.view).c_str());
-            return fail();
-        }
-        if (current && last_child.size() > size_t(XML_MAX_DEPTH)) {
-            XmlPrintf("line %u: Xml::Element %s is nested deeper than %d levels\n", line(), TokenText(c.view).c_str(),
-                      XML_MAX_DEPTH);
-            return fail();
-        }
-        if (!current) {
-            result->m_name.assign(c.view);
-            current = result;
-            // A further top-level element continues the first: append after its last child.
-            last_child.assign(1, root_last_child);
-            last_attribute = root_last_attribute;
-        } else {
-            cXmlNode* node = nodes.MakeNode(nodes.CopyText(c.view), static_cast<uint32_t>(c.view.size()));
-            AppendAfter(node, current, current->m_first_child, last_child.back());
-            current = node;
-            last_child.push_back(nullptr);
-            last_attribute = nullptr;
-        }
-        // Inside the start tag: attributes up to "/>" or ">".
-        for (;;) {
-            if (!ReadTokenAt(c, m_storage))
-                return done();
-            if (TokenIs(c, '/')) {
-                if (!ReadTokenAt(c, m_storage) && OnlyWhitespace(c.view))
-                    return done();
-                if (!TokenIs(c, '>')) {
-                    XmlPrintf("line %u: Xml::Missed close branch in node %s\n", line(), current->m_name.c_str());
-                    return fail();
-                }
-                close_current();
-                break;
-            }
-            if (TokenIs(c, '>')) {
-                set_text(current, current->m_value, ReadTextAt(c, m_storage), cXmlText::BLOCK_VALUE);
-                break;
-            }
-            cXmlNode* attribute = nodes.MakeNode(nodes.CopyText(c.view), static_cast<uint32_t>(c.view.size()));
-            AppendAfter(attribute, current, current->m_first_attribute, last_attribute);
-            if (current == result)
-                root_last_attribute = attribute;
-            if (!ReadTokenAt(c, m_storage) && OnlyWhitespace(c.view))
-                return done();
-            if (!TokenIs(c, '=')) {
-                XmlPrintf("line %u: Xml::Expected '=' but found %s\n", line(), TokenText(c.view).c_str());
-                return fail();
-            }
-            std::string_view value;
-            const bool quoted = ReadQuotedAt(c, value);
-            set_text(attribute, attribute->m_value, value, cXmlText::BLOCK_VALUE);
-            if (!quoted) {
-                c.view = std::string_view(c.data + c.position - 1, 1);
-                XmlPrintf("line %u: Xml::Quoted value expected for %s but found %c\n", line(),
-                          attribute->m_name.c_str(), c.data[c.position - 1]);
-                return fail();
-            }
-        }
+    cTreeReader reader(m_cursor, m_taken, root, m_storage);
+    const bool ok = reader.Run();
+    // What was read stands.
+    m_cursor = reader.CursorOver(m_cursor.data);
+    SyncStream();
+    reader.Finish();
+    if (m_taken) {
+        // The block is the tree's now.
+        m_taken = nullptr;
+        m_cursor = cXmlCursor();
     }
+    return ok;
 }

@@ -9,13 +9,14 @@
 #include <string_view>
 #include <vector>
 
+class cMemoryStream;
 class cStream;
 class cXmlNode;
 
 // The deepest level below the top element (level 0) at which an element is read or written.
 constexpr int XML_MAX_DEPTH = 256;
 
-// Where a reader stands in its input. A parse keeps a copy in locals, so that it lives in registers.
+// Where a reader stands in its input. A parse works on a copy of its own.
 struct cXmlCursor {
     const char* data = nullptr;
     uint32_t size = 0;
@@ -29,8 +30,17 @@ public:
     // Reads the stream from its position to its end: a memory stream straight from its block, any other
     // stream from a copy taken here. Parse leaves the stream's position where the reader stopped.
     explicit Xml(cStream& stream);
+    struct TakeInput {};
+    static constexpr TakeInput TAKE_INPUT{};
+    // Reads a memory stream from its position to its end in place: the reader takes the stream's block,
+    // which the tree's names and values are then views of, and leaves the stream empty.
+    Xml(cMemoryStream& stream, TakeInput);
+    ~Xml();
+    Xml(const Xml&) = delete;
+    Xml& operator=(const Xml&) = delete;
 
-    // A new tree owned by the caller, or null on a syntax error.
+    // A new tree owned by the caller, or null on a syntax error. A reader that took its input reads it
+    // once: a further parse or token finds the input at its end.
     cXmlNode* Parse();
     // Reads into root, which must be empty: its name becomes the first element's (empty without one).
     // False on a syntax error, with what was read left in root.
@@ -57,6 +67,7 @@ private:
     cStream& m_stream;
     uint32_t m_stream_start = 0; // the stream's position when the reader was made
     std::vector<char> m_copy;    // the input, when the stream is not a memory stream
+    char* m_taken = nullptr;     // the block taken from the stream, until a parse hands it to its tree
     cXmlCursor m_cursor;
     std::string m_storage;       // the last token when it is not one piece of the input
     mutable std::string m_token; // the last token as GetToken gives it

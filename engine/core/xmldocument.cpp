@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -152,16 +153,25 @@ cXmlDocument::cXmlDocument(cStream& stream) {
 bool cXmlDocument::Load(cStream& stream) {
     cMemoryStream memory;
     memory.ReadAllFrom(stream);
-    return Parse(memory);
+    return Parse(std::move(memory));
 }
 
 bool cXmlDocument::Parse(cMemoryStream& stream) {
+    Xml reader(stream);
+    return ParseWith(reader);
+}
+
+bool cXmlDocument::Parse(cMemoryStream&& stream) {
+    Xml reader(stream, Xml::TAKE_INPUT);
+    return ParseWith(reader);
+}
+
+bool cXmlDocument::ParseWith(Xml& reader) {
     m_root.Clear();
     m_root.m_value.clear();
     // Read straight into the root; a failure empties it again and gives back its name.
     cXmlText name;
     name.swap(m_root.m_name);
-    Xml reader(stream);
     if (reader.Parse(m_root))
         return true;
     m_root.Clear();

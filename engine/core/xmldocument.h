@@ -11,6 +11,7 @@
 
 class cStream;
 class cMemoryStream;
+class Xml;
 
 class cXmlDocument {
 public:
@@ -27,6 +28,8 @@ public:
     bool Load(cStream& stream);
     // Replaces the tree; false on a syntax error, with the root emptied (its name kept).
     bool Parse(cMemoryStream& stream);
+    // As Parse, reading the stream's bytes in place: the tree takes its block and the stream is left empty.
+    bool Parse(cMemoryStream&& stream);
     // Truncates the stream, then writes the declaration and the root element; false when a write fell
     // short (a full disk), so that a writer can keep the old file. A tree nested deeper than the reader
     // reads (XML_MAX_DEPTH) is refused with a message before the stream is touched.
@@ -38,6 +41,9 @@ public:
     const cXmlNode& GetRoot() const { return m_root; }
 
     cXmlNode m_root;
+
+private:
+    bool ParseWith(Xml& reader);
 };
 
 // Attribute getters; a null node gives the default.

@@ -2,6 +2,7 @@
 
 #include "engine/core/xmlnodearena.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 
@@ -13,6 +14,7 @@
 cXmlNodeArena::~cXmlNodeArena() {
     for (void* block : m_blocks)
         ::operator delete(block);
+    std::free(m_input);
 }
 
 void cXmlNodeArena::Grow(size_t size) {

@@ -1,6 +1,6 @@
-// cXmlNodeArena: the block a parse makes its nodes in, with a copy of the text that their names and values
-// are views of. It lives while the parse runs or one of its nodes lives; while the tree the parse made is
-// exactly its nodes, holding only views, the whole tree is freed at once.
+// cXmlNodeArena: the block a parse makes its nodes in, with the text that their names and values are views
+// of (a copy, or the input's own block). It lives while the parse runs or one of its nodes lives; while the tree the
+// parse made is exactly its nodes, holding only views, the whole tree is freed at once.
 #pragma once
 
 #include "engine/core/xmlnode.h"
@@ -20,6 +20,7 @@ struct cXmlNodeArena {
     bool m_parsing = true;      // the parse that made it still runs
     bool m_pristine = true;     // the tree under m_root is exactly the live nodes, with views only
     cXmlNode* m_root = nullptr; // the node the parse read into
+    char* m_input = nullptr;    // the input's block when the parse read it in place
 
     cXmlNodeArena() = default;
     ~cXmlNodeArena();
@@ -37,6 +38,11 @@ struct cXmlNodeArena {
     void Grow(size_t size);
     // A copy of text followed by a NUL, in a block of its own.
     char* CopyInput(const char* text, size_t size);
+    // Takes the input's own block (of std::malloc), freed with the arena; gives it back.
+    char* AdoptInput(char* block) {
+        m_input = block;
+        return block;
+    }
     // A copy of text followed by a NUL, from the current block.
     const char* CopyText(std::string_view text);
 

@@ -4,6 +4,8 @@
 #include "engine/core/memorystream.h"
 #include "engine/core/xml.h"
 
+#include <utility>
+
 cXmlResource::cXmlResource(const std::string& name, const cResourceSource& source)
     : cTypedResource(name, source), m_document("default") {}
 
@@ -15,7 +17,7 @@ bool cXmlResource::Load() {
     bool parsed = false;
     {
         cXmlMessageCapture capture(messages, true);
-        parsed = m_document.Parse(text);
+        parsed = m_document.Parse(std::move(text));
     }
     if (!parsed)
         LogXmlParseError("XML document", m_name, m_source.m_path, messages);

@@ -285,7 +285,7 @@ bool ReadMorphVertices(MlfReader& in, MlfContent& c) {
     c.morph->m_vertex_count = c.vertex_count;
     const size_t count = static_cast<size_t>(c.vertex_count) * c.frame_count;
     const uint8_t* bytes = in.Take(static_cast<uint32_t>(count) * MLF_VERTEX_SIZE);
-    std::vector<MorphVertex>& keys = c.morph->m_keys;
+    auto& keys = c.morph->m_keys;
     keys.resize(count);
     MorphVertex* key = keys.data();
 #if defined(__SSE2__)
@@ -300,8 +300,8 @@ bool ReadMorphVertices(MlfReader& in, MlfContent& c) {
         return true;
     }
 #endif
-    for (size_t i = 0; bytes && i < count; ++i)
-        key[i] = DecodeVertex(bytes + i * MLF_VERTEX_SIZE);
+    for (size_t i = 0; i < count; ++i)
+        key[i] = bytes ? DecodeVertex(bytes + i * MLF_VERTEX_SIZE) : MorphVertex{};
     return true;
 }
 

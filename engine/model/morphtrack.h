@@ -2,6 +2,7 @@
 // own vertex buffer.
 #pragma once
 
+#include "engine/core/containers.h"
 #include "engine/model/animationtrack.h"
 
 #include <vector>
@@ -17,8 +18,9 @@ public:
     bool NeedsOwnIndices() const override { return true; }
     AnimationTrack* Clone(ModelInstance* instance) const override;
 
-    uint32_t m_vertex_count = 0;      // vertices per frame
-    std::vector<MorphVertex> m_keys;  // frame count x vertex count, frame-major
+    uint32_t m_vertex_count = 0; // vertices per frame
+    // Frame count x vertex count, frame-major; the loader writes each key once, without a fill first.
+    std::vector<MorphVertex, cNoFillAllocator<MorphVertex>> m_keys;
     std::vector<BoundingBox> m_boxes; // one per frame
     BoundingBox m_box;                // the current box
 };

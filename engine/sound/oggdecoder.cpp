@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 size_t cOggDecoder::OggRead(void* ptr, size_t size, size_t count, void* stream) {
     const size_t bytes = size * count;
@@ -56,8 +58,39 @@ cSoundDecoder* cOggDecoder::TryCreate(cStream* stream) {
     return nullptr;
 }
 
+std::string cOggDecoder::Refusal(cStream& stream) {
+    const uint32_t position = stream.Tell();
+    int result = 0;
+    {
+        cOggDecoder decoder(&stream);
+        decoder.m_stream = nullptr; // the stream stays with the caller
+        result = decoder.m_open_result;
+    }
+    stream.Seek(static_cast<int32_t>(position), SEEK_ORIGIN_BEGIN);
+    switch (result) {
+    case 0:
+        return {};
+    case OV_EREAD:
+        return "its data cannot be read";
+    case OV_ENOTVORBIS: {
+        // An Ogg page whose stream does not yield the Vorbis headers.
+        char magic[4] = {};
+        const bool ogg = stream.Read(magic, 4) == 4 && std::memcmp(magic, "OggS", 4) == 0;
+        stream.Seek(static_cast<int32_t>(position), SEEK_ORIGIN_BEGIN);
+        return ogg ? "Ogg data whose Vorbis headers are cut or damaged" : "not Ogg Vorbis data";
+    }
+    case OV_EVERSION:
+        return "a Vorbis version that is not supported";
+    case OV_EBADHEADER:
+        return "a damaged Vorbis header";
+    default:
+        return "an Ogg Vorbis stream that does not open (error " + std::to_string(result) + ")";
+    }
+}
+
 cOggDecoder::cOggDecoder(cStream* stream) : m_stream(stream) {
-    m_open = ov_open_callbacks(stream, &m_file, nullptr, 0, Callbacks()) >= 0;
+    m_open_result = ov_open_callbacks(stream, &m_file, nullptr, 0, Callbacks());
+    m_open = m_open_result >= 0;
     uint16_t channels = 1;
     uint32_t rate = 0;
     if (m_open) {

@@ -6,12 +6,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vorbis/vorbisfile.h>
 
 class cOggDecoder : public cSoundDecoder {
 public:
     // The probe: a decoder on the stream, or null when it is not Ogg Vorbis.
     static cSoundDecoder* TryCreate(cStream* stream);
+    // Why the stream from its position does not open as Ogg Vorbis; empty when it does. The position is
+    // kept.
+    static std::string Refusal(cStream& stream);
 
     explicit cOggDecoder(cStream* stream);
 
@@ -34,6 +38,7 @@ private:
 
     cStream* m_stream;
     OggVorbis_File m_file{};
+    int m_open_result = 0; // of ov_open_callbacks
     bool m_open = false;
     WAVEFORMATEX m_format{};
     bool m_finished = false;

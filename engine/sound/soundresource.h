@@ -19,6 +19,8 @@ public:
 
     cSoundResource(const std::string& name, const cResourceSource& source);
 
+    // Holds the bytes (or opens the source) and checks that a decoder plays them; a sound that none plays
+    // fails the load with an error entry naming the resource, its file and why.
     bool Load() override;
     bool Unload() override;
     bool IsCompressible() override;

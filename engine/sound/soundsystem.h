@@ -1,7 +1,8 @@
 // cSoundSystem: the sound service. Owns the device and the streaming thread, the decoder probes, the
 // music and effect channels and the two volumes bound to "music_volume" and "sound_volume". Music goes
-// through PlayMusic, which cross-fades; effects go through cSoundPlayer. The sound layer logs nothing: a
-// missing device or an undecodable sound gives no sound and callers carry on.
+// through PlayMusic, which cross-fades; effects go through cSoundPlayer. The sound system logs nothing: a
+// missing device or an undecodable sound gives no sound and callers carry on (the sound resource tells
+// of a sound no decoder plays when it is loaded).
 #pragma once
 
 #include "engine/core/singleton.h"

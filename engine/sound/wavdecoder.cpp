@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -40,11 +41,19 @@ uint32_t U32At(const uint8_t* p) {
     return uint32_t(U16At(p)) | uint32_t(U16At(p + 2)) << 16;
 }
 
-// Only what the output layer can play, with fields that agree with each other.
-bool IsConsistentPcm(const WAVEFORMATEX& f) {
-    return f.wFormatTag == WAVE_FORMAT_PCM && (f.nChannels == 1 || f.nChannels == 2) &&
-           (f.wBitsPerSample == 8 || f.wBitsPerSample == 16) && f.nSamplesPerSec >= 1000 &&
-           f.nSamplesPerSec <= MAX_RATE && f.nBlockAlign == f.nChannels * f.wBitsPerSample / 8;
+// Only what the output layer can play, with fields that agree with each other; otherwise why not.
+std::string PcmRefusal(const WAVEFORMATEX& f) {
+    if (f.wFormatTag != WAVE_FORMAT_PCM)
+        return "format " + std::to_string(f.wFormatTag) + " is not PCM";
+    if (f.nChannels != 1 && f.nChannels != 2)
+        return std::to_string(f.nChannels) + " channels (1 or 2 play)";
+    if (f.wBitsPerSample != 8 && f.wBitsPerSample != 16)
+        return std::to_string(f.wBitsPerSample) + " bits a sample (8 or 16 play)";
+    if (f.nSamplesPerSec < 1000 || f.nSamplesPerSec > MAX_RATE)
+        return "a rate of " + std::to_string(f.nSamplesPerSec) + " samples a second";
+    if (f.nBlockAlign != f.nChannels * f.wBitsPerSample / 8)
+        return "a block size of " + std::to_string(f.nBlockAlign) + " bytes that does not match its samples";
+    return {};
 }
 
 uint32_t StreamOffset(cStream* stream) {
@@ -95,21 +104,23 @@ bool cWavDecoder::FindChunk(uint32_t id, const cChunk& riff, cStream& stream, cC
     return false;
 }
 
-bool cWavDecoder::ReadHeader(cStream& stream, WAVEFORMATEX& format, cChunk& riff) {
+std::string cWavDecoder::ReadHeader(cStream& stream, WAVEFORMATEX& format, cChunk& riff) {
     stream.Seek(0, SEEK_ORIGIN_BEGIN);
     uint32_t form = 0;
     if (!ReadU32(stream, riff.id) || !ReadU32(stream, riff.size))
-        return false;
+        return "shorter than a RIFF header";
     riff.position = stream.Tell();
     if (!ReadU32(stream, form) || riff.id != RIFF_ID || form != WAVE_ID)
-        return false;
+        return "not a RIFF WAVE file";
     cChunk fmt;
-    if (!FindChunk(FMT_ID, riff, stream, fmt) || fmt.size < 16)
-        return false;
+    if (!FindChunk(FMT_ID, riff, stream, fmt))
+        return "no \"fmt \" chunk";
+    if (fmt.size < 16)
+        return "a \"fmt \" chunk shorter than 16 bytes";
     uint8_t bytes[16];
     if (stream.Seek(static_cast<int32_t>(fmt.position), SEEK_ORIGIN_BEGIN) != fmt.position ||
         stream.Read(bytes, 16) != 16)
-        return false;
+        return "the \"fmt \" chunk cannot be read";
     format.wFormatTag = U16At(bytes);
     format.nChannels = U16At(bytes + 2);
     format.nSamplesPerSec = U32At(bytes + 4);
@@ -122,10 +133,23 @@ bool cWavDecoder::ReadHeader(cStream& stream, WAVEFORMATEX& format, cChunk& riff
         uint8_t extension[EXTENSIBLE_FMT_SIZE - 16];
         if (fmt.size < EXTENSIBLE_FMT_SIZE || stream.Read(extension, sizeof extension) != sizeof extension ||
             !IsPcmExtension(extension, format.wBitsPerSample))
-            return false;
+            return "an extensible format that is not PCM";
         format.wFormatTag = WAVE_FORMAT_PCM;
     }
-    return IsConsistentPcm(format);
+    return PcmRefusal(format);
+}
+
+std::string cWavDecoder::Refusal(cStream& stream) {
+    const uint32_t position = stream.Tell();
+    cSubStream window(stream, position, StreamRest(&stream));
+    WAVEFORMATEX format{};
+    cChunk riff;
+    cChunk data;
+    std::string why = ReadHeader(window, format, riff);
+    if (why.empty() && !FindChunk(DATA_ID, riff, window, data))
+        why = "no \"data\" chunk";
+    stream.Seek(static_cast<int32_t>(position), SEEK_ORIGIN_BEGIN);
+    return why;
 }
 
 cSoundDecoder* cWavDecoder::TryCreate(cStream* stream) {
@@ -135,7 +159,7 @@ cSoundDecoder* cWavDecoder::TryCreate(cStream* stream) {
     cSubStream window(*stream, position, StreamRest(stream));
     WAVEFORMATEX format{};
     cChunk riff;
-    const bool accepted = ReadHeader(window, format, riff);
+    const bool accepted = ReadHeader(window, format, riff).empty();
     stream->Seek(static_cast<int32_t>(position), SEEK_ORIGIN_BEGIN);
     if (!accepted)
         return nullptr;
@@ -146,7 +170,7 @@ cWavDecoder::cWavDecoder(cStream* stream)
     : m_stream(stream), m_window(*stream, StreamOffset(stream), StreamRest(stream)) {
     cChunk riff;
     cChunk data;
-    if (ReadHeader(m_window, m_format, riff) && FindChunk(DATA_ID, riff, m_window, data)) {
+    if (ReadHeader(m_window, m_format, riff).empty() && FindChunk(DATA_ID, riff, m_window, data)) {
         m_data_start = data.position;
         // Whole blocks only, so a loop stays aligned to the sample frames.
         m_data_end = data.position + data.size - data.size % m_format.nBlockAlign;

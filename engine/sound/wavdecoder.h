@@ -7,11 +7,15 @@
 #include "engine/sound/sounddecoder.h"
 
 #include <cstdint>
+#include <string>
 
 class cWavDecoder : public cSoundDecoder {
 public:
     // The probe: a decoder on the stream, or null when it is not a playable RIFF WAVE.
     static cSoundDecoder* TryCreate(cStream* stream);
+    // Why the stream from its position holds no playable sound (refused by the probe, or without a
+    // "data" chunk); empty when it plays. The position is kept.
+    static std::string Refusal(cStream& stream);
 
     explicit cWavDecoder(cStream* stream);
 
@@ -31,8 +35,8 @@ private:
         uint32_t position = 0; // right after the size field
     };
 
-    // Reads the RIFF record and the format; false unless it is a playable PCM format.
-    static bool ReadHeader(cStream& stream, WAVEFORMATEX& format, cChunk& riff);
+    // Reads the RIFF record and the format; why it is not a playable PCM format, or empty.
+    static std::string ReadHeader(cStream& stream, WAVEFORMATEX& format, cChunk& riff);
     // Finds the chunk id among the RIFF record's children.
     static bool FindChunk(uint32_t id, const cChunk& riff, cStream& stream, cChunk& chunk);
     static uint32_t RiffEnd(const cChunk& riff, cStream& stream);

@@ -39,7 +39,7 @@ void ImageCodecRegistry::Register(const std::string& extension, ImageCodec* code
     m_extensions[extension] = codec;
 }
 
-bool ImageCodecRegistry::Load(cStream& stream, Image& image, std::string* error) {
+bool ImageCodecRegistry::Load(cStream& stream, Image& image, std::string* error, const std::string& extension) {
     if (error)
         error->clear();
     for (auto codec = m_codecs.rbegin(); codec != m_codecs.rend(); ++codec) {
@@ -52,5 +52,9 @@ bool ImageCodecRegistry::Load(cStream& stream, Image& image, std::string* error)
         image = Image();
         stream.Seek(static_cast<int32_t>(position), SEEK_ORIGIN_BEGIN);
     }
+    // When the codec of the file's own extension did not take it for its format, that is what is wrong.
+    const auto own = m_extensions.find(extension);
+    if (error && own != m_extensions.end() && own->second->GetError().empty())
+        *error = "not a ." + extension + " picture";
     return false;
 }

@@ -26,8 +26,9 @@ public:
     void Register(const std::string& extension, ImageCodec* codec);
     // Tries the codecs from the last to the first, each from the stream's position (restored after a
     // failure); true at the first success. On failure error (when given) holds why, as told by the first
-    // codec that gave a reason.
-    bool Load(cStream& stream, Image& image, std::string* error = nullptr);
+    // codec that gave a reason; but when the codec of the file's extension did not take the stream for its
+    // own format, the error says that it is not a picture of that extension (which is not used to read).
+    bool Load(cStream& stream, Image& image, std::string* error = nullptr, const std::string& extension = {});
 
     std::map<std::string, ImageCodec*> m_extensions;
     std::vector<ImageCodec*> m_codecs; // owned, in registration order

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <string>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 
@@ -163,11 +165,37 @@ Texture2D_D3D7* Texture2D_D3D7::Create(bool mipmapped, const std::string& diffus
     return texture;
 }
 
+Texture2D_D3D7::ImageStamp Texture2D_D3D7::ImageStamp::Of(const Image& image) {
+    ImageStamp stamp;
+    stamp.width = image.m_width;
+    stamp.height = image.m_height;
+    stamp.depth = image.m_depth;
+    stamp.crc = static_cast<uint32_t>(crc32_z(0, image.m_pixels.data(), image.m_pixels.size()));
+    return stamp;
+}
+
 void Texture2D_D3D7::CreateSurfaceFromResources(bool first) {
     // Missing names and disagreeing pictures were told when the texture was first built.
     cResource* diffuse = AcquireTexture(m_diffuse_name, first);
     cResource* opacity = AcquireTexture(m_opacity_name, first && m_opacity_name != OWN_ALPHA_OPACITY);
     m_image.Reset(new Image(BuildImage(diffuse, m_name, opacity, first)));
+    const ImageStamp stamp = ImageStamp::Of(*m_image);
+    if (first) {
+        m_built = stamp;
+    } else if (!(stamp == m_built)) {
+        // A picture changed or went away since the texture was made: it stays without a surface rather
+        // than coming back as another texture.
+        std::string why;
+        if (!m_diffuse_name.empty() && !ImageOf(diffuse))
+            why = "\"" + m_diffuse_name + "\" cannot be read";
+        if (!m_opacity_name.empty() && m_opacity_name != OWN_ALPHA_OPACITY && !ImageOf(opacity))
+            why += (why.empty() ? "\"" : ", \"") + m_opacity_name + "\" cannot be read";
+        if (why.empty())
+            why = "its pictures changed";
+        QV_LOG_ERROR("Texture \"%s\" not restored: %s (%ux%u, %u bits before; %ux%u, %u bits now)", m_name.c_str(),
+                     why.c_str(), m_built.width, m_built.height, m_built.depth, stamp.width, stamp.height, stamp.depth);
+        m_image.Reset();
+    }
     ReleaseResourceRef(diffuse);
     ReleaseResourceRef(opacity);
     CreateSurface();

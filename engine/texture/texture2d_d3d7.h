@@ -1,8 +1,9 @@
 // Texture2D_D3D7: a texture surface of the Direct3D 7 device, with its mip levels attached when it is
 // mip-mapped. A texture made for a given image keeps a copy of it, so that it can make its surface again
 // after the device was recreated; a texture built from two "texture" resources builds its image again from
-// them then, and holds no picture once its surface is made. Pictures are uploaded at power-of-two sizes;
-// a level whose image has another size is opaque white. Where the device makes mip levels itself, a
+// them then, and holds no picture once its surface is made, only the size and a checksum of it: when the
+// pictures changed or went away meanwhile, the restore is refused with an error entry. Pictures are uploaded at
+// power-of-two sizes; a level whose image has another size is opaque white. Where the device makes mip levels itself, a
 // picture of the surface's size gives it only level 0.
 #pragma once
 
@@ -70,6 +71,17 @@ public:
     std::string m_opacity_name;
     bool m_from_resources = false;
     bool m_surface_pending = false; // the shared image is made into a surface at the first Set
+
+    // What a texture built from resources was built from, for the restore to compare.
+    struct ImageStamp {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        uint32_t depth = 0;
+        uint32_t crc = 0; // of the pixel bytes
+        static ImageStamp Of(const Image& image);
+        bool operator==(const ImageStamp&) const = default;
+    };
+    ImageStamp m_built;
 
 private:
     // The image of the two resources, with the warnings of BuildImage when warn is set.

@@ -9,6 +9,7 @@
 #include "engine/texture/texture2d_d3d7.h"
 #include "engine/texture/textureentry.h"
 
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,17 @@ cResource* AcquireTextureResource(const std::string& name, bool report_missing) 
 
 const Image* ImageOfTextureResource(const cResource* resource) {
     return static_cast<const TextureResource*>(resource)->m_image;
+}
+
+// The extension of a loose file's name, in lower case; empty for a pack entry.
+std::string ExtensionOf(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find_first_of("\\/", dot) != std::string::npos)
+        return {};
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
 }
 
 } // namespace
@@ -53,13 +65,14 @@ bool TextureResource::Load() {
             why = "its data cannot be read";
         else if (data.GetSize() == 0)
             why = "the file is empty";
-        else if (!codecs || !codecs->Load(data, *image, &why))
+        else if (!codecs || !codecs->Load(data, *image, &why, ExtensionOf(m_source.m_path)))
             why = why.empty() ? "no image codec reads it" : why;
         else if (image->IsEmpty())
             why = "the picture has no pixels";
     }
     if (!why.empty()) {
-        QV_LOG_ERROR("Texture \"%s\" not loaded: %s", m_name.c_str(), why.c_str());
+        QV_LOG_ERROR("Texture \"%s\" (%s) not loaded: %s", m_name.c_str(),
+                     m_source.m_path.empty() ? "a pack entry" : m_source.m_path.c_str(), why.c_str());
         return false;
     }
     m_picture.Reset(image.release());

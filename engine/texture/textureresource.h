@@ -17,7 +17,7 @@ public:
     TextureResource(const std::string& name, const cResourceSource& source);
 
     // Decodes the data and builds the entry; mip maps follow "render_show_mip_maps". Data that is missing,
-    // empty or that no codec reads fails the load with an error entry naming the resource and why.
+    // empty or that no codec reads fails the load with an error entry naming the resource, its file and why.
     bool Load() override;
     bool Unload() override;
     ~TextureResource() override;

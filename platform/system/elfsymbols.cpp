@@ -107,4 +107,3 @@ bool FindElfFunctionSymbol(ElfSymbolFile& file, const char* path, uintptr_t base
     }
     return false;
 }
-

@@ -192,18 +192,22 @@ bool File::Open(const std::string& path, uint32_t disposition, uint32_t access, 
     default:
         break;
     }
+    // The open does not wait (a named pipe without a writer would block it for good) and keeps the
+    // last component from being a link when asked; anything but a regular file is refused below.
+    const int open_flags = O_NONBLOCK | ((access & FILE_ACCESS_NO_LINK) != 0 ? O_NOFOLLOW : 0);
     // A file that exists under its exact name is opened in one call; only a missing name is looked up
     // case-insensitively (and only then created under a disposition that creates).
     int fd = -1;
     if (disposition != FILE_CREATE_ALWAYS && disposition != FILE_CREATE_NEW)
-        fd = OpenRetrying(ToSystemPath(path), mode);
+        fd = OpenRetrying(ToSystemPath(path), mode | open_flags);
     if (fd < 0 && (disposition == FILE_CREATE_ALWAYS || disposition == FILE_CREATE_NEW || errno == ENOENT))
-        fd = OpenRetrying(ResolvePath(path), flags);
+        fd = OpenRetrying(ResolvePath(path), flags | open_flags);
     if (fd < 0)
         return Fail();
     struct stat info {};
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (!regular || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const int error = !regular && S_ISDIR(info.st_mode) ? EISDIR : !regular ? FILE_ERROR_NOT_REGULAR : errno;
         close(fd);
         t_last_error = error;
         return false;
@@ -304,6 +308,11 @@ bool PathExists(const std::string& path) {
 bool IsDirectory(const std::string& path) {
     struct stat info;
     return stat(ResolvePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsSymbolicLink(const std::string& path) {
+    struct stat info;
+    return lstat(ResolvePath(path).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 bool IsRegularFile(const std::string& path) {

@@ -3,6 +3,7 @@
 // case-insensitively, one path component at a time (content is authored for a case-insensitive system).
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 
@@ -15,8 +16,9 @@ enum : uint32_t {
     FILE_OPEN_ALWAYS = 2,   // open or create; never truncates
     FILE_OPEN_EXISTING = 3, // any other value: open; fail when missing
 };
-// Access bits. Execute is accepted and ignored; so are the share bits.
-enum : uint32_t { FILE_ACCESS_EXECUTE = 1, FILE_ACCESS_READ = 2, FILE_ACCESS_WRITE = 4 };
+// Access bits. Execute is accepted and ignored; so are the share bits. NO_LINK refuses a path whose last
+// component is a symbolic link (ELOOP) instead of opening what it points to.
+enum : uint32_t { FILE_ACCESS_EXECUTE = 1, FILE_ACCESS_READ = 2, FILE_ACCESS_WRITE = 4, FILE_ACCESS_NO_LINK = 8 };
 enum : uint32_t { FILE_SHARE_NONE = 0, FILE_SHARE_READ = 1, FILE_SHARE_WRITE = 2 };
 // Seek origins.
 enum : int { FILE_SEEK_BEGIN = 0, FILE_SEEK_CURRENT = 1, FILE_SEEK_END = 2 };
@@ -29,8 +31,10 @@ std::string FromSystemPath(const std::string& path);
 // case-insensitively (ASCII) in its parent; components that match nothing are kept as written.
 std::string ResolvePath(const std::string& path);
 
-// The errno of the last failed call of this layer on this thread.
+// The errno of the last failed call of this layer on this thread; FILE_ERROR_NOT_REGULAR when an open
+// found a named pipe, a device or a socket.
 int LastFileError();
+constexpr int FILE_ERROR_NOT_REGULAR = ENODEV;
 
 // One open file descriptor, closed by the destructor.
 class File {
@@ -42,7 +46,8 @@ public:
     File(File&& other) noexcept;
     File& operator=(File&& other) noexcept;
 
-    // Opens with a disposition, access bits and share bits (ignored). Directories are refused.
+    // Opens with a disposition, access bits and share bits (ignored). Only regular files are opened: a
+    // folder is refused with EISDIR, anything else with FILE_ERROR_NOT_REGULAR, and neither blocks.
     bool Open(const std::string& path, uint32_t disposition, uint32_t access, uint32_t share);
     bool IsOpen() const { return m_fd >= 0; }
     void Close();
@@ -82,6 +87,8 @@ bool CreateDirectory(const std::string& path);
 // A file or directory exists at the path (after the case-insensitive lookup).
 bool PathExists(const std::string& path);
 bool IsDirectory(const std::string& path);
+// The path itself (after the case-insensitive lookup) is a symbolic link.
+bool IsSymbolicLink(const std::string& path);
 bool IsRegularFile(const std::string& path);
 
 } // namespace platform

@@ -57,9 +57,8 @@ TEST(ReadmeExample, TheNewObjectHasAFreeOrderAndAFreeSpot) {
         if (other.rfind("b_", 0) == 0)
             continue; // the background lies under everything
         Box box;
-        ASSERT_TRUE(FirstBox(ReadWholeFile(QV_SOURCE_DIR "/content/data/levels/location_1/location_1/" + other +
-                                           ".model"),
-                             box));
+        ASSERT_TRUE(FirstBox(
+            ReadWholeFile(QV_SOURCE_DIR "/content/data/levels/location_1/location_1/" + other + ".model"), box));
         EXPECT_FALSE(Overlap(spot, box)) << other << " covers the spot";
     }
     EXPECT_GT(models, 10);

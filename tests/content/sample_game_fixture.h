@@ -12,6 +12,8 @@
 #include "gui/include/guifont.h"
 #include "gui/include/guifontresource.h"
 #include "gui/include/guifonttable.h"
+#include "gui/include/guitextresource.h"
+#include "gui/include/guitexttable.h"
 #include "gui/sources/gui_fixture.h"
 #include "test_support.h"
 
@@ -36,6 +38,19 @@ protected:
         ASSERT_NE(resource, nullptr) << name;
         gui->m_font_table->SetFont(font_id, new GUIFont(resource));
         ReleaseResourceRef(resource);
+    }
+    // The start-up's font table as far as the menus use it.
+    void LoadMenuFonts() {
+        LoadFont(0, "fonts\\dejavu_sans_24");
+        LoadFont(2, "fonts\\dejavu_serif_bold_32");
+        LoadFont(4, "fonts\\dejavu_sans_18");
+    }
+    // The texts of the language ("en", "ru").
+    void Language(const char* id) {
+        cGUITextResource* table = cResourceManager::Instance()->GetText(id);
+        ASSERT_NE(table, nullptr) << id;
+        gui->m_text_table->Assign(table);
+        ReleaseResourceRef(table);
     }
     void Render() {
         Place();

@@ -54,20 +54,11 @@ class SamplePlayerNamesTest : public SampleGameTest {
 protected:
     void SetUp() override {
         SampleGameTest::SetUp();
-        // The start-up's font table as far as the menus use it.
-        LoadFont(0, "fonts\\dejavu_sans_24");
-        LoadFont(2, "fonts\\dejavu_serif_bold_32");
-        LoadFont(4, "fonts\\dejavu_sans_18");
+        LoadMenuFonts();
         ProfileSystem::Instance()->Init(new GameProfileFormat(scratch.Program("user")));
         list = ProfileSystem::Instance()->GetProfileList();
         for (const std::u16string& name : LongNames())
             ASSERT_NE(list->AddProfile(name), nullptr) << WideToUtf8(name);
-    }
-    void Language(const char* id) {
-        cGUITextResource* table = cResourceManager::Instance()->GetText(id);
-        ASSERT_NE(table, nullptr) << id;
-        gui->m_text_table->Assign(table);
-        ReleaseResourceRef(table);
     }
     // Frames enough for the forms to appear and their texts to be laid out.
     void Frames() {

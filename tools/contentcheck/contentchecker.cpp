@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -40,6 +41,9 @@ const char* const GROUPS[] = {"data", "localization", "fsdata"};
 
 // The scene whose models stand for the items in the inventory.
 constexpr const char* INVENTORY_SCENE = "inventory\\inventory";
+
+// The most locations the game builds for one level (Location::MAX_LEVEL_LOCATIONS).
+constexpr size_t MAX_LEVEL_LOCATIONS = 256;
 
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -101,6 +105,7 @@ private:
     void CheckStartUp();
     void CheckScripts();
     void CheckScript(const std::string& folder, const std::string& location, const std::string& file);
+    void CheckLocationTrees();
 
     void Error(const Origin& at, const std::string& message) {
         m_errors.push_back(toolio::At(at.file, at.line, message));
@@ -148,6 +153,7 @@ std::vector<std::string> Checker::Run() {
         CheckLanguages();
         CheckStartUp();
         CheckScripts();
+        CheckLocationTrees();
         PopCurrentDir();
     }
     DestroyAllSingletons();
@@ -652,6 +658,79 @@ void Checker::CheckScript(const std::string& folder, const std::string& location
                     Error(at, type + " " + param.m_text + ": the inventory scene " + INVENTORY_SCENE +
                                   " has no model \"" + param.m_text + "\"");
         }
+    }
+}
+
+// The game builds a close-up once for every path of openings that reaches it, and a level stops at
+// MAX_LEVEL_LOCATIONS: close-ups that open each other along many paths are named at the first close-up
+// that two locations open.
+void Checker::CheckLocationTrees() {
+    struct Opening {
+        std::string file;
+        int line = 0;
+    };
+    // Level folder -> location -> the close-ups its script opens.
+    std::map<std::string, std::map<std::string, std::map<std::string, Opening>>> levels;
+    for (const auto& [scene, file] : m_scripts) {
+        const size_t first = scene.find('\\');
+        const size_t last = scene.rfind('\\');
+        if (scene.compare(0, first, "levels") != 0 || first == last)
+            continue;
+        std::string source, error;
+        scriptc::ScriptSourceNode root;
+        std::vector<std::string> errors;
+        if (!toolio::ReadSourceFile(m_content + file.substr(m_shown.size()), source, error) ||
+            !scriptc::ParseScriptText(source, root, errors))
+            continue;
+        auto& opens = levels[scene.substr(first + 1, last - first - 1)][scene.substr(last + 1)];
+        std::vector<const scriptc::ScriptSourceNode*> pending = {&root};
+        while (!pending.empty()) {
+            const scriptc::ScriptSourceNode* node = pending.back();
+            pending.pop_back();
+            const std::string& type = node->m_type;
+            if ((type == "showlocation" || type == "showmodallocation" || type == "hidelocation") &&
+                !node->m_params.empty() && !node->m_params[0].m_text.empty() && node->m_params[0].m_text[0] != '_')
+                opens.emplace(node->m_params[0].m_text, Opening{file, node->m_line});
+            for (const auto& child : node->m_children)
+                pending.push_back(&child);
+        }
+    }
+    for (const auto& level : levels) {
+        const std::string& folder = level.first;
+        const auto& locations = level.second;
+        // The game's walk: a close-up naming the location itself or one that holds it is left out.
+        size_t built = 0;
+        std::vector<std::string> path;
+        std::function<void(const std::string&)> build = [&](const std::string& name) {
+            if (built++ > MAX_LEVEL_LOCATIONS)
+                return;
+            path.push_back(name);
+            if (const auto found = locations.find(name); found != locations.end())
+                for (const auto& [child, opening] : found->second)
+                    if (std::find(path.begin(), path.end(), child) == path.end())
+                        build(child);
+            path.pop_back();
+        };
+        build(folder);
+        if (built <= MAX_LEVEL_LOCATIONS)
+            continue;
+        const std::string what =
+            "the level " + folder + " builds more than " + std::to_string(MAX_LEVEL_LOCATIONS) + " locations";
+        // Named at the first close-up that a second location opens.
+        const auto shared = [&] {
+            std::map<std::string, std::string> opener; // close-up -> the first location that opens it
+            for (const auto& [location, opens] : locations)
+                for (const auto& [child, opening] : opens)
+                    if (const auto [first, fresh] = opener.emplace(child, location); !fresh) {
+                        Error({opening.file, opening.line},
+                              what + ", a copy of a close-up for every path that opens it: " + child +
+                                  " is opened from " + first->second + " and from " + location);
+                        return true;
+                    }
+            return false;
+        };
+        if (!shared())
+            Error({m_scripts["levels\\" + folder + "\\" + folder], 0}, what);
     }
 }
 

@@ -151,7 +151,7 @@ bool ParseModelListText(const std::string& text, ModelListDescription& model, st
             continue;
         Fields fields(words);
         if (!ParseRecord(keyword, fields, model)) {
-            error = toolio::At(source, number, "cannot read \"" + keyword + "\"");
+            error = toolio::At(source, number, "cannot read " + toolio::Quoted(keyword));
             return false;
         }
         if (keyword == "skinvertex")

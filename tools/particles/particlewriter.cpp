@@ -153,7 +153,7 @@ bool ParseParticleSystemText(const std::string& text, ParticleFileDescription& f
             continue;
         const auto field = fields.find(name);
         if (field == fields.end()) {
-            error = toolio::At(source, number, "unknown field \"" + name + "\"");
+            error = toolio::At(source, number, "unknown field " + toolio::Quoted(name));
             return false;
         }
         std::vector<float> values;
@@ -162,7 +162,7 @@ bool ParseParticleSystemText(const std::string& text, ParticleFileDescription& f
             char* end = nullptr;
             const float value = std::strtof(word.c_str(), &end);
             if (*end != '\0' || !std::isfinite(value)) {
-                error = toolio::At(source, number, "\"" + word + "\" is not a number");
+                error = toolio::At(source, number, toolio::Quoted(word) + " is not a number");
                 return false;
             }
             values.push_back(value);

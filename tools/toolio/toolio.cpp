@@ -121,6 +121,26 @@ std::string At(const std::string& file, int line, const std::string& message) {
     return line > 0 ? file + ":" + std::to_string(line) + ": " + message : file + ": " + message;
 }
 
+std::string Quoted(const std::string& word) {
+    std::string out = "\"";
+    for (size_t i = 0; i < word.size() && i < QUOTED_MAX; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", c);
+            out += escape;
+        }
+    }
+    if (word.size() > QUOTED_MAX)
+        out += "...";
+    return out + "\"";
+}
+
 bool WantsHelp(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)

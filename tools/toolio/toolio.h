@@ -2,6 +2,7 @@
 // "file:line: message" form of their errors and the program's backslash form of resource names.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,10 @@ bool MakeFolder(const std::string& folder, std::string& error);
 bool HasExtension(const std::string& path, const std::vector<std::string>& extensions, std::string& error);
 // "file:line: message", or "file: message" when the line is 0.
 std::string At(const std::string& file, int line, const std::string& message);
+// A word of a source in double quotes for a message: bytes outside printable ASCII, quotes and backslashes
+// are written as escapes (\x00, \", \\), and a word longer than QUOTED_MAX bytes is cut with "...".
+constexpr size_t QUOTED_MAX = 40;
+std::string Quoted(const std::string& word);
 // True when an argument asks for the help ("--help" or "-h").
 bool WantsHelp(int argc, char** argv);
 // The exit code when the command line ends the program: 0 after the usage and the input format on standard

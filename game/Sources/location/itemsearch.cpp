@@ -53,12 +53,12 @@ const SearchEntry* ItemSearchResult::FirstTarget() const {
 
 void Location::ItemSearch(ScriptNode* node, const std::string& value, const std::string& tag, ItemSearchResult& result,
                           bool include_hidden, bool* touched) {
+    // Below a click each child is keyed by its object, which also tags what lies below it.
+    const bool clicks = tag == CLICK_TAG;
     for (ScriptNode* child : node->m_children) {
-        std::string match = value;
-        std::string child_tag = tag;
-        if (tag == CLICK_TAG) {
-            child_tag = child->m_key;
-            match = child->m_key;
+        const std::string& match = clicks ? child->m_key : value;
+        const std::string& child_tag = clicks ? child->m_key : tag;
+        if (clicks) {
             auto found = m_script_object_map.find(child->m_key);
             if (found == m_script_object_map.end())
                 continue;
@@ -67,7 +67,7 @@ void Location::ItemSearch(ScriptNode* node, const std::string& value, const std:
         }
         if (child->m_done || child->m_key != match)
             continue;
-        const ScriptCommand* command = FindScriptCommand(child->m_type);
+        const ScriptCommand* command = child->m_command;
         const ScriptCommand::Search search = command ? command->m_search : ScriptCommand::SEARCH_DESCEND;
         if (search == ScriptCommand::SEARCH_CLICK) {
             if (child->m_params.empty()) {

@@ -223,6 +223,18 @@ void Location::LoadChildren() {
                          name.c_str());
             continue;
         }
+        Location* level = this;
+        while (level->m_parent)
+            level = level->m_parent;
+        if (level->m_level_locations >= MAX_LEVEL_LOCATIONS) {
+            if (!level->m_level_full)
+                QV_LOG_ERROR("%s opens %s: the level holds %zu locations already, the most it builds (its "
+                             "close-ups open each other along too many paths)",
+                             ScriptLabel().c_str(), name.c_str(), level->m_level_locations);
+            level->m_level_full = true;
+            continue;
+        }
+        ++level->m_level_locations;
         auto child = std::make_unique<Location>(m_folder, name, this);
         if (child->m_active)
             m_wait_child = child.get();

@@ -7,6 +7,7 @@
 #include "game/Sources/location/itemsearchresult.h"
 #include "game/Sources/texts/locationtexts.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,11 @@ struct ScriptNode;
 
 class Location {
 public:
+    // How many locations the load of one level builds at most, its own included: close-ups that open
+    // each other along many paths (each path builds its own copy) would otherwise grow without bound. The
+    // content check holds the same bound.
+    static constexpr std::size_t MAX_LEVEL_LOCATIONS = 256;
+
     // Constructs and loads the location, then restores it from the current profile when a state of it is
     // saved there. parent is null for a top-level location.
     Location(const std::string& folder, const std::string& name, Location* parent);
@@ -163,7 +169,7 @@ private:
     // The start point of a gain: the centre of the last clicked object, else the cursor.
     cVector3 GainOrigin() const;
     // Builds the children the script names; one naming this location or an ancestor is refused, as it
-    // would nest without end.
+    // would nest without end, and so is every one past the most a level builds.
     void LoadChildren();
     bool IsSelfOrAncestor(const std::string& name) const;
     // Every hint dialog of this location and its children that the hint window runs is dropped from it.
@@ -177,4 +183,8 @@ private:
     // An empty script root when the script cannot be loaded.
     std::unique_ptr<ScriptNode> m_empty_root;
     mutable bool m_frame_warned = false;
+    // At a level's own location: the locations its load has built, itself included, and whether one
+    // was refused for their number.
+    std::size_t m_level_locations = 1;
+    bool m_level_full = false;
 };

@@ -79,6 +79,7 @@ bool LocationResource::ReadNode(cStream& in, ScriptNode& node, int depth) {
     uint32_t param_count = 0;
     if (!ReadString(node.m_type, in) || !ReadCount(param_count, MIN_PARAM_SIZE, in))
         return false;
+    node.m_command = FindScriptCommand(node.m_type);
     node.m_params.resize(param_count);
     for (ScriptNode::Param& param : node.m_params) {
         if (!ReadI32(param.m_count, in) || !ReadString(param.m_text, in))
@@ -103,7 +104,7 @@ bool LocationResource::ReadNode(cStream& in, ScriptNode& node, int depth) {
 
 void LocationResource::CollectNames(ScriptNode& node) {
     const std::string& type = node.m_type;
-    const ScriptCommand* command = FindScriptCommand(type);
+    const ScriptCommand* command = node.m_command;
     const ScriptCommand::Args args = command ? command->m_args : ScriptCommand::ARGS_OTHER;
     if (args == ScriptCommand::ARGS_OBJECTS) {
         for (const ScriptNode::Param& param : node.m_params)

@@ -12,6 +12,7 @@
 #include <vector>
 
 class cStream;
+struct ScriptCommand;
 
 // One command of a location script.
 struct ScriptNode {
@@ -22,7 +23,9 @@ struct ScriptNode {
 
     ScriptNode* m_parent = nullptr;
     std::string m_type; // the command keyword
-    std::string m_key;  // the node runs when its parent's command answers this text
+    // The command of m_type, found once when the script is read; null for a keyword no command has.
+    const ScriptCommand* m_command = nullptr;
+    std::string m_key; // the node runs when its parent's command answers this text
     std::vector<Param> m_params;
     std::vector<ScriptNode*> m_children; // owned
     bool m_done = false;                 // an "onload" node that has run

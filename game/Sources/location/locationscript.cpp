@@ -44,7 +44,7 @@ void SetCursor(const char* name) {
 
 bool Location::Dispatch(ScriptNode* node, std::string& result) {
     result.clear();
-    const ScriptCommand* command = FindScriptCommand(node->m_type);
+    const ScriptCommand* command = node->m_command;
     if (!command || (m_onload_mode && !command->m_on_load))
         return false;
     result = command->m_run(*this, node);
@@ -52,6 +52,8 @@ bool Location::Dispatch(ScriptNode* node, std::string& result) {
 }
 
 bool Location::Execute(ScriptNode* node, std::string value) {
+    static const ScriptCommand* const ONLOAD = FindScriptCommand("onload");
+    static const ScriptCommand* const CLICK = FindScriptCommand("click");
     if (value == "wait")
         value = CheckWait(node);
     if (node->m_children.empty() && value.empty()) {
@@ -65,13 +67,13 @@ bool Location::Execute(ScriptNode* node, std::string value) {
     for (ScriptNode* child : node->m_children) {
         if (child->m_done || child->m_key != value)
             continue;
-        if (child->m_type == "onload" && !m_first_visit)
+        if (child->m_command == ONLOAD && !m_first_visit)
             continue;
         matched = true;
         std::string result;
         // The hand is sampled before the click, which empties it when it takes the item; a press counts
         // only when the click itself would take it (not over the panel, not into another window).
-        const bool is_click = child->m_type == "click" && !m_onload_mode;
+        const bool is_click = child->m_command == CLICK && !m_onload_mode;
         const bool held = is_click && !GetLocationPanel()->GetHandItem().empty();
         if (held && LeftButtonWentDown() && !InputCaptured() && !GetLocationPanel()->IsCursorOverPanel())
             pressed = true;
@@ -99,7 +101,7 @@ bool Location::Execute(ScriptNode* node, std::string value) {
 }
 
 std::string Location::CheckWait(ScriptNode* node) {
-    const ScriptCommand* command = FindScriptCommand(node->m_type);
+    const ScriptCommand* command = node->m_command;
     return command && command->m_wait ? command->m_wait(*this, node) : "wait";
 }
 

@@ -9,7 +9,7 @@
 #include "platform/system/file.h"
 
 #include <algorithm>
-#include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -27,6 +27,7 @@ ProfileList::ProfileList(ProfileFormat* format) : m_format(format) {
     KeepOrWritePlayerFile(LoadFile(current), "the profile list cannot be read", m_damaged, [this] { return Save(); });
     FinishRename();
     SetCurrentProfile(current);
+    m_on_disk.SetSize(0);
 }
 
 ProfileList::~ProfileList() {
@@ -52,12 +53,17 @@ PlayerProfile* ProfileList::FindProfile(const std::u16string& name) const {
     return found != m_profiles.end() ? found->second.get() : nullptr;
 }
 
-PlayerProfile* ProfileList::MakeProfile(const std::u16string& name) {
-    PlayerProfile* profile = m_format->CreateProfile();
+std::unique_ptr<PlayerProfile> ProfileList::NewProfile(const std::u16string& name) const {
+    std::unique_ptr<PlayerProfile> profile(m_format->CreateProfile());
     profile->m_root = m_format->m_root;
     profile->SetName(name);
-    m_profiles[name].reset(profile);
     return profile;
+}
+
+PlayerProfile* ProfileList::MakeProfile(const std::u16string& name) {
+    std::unique_ptr<PlayerProfile>& profile = m_profiles[name];
+    profile = NewProfile(name);
+    return profile.get();
 }
 
 PlayerFileLoad ProfileList::LoadFile() {
@@ -69,15 +75,18 @@ PlayerFileLoad ProfileList::LoadFile() {
 }
 
 PlayerFileLoad ProfileList::LoadFile(std::u16string& current) {
-    cMemoryStream bytes;
+    cMemoryStream& bytes = m_on_disk;
     const PlayerFileRead read = ReadPlayerFile(GetFileName(), bytes);
     if (read == PlayerFileRead::MISSING)
         return PlayerFileLoad::MISSING;
     // The whole list is read before any profile is made, so that a damaged one changes nothing.
     std::vector<std::u16string> names;
-    if (read == PlayerFileRead::FAILED || !ReadNames(bytes, *m_format, names, current))
+    if (read == PlayerFileRead::FAILED || !ReadNames(bytes, *m_format, names, current)) {
+        bytes.SetSize(0);
         return PlayerFileLoad::DAMAGED;
-    std::set<std::string> files;
+    }
+    std::unordered_set<std::string> files;
+    files.reserve(m_profiles.size() + names.size());
     for (const auto& [listed, profile] : m_profiles)
         files.insert(Profile::FileNameOf(listed));
     for (const std::u16string& name : names) {
@@ -87,14 +96,21 @@ PlayerFileLoad ProfileList::LoadFile(std::u16string& current) {
                          static_cast<unsigned>(name.size()));
             continue;
         }
+        // A saved list is in order: each name then goes at the end, found without a search.
+        const auto at =
+            m_profiles.empty() || m_profiles.rbegin()->first < name ? m_profiles.end() : m_profiles.lower_bound(name);
+        const bool listed = at != m_profiles.end() && at->first == name;
         // Two spellings of one file would share a saved game: the later one is not taken.
-        const std::string file = Profile::FileNameOf(name);
-        if (!FindProfile(name) && !files.insert(file).second) {
+        std::string file = Profile::FileNameOf(name);
+        if (!listed && !files.insert(std::move(file)).second) {
             QV_LOG_ERROR("%s: a listed profile name gives the file %s of another; it is left out",
-                         GetFileName().c_str(), file.c_str());
+                         GetFileName().c_str(), Profile::FileNameOf(name).c_str());
             continue;
         }
-        MakeProfile(name);
+        if (listed)
+            at->second = NewProfile(name);
+        else
+            m_profiles.emplace_hint(at, name, NewProfile(name));
     }
     return PlayerFileLoad::LOADED;
 }
@@ -118,7 +134,11 @@ bool ProfileList::Save() {
     for (const auto& [name, profile] : m_profiles)
         WriteWideString(name, bytes);
     WriteWideString(m_current ? m_current->m_name : std::u16string(), bytes);
-    return WritePlayerFile(GetFileName(), bytes, m_damaged);
+    // The list exactly as the file just read holds it is not written again.
+    const bool on_disk = !m_damaged && m_on_disk.GetSize() == bytes.GetSize() &&
+                         std::equal(bytes.GetData(), bytes.GetData() + bytes.GetSize(), m_on_disk.GetData());
+    m_on_disk.SetSize(0);
+    return on_disk || WritePlayerFile(GetFileName(), bytes, m_damaged);
 }
 
 bool ProfileList::SetCurrentProfile(const std::u16string& name) {

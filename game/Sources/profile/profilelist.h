@@ -4,6 +4,7 @@
 // profile file name.
 #pragma once
 
+#include "engine/core/memorystream.h"
 #include "game/Sources/profile/playerfile.h"
 
 #include <map>
@@ -65,6 +66,8 @@ public:
 private:
     // A name the list can take: valid and without the file name of a listed profile other than except.
     bool CanTakeName(const std::u16string& name, const PlayerProfile* except) const;
+    // A profile of the format under the name, not listed.
+    std::unique_ptr<PlayerProfile> NewProfile(const std::u16string& name) const;
     PlayerProfile* MakeProfile(const std::u16string& name);
     // True when a listed name gives the profile file name.
     bool ListsFile(const std::string& file_name) const;
@@ -72,4 +75,7 @@ private:
     void FinishRename();
     // Why the list file on disk cannot be read while it still waits to be moved aside; null otherwise.
     const char* m_damaged = nullptr;
+    // The bytes of the list file as the last load read them, until the next save: a save of the same
+    // bytes writes nothing.
+    cMemoryStream m_on_disk;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/logger.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 // The open failure is logged from line 21 of this file, which the log entry names.
@@ -13,12 +14,11 @@ cWin32File::cWin32File(const std::string& path, uint32_t access, uint32_t share,
     if (m_handle.Open(path, disposition, access, share))
         return;
 
-    // The message names the path as the program wrote it (backslashes kept) and the system's error
-    // code (errno here) in hexadecimal. Nothing is raised: the owner simply stays invalid and the
-    // stream over it transfers nothing.
-    const unsigned error = static_cast<unsigned>(platform::LastFileError());
-    const char* name = path.c_str();
-    QV_LOG_ERROR("Could not open file: %s error: %x", name, error);
+    // The path as the program wrote it, errno in hexadecimal, and a folder, pipe or device named as such.
+    // Nothing is raised: the owner stays invalid and the stream over it transfers nothing.
+    const int error = platform::LastFileError();
+    const char* kind = error == EISDIR || error == platform::FILE_ERROR_NOT_REGULAR ? " (not a regular file)" : "";
+    QV_LOG_ERROR("Could not open file: %s error: %x%s", path.c_str(), static_cast<unsigned>(error), kind);
 }
 
 cWin32File::~cWin32File() {

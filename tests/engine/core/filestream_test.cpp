@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 size_t CountOccurrences(const std::string& text, const std::string& part) {
@@ -175,10 +178,24 @@ TEST(FileStream, GatheredWritesAreSeenByEveryAccess) {
     EXPECT_EQ(dir.ReadFile("out.bin"), expected); // written at the close
 }
 
+// A file that may not grow (the process's file size limit at 0, as on a full disk; the file layer opens no
+// device such as /dev/full).
 TEST(FileStream, FailedGatheredWriteFailsTheFlush) {
-    cFileStream full("\\dev\\full", 0, 4, 0);
+    ScratchDir dir;
+    cFileStream full(dir.Program("full.bin"), 0, 4, 0);
     ASSERT_TRUE(full.IsOpen());
-    EXPECT_EQ(full.Write("abc", 3), 3u); // gathered: the failure shows later
-    EXPECT_FALSE(full.Flush());
-    EXPECT_EQ(full.Write("abc", 3), 0u);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    void (*const saved_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+    const uint32_t gathered = full.Write("abc", 3); // gathered: the failure shows later
+    const bool flushed = full.Flush();
+    const uint32_t after = full.Write("abc", 3);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, saved_handler);
+    EXPECT_EQ(gathered, 3u);
+    EXPECT_FALSE(flushed);
+    EXPECT_EQ(after, 0u);
 }

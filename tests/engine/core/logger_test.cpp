@@ -119,6 +119,31 @@ TEST_F(LoggerTest, SecondRunEmptiesFileOfFirst) {
     EXPECT_EQ(ReadLog(), HEADER);
 }
 
+TEST_F(LoggerTest, LinkInTheLogsPlaceIsReplacedAndItsTargetKept) {
+    const std::filesystem::path target = DataHome() / "precious.txt";
+    WriteFile(target, "keep me");
+    std::filesystem::create_directories(UserDir());
+    std::filesystem::create_symlink(target, LogFile());
+    cLogger* logger = OpenLog();
+    testing::internal::CaptureStderr();
+    QV_LOG_MESSAGE("entry");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadFile(target), "keep me");
+    EXPECT_FALSE(std::filesystem::is_symlink(LogFile()));
+    EXPECT_EQ(ReadLog(), HEADER + "entry<BR>");
+
+    // A link that takes the place of a hard log between two entries is not followed either.
+    Restart();
+    logger = OpenLog({{"hard_log", "1"}});
+    std::filesystem::remove(LogFile());
+    std::filesystem::create_symlink(target, LogFile());
+    testing::internal::CaptureStderr();
+    QV_LOG_MESSAGE("next");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadFile(target), "keep me");
+    EXPECT_EQ(logger->m_stream, nullptr);
+}
+
 TEST_F(LoggerTest, DisabledLogWritesNoFileButDebuggerOutput) {
     cLogger* logger = OpenLog({{"log", "TRUE"}});
     EXPECT_FALSE(logger->m_enabled);

@@ -7,6 +7,7 @@
 
 #include <ostream>
 #include <pthread.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,13 +38,30 @@ struct ParseResult {
     std::string printed; // what the reader printed on standard output
 };
 
+// Parses a copy of the stream's bytes, and again reading a stream's own block in place (the stream gone
+// before the tree is read): both give the same.
 ParseResult ParseText(const std::string& text) {
     cMemoryStream stream;
     FillStream(stream, text);
     cXmlDocument document("old");
     testing::internal::CaptureStdout();
     const bool ok = document.Parse(stream);
-    return {ok, Dump(document.GetRoot()), testing::internal::GetCapturedStdout()};
+    const ParseResult copied = {ok, Dump(document.GetRoot()), testing::internal::GetCapturedStdout()};
+
+    cXmlDocument in_place("old");
+    {
+        cMemoryStream taken;
+        FillStream(taken, text);
+        testing::internal::CaptureStdout();
+        const bool taken_ok = in_place.Parse(std::move(taken));
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(taken_ok, copied.ok);
+        EXPECT_EQ(printed, copied.printed);
+        EXPECT_EQ(taken.GetSize(), 0u);
+        EXPECT_EQ(taken.GetData(), nullptr);
+    }
+    EXPECT_EQ(Dump(in_place.GetRoot()), copied.tree);
+    return copied;
 }
 
 std::string SaveText(const cXmlDocument& document) {

@@ -184,7 +184,7 @@ TEST_F(SoundPlayer, ResourceHoldsCompressedSoundsInMemoryAndStreamsTheRest) {
 }
 
 TEST(SoundResource, CompressesOnlySmallSoundsAndStreamsRawOnes) {
-    const soundtest::Bytes small(1000, 1);
+    const soundtest::Bytes small = soundtest::Wav(soundtest::WavFormat{}, soundtest::Bytes(1000, 1));
     cSoundResource memory("audio\\small", cResourceSource(cSharedPtr<cStream>(StreamOf(small)), ""));
     EXPECT_TRUE(memory.IsCompressible());
     EXPECT_STREQ(memory.GetTypeName(), "sound");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -373,6 +374,41 @@ TEST_F(TextureResourceTest, RestoreBuildsTheImageAgainFromTheResources) {
     }
     for (auto& [name, resource] : textures.m_resources)
         EXPECT_EQ(resource->GetCount(), 0) << name;
+}
+
+// A restore gives the texture that was made, or none with an error entry: a picture that changed in size
+// or pixels, or went away, is not taken in its place.
+TEST_F(TextureResourceTest, RestoreRefusesPicturesThatChangedOrWentAway) {
+    RenderSystem_D3D7& rs = Create();
+    const struct {
+        const char* what;
+        std::function<void(FakeTextures&)> change;
+        const char* entry;
+    } cases[] = {
+        {"larger", [](FakeTextures& t) { t.m_resources["d"]->m_picture = CountingImage(16, 16, 24); },
+         "Texture \"t\" not restored: its pictures changed (8x4, 32 bits before; 16x16, 24 bits now)"},
+        {"repainted", [](FakeTextures& t) { t.m_resources["d"]->m_picture.Fill(cColor(0, 1, 0, 1)); },
+         "Texture \"t\" not restored: its pictures changed (8x4, 32 bits before; 8x4, 32 bits now)"},
+        {"gone",
+         [](FakeTextures& t) {
+             t.m_resources["d"]->Unregister();
+             t.m_resources.erase("d");
+         },
+         "Texture \"t\" not restored: \"d\" cannot be read (8x4, 32 bits before; 0x0, 0 bits now)"},
+    };
+    for (const auto& c : cases) {
+        textures.Add("d", CountingImage(8, 4, 24));
+        textures.Add("o", CountingImage(8, 4, 8));
+        std::unique_ptr<Texture2D_D3D7> texture(Texture2D_D3D7::Create(false, "d", "o", "t"));
+        ASSERT_NE(texture->m_pSurface, nullptr) << c.what;
+        c.change(textures);
+        const std::string log = Warnings([&] {
+            rs.CheckModeChanged();
+            rs.Reset(3);
+        });
+        EXPECT_EQ(texture->m_pSurface, nullptr) << c.what;
+        EXPECT_NE(log.find(c.entry), std::string::npos) << c.what << ": " << log;
+    }
 }
 
 TEST_F(TextureResourceTest, TheCacheBuildsEachTextureOnce) {

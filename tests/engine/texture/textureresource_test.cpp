@@ -116,19 +116,24 @@ TEST_F(TextureResourceTypeTest, UnreadableDataFailsTheLoadWithAnErrorEntry) {
     std::string exif(jfif.begin(), jfif.end());
     exif[3] = '\xE1';
     const std::string tga = TgaFile(4, 4);
+    // The codec of the file's extension tells why; a file that no codec takes for its own is named by it.
     const struct {
         const char* name;
+        const char* extension;
         std::string bytes;
         const char* why;
     } cases[] = {
-        {"broken", "this is plain text, no picture", "not a TGA picture"},
-        {"empty", "", "empty"},
-        {"exif", exif, "without a JFIF header"},
-        {"cmyk", CmykJfif(), "color conversion"},
-        {"truncated", tga.substr(0, tga.size() / 2), "ends early"},
+        {"broken", "tga", "this is plain text, no picture", "not a TGA picture"},
+        {"empty", "tga", "", "empty"},
+        {"exif", "tga", exif, "without a JFIF header"},
+        {"cmyk", "tga", CmykJfif(), "color conversion"},
+        {"truncated", "tga", tga.substr(0, tga.size() / 2), "ends early"},
+        {"garbage", "jpg", std::string(300, '\x5A'), "not a .jpg picture"},
+        {"zeros", "jpg", std::string(300, '\0'), "not a .jpg picture"},
+        {"cut_jfif", "jpg", std::string(jfif.begin(), jfif.begin() + 40), "JPEG"},
     };
     for (const auto& c : cases)
-        WriteFile(std::string("data/") + c.name + ".tga", c.bytes);
+        WriteFile(std::string("data/") + c.name + "." + c.extension, c.bytes);
     m_manager->AddGroup("data");
     for (const auto& c : cases) {
         TextureResource* texture = TextureResource::Registry().count(c.name)
@@ -138,7 +143,9 @@ TEST_F(TextureResourceTypeTest, UnreadableDataFailsTheLoadWithAnErrorEntry) {
         CaptureStderr();
         EXPECT_FALSE(texture->Load()) << c.name;
         const std::string log = GetCapturedStderr();
-        EXPECT_NE(log.find(std::string("Texture \"") + c.name + "\" not loaded"), std::string::npos) << log;
+        const std::string file = std::string("data\\") + c.name + "." + c.extension;
+        EXPECT_NE(log.find(std::string("Texture \"") + c.name + "\" ("), std::string::npos) << log;
+        EXPECT_NE(log.find(file + ") not loaded: "), std::string::npos) << log;
         EXPECT_NE(log.find(c.why), std::string::npos) << c.name << ": " << log;
         EXPECT_EQ(texture->m_image, nullptr) << c.name;
         EXPECT_EQ(texture->m_entry, nullptr) << c.name;

@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <climits>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <future>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,6 +98,55 @@ TEST(File, DirectoryIsRefused) {
     File file;
     EXPECT_FALSE(file.Open(dir.Program(), 3, 2, 2));
     EXPECT_EQ(LastFileError(), EISDIR);
+}
+
+// A named pipe, a device and a socket are refused at once under every disposition, read or write: none
+// waits for a writer or a reader, and a link to a file opens only without NO_LINK.
+TEST(File, OnlyRegularFilesOpenAndNoneBlocks) {
+    ScratchDir dir;
+    ASSERT_EQ(mkfifo(dir.System("pipe").c_str(), 0644), 0);
+    ASSERT_EQ(mknod(dir.System("socket").c_str(), S_IFSOCK | 0644, 0), 0);
+    const struct {
+        std::string path;
+        uint32_t disposition, access;
+        int error;
+    } cases[] = {
+        {dir.Program("pipe"), FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_ERROR_NOT_REGULAR},
+        {dir.Program("pipe"), FILE_OPEN_ALWAYS, FILE_ACCESS_READ | FILE_ACCESS_WRITE, FILE_ERROR_NOT_REGULAR},
+        {dir.Program("pipe"), FILE_CREATE_ALWAYS, FILE_ACCESS_WRITE, ENXIO}, // no reader: the open itself fails
+        {dir.Program("socket"), FILE_OPEN_EXISTING, FILE_ACCESS_READ, ENXIO},
+        {"\\dev\\null", FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_ERROR_NOT_REGULAR},
+        {"\\dev\\zero", FILE_OPEN_ALWAYS, FILE_ACCESS_READ | FILE_ACCESS_WRITE, FILE_ERROR_NOT_REGULAR},
+        {dir.Program(), FILE_OPEN_ALWAYS, FILE_ACCESS_READ, EISDIR},
+    };
+    for (const auto& c : cases) {
+        auto opened = std::async(std::launch::async, [&] {
+            File file;
+            const bool open = file.Open(c.path, c.disposition, c.access, FILE_SHARE_READ);
+            return std::pair(open, LastFileError());
+        });
+        if (opened.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            const int release = open(dir.System("pipe").c_str(), O_RDWR | O_NONBLOCK); // lets the open return
+            opened.wait();
+            close(release);
+            ADD_FAILURE() << c.path << " " << c.disposition << ": the open waits";
+            continue;
+        }
+        const auto [open, error] = opened.get();
+        EXPECT_FALSE(open) << c.path << " " << c.disposition;
+        EXPECT_EQ(error, c.error) << c.path << " " << c.disposition;
+    }
+
+    dir.WriteFile("file", "x");
+    std::filesystem::create_symlink(dir.System("file"), dir.System("link"));
+    File file;
+    EXPECT_TRUE(file.Open(dir.Program("link"), FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARE_READ));
+    EXPECT_TRUE(IsSymbolicLink(dir.Program("link")));
+    EXPECT_FALSE(IsSymbolicLink(dir.Program("file")));
+    EXPECT_FALSE(
+        file.Open(dir.Program("link"), FILE_OPEN_ALWAYS, FILE_ACCESS_WRITE | FILE_ACCESS_NO_LINK, FILE_SHARE_READ));
+    EXPECT_EQ(LastFileError(), ELOOP);
+    EXPECT_EQ(dir.ReadFile("file"), "x");
 }
 
 TEST(File, PositionedReadLeavesThePositionAlone) {

@@ -285,6 +285,35 @@ TEST_F(ContentCheckerTest, FoldersThatAreNotContentFoldersAreRefused) {
     }
 }
 
+// Close-ups c<i> that open c<i+1> and c<i+2>: the game would build one per path, thousands of them.
+TEST_F(ContentCheckerTest, ATreeOfCloseUpsIsNamedAtAShare) {
+    constexpr int CLOSEUPS = 16;
+    auto name = [](int i) { return std::string(i < 10 ? "c0" : "c") + std::to_string(i); };
+    for (int i = 1; i <= CLOSEUPS; ++i) {
+        std::string script = "onload\n";
+        for (int next : {i + 1, i + 2})
+            if (next <= CLOSEUPS)
+                script += "    showlocation " + name(next) + "\n";
+        Write("data/levels/location_1/" + name(i) + ".script", script);
+    }
+    Replace("data/levels/location_1/location_1.script", "onload\n", "onload\n    showlocation c01\n");
+    const std::vector<std::string> errors = Check();
+    std::vector<std::string> trees;
+    for (const std::string& error : errors)
+        if (error.find("builds more than") != std::string::npos)
+            trees.push_back(error);
+    ASSERT_EQ(trees.size(), 1u) << testing::PrintToString(errors);
+    EXPECT_EQ(trees[0], "content/data/levels/location_1/c02.script:2: the level location_1 builds more than 256 "
+                        "locations, a copy of a close-up for every path that opens it: c03 is opened from c01 and "
+                        "from c02");
+
+    // A close-up that two others open, with nothing below it: two copies, no mistake.
+    Write("data/levels/location_1/c02.script", "onload\n    showlocation c03\n");
+    Write("data/levels/location_1/c03.script", "onload\n");
+    for (const std::string& error : Check())
+        EXPECT_EQ(error.find("builds more than"), std::string::npos) << error;
+}
+
 TEST(SampleContentCheck, TheSampleGameHasNoMistake) {
     EXPECT_EQ(contentcheck::CheckContent(QV_SOURCE_DIR "/content", QV_BIN_DIR, "content"), std::vector<std::string>());
 }

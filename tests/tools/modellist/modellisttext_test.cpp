@@ -6,6 +6,7 @@
 #include "engine/model/skintrack.h"
 #include "test_support.h"
 #include "tools/tool_run.h"
+#include "tools/toolio/toolio.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,11 @@ TEST_F(ModelListText, MalformedLinesAreNamed) {
         {"colour 1 2 3\n", "description:1: cannot read \"colour\""},
         {"flags nine\n", "description:1: cannot read \"flags\""},
         {"frames 2 0 7\n", "description:1: cannot read \"frames\""},
+        // A binary file given for the description: its bytes are named, not printed.
+        {"\x7F"
+         "ELF\x02\x01\x01\x1B[2J\xFF\n",
+         "description:1: cannot read \"\\x7FELF\\x02\\x01\\x01\\x1B[2J\\xFF\""},
+        {"\"q\"\\\n", "description:1: cannot read \"\\\"q\\\"\\\\\""},
     };
     for (const auto& c : cases) {
         ModelListDescription description;
@@ -86,6 +92,14 @@ TEST_F(ModelListText, MalformedLinesAreNamed) {
         EXPECT_FALSE(ParseModelListText(c.text, description, error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
+    // A long word is cut.
+    std::string escapes;
+    for (size_t i = 0; i < toolio::QUOTED_MAX; ++i)
+        escapes += "\\x01";
+    ModelListDescription description;
+    std::string error;
+    EXPECT_FALSE(ParseModelListText(std::string(5000, '\x01') + "\n", description, error));
+    EXPECT_EQ(error, "description:1: cannot read \"" + escapes + "...\"");
 }
 
 TEST_F(ModelListText, WriterRefusesDescriptionsThatDoNotFitTheirFlags) {

@@ -57,13 +57,16 @@ TEST_F(ParticleWriterTest, TextWrittenThenReadGivesTheParameters) {
 }
 
 TEST_F(ParticleWriterTest, BadTextNamesTheLine) {
+    using namespace std::string_literals;
     const struct {
-        const char* text;
+        std::string text;
         const char* message;
     } cases[] = {
         {"pool 4\nsparkle 1\n", "description:2: unknown field \"sparkle\""},
         {"emission 1 2 3\n", "description:1: \"emission\" takes 6 numbers"},
         {"gravity 1 fast\n", "description:1: \"fast\" is not a number"},
+        {"\x89PNG\x1A\x00\x07 1\n"s, "description:1: unknown field \"\\x89PNG\\x1A\\x00\\x07\""},
+        {"gravity 1 \x1B]0;x\x07\n", "description:1: \"\\x1B]0;x\\x07\" is not a number"},
     };
     for (const auto& c : cases) {
         ParticleFileDescription file;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -212,4 +213,39 @@ TEST_F(LocationLoad, AChildNamingItselfOrAnAncestorIsRefused) {
                               "script levels\\f\\closeup opens room, a location that holds it",
                               "script levels\\f\\closeup opens closeup, a location that holds it"})
         EXPECT_NE(log.find(entry), std::string::npos) << log;
+}
+
+// Close-ups that open each other without a cycle, c<i> opening c<i+1> and c<i+2>: every path through them
+// is a copy of its own, 4180 of them for 16 close-ups. The level builds as many as it may and says so once,
+// naming the script that reached the bound.
+TEST_F(LocationLoad, ATreeOfCloseUpsBuildsBoundedLocations) {
+    constexpr int CLOSEUPS = 16;
+    auto opens = [](int i) {
+        std::string script = "onload\nclick\n";
+        for (int next : {i + 1, i + 2})
+            if (next <= CLOSEUPS)
+                script +=
+                    "    [" + std::string(next == i + 1 ? "a" : "b") + "] showlocation c" + std::to_string(next) + "\n";
+        return script;
+    };
+    WriteLocation("f", "room", {"i_a", "i_b"}, opens(0));
+    for (int i = 1; i <= CLOSEUPS; ++i)
+        WriteLocation("f", "c" + std::to_string(i), {"i_a", "i_b"}, opens(i));
+    testing::internal::CaptureStderr();
+    Location* room = Open("f", "room");
+    const std::string log = testing::internal::GetCapturedStderr();
+
+    std::function<size_t(const Location&)> count = [&](const Location& location) {
+        size_t built = 1;
+        for (const auto& [name, child] : location.m_children)
+            built += count(*child);
+        return built;
+    };
+    EXPECT_EQ(count(*room), Location::MAX_LEVEL_LOCATIONS);
+    ASSERT_NE(room->FindChild("c1"), nullptr);
+    const std::string entry = "the level holds " + std::to_string(Location::MAX_LEVEL_LOCATIONS) + " locations already";
+    const size_t at = log.find(entry);
+    ASSERT_NE(at, std::string::npos) << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
+    EXPECT_EQ(log.find(entry, at + 1), std::string::npos) << "one entry for the level";
+    EXPECT_NE(log.rfind("Error: script levels\\f\\c", at), std::string::npos);
 }

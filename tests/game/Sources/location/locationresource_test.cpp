@@ -3,6 +3,7 @@
 #include "engine/core/memorystream.h"
 #include "engine/core/resource_fixture.h"
 #include "engine/core/stream_bytes.h"
+#include "game/Sources/location/scriptcommands.h"
 #include "game/Sources/record_bytes.h"
 #include "tools/scriptc/scriptcompiler.h"
 
@@ -140,6 +141,20 @@ TEST(LocationResourceTest, TraceTextAndMissingParameters) {
     EXPECT_EQ(node.GetParamText(1), "map");
     EXPECT_EQ(node.GetParamText(2), "");
     EXPECT_EQ(ScriptNode().GetParamText(0), "");
+}
+
+TEST(LocationResourceTest, EachNodeHoldsItsCommandFromTheRead) {
+    LocationResource script("s", cResourceSource());
+    const std::string click = Text("click") + U32(0) + Text("") + U32(0);
+    const std::string unknown = Text("dance") + U32(0) + Text("") + U32(0);
+    ASSERT_TRUE(Read(script, Text("onload") + U32(0) + Text("") + U32(2) + click + unknown).ok);
+    const ScriptNode* root = script.GetRoot();
+    ASSERT_EQ(root->m_children.size(), 2u);
+    EXPECT_EQ(root->m_command, FindScriptCommand("onload"));
+    EXPECT_EQ(root->m_children[0]->m_command, FindScriptCommand("click"));
+    ASSERT_NE(root->m_children[0]->m_command, nullptr);
+    EXPECT_STREQ(root->m_children[0]->m_command->m_name, "click");
+    EXPECT_EQ(root->m_children[1]->m_command, nullptr);
 }
 
 TEST(LocationResourceTest, EmptyNodeIsFourFieldsAndTrailingBytesAreIgnored) {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <thread>
@@ -110,6 +111,26 @@ TEST_F(ProfileListTest, StoredListIsReadWithItsCurrentProfile) {
     Open();
     EXPECT_EQ(Names().size(), 2u);
     EXPECT_EQ(Current(), u"(none)");
+}
+
+// A start writes the list only when what it would write differs from the file: a list out of order is
+// written in order, one as the file holds it is left alone.
+TEST_F(ProfileListTest, AStartRewritesTheListOnlyWhenItChanges) {
+    const std::filesystem::path path = m_dir.System("user/" + LIST);
+    const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    const std::string ordered = ListFile({u"Anna", u"Boris"}, u"Boris");
+    for (const std::string& stored : {ListFile({u"Boris", u"Anna"}, u"Boris"), ordered}) {
+        m_list.reset();
+        Write(LIST, stored);
+        std::filesystem::last_write_time(path, long_ago);
+        Open();
+        EXPECT_EQ(Current(), u"Boris");
+        EXPECT_EQ(Read(LIST), ordered);
+        EXPECT_EQ(std::filesystem::last_write_time(path) == long_ago, stored == ordered);
+    }
+    // The next change is written.
+    ASSERT_NE(m_list->AddProfile(u"Clara"), nullptr);
+    EXPECT_EQ(Read(LIST), ListFile({u"Anna", u"Boris", u"Clara"}, u"Boris"));
 }
 
 TEST_F(ProfileListTest, DeletingTheCurrentProfileChoosesANeighbour) {
