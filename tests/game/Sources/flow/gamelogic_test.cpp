@@ -114,8 +114,8 @@ protected:
         saved.m_name = level;
         m_profile.m_locations.push_back(saved);
     }
-    std::string LevelName() const { return m_logic->m_location ? m_logic->m_location->GetName() : "-"; }
-    void EndLevel() { m_logic->m_location->CmdEndLocation(); }
+    std::string LevelName() const { return m_logic->GetLocation() ? m_logic->GetLocation()->GetName() : "-"; }
+    void EndLevel() { m_logic->GetLocation()->CmdEndLocation(); }
 
     Holder m_holder;
     MenuState m_menu{cGameStateOwner()};
@@ -216,7 +216,7 @@ TEST_F(GameLogicTest, TheStatesCarryANewGameFromTheFirstLevelToTheMenu) {
     EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
     EXPECT_EQ(m_logic->m_stage_window, nullptr);
     EXPECT_EQ(m_logic->m_music_name, "m1");
-    EXPECT_TRUE(m_logic->m_location->IsActive());
+    EXPECT_TRUE(m_logic->GetLocation()->IsActive());
 
     // The level ends: its stop entry, then travel to the next one.
     m_panel->m_travel_map = true;
@@ -246,7 +246,7 @@ TEST_F(GameLogicTest, TheStatesCarryANewGameFromTheFirstLevelToTheMenu) {
     EXPECT_GT(m_panel->m_saves, saves);
 
     // A click on the door asks for the third level: it loads at once, without stop entries or map.
-    Place(*m_logic->m_location);
+    Place(*m_logic->GetLocation());
     m_panel->m_travel_log.clear();
     Move(ClientX(1), CLIENT_Y);
     Frame(ClientX(1), CLIENT_Y, true);
@@ -263,7 +263,7 @@ TEST_F(GameLogicTest, TheStatesCarryANewGameFromTheFirstLevelToTheMenu) {
     EXPECT_FALSE(m_logic->m_travel);
     EXPECT_EQ(m_logic->m_state, GameLogic::STATE_STAGE);
     EXPECT_EQ(m_logic->m_state_after_stage, GameLogic::STATE_EXIT);
-    EXPECT_EQ(m_logic->m_location, nullptr);
+    EXPECT_EQ(m_logic->GetLocation(), nullptr);
     FinishStageWindow();
     Run();
     EXPECT_EQ(m_logic->m_state, GameLogic::STATE_EXIT);
@@ -302,7 +302,7 @@ TEST_F(GameLogicTest, TheTooltipHidesWhileTheLevelHoldsStill) {
     m_logic->OnEnter();
     Run(2);
     ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
-    GUIStatic* tooltip = m_logic->m_location->m_tooltip;
+    GUIStatic* tooltip = m_logic->GetLocation()->m_tooltip;
     tooltip->SetVisible(true);
     m_panel->m_menu = true;
     Run();
@@ -371,7 +371,7 @@ TEST_F(GameLogicTest, SkippedLevelsEndTheGameAndAnEmptyStageListReturnsToTheMenu
     m_holder.SetChild(m_logic.get());
     m_logic->OnEnter();
     Run();
-    EXPECT_EQ(m_logic->m_location, nullptr);
+    EXPECT_EQ(m_logic->GetLocation(), nullptr);
     EXPECT_EQ(m_holder.m_child, &m_menu);
     EXPECT_EQ(m_menu.m_entered, 2);
 }
@@ -472,7 +472,7 @@ TEST_F(GameLogicTest, TheHintEffectStartsAtTheTargetOnceAndEndsOutsidePlay) {
     m_logic->OnEnter();
     Run(2);
     ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
-    const cVector3 door = m_logic->m_location->FindObject("door")->GetBoundsCentre();
+    const cVector3 door = m_logic->GetLocation()->FindObject("door")->GetBoundsCentre();
     cVector3 target;
     ASSERT_TRUE(m_logic->ShowHintEffect(m_panel->GetForm(), target));
     EXPECT_FLOAT_EQ(target.x, door.x);
