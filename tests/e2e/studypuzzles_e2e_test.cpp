@@ -1,8 +1,8 @@
-// The real program on the sample game under Xvfb: two of the study's puzzles are opened where they stand
-// and played by mouse: the box of jigsaw pieces on the floor, whose pieces are dragged onto their places,
-// and the prism on the window sill, whose rays board is walked from its start to its goal. Each won puzzle
-// takes its object away, which the player's profile keeps at exit. The clicks land on the element centres of the built
-// forms, as the program's own readers place them.
+// The real program on the sample game under Xvfb: two of the study's puzzles are opened where they stand,
+// their rules read from the hero's phrases, and played by mouse: the box of jigsaw pieces on the floor, whose pieces
+// are dragged onto their places, and the prism on the window sill, whose rays board is walked from its start to its
+// goal. Each won puzzle takes its object away, which the player's profile keeps at exit. The clicks land on the element
+// centres of the built forms, as the program's own readers place them.
 #include "e2e/e2e_support.h"
 #include "engine/core/fileutil.h"
 #include "engine/core/random.h"
@@ -39,6 +39,8 @@ Spot ScreenOf(const cVector3& point) {
 // The box of jigsaw pieces on the floor and the prism on the window sill, where their pictures are drawn.
 constexpr Spot SPARE_PARTS{880, 592};
 constexpr Spot PRISM{207, 288};
+// The middle of the jigsaw's small whole picture below its frame.
+constexpr Spot PREVIEW{512, 548};
 
 // The saved record of an object the won puzzle took away: disabled, faded out.
 std::string GoneToken(const std::string& name) {
@@ -55,6 +57,14 @@ void Drag(const XServer& x, Spot from, Spot to) {
     Settle(x, milliseconds(200));
     x.Tool("xdotool mouseup 1");
     Settle(x, milliseconds(250));
+}
+
+// The hero's two phrases as a puzzle opens, each clicked on; the puzzle waits for them.
+void ReadPhrases(const XServer& x) {
+    for (int i = 0; i < 2; ++i) {
+        Click(x, 900, 650);
+        Settle(x, milliseconds(500));
+    }
 }
 
 } // namespace
@@ -188,6 +198,9 @@ TEST_F(StudyPuzzlesE2E, TheJigsawAndTheRaysAreSolvedWhereTheyStand) {
     ASSERT_TRUE(ClickToTake(x, spare.x, spare.y, "spare_parts")) << Log();
     ASSERT_TRUE(settled(drags.front().first)) << "the spare parts game does not appear";
     Settle(x, milliseconds(1500)); // its first input passes
+    ReadPhrases(x);                // the hero on the small picture and on laying the pieces
+    // The whole picture lies small below the frame, brighter than the dark workbench around it.
+    EXPECT_GT(Channel(pixel(PREVIEW), 0), 120) << "no picture of the goal below the frame";
     for (const auto& [from, to] : drags) {
         Drag(x, from, to);
     }
@@ -199,6 +212,7 @@ TEST_F(StudyPuzzlesE2E, TheJigsawAndTheRaysAreSolvedWhereTheyStand) {
     ASSERT_TRUE(ClickToTake(x, prism.x, prism.y, "prism")) << Log();
     ASSERT_TRUE(settled(path.front())) << "the rays game does not appear";
     Settle(x, milliseconds(1500));
+    ReadPhrases(x); // the hero on the arrows' rule
     for (const Spot& tile : path)
         Click(x, tile.x, tile.y);
     ASSERT_TRUE(closed()) << "the rays game is still open";
