@@ -4,8 +4,8 @@
 // prism on the window sill, whose rays board is walked from its start to its goal, and the stone disc on
 // the wall, whose rings are dragged round until the screen shows each quarter of the picture by the corner
 // stone of its colour. Each won puzzle takes its object away, which the player's profile keeps at exit. The
-// jigsaw's and the rays' clicks land on the element centres of the built forms, as the program's own
-// readers place them.
+// clicks land on the element centres of the built forms, as the program's own readers place them; the rays
+// board's arrows, like the disc's rings, are read off the screen.
 #include "e2e/e2e_support.h"
 #include "engine/core/fileutil.h"
 #include "engine/core/random.h"
@@ -155,6 +155,41 @@ void DragRing(const XServer& x, double radius, double degrees) {
     Settle(x, milliseconds(300));
 }
 
+// A raw screen's pixel as red, green and blue.
+Rgb PixelOf(const std::string& screen, Spot at) {
+    const size_t i = (size_t(at.y) * 1024 + size_t(at.x)) * 3;
+    if (i + 2 >= screen.size())
+        return {0, 0, 0};
+    return {uint8_t(screen[i]), uint8_t(screen[i + 1]), uint8_t(screen[i + 2])};
+}
+
+// What an open tile of the rays board shows about its middle, as the player reads it: the arrow's red head
+// on the side it points to (up, left, down or right: 0 to 3) and one to four dots in a row below it, the
+// distance; its value is the direction plus four for each dot after the first, -1 when no arrow is seen.
+int ArrowAt(const std::string& screen, Spot middle) {
+    const auto red = [&](int dx, int dy) {
+        const Rgb c = PixelOf(screen, {middle.x + dx, middle.y + dy});
+        return c.r > 140 && c.g < 80 && c.b < 80;
+    };
+    constexpr int AHEAD = 12, ASIDE = 7; // where the head is wide and the shaft is not
+    const int steps[4][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
+    int direction = -1;
+    for (int d = 0; d < 4; ++d) {
+        const int ax = steps[d][0] * AHEAD, ay = steps[d][1] * AHEAD;
+        const int px = -steps[d][1] * ASIDE, py = steps[d][0] * ASIDE;
+        if (red(ax + px, ay + py) && red(ax - px, ay - py))
+            direction = d;
+    }
+    if (direction < 0)
+        return -1;
+    int dots = 0;
+    for (int dx : {-20, -7, 7, 20}) {
+        const Rgb c = PixelOf(screen, {middle.x + dx, middle.y + 33});
+        dots += c.r < 100 && c.g < 80 && c.b < 60;
+    }
+    return dots ? direction + 4 * (dots - 1) : -1;
+}
+
 // The hero's two phrases as a puzzle opens, each clicked on; the puzzle waits for them.
 void ReadPhrases(const XServer& x) {
     for (int i = 0; i < 2; ++i) {
@@ -213,18 +248,14 @@ protected:
         return drags;
     }
 
-    // The tiles the arrows lead through, from the start tile to the goal.
-    std::vector<Spot> RaysPath() {
+    // Where the rays board's tiles lie, in tile order (five rows of five, the top row first).
+    std::vector<Spot> RaysTiles() {
         auto* game = static_cast<MiniGameGetThroughRays*>(Start("get_through_rays"));
-        std::vector<Spot> path;
-        for (int at = RAYS_START_TILE; at != RAYS_GOAL_TILE && path.size() < RAYS_TILE_COUNT;) {
-            at = RaysTarget(at, RAYS_BOARD[at]);
-            if (at < 0 || at >= RAYS_TILE_COUNT)
-                break;
-            path.push_back(ScreenOf(game->m_tiles[at]->m_visual.m_main->m_bounds.m_center));
-        }
+        std::vector<Spot> tiles;
+        for (GUIWindow* tile : game->m_tiles)
+            tiles.push_back(ScreenOf(tile->m_visual.m_main->m_bounds.m_center));
         delete game;
-        return path;
+        return tiles;
     }
 
     void SetUp() override {
@@ -248,8 +279,8 @@ TEST_F(StudyPuzzlesE2E, TheJigsawTheRaysAndTheStoneDiscAreSolvedWhereTheyStand) 
     ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "minigames")) << "the sample data is not built";
     const std::vector<std::pair<Spot, Spot>> drags = PieceDrags();
     ASSERT_EQ(drags.size(), size_t(COLLECT_PIECES - 1));
-    const std::vector<Spot> path = RaysPath();
-    ASSERT_FALSE(path.empty());
+    const std::vector<Spot> tiles = RaysTiles();
+    ASSERT_EQ(tiles.size(), size_t(RAYS_TILE_COUNT));
     fs::remove(UserFolder() / "qvlmar.html");
 
     XServer x;
@@ -306,11 +337,36 @@ TEST_F(StudyPuzzlesE2E, TheJigsawTheRaysAndTheStoneDiscAreSolvedWhereTheyStand) 
     ASSERT_TRUE(settled(spare)) << "the box of jigsaw pieces stays";
 
     ASSERT_TRUE(ClickToTake(x, prism.x, prism.y, "prism")) << Log();
-    ASSERT_TRUE(settled(path.front())) << "the rays game does not appear";
+    ASSERT_TRUE(settled(tiles.front())) << "the rays game does not appear";
     Settle(x, milliseconds(1500));
     ReadPhrases(x); // the hero on the arrows' rule
-    for (const Spot& tile : path)
-        Click(x, tile.x, tile.y);
+    x.Tool("xdotool mousemove 1000 384");
+    {
+        // The arrow of the open tile is read off the screen, the tile it points to clicked, and so on until
+        // an arrow points off the board: the goal.
+        const size_t wins = LogCount("Mini-game ended: win");
+        int at = -1;
+        const std::string screen = ScreenBytes(x);
+        for (int i = 0; i < RAYS_TILE_COUNT; ++i)
+            if (ArrowAt(screen, tiles[i]) >= 0) {
+                EXPECT_LT(at, 0) << "two tiles open at the start";
+                at = i;
+            }
+        ASSERT_GE(at, 0) << "no open tile";
+        for (int clicks = 0; clicks < RAYS_TILE_COUNT && LogCount("Mini-game ended: win") == wins; ++clicks) {
+            const int arrow = ArrowAt(ScreenBytes(x), tiles[at]);
+            ASSERT_GE(arrow, 0) << "no arrow on tile " << at;
+            const int next = RaysTarget(at, arrow);
+            if (next < 0 || next >= RAYS_TILE_COUNT)
+                break;
+            Click(x, tiles[next].x, tiles[next].y);
+            x.Tool("xdotool mousemove 1000 384");
+            ASSERT_TRUE(WaitFor("tile " + std::to_string(next) + " to open",
+                                [&] { return ArrowAt(ScreenBytes(x), tiles[next]) >= 0; }))
+                << "from tile " << at;
+            at = next;
+        }
+    }
     ASSERT_TRUE(closed()) << "the rays game is still open";
     x.Tool("xdotool mousemove 1000 384"); // no object under the cursor
     ASSERT_TRUE(settled(prism)) << "the prism stays";
