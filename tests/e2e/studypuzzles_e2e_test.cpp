@@ -3,6 +3,7 @@
 // and the prism on the window sill, whose rays board is walked from its start to its goal. Each won puzzle
 // takes its object away, which the player's profile keeps at exit. The clicks land on the element centres of the built
 // forms, as the program's own readers place them.
+#include "content/sample_game_fixture.h"
 #include "e2e/e2e_support.h"
 #include "engine/core/fileutil.h"
 #include "engine/core/random.h"
@@ -59,7 +60,7 @@ void Drag(const XServer& x, Spot from, Spot to) {
 
 } // namespace
 
-class StudyPuzzlesE2E : public GUITest {
+class StudyPuzzlesE2E : public SampleGameTest {
 protected:
     // The games are made from the built data, as the program makes them, and run past their appear
     // animation, so that their elements stand where the player sees them.
@@ -72,11 +73,6 @@ protected:
             At(0, 0);
         EXPECT_EQ(game->m_state, FORM_STATE_WORKING) << key;
         return game;
-    }
-    void Render() {
-        Place();
-        if (ModelManager* models = ModelManager::Existing())
-            models->Render();
     }
     void At(int x, int y) {
         Frame(x, y, false);
@@ -119,20 +115,6 @@ protected:
         }
         delete game;
         return path;
-    }
-
-    void SetUp() override {
-        GUITest::SetUp();
-        PushCurrentDir(ProgramPath(QV_BIN_DIR));
-        cSoundResource::RegisterType();
-        for (const char* group : {"data", "localization", "fsdata"})
-            cResourceManager::Instance()->AddGroup(group);
-        SetRandomSeed(0);
-        cTimerManager::Instance()->m_frame_time = 0.05f;
-    }
-    void TearDown() override {
-        PopCurrentDir();
-        GUITest::TearDown();
     }
 };
 
