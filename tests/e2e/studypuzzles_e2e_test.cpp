@@ -119,9 +119,7 @@ protected:
 };
 
 TEST_F(StudyPuzzlesE2E, TheJigsawAndTheRaysAreSolvedWhereTheyStand) {
-    if (!HaveXTools())
-        GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
-    ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "minigames")) << "the sample data is not built";
+    E2E_NEEDS_X_AND_THE_SAMPLE_GAME();
     const std::vector<std::pair<Spot, Spot>> drags = PieceDrags();
     ASSERT_EQ(drags.size(), size_t(COLLECT_PIECES - 1));
     const std::vector<Spot> path = RaysPath();
