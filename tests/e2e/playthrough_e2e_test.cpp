@@ -187,9 +187,7 @@ const ObjectState* SavedObject(const PlayerProfile& profile, const std::string& 
 class PlayThrough : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveXTools())
-            GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
-        ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "levels")) << "the sample data is not built";
+        E2E_NEEDS_X_AND_THE_SAMPLE_GAME();
         m_x = std::make_unique<XServer>();
         ASSERT_TRUE(m_x->m_ready);
         UseXServer(*m_x);

@@ -6,6 +6,7 @@
 // stone of its colour. Each won puzzle takes its object away, which the player's profile keeps at exit. The
 // clicks land on the element centres of the built forms, as the program's own readers place them; the rays
 // board's arrows, like the disc's rings, are read off the screen.
+#include "content/sample_game_fixture.h"
 #include "e2e/e2e_support.h"
 #include "engine/core/fileutil.h"
 #include "engine/core/random.h"
@@ -200,7 +201,7 @@ void ReadPhrases(const XServer& x) {
 
 } // namespace
 
-class StudyPuzzlesE2E : public GUITest {
+class StudyPuzzlesE2E : public SampleGameTest {
 protected:
     // The games are made from the built data, as the program makes them, and run past their appear
     // animation, so that their elements stand where the player sees them.
@@ -213,11 +214,6 @@ protected:
             At(0, 0);
         EXPECT_EQ(game->m_state, FORM_STATE_WORKING) << key;
         return game;
-    }
-    void Render() {
-        Place();
-        if (ModelManager* models = ModelManager::Existing())
-            models->Render();
     }
     void At(int x, int y) {
         Frame(x, y, false);
@@ -257,26 +253,10 @@ protected:
         delete game;
         return tiles;
     }
-
-    void SetUp() override {
-        GUITest::SetUp();
-        PushCurrentDir(ProgramPath(QV_BIN_DIR));
-        cSoundResource::RegisterType();
-        for (const char* group : {"data", "localization", "fsdata"})
-            cResourceManager::Instance()->AddGroup(group);
-        SetRandomSeed(0);
-        cTimerManager::Instance()->m_frame_time = 0.05f;
-    }
-    void TearDown() override {
-        PopCurrentDir();
-        GUITest::TearDown();
-    }
 };
 
 TEST_F(StudyPuzzlesE2E, TheJigsawTheRaysAndTheStoneDiscAreSolvedWhereTheyStand) {
-    if (!HaveXTools())
-        GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
-    ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "minigames")) << "the sample data is not built";
+    E2E_NEEDS_X_AND_THE_SAMPLE_GAME();
     const std::vector<std::pair<Spot, Spot>> drags = PieceDrags();
     ASSERT_EQ(drags.size(), size_t(COLLECT_PIECES - 1));
     const std::vector<Spot> tiles = RaysTiles();
