@@ -64,6 +64,7 @@
       <text id="skip_minigame_title" text="Skip this puzzle?"/>
       <text id="skip_minigame" text="Skipping it costs three hints."/>
       <text id="no_more_hints" text="A puzzle can be skipped for three hints."/>
+      <text id="safe_rule" text="Type the number, then OK. C clears."/>
     </section>
     <section name="journal">
       <text id="diary_story" text="Story"/>
@@ -256,6 +257,7 @@
       <text id="skip_minigame_title" text="Пропустить?"/>
       <text id="skip_minigame" text="Это стоит трёх подсказок."/>
       <text id="no_more_hints" text="Головоломку можно пропустить за три подсказки."/>
+      <text id="safe_rule" text="Наберите число, затем OK. C стирает."/>
     </section>
     <section name="journal">
       <text id="diary_story" text="История"/>

@@ -2,8 +2,9 @@
 // elements and starts, the food machine's bat has its range and a bat kept under the coins wins the game at
 // short and long frames, the round puzzle's chips lie on their homes in the form, the rays board is solved
 // by clicks through its form, the letter and the notebook page break their texts in both languages into
-// lines that fit, and every puzzle with a fixed answer has that answer in a text the player reads, in both
-// languages.
+// lines that fit, every puzzle with a fixed answer has that answer in a text the player reads, in both
+// languages, and every puzzle tells its rule in both languages, as the hero's phrases when it opens or
+// written on it.
 #include "engine/core/stringutil.h"
 #include "engine/core/xmldocument.h"
 #include "engine/core/xmlresource.h"
@@ -14,6 +15,8 @@
 #include "game/minigames/puzzles/minigamegetthroughrays.h"
 #include "game/minigames/puzzles/minigamephone.h"
 #include "game/minigames/puzzles/minigameroundpuzzle.h"
+#include "game/minigames/puzzles/minigamesignalling.h"
+#include "game/minigames/puzzles/puzzlesupport.h"
 #include "gui/include/guifonttable.h"
 #include "gui/include/guistatic.h"
 #include "gui/include/guitextresource.h"
@@ -84,6 +87,77 @@ TEST_F(SampleMiniGamesTest, EveryFixedAnswerStandsInAClue) {
                                                    : text.find(answer.time) != std::string::npos;
                                     }))
                 << language << " " << answer.puzzle;
+    }
+}
+
+// The phrases the hero speaks as the puzzle opens: the texts of the hint "mini_game_" + key of the first
+// location in a language's location texts (empty when there is none).
+std::vector<std::string> OpeningPhrases(const std::string& language, const std::string& key) {
+    std::vector<std::string> phrases;
+    cXmlResource* locations = cResourceManager::Instance()->GetXml("levels\\text\\" + language + "\\locations");
+    if (!locations)
+        return phrases;
+    for (const cXmlNode* location = locations->m_document.GetRoot().GetFirstChild(); location;
+         location = location->GetNext())
+        if (GetXmlAttribute(location, "name", "") == "location_1")
+            for (const cXmlNode* hint = location->GetFirstChild(); hint; hint = hint->GetNext())
+                if (GetXmlAttribute(hint, "name", "") == "mini_game_" + key)
+                    for (const cXmlNode* phrase = hint->GetFirstChild(); phrase; phrase = phrase->GetNext())
+                        if (const std::string text = GetXmlAttribute(phrase, "text", ""); !text.empty())
+                            phrases.push_back(text);
+    ReleaseResource(locations);
+    return phrases;
+}
+
+TEST_F(SampleMiniGamesTest, EveryPuzzleTellsItsRuleInBothLanguages) {
+    // Each puzzle of the sample: the hero's phrases as it opens, or a rule written on the puzzle itself (a
+    // static of its form with the text of that id).
+    const struct {
+        const char* key;
+        const char* element = nullptr;
+        const char* text_id = nullptr;
+    } puzzles[] = {{"phone"},
+                   {"clock"},
+                   {"circles"},
+                   {"get_through_rays"},
+                   {"switches"},
+                   {"musicbox"},
+                   {"collect_details"},
+                   {"notebook_chief"},
+                   {"cashregister"},
+                   {"slingshot"},
+                   {"break_window"},
+                   {"lock"},
+                   {"remember_pictures"},
+                   {"safe", "rule", "safe_rule"},
+                   {"foodmachine"},
+                   {"signalling"},
+                   {"round_puzzle"},
+                   {"gridlock"}};
+    ASSERT_EQ(std::size(puzzles), 18u);
+    LoadFont(4, "fonts\\dejavu_sans_18");
+    for (const auto& puzzle : puzzles) {
+        SCOPED_TRACE(puzzle.key);
+        for (const char* language : {"en", "ru"}) {
+            SCOPED_TRACE(language);
+            if (!puzzle.text_id) {
+                EXPECT_FALSE(OpeningPhrases(language, puzzle.key).empty());
+                continue;
+            }
+            // The written rule stands on its line of the puzzle, whole.
+            cGUITextResource* table = cResourceManager::Instance()->GetText(language);
+            ASSERT_NE(table, nullptr);
+            const auto found = table->m_texts.find(puzzle.text_id);
+            ASSERT_TRUE(found != table->m_texts.end() && !found->second.empty());
+            MiniGame* game = CreateMiniGame(puzzle.key, user);
+            auto* line = dynamic_cast<GUIStatic*>(game->FindChild(puzzle.element));
+            ASSERT_NE(line, nullptr);
+            const cSharedPtr<GUIFont> font = gui->m_font_table->GetFont(line->m_font_id);
+            ASSERT_TRUE(font);
+            EXPECT_LE(font->GetTextWidth(found->second), line->GetParentSize().x);
+            delete game;
+            ReleaseResource(table);
+        }
     }
 }
 
@@ -231,4 +305,51 @@ TEST_F(SampleMiniGamesTest, TheFoodMachineIsWonWithTheBatUnderTheCoinAtAnyFrameT
         game->Finish(MINI_GAME_CLOSE);
         delete game;
     }
+}
+
+TEST_F(SampleMiniGamesTest, TheSignalBoardIsWonByAPlayerWhoFollowsItsRule) {
+    auto* game = static_cast<MiniGameSignalling*>(CreateMiniGame("signalling", user));
+    Render();
+    game->Show();
+    for (int i = 0; i < 20 && (game->m_state != FORM_STATE_WORKING || game->m_input_guard > 0); ++i)
+        At(0, 0, false);
+    ASSERT_EQ(game->m_state, FORM_STATE_WORKING);
+    // A player's pace: a click at most every 0.8 s, on the spark that has come furthest among those faded in
+    // to three quarters, a red or a blue one only while it is over its band.
+    const auto over = [](GUIWindow* zone, const cVector3& point) {
+        cVector3 centre, low, high;
+        return ElementBox(zone, &centre, &low, &high) && point.x > low.x && point.x < high.x;
+    };
+    const float frame_time = cTimerManager::Instance()->m_frame_time;
+    float pause = 0.0f, t = 0.0f;
+    for (; t < 120.0f && game->GetResult() == MINI_GAME_WAIT; t += frame_time) {
+        pause -= frame_time;
+        const MiniGameSignalling::Ball* pick = nullptr;
+        float furthest = 0.0f;
+        for (int index : game->m_running) {
+            const MiniGameSignalling::Ball& ball = game->m_balls[index];
+            const float at = AnimationTime(ball.glow->m_visual.m_main);
+            const cVector3 centre = ball.glow->m_visual.m_main->m_bounds.m_center;
+            GUIWindow* zone = ball.kind == SIGNALLING_RED    ? game->m_red_zone
+                              : ball.kind == SIGNALLING_BLUE ? game->m_blue_zone
+                                                             : nullptr;
+            if (pause <= 0.0f && at >= 0.75f * SIGNALLING_FADE_FRAMES && at > furthest &&
+                (!zone || over(zone, centre))) {
+                pick = &ball;
+                furthest = at;
+            }
+        }
+        if (!pick) {
+            At(0, 0, false);
+            continue;
+        }
+        const cVector3 centre = pick->glow->m_visual.m_main->m_bounds.m_center;
+        At(centre.x, centre.y, true);
+        At(centre.x, centre.y, false);
+        t += frame_time;
+        pause = 0.8f;
+    }
+    EXPECT_EQ(game->GetResult(), MINI_GAME_WIN) << game->m_time_left;
+    EXPECT_LT(t, 60.0f);
+    delete game;
 }

@@ -1,11 +1,9 @@
 // The real program on the sample game under Xvfb: in the attic the two halves of the locket fly to the
 // panel and join into the whole medallion, the amulet from the wall flies to the panel and is given back
 // to the stone lion, which then wears it. The player's profile keeps the medallion and the returned amulet.
+#include "e2e_points.h"
+#include "e2e_profile.h"
 #include "e2e_support.h"
-
-#include "engine/core/memorystream.h"
-#include "game/Sources/profile/playerfile.h"
-#include "game/Sources/profile/playerprofile.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +17,6 @@ using namespace e2e;
 
 // Window pixels (y down), as the sample's models place them.
 using Point = ScreenPoint;
-constexpr Point EMPTY_FLOOR{900, 650};
 constexpr Point LOCKET_LEFT{94, 604};
 constexpr Point LOCKET_RIGHT{954, 144};
 constexpr Point AMULET{356, 402};
@@ -50,22 +47,12 @@ void Take(const XServer& x, Point point, const std::string& name) {
     Settle(x, milliseconds(1200)); // the card's flight
 }
 
-// The progress record of a saved profile, read as the program reads it.
-bool ReadSavedProfile(const fs::path& file, PlayerProfile& profile) {
-    const std::string bytes = ReadWholeFile(file);
-    cMemoryStream stream;
-    stream.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    stream.Seek(0, SEEK_ORIGIN_BEGIN);
-    return ReadPlayerFileHeader(stream, "ZKPRF", PROFILE_VERSION) && profile.Read(stream);
-}
-
 } // namespace
 
-TEST(AtticCardsE2E, TheLocketHalvesJoinAndTheAmuletGoesBackToTheLion) {
-    E2E_NEEDS_X_AND_THE_SAMPLE_GAME();
-    XServer x;
-    ASSERT_TRUE(x.m_ready);
-    UseXServer(x);
+class AtticCardsE2E : public SampleGamePlay {};
+
+TEST_F(AtticCardsE2E, TheLocketHalvesJoinAndTheAmuletGoesBackToTheLion) {
+    const XServer& x = X();
 
     pid_t pid = -1;
     ASSERT_TRUE(ResumeInTheAttic(x, HomeLaunch(), pid)) << Log();

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -269,8 +270,29 @@ constexpr int MENU_NEW_GAME_X = 512, MENU_NEW_GAME_Y = 270;
 constexpr int DIALOG_LEFT_BUTTON_X = 412, DIALOG_RIGHT_BUTTON_X = 612, DIALOG_BUTTON_Y = 464;
 constexpr int DIALOG_NAME_X = 512, DIALOG_NAME_Y = 410;
 
-// The logo lies over the first screen, taking every click, until its animation has played.
-constexpr milliseconds LOGO_TIME(5000);
+// The screenshot's pixel there has that colour, each channel within 8.
+inline bool ShowsColour(const fs::path& shot, int x, int y, const int (&colour)[3]) {
+    const std::string rgb = Pixel(shot, x, y);
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(Channel(rgb, i) - colour[i]) > 8)
+            return false;
+    return true;
+}
+
+// The deep blue of a menu screen's board at that pixel.
+inline bool ShowsBoard(const fs::path& shot, int x, int y) {
+    return ShowsColour(shot, x, y, {27, 34, 64});
+}
+
+// The main menu's green buttons, "New game" at the top and "Leave" at the bottom.
+inline bool ShowsMainMenu(const fs::path& shot) {
+    return ShowsColour(shot, 600, 285, {32, 73, 65}) && ShowsColour(shot, 600, 635, {32, 73, 65});
+}
+
+// The game menu's board, open over the game.
+inline bool ShowsGameMenu(const fs::path& shot) {
+    return ShowsBoard(shot, 790, 570);
+}
 
 // The yes/no box's deep blue panel shows below its buttons.
 inline bool ShowsDialog(const fs::path& shot) {
@@ -301,6 +323,14 @@ struct ScreenPoint {
     int x;
     int y;
 };
+inline void Click(const XServer& x, ScreenPoint point) {
+    Click(x, point.x, point.y);
+}
+template <typename Condition>
+testing::AssertionResult ClickUntil(const XServer& x, ScreenPoint point, const std::string& what, Condition condition,
+                                    milliseconds limit = WAIT_LIMIT) {
+    return ClickUntil(x, point.x, point.y, what, condition, limit);
+}
 // The phone's keys: three columns 90 apart, 1 2 3 at the top, 0 below 8.
 inline ScreenPoint PhoneKey(char digit) {
     const int d = digit - '0';
@@ -326,6 +356,9 @@ inline bool Clicked(const std::string& name) {
 // Clicks a thing until the script takes the click: it takes none while a find flies or a close-up opens.
 inline testing::AssertionResult ClickToTake(const XServer& x, int px, int py, const std::string& name) {
     return ClickUntil(x, px, py, "the click on " + name, [&] { return Clicked(name); });
+}
+inline testing::AssertionResult ClickToTake(const XServer& x, ScreenPoint point, const std::string& name) {
+    return ClickToTake(x, point.x, point.y, name);
 }
 
 // The little-endian bytes of a u32, as the player files store counts.
@@ -370,6 +403,26 @@ inline void UseXServer(const XServer& x) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
+// A test that plays the sample game (see E2E_NEEDS_X_AND_THE_SAMPLE_GAME) on an X server of its own, of
+// the game's screen size unless the test names another; the programs it starts draw there.
+class SampleGamePlay : public testing::Test {
+protected:
+    explicit SampleGamePlay(std::string screen = "1024x768") : m_screen(std::move(screen)) {}
+    void SetUp() override {
+        E2E_NEEDS_X_AND_THE_SAMPLE_GAME();
+        m_x = std::make_unique<XServer>(m_screen);
+        ASSERT_TRUE(m_x->m_ready);
+        UseXServer(*m_x);
+    }
+    // For a fixture's own set-up after this one: false when the test is skipped or has failed.
+    static bool Ready() { return !IsSkipped() && !HasFatalFailure(); }
+    const XServer& X() const { return *m_x; }
+
+private:
+    std::string m_screen;
+    std::unique_ptr<XServer> m_x;
+};
+
 // The program in the test's home, its standard error kept in a file there.
 inline ProgramLaunch HomeLaunch() {
     ProgramLaunch launch;
@@ -403,12 +456,23 @@ inline testing::AssertionResult WaitForMenu(const XServer& x) {
     return testing::AssertionSuccess();
 }
 
-// The menu's first button starts the game, or continues the current player's; done once the level has
-// loaded and its loading cover has faded out.
+// The menu's first button starts the game, or continues the current player's. It is clicked until the
+// menu gives way (the screen changes over a quarter of its pixels as the loading cover comes, or the level
+// has loaded anew); done once the level has loaded and its loading cover has faded out.
 inline testing::AssertionResult EnterLevel(const XServer& x, const std::string& level) {
-    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y);
-    if (auto loaded = WaitForLog("Location loaded: " + level + "\\" + level); !loaded)
-        return loaded;
+    const std::string loaded = "Location loaded: " + level + "\\" + level;
+    const size_t loads = LogCount(loaded);
+    const std::string menu = ScreenBytes(x);
+    const auto left = [&] {
+        if (LogCount(loaded) > loads)
+            return true;
+        const std::string now = ScreenBytes(x);
+        return ChangedPixels(now, menu) * 4 > now.size() / 3;
+    };
+    if (auto clicked = ClickUntil(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y, "the menu to give way", left); !clicked)
+        return clicked;
+    if (auto done = WaitFor("the log line \"" + loaded + "\" anew", [&] { return LogCount(loaded) > loads; }); !done)
+        return done;
     Settle(x, milliseconds(1500));
     return testing::AssertionSuccess();
 }

@@ -1,6 +1,7 @@
 // The real program on the sample game under Xvfb: from the menu, a new player starts the first location, clicks
 // through the opening dialog and takes the six things lying in the study, and the game saves the room's
 // state into the player's profile when it goes on to the next level. A screenshot shows the scene.
+#include "e2e_points.h"
 #include "e2e_support.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +22,10 @@ using namespace e2e;
 
 } // namespace
 
-TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
-    if (!HaveXTools())
-        GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
-    ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "levels")) << "the sample data is not built";
-    XServer x;
-    ASSERT_TRUE(x.m_ready);
-    UseXServer(x);
+class FirstLocation : public SampleGamePlay {};
+
+TEST_F(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
+    const XServer& x = X();
 
     ProgramLaunch launch = HomeLaunch();
     const pid_t pid = StartProgram(launch);
@@ -59,13 +57,14 @@ TEST(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     // The key, taken from its slot of the panel, opens the drawer's close-up; taking both things in it
     // closes it, and the note that then fades in ends the level. The game goes on to the second level
     // once the town map has drawn the way there.
-    ASSERT_TRUE(ClickUntil(x, 182, 718, "the key in the hand", [] { return LogHas("Hand: key"); }));
-    for (const Find& find : {Find{"drawer", 520, 473}, Find{"coin", 392, 332}, Find{"ring", 612, 282}}) {
+    ASSERT_TRUE(ClickUntil(x, FIRST_SLOT, "the key in the hand", [] { return LogHas("Hand: key"); }));
+    for (const Find& find :
+         {Find{"drawer", DRAWER.x, DRAWER.y}, Find{"coin", COIN.x, COIN.y}, Find{"ring", RING.x, RING.y}}) {
         EXPECT_TRUE(ClickToTake(x, find.x, find.y, find.name)) << Log();
         Settle(x, milliseconds(1200));
     }
     // The drawer closes once the flights and their trails are over; then the note fades in.
-    EXPECT_TRUE(ClickToTake(x, 520, 414, "note"));
+    EXPECT_TRUE(ClickToTake(x, NOTE, "note"));
     EXPECT_TRUE(ClickThroughStage(x, STUDY_TO_HALL_COMICS, "Location loaded: location_2\\location_2")) << Log();
 
     kill(pid, SIGTERM);

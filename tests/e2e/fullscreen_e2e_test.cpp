@@ -25,13 +25,13 @@ int ScreenY(int y) {
 
 } // namespace
 
-TEST(FullScreen, ScaledPictureFillsTheDisplayBetweenBarsAndClicksMapBack) {
-    if (!HaveXTools())
-        GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
-    ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "levels")) << "the sample data is not built";
-    XServer x("1920x1080");
-    ASSERT_TRUE(x.m_ready);
-    UseXServer(x);
+class FullScreen : public SampleGamePlay {
+protected:
+    FullScreen() : SampleGamePlay("1920x1080") {}
+};
+
+TEST_F(FullScreen, ScaledPictureFillsTheDisplayBetweenBarsAndClicksMapBack) {
+    const XServer& x = X();
 
     ProgramLaunch launch = HomeLaunch();
     const pid_t pid = StartProgram(launch);

@@ -1,5 +1,6 @@
 // The real program on the sample game under Xvfb: an item taken from a slot far along the inventory hangs
 // just below and to the right of the pointer, wherever the pointer goes.
+#include "e2e_points.h"
 #include "e2e_support.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -24,39 +24,33 @@ int ChangedPixels(const fs::path& a, const fs::path& b, ScreenPoint centre, int 
 
 } // namespace
 
-TEST(ItemInHandE2E, TheItemFromTheSixthSlotHangsBesideThePointer) {
-    E2E_NEEDS_X_AND_THE_SAMPLE_GAME();
-    XServer x;
-    ASSERT_TRUE(x.m_ready);
-    UseXServer(x);
+class ItemInHandE2E : public SampleGamePlay {};
+
+TEST_F(ItemInHandE2E, TheItemFromTheSixthSlotHangsBesideThePointer) {
+    const XServer& x = X();
 
     const pid_t pid = StartProgram(HomeLaunch());
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
     PassTheStudyIntro(x);
-    // The six finds fill the first six slots in the order they are taken.
-    for (const Find& find : FINDS) {
-        Click(x, find.x, find.y);
-        std::this_thread::sleep_for(milliseconds(1000));
-    }
-    const std::string last = std::string("Click: ") + FINDS[5].name;
-    ASSERT_TRUE(WaitUntil([&] { return LogHas(last); }, seconds(10))) << Log();
-    std::this_thread::sleep_for(milliseconds(2500)); // the flights land and the hero's phrases end
+    // The six finds fill the first six slots in the order they are taken; the flights land and the hero's
+    // phrases end.
+    for (const Find& find : FINDS)
+        ASSERT_TRUE(ClickToTake(x, find.x, find.y, find.name)) << Log();
+    Settle(x, milliseconds(300));
 
     // The pointer rests on the bare wall, first with the hand empty, then holding the sixth slot's item.
     const ScreenPoint pointer{560, 210};
     const ScreenPoint below_right{pointer.x + 40, pointer.y + 40};
     x.Tool("xdotool mousemove " + std::to_string(pointer.x) + " " + std::to_string(pointer.y));
-    std::this_thread::sleep_for(milliseconds(500));
+    Settle(x, milliseconds(300));
     const fs::path empty = Shot(x, "hand_empty");
     const std::string hand = std::string("Hand: ") + FINDS[5].name;
-    for (int i = 0; i < 5 && !LogHas(hand); ++i) {
-        Click(x, 182 + 76 * 5, 718);
-        WaitUntil([&] { return LogHas(hand); }, seconds(1));
-    }
-    ASSERT_TRUE(LogHas(hand)) << Log();
+    ASSERT_TRUE(ClickUntil(x, FIRST_SLOT.x + SLOT_STEP * 5, FIRST_SLOT.y, "the sixth slot's item in the hand", [&] {
+        return LogHas(hand);
+    })) << Log();
     x.Tool("xdotool mousemove " + std::to_string(pointer.x) + " " + std::to_string(pointer.y));
-    std::this_thread::sleep_for(milliseconds(500));
+    Settle(x, milliseconds(300));
     const fs::path held = Shot(x, "hand_held");
     EXPECT_GT(ChangedPixels(empty, held, below_right, 24), 200) << "the item is not drawn beside the pointer";
 

@@ -69,14 +69,11 @@ bool IsCream(const std::string& rgb) {
 
 } // namespace
 
-TEST(Journal, ACardReachesTheJournalThatThePanelOpensAndThePlayerClosesAgain) {
-    if (!HaveXTools())
-        GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
-    ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "levels")) << "the sample data is not built";
+class Journal : public SampleGamePlay {};
+
+TEST_F(Journal, ACardReachesTheJournalThatThePanelOpensAndThePlayerClosesAgain) {
+    const XServer& x = X();
     SeedPlayerInTheSecondLevel();
-    XServer x;
-    ASSERT_TRUE(x.m_ready);
-    UseXServer(x);
 
     const pid_t pid = StartProgram(HomeLaunch());
     ASSERT_GT(pid, 0);

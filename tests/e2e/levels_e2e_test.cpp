@@ -3,6 +3,7 @@
 // the coin and the ring (the key stays in the emptied drawer), and takes the note that ends the level; the town map
 // draws the way to the second level, where the game goes on after a click and saves. A second run finds the game in the
 // second level, where the map button shows the small map.
+#include "e2e_points.h"
 #include "e2e_support.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +22,9 @@ namespace {
 
 using namespace e2e;
 
-// Window pixels (y down) of what the player clicks, as the sample's models place them.
+// Window pixels (y down) of what the player looks at, as the sample's models place them.
 using Point = ScreenPoint;
-constexpr Point STUDY_FINDS[] = {{360, 577}, {285, 315}, {412, 417}, {885, 277}, {607, 578}, {787, 385}};
-constexpr Point FIRST_SLOT{182, 718};
-constexpr Point SECOND_SLOT{258, 718};
-constexpr Point DRAWER{520, 473};
-constexpr Point COIN{392, 332};
-constexpr Point RING{612, 282};
-constexpr Point NOTE{520, 414};
+constexpr Point SECOND_SLOT{FIRST_SLOT.x + SLOT_STEP, FIRST_SLOT.y};
 // The note in the first panel of the comics, and the green garden in the last.
 constexpr Point COMICS_FIRST_PANEL{160, 128};
 constexpr Point COMICS_LAST_PANEL{160, 560};
@@ -37,19 +32,13 @@ constexpr Point COMICS_LAST_PANEL{160, 560};
 constexpr Point ROUTE_END{273, 183};
 constexpr Point GATE{108, 270};
 constexpr Point HOUSE{300, 190};
-// The panel's map button, and the arrow over the house on the small map.
-constexpr Point MAP_BUTTON{75, 717};
-constexpr Point HOUSE_ARROW{374, 128};
 
 } // namespace
 
-TEST(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
-    if (!HaveXTools())
-        GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
-    ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "levels")) << "the sample data is not built";
-    XServer x;
-    ASSERT_TRUE(x.m_ready);
-    UseXServer(x);
+class Levels : public SampleGamePlay {};
+
+TEST_F(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
+    const XServer& x = X();
 
     ProgramLaunch launch = HomeLaunch();
     const pid_t pid = StartProgram(launch);
@@ -58,8 +47,8 @@ TEST(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
 
     PassTheStudyIntro(x);
     // Each find fades out and flies into its slot; the script takes no other click until it has gone.
-    for (size_t i = 0; i < std::size(STUDY_FINDS); ++i)
-        ASSERT_TRUE(ClickToTake(x, STUDY_FINDS[i].x, STUDY_FINDS[i].y, FINDS[i].name)) << Log();
+    for (const Find& find : FINDS)
+        ASSERT_TRUE(ClickToTake(x, find.x, find.y, find.name)) << Log();
     Settle(x, milliseconds(1500));
 
     // The key lies in the first slot of the panel.

@@ -12,13 +12,10 @@
 
 using namespace e2e;
 
-TEST(MainMenu, LogoMenuFirstNameGameAndTheExitQuestion) {
-    if (!HaveXTools())
-        GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
-    ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "gui" / "windows" / "main_menu")) << "no sample data";
-    XServer x;
-    ASSERT_TRUE(x.m_ready);
-    UseXServer(x);
+class MainMenu : public SampleGamePlay {};
+
+TEST_F(MainMenu, LogoMenuFirstNameGameAndTheExitQuestion) {
+    const XServer& x = X();
 
     ProgramLaunch launch = HomeLaunch();
     const pid_t pid = StartProgram(launch);
@@ -55,31 +52,27 @@ TEST(MainMenu, LogoMenuFirstNameGameAndTheExitQuestion) {
     Settle(x, milliseconds(800));
     EXPECT_EQ(Pixel(Shot(x, "after_credits"), 40, 40), wall);
 
-    // Alt+F4 in the menu asks; "no" keeps the program running.
-    x.Tool("xdotool key alt+F4");
-    Settle(x, milliseconds(700));
-    EXPECT_TRUE(ShowsDialog(Shot(x, "menu_question")));
-    Click(x, DIALOG_RIGHT_BUTTON_X, DIALOG_BUTTON_Y);
-    Settle(x, milliseconds(500));
-    EXPECT_FALSE(ShowsDialog(Shot(x, "menu_again")));
-    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the program has ended";
+    // Alt+F4 in the menu asks; "no" keeps the program running. The answer is clicked once the question
+    // has opened.
+    const auto ask_and_stay = [&](const std::string& where) {
+        x.Tool("xdotool key alt+F4");
+        EXPECT_TRUE(WaitForScreen(x, "the question in the " + where, ShowsDialog));
+        WaitForStill(x);
+        Click(x, DIALOG_RIGHT_BUTTON_X, DIALOG_BUTTON_Y);
+        EXPECT_TRUE(
+            WaitForScreen(x, "the " + where + " again", [](const fs::path& shot) { return !ShowsDialog(shot); }));
+        EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the program has ended";
+    };
+    ask_and_stay("menu");
 
-    // The game starts behind the loading cover.
-    Click(x, MENU_NEW_GAME_X, MENU_NEW_GAME_Y);
-    ASSERT_TRUE(WaitForLog("Location loaded: location_1\\location_1")) << Log();
-    Settle(x, milliseconds(1500));
-
-    // Alt+F4 in the game asks as well: "no" plays on, "yes" leaves.
-    x.Tool("xdotool key alt+F4");
-    Settle(x, milliseconds(700));
-    EXPECT_TRUE(ShowsDialog(Shot(x, "game_question")));
-    Click(x, DIALOG_RIGHT_BUTTON_X, DIALOG_BUTTON_Y);
-    Settle(x, milliseconds(500));
-    EXPECT_FALSE(ShowsDialog(Shot(x, "game_again")));
-    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the program has ended";
+    // The game starts behind the loading cover; Alt+F4 in the game asks as well: "no" plays on, "yes"
+    // leaves.
+    ASSERT_TRUE(EnterLevel(x, "location_1")) << Log();
+    ask_and_stay("game");
     fs::remove(UserFolder() / "qvlmar.xml");
     x.Tool("xdotool key alt+F4");
-    Settle(x, milliseconds(700));
+    ASSERT_TRUE(WaitForScreen(x, "the question to leave", ShowsDialog));
+    WaitForStill(x);
     Click(x, DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y);
     EXPECT_EQ(WaitForExit(pid, WAIT_LIMIT), 0);
 

@@ -2,13 +2,13 @@
 // deleted on the players screen and stay so after a restart with their saved games; the options set the
 // music volume and full screen, which the configuration keeps across a restart; the game menu opens from
 // the panel and its OK and cancel close it and give the input back to the game.
+#include "e2e_points.h"
 #include "e2e_support.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
-#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -24,7 +24,6 @@ constexpr int PLAYERS_BUTTON_X = 674, PLAYERS_NEW_Y = 234, PLAYERS_RENAME_Y = 28
 constexpr int PLAYERS_BACK_Y = 596;
 constexpr int OPTIONS_MUSIC_Y = 346, OPTIONS_BOX_X = 282, OPTIONS_BOX_Y = 418;
 constexpr int OPTIONS_OK_X = 327, OPTIONS_BUTTON_Y = 596;
-constexpr int PANEL_MENU_X = 910, PANEL_MENU_Y = 732;
 constexpr int GAME_MENU_OK_X = 327, GAME_MENU_CANCEL_X = 697, GAME_MENU_BUTTON_Y = 618;
 constexpr int GAME_MENU_EXIT_Y = 564, GAME_MENU_HELP_Y = 510, GAME_MENU_HELP_OK_Y = 564;
 
@@ -43,16 +42,6 @@ std::string Wide(const std::string& name) {
     for (const char c : name)
         units += std::string{c, '\0'};
     return units;
-}
-
-// The deep blue of a menu screen's board (27, 34, 64) at that pixel.
-bool ShowsBoard(const fs::path& shot, int x, int y) {
-    const std::string rgb = Pixel(shot, x, y);
-    const int board[] = {27, 34, 64};
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(Channel(rgb, i) - board[i]) > 8)
-            return false;
-    return true;
 }
 
 std::string ConfigValue(const std::string& key) {
@@ -90,28 +79,16 @@ void Quit(pid_t pid) {
 
 } // namespace
 
-// An X server of the test's own, on which the program is started.
-class MenuScreens : public testing::Test {
-protected:
-    void SetUp() override {
-        if (!HaveXTools())
-            GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
-        ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "gui" / "windows" / "users_menu")) << "no sample data";
-        m_x = std::make_unique<XServer>();
-        ASSERT_TRUE(m_x->m_ready);
-        UseXServer(*m_x);
-    }
-    std::unique_ptr<XServer> m_x;
-};
+class MenuScreens : public SampleGamePlay {};
 
 TEST_F(MenuScreens, PlayersAreCreatedRenamedAndDeletedAndStaySoAfterARestart) {
-    const XServer& x = *m_x;
+    const XServer& x = X();
 
     // Ann plays the first location, then leaves through the game menu: her game is saved.
     pid_t pid = StartProgram(HomeLaunch());
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(StartNewGame(x, "Ann")) << Log();
-    Click(x, PANEL_MENU_X, PANEL_MENU_Y);
+    Click(x, PANEL_MENU);
     Settle(x, milliseconds(800));
     Click(x, MENU_X, GAME_MENU_EXIT_Y);
     Settle(x, milliseconds(3000)); // the fade to the menu
@@ -165,22 +142,22 @@ TEST_F(MenuScreens, PlayersAreCreatedRenamedAndDeletedAndStaySoAfterARestart) {
 }
 
 TEST_F(MenuScreens, TheGameMenuGivesTheInputBackAndTheOptionsSetMusicAndFullScreenForGood) {
-    const XServer& x = *m_x;
+    const XServer& x = X();
 
     // In the game: the panel's button opens the game menu; cancel, then OK close it.
     pid_t pid = StartProgram(HomeLaunch());
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(StartNewGame(x, "Ann")) << Log();
     for (const int button : {GAME_MENU_CANCEL_X, GAME_MENU_OK_X}) {
-        Click(x, PANEL_MENU_X, PANEL_MENU_Y);
+        Click(x, PANEL_MENU);
         Settle(x, milliseconds(800));
-        EXPECT_TRUE(ShowsBoard(Shot(x, "game_menu"), 790, 570)) << "the game menu is shown";
+        EXPECT_TRUE(ShowsGameMenu(Shot(x, "game_menu"))) << "the game menu is shown";
         Click(x, button, GAME_MENU_BUTTON_Y);
         Settle(x, milliseconds(800));
-        EXPECT_FALSE(ShowsBoard(Shot(x, "game_menu_closed"), 790, 570)) << button;
+        EXPECT_FALSE(ShowsGameMenu(Shot(x, "game_menu_closed"))) << button;
     }
     // The menu's help opens the help board over it; its button closes the board, the menu's cancel the menu.
-    Click(x, PANEL_MENU_X, PANEL_MENU_Y);
+    Click(x, PANEL_MENU);
     Settle(x, milliseconds(800));
     const fs::path menu = Shot(x, "game_menu_help_before");
     Click(x, MENU_X, GAME_MENU_HELP_Y);
@@ -196,7 +173,7 @@ TEST_F(MenuScreens, TheGameMenuGivesTheInputBackAndTheOptionsSetMusicAndFullScre
     Click(x, 900, 650);
     Click(x, FINDS[0].x, FINDS[0].y);
     EXPECT_TRUE(WaitForLog("Click: key")) << Log();
-    Click(x, PANEL_MENU_X, PANEL_MENU_Y);
+    Click(x, PANEL_MENU);
     Settle(x, milliseconds(800));
     Click(x, MENU_X, GAME_MENU_EXIT_Y);
     Settle(x, milliseconds(3000)); // the fade to the menu

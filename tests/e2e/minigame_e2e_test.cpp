@@ -15,13 +15,10 @@ using namespace e2e;
 
 } // namespace
 
-TEST(MiniGameE2E, ThePhoneDialledInTheStudyTakesItsTokenAway) {
-    if (!HaveXTools())
-        GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
-    ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "minigames")) << "the sample data is not built";
-    XServer x;
-    ASSERT_TRUE(x.m_ready);
-    UseXServer(x);
+class MiniGameE2E : public SampleGamePlay {};
+
+TEST_F(MiniGameE2E, ThePhoneDialledInTheStudyTakesItsTokenAway) {
+    const XServer& x = X();
 
     ProgramLaunch launch = HomeLaunch();
     const pid_t pid = StartProgram(launch);

@@ -2,9 +2,9 @@
 // an empty user folder shows the logo, the main menu asks for a name (its buttons answer the cursor) and a
 // new game starts the study; the player reads the opening phrases, spends a hint on what its arrow shows,
 // dials the telephone and sets the clock to the hour the hero names, reads the notebook on the desk, walks
-// the rays board of the prism on the window sill, takes the six finds, wins the i-spy search that the
-// book's lens offers, skips the stone puzzle for three hints, gives the feather to the cat and puts the
-// book back on its shelf, opens the drawer with the key, which stays in its lock, and takes the note; the
+// the rays board of the prism on the window sill by the rule the hero gives, takes the six finds, wins
+// the i-spy search that the book's lens offers, skips the stone puzzle for three hints, gives the feather to the cat
+// and puts the book back on its shelf, opens the drawer with the key, which stays in its lock, and takes the note; the
 // comics and the transition map lead to the garden hall, where the vase gives a hint card, the till opens
 // to the sum the hero reads, the cup goes back on the tea tray, the apple sends the hedgehog off the soil
 // and the shovel digs up the gem, which opens the letter behind the door; in the attic the painting's
@@ -187,9 +187,7 @@ const ObjectState* SavedObject(const PlayerProfile& profile, const std::string& 
 class PlayThrough : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveXTools())
-            GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
-        ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "levels")) << "the sample data is not built";
+        E2E_NEEDS_X_AND_THE_SAMPLE_GAME();
         m_x = std::make_unique<XServer>();
         ASSERT_TRUE(m_x->m_ready);
         UseXServer(*m_x);
@@ -245,6 +243,13 @@ protected:
     }
     // At least that long, and until the screen stands still.
     void Settle(int ms) { e2e::Settle(*m_x, milliseconds(ms)); }
+    // The hero's phrases when a puzzle opens, each clicked on; the puzzle waits for them.
+    void ReadPhrases(int count) {
+        for (int i = 0; i < count; ++i) {
+            At(READ_ON);
+            Settle(500);
+        }
+    }
 
     // A first start: the logo's white screen, then the menu asks for the first name and makes its profile.
     void FirstStart() {
@@ -411,6 +416,7 @@ protected:
         const std::string token = Pixel(Look("before_stone_rings"), STONE_RINGS.x, STONE_RINGS.y);
         ASSERT_NO_FATAL_FAILURE(Take(STONE_RINGS, "stone_rings"));
         Settle(1500);
+        ReadPhrases(2); // the hero tells how the rings turn and which way is up
         const std::string plate = Pixel(Look("stone_rings"), SKIP_BUTTON.x, SKIP_BUTTON.y);
         m_x->Tool("xdotool mousemove " + std::to_string(SKIP_BUTTON.x) + " " + std::to_string(SKIP_BUTTON.y));
         Settle(300);
@@ -427,6 +433,8 @@ protected:
     void Notebook() {
         const std::string token = Pixel(Look("before_notebook"), NOTEBOOK.x, NOTEBOOK.y);
         ASSERT_NO_FATAL_FAILURE(Take(NOTEBOOK, "notebook"));
+        Settle(1500);
+        ReadPhrases(2); // the hero on the ink and on putting the page down
         Settle(3500);
         Look("notebook");
         At(OUTSIDE);
@@ -438,6 +446,7 @@ protected:
         const std::string token = Pixel(Look("before_rays"), PRISM.x, PRISM.y);
         ASSERT_NO_FATAL_FAILURE(Take(PRISM, "prism"));
         Settle(3000);
+        ReadPhrases(2); // the hero tells the arrows' rule
         Look("rays");
         for (int at = RAYS_START_TILE, steps = 0; at != RAYS_GOAL_TILE && steps < RAYS_TILE_COUNT; ++steps) {
             at = RaysTarget(at, RAYS_BOARD[at]);

@@ -7,28 +7,23 @@
 #include <chrono>
 #include <csignal>
 #include <string>
-#include <thread>
 
 using namespace e2e;
 
-TEST(QuickClick, AClickInTheInstantThePointerArrivesWorksTheMenuButton) {
-    if (!HaveXTools())
-        GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
-    ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "gui" / "windows" / "main_menu")) << "no sample data";
-    XServer x;
-    ASSERT_TRUE(x.m_ready);
-    UseXServer(x);
+class QuickClick : public SampleGamePlay {};
+
+TEST_F(QuickClick, AClickInTheInstantThePointerArrivesWorksTheMenuButton) {
+    const XServer& x = X();
     const pid_t pid = StartProgram(HomeLaunch());
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(WaitUntil([] { return LogHas("Logo window shown: "); }, seconds(20))) << Log();
-    std::this_thread::sleep_for(LOGO_TIME);
-    EnterFirstName(x, "Ann");
-    std::this_thread::sleep_for(milliseconds(800));
+    ASSERT_TRUE(WaitForMenu(x));
+    ASSERT_TRUE(EnterFirstName(x, "Ann"));
+    WaitForStill(x);
 
-    // From the name dialog's button straight onto "New game", pressed as the pointer arrives.
+    // From the name dialog's button straight onto "New game", pressed as the pointer arrives: one click,
+    // in the same instant as the move, is what is tested.
     x.Tool("xdotool mousemove " + std::to_string(MENU_NEW_GAME_X) + " " + std::to_string(MENU_NEW_GAME_Y) + " click 1");
-    EXPECT_TRUE(WaitUntil([] { return LogHas("Location loaded: location_1\\location_1"); }, seconds(20)))
-        << "the click was lost";
+    EXPECT_TRUE(WaitForLog("Location loaded: location_1\\location_1")) << "the click was lost";
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, seconds(20)), 0);
 }

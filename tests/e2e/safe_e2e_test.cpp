@@ -1,6 +1,7 @@
 // The real program on the sample game under Xvfb: a game saved in the attic resumes there; the painting's
 // close-up shows the label with the safe's number, and the player types it on the wall safe's keypad,
 // which opens the safe. The player's profile keeps the opened safe at exit.
+#include "e2e_points.h"
 #include "e2e_support.h"
 
 #include <gtest/gtest.h>
@@ -13,24 +14,16 @@ namespace {
 
 using namespace e2e;
 
-// Window pixels (y down) of what the player clicks, as the sample's models place them.
+// The paper of the label in the painting's close-up, in window pixels (y down).
 using Point = ScreenPoint;
-constexpr Point EMPTY_FLOOR{900, 650};
-constexpr Point PAINTING{190, 293};
 constexpr Point LABEL_PAPER{606, 540};
-constexpr Point CLOSE_UP_BACK{512, 626};
-constexpr Point SAFE{840, 393};
-constexpr Point SAFE_DOOR{512, 633};
 
 } // namespace
 
-TEST(SafeE2E, TheNumberOnThePaintingOpensTheAtticSafe) {
-    if (!HaveXTools())
-        GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
-    ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "minigames")) << "the sample data is not built";
-    XServer x;
-    ASSERT_TRUE(x.m_ready);
-    UseXServer(x);
+class SafeE2E : public SampleGamePlay {};
+
+TEST_F(SafeE2E, TheNumberOnThePaintingOpensTheAtticSafe) {
+    const XServer& x = X();
 
     pid_t pid = -1;
     ASSERT_TRUE(ResumeInTheAttic(x, HomeLaunch(), pid)) << Log();

@@ -1,8 +1,12 @@
-// The real program on the sample game under Xvfb: two of the study's puzzles are opened where they stand
-// and played by mouse: the box of jigsaw pieces on the floor, whose pieces are dragged onto their places,
-// and the prism on the window sill, whose rays board is walked from its start to its goal. Each won puzzle
-// takes its object away, which the player's profile keeps at exit. The clicks land on the element centres of the built
-// forms, as the program's own readers place them.
+// The real program on the sample game under Xvfb: three of the study's puzzles are opened where they
+// stand, their rules read from the hero's phrases, and played by mouse: the box of jigsaw pieces on the
+// floor, whose pieces are dragged onto their places (its whole picture is shown below the frame), the
+// prism on the window sill, whose rays board is walked from its start to its goal, and the stone disc on
+// the wall, whose rings are dragged round until the screen shows each quarter of the picture by the corner
+// stone of its colour. Each won puzzle takes its object away, which the player's profile keeps at exit. The
+// clicks land on the element centres of the built forms, as the program's own readers place them; the rays
+// board's arrows, like the disc's rings, are read off the screen.
+#include "content/sample_game_fixture.h"
 #include "e2e/e2e_support.h"
 #include "engine/core/fileutil.h"
 #include "engine/core/random.h"
@@ -21,6 +25,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace e2e;
@@ -39,6 +44,9 @@ Spot ScreenOf(const cVector3& point) {
 // The box of jigsaw pieces on the floor and the prism on the window sill, where their pictures are drawn.
 constexpr Spot SPARE_PARTS{880, 592};
 constexpr Spot PRISM{207, 288};
+constexpr Spot STONE_RINGS{434, 268};
+// The middle of the jigsaw's small whole picture below its frame.
+constexpr Spot PREVIEW{512, 548};
 
 // The saved record of an object the won puzzle took away: disabled, faded out.
 std::string GoneToken(const std::string& name) {
@@ -57,9 +65,143 @@ void Drag(const XServer& x, Spot from, Spot to) {
     Settle(x, milliseconds(250));
 }
 
+// The stone disc's rings about the middle of the screen: the radius at which each ring is looked at and
+// pressed, and the colours of the picture's quarters clockwise from the top right, as the disc's frame
+// shows them in its corners; the arrow and the crescent, and their outline.
+constexpr Spot DISC{512, 384};
+constexpr double RING_RADII[] = {45.0, 90.0, 150.0, 210.0};
+constexpr double DRAG_RADIUS = 320.0; // a wide circle, where a pixel is a small angle
+struct Rgb {
+    int r;
+    int g;
+    int b;
+};
+constexpr Rgb QUARTERS[] = {{181, 85, 46}, {63, 122, 74}, {47, 91, 143}, {217, 177, 59}};
+constexpr Rgb MARKS[] = {{243, 234, 214}, {42, 37, 32}};
+
+// The screen point at a radius and an angle in degrees clockwise from the top about the disc's middle.
+Spot OnDisc(double radius, double degrees) {
+    const double a = degrees * M_PI / 180.0;
+    return {int(std::lround(DISC.x + radius * std::sin(a))), int(std::lround(DISC.y - radius * std::cos(a)))};
+}
+
+// The quarter (0 to 3) whose colour a raw screen's pixel is nearest, or -1 when a mark is nearer.
+int QuarterAt(const std::string& screen, Spot at) {
+    const size_t i = (size_t(at.y) * 1024 + size_t(at.x)) * 3;
+    if (i + 2 >= screen.size())
+        return -1;
+    const auto distance = [&](const Rgb& c) {
+        const int r = uint8_t(screen[i]) - c.r, g = uint8_t(screen[i + 1]) - c.g, b = uint8_t(screen[i + 2]) - c.b;
+        return r * r + g * g + b * b;
+    };
+    int best = -1, nearest = 1 << 30;
+    for (int q = 0; q < 4; ++q)
+        if (distance(QUARTERS[q]) < nearest) {
+            nearest = distance(QUARTERS[q]);
+            best = q;
+        }
+    for (const Rgb& mark : MARKS)
+        if (distance(mark) < nearest)
+            return -1;
+    return nearest < 40 * 40 ? best : -1;
+}
+
+// How far the ring at the radius stands turned clockwise from home, in degrees, from where the player sees
+// its red quarter meet the green one and its blue quarter the yellow one; NaN when neither edge is seen
+// (the disc is gone).
+double RingTurn(const std::string& screen, double radius) {
+    constexpr int STEPS = 1440;
+    std::vector<int> quarter(STEPS);
+    for (int i = 0; i < STEPS; ++i)
+        quarter[i] = QuarterAt(screen, OnDisc(radius, i * 360.0 / STEPS));
+    double sum = 0.0;
+    int found = 0;
+    for (const auto& [from, home] : {std::pair{0, 90.0}, std::pair{2, 270.0}})
+        for (int i = 0; i < STEPS; ++i) {
+            if (quarter[i] != from)
+                continue;
+            int j = 1;
+            while (j < 8 && quarter[(i + j) % STEPS] == -1)
+                ++j;
+            if (quarter[(i + j) % STEPS] != from + 1)
+                continue;
+            const double edge = (i + j / 2.0) * 360.0 / STEPS;
+            sum += std::remainder(edge - home, 360.0);
+            ++found;
+            break;
+        }
+    return found ? sum / found : std::nan("");
+}
+
+// Turns the ring at the radius as the player does: pressed on it at three o'clock, the cursor drawn out
+// to a wide circle and round the disc's middle by that many degrees (clockwise when positive), held there
+// until the ring stands still, then let go.
+void DragRing(const XServer& x, double radius, double degrees) {
+    constexpr double START = 90.0; // a whole pixel at every radius, so that the press costs no angle
+    auto move = [&](Spot at) {
+        x.Tool("xdotool mousemove " + std::to_string(at.x) + " " + std::to_string(at.y));
+        std::this_thread::sleep_for(milliseconds(40)); // a frame or two for each step
+    };
+    move(OnDisc(radius, START));
+    Settle(x, milliseconds(150));
+    x.Tool("xdotool mousedown 1");
+    Settle(x, milliseconds(150));
+    move(OnDisc(DRAG_RADIUS, START));
+    const int steps = std::max(1, int(std::ceil(std::abs(degrees) / 2.0)));
+    for (int k = 1; k <= steps; ++k)
+        move(OnDisc(DRAG_RADIUS, START + degrees * k / steps));
+    Settle(x, milliseconds(300)); // the game has seen the last step
+    x.Tool("xdotool mouseup 1");
+    x.Tool("xdotool mousemove 1010 60"); // off the disc, so that its picture is seen whole
+    Settle(x, milliseconds(300));
+}
+
+// A raw screen's pixel as red, green and blue.
+Rgb PixelOf(const std::string& screen, Spot at) {
+    const size_t i = (size_t(at.y) * 1024 + size_t(at.x)) * 3;
+    if (i + 2 >= screen.size())
+        return {0, 0, 0};
+    return {uint8_t(screen[i]), uint8_t(screen[i + 1]), uint8_t(screen[i + 2])};
+}
+
+// What an open tile of the rays board shows about its middle, as the player reads it: the arrow's red head
+// on the side it points to (up, left, down or right: 0 to 3) and one to four dots in a row below it, the
+// distance; its value is the direction plus four for each dot after the first, -1 when no arrow is seen.
+int ArrowAt(const std::string& screen, Spot middle) {
+    const auto red = [&](int dx, int dy) {
+        const Rgb c = PixelOf(screen, {middle.x + dx, middle.y + dy});
+        return c.r > 140 && c.g < 80 && c.b < 80;
+    };
+    constexpr int AHEAD = 12, ASIDE = 7; // where the head is wide and the shaft is not
+    const int steps[4][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
+    int direction = -1;
+    for (int d = 0; d < 4; ++d) {
+        const int ax = steps[d][0] * AHEAD, ay = steps[d][1] * AHEAD;
+        const int px = -steps[d][1] * ASIDE, py = steps[d][0] * ASIDE;
+        if (red(ax + px, ay + py) && red(ax - px, ay - py))
+            direction = d;
+    }
+    if (direction < 0)
+        return -1;
+    int dots = 0;
+    for (int dx : {-20, -7, 7, 20}) {
+        const Rgb c = PixelOf(screen, {middle.x + dx, middle.y + 33});
+        dots += c.r < 100 && c.g < 80 && c.b < 60;
+    }
+    return dots ? direction + 4 * (dots - 1) : -1;
+}
+
+// The hero's two phrases as a puzzle opens, each clicked on; the puzzle waits for them.
+void ReadPhrases(const XServer& x) {
+    for (int i = 0; i < 2; ++i) {
+        Click(x, 900, 650);
+        Settle(x, milliseconds(500));
+    }
+}
+
 } // namespace
 
-class StudyPuzzlesE2E : public GUITest {
+class StudyPuzzlesE2E : public SampleGameTest {
 protected:
     // The games are made from the built data, as the program makes them, and run past their appear
     // animation, so that their elements stand where the player sees them.
@@ -72,11 +214,6 @@ protected:
             At(0, 0);
         EXPECT_EQ(game->m_state, FORM_STATE_WORKING) << key;
         return game;
-    }
-    void Render() {
-        Place();
-        if (ModelManager* models = ModelManager::Existing())
-            models->Render();
     }
     void At(int x, int y) {
         Frame(x, y, false);
@@ -107,43 +244,23 @@ protected:
         return drags;
     }
 
-    // The tiles the arrows lead through, from the start tile to the goal.
-    std::vector<Spot> RaysPath() {
+    // Where the rays board's tiles lie, in tile order (five rows of five, the top row first).
+    std::vector<Spot> RaysTiles() {
         auto* game = static_cast<MiniGameGetThroughRays*>(Start("get_through_rays"));
-        std::vector<Spot> path;
-        for (int at = RAYS_START_TILE; at != RAYS_GOAL_TILE && path.size() < RAYS_TILE_COUNT;) {
-            at = RaysTarget(at, RAYS_BOARD[at]);
-            if (at < 0 || at >= RAYS_TILE_COUNT)
-                break;
-            path.push_back(ScreenOf(game->m_tiles[at]->m_visual.m_main->m_bounds.m_center));
-        }
+        std::vector<Spot> tiles;
+        for (GUIWindow* tile : game->m_tiles)
+            tiles.push_back(ScreenOf(tile->m_visual.m_main->m_bounds.m_center));
         delete game;
-        return path;
-    }
-
-    void SetUp() override {
-        GUITest::SetUp();
-        PushCurrentDir(ProgramPath(QV_BIN_DIR));
-        cSoundResource::RegisterType();
-        for (const char* group : {"data", "localization", "fsdata"})
-            cResourceManager::Instance()->AddGroup(group);
-        SetRandomSeed(0);
-        cTimerManager::Instance()->m_frame_time = 0.05f;
-    }
-    void TearDown() override {
-        PopCurrentDir();
-        GUITest::TearDown();
+        return tiles;
     }
 };
 
-TEST_F(StudyPuzzlesE2E, TheJigsawAndTheRaysAreSolvedWhereTheyStand) {
-    if (!HaveXTools())
-        GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
-    ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "minigames")) << "the sample data is not built";
+TEST_F(StudyPuzzlesE2E, TheJigsawTheRaysAndTheStoneDiscAreSolvedWhereTheyStand) {
+    E2E_NEEDS_X_AND_THE_SAMPLE_GAME();
     const std::vector<std::pair<Spot, Spot>> drags = PieceDrags();
     ASSERT_EQ(drags.size(), size_t(COLLECT_PIECES - 1));
-    const std::vector<Spot> path = RaysPath();
-    ASSERT_FALSE(path.empty());
+    const std::vector<Spot> tiles = RaysTiles();
+    ASSERT_EQ(tiles.size(), size_t(RAYS_TILE_COUNT));
     fs::remove(UserFolder() / "qvlmar.html");
 
     XServer x;
@@ -188,6 +305,9 @@ TEST_F(StudyPuzzlesE2E, TheJigsawAndTheRaysAreSolvedWhereTheyStand) {
     ASSERT_TRUE(ClickToTake(x, spare.x, spare.y, "spare_parts")) << Log();
     ASSERT_TRUE(settled(drags.front().first)) << "the spare parts game does not appear";
     Settle(x, milliseconds(1500)); // its first input passes
+    ReadPhrases(x);                // the hero on the small picture and on laying the pieces
+    // The whole picture lies small below the frame, brighter than the dark workbench around it.
+    EXPECT_GT(Channel(pixel(PREVIEW), 0), 120) << "no picture of the goal below the frame";
     for (const auto& [from, to] : drags) {
         Drag(x, from, to);
     }
@@ -197,19 +317,74 @@ TEST_F(StudyPuzzlesE2E, TheJigsawAndTheRaysAreSolvedWhereTheyStand) {
     ASSERT_TRUE(settled(spare)) << "the box of jigsaw pieces stays";
 
     ASSERT_TRUE(ClickToTake(x, prism.x, prism.y, "prism")) << Log();
-    ASSERT_TRUE(settled(path.front())) << "the rays game does not appear";
+    ASSERT_TRUE(settled(tiles.front())) << "the rays game does not appear";
     Settle(x, milliseconds(1500));
-    for (const Spot& tile : path)
-        Click(x, tile.x, tile.y);
+    ReadPhrases(x); // the hero on the arrows' rule
+    x.Tool("xdotool mousemove 1000 384");
+    {
+        // The arrow of the open tile is read off the screen, the tile it points to clicked, and so on until
+        // an arrow points off the board: the goal.
+        const size_t wins = LogCount("Mini-game ended: win");
+        int at = -1;
+        const std::string screen = ScreenBytes(x);
+        for (int i = 0; i < RAYS_TILE_COUNT; ++i)
+            if (ArrowAt(screen, tiles[i]) >= 0) {
+                EXPECT_LT(at, 0) << "two tiles open at the start";
+                at = i;
+            }
+        ASSERT_GE(at, 0) << "no open tile";
+        for (int clicks = 0; clicks < RAYS_TILE_COUNT && LogCount("Mini-game ended: win") == wins; ++clicks) {
+            const int arrow = ArrowAt(ScreenBytes(x), tiles[at]);
+            ASSERT_GE(arrow, 0) << "no arrow on tile " << at;
+            const int next = RaysTarget(at, arrow);
+            if (next < 0 || next >= RAYS_TILE_COUNT)
+                break;
+            Click(x, tiles[next].x, tiles[next].y);
+            x.Tool("xdotool mousemove 1000 384");
+            ASSERT_TRUE(WaitFor("tile " + std::to_string(next) + " to open",
+                                [&] { return ArrowAt(ScreenBytes(x), tiles[next]) >= 0; }))
+                << "from tile " << at;
+            at = next;
+        }
+    }
     ASSERT_TRUE(closed()) << "the rays game is still open";
     x.Tool("xdotool mousemove 1000 384"); // no object under the cursor
     ASSERT_TRUE(settled(prism)) << "the prism stays";
+
+    // The stone disc: each ring is turned until its quarters stand by the corner stones of their colours,
+    // as the player sees them, and the picture whole wins the disc.
+    ASSERT_TRUE(ClickToTake(x, STONE_RINGS.x, STONE_RINGS.y, "stone_rings")) << Log();
+    ASSERT_TRUE(settled(OnDisc(RING_RADII[3], 45.0))) << "the stone disc does not appear";
+    Settle(x, milliseconds(1500));
+    ReadPhrases(x); // the hero on turning the rings and on which way is up
+    x.Tool("xdotool mousemove 1010 60");
+    Settle(x, milliseconds(300));
+    const size_t wins = LogCount("Mini-game ended: win");
+    for (int round = 0; round < 12 && LogCount("Mini-game ended: win") == wins; ++round) {
+        const std::string screen = ScreenBytes(x);
+        int turned = 0;
+        for (double radius : RING_RADII) {
+            const double turn = RingTurn(screen, radius);
+            ASSERT_FALSE(std::isnan(turn)) << "no edge of the ring at " << radius << " is seen";
+            if (std::abs(turn) > 0.5) {
+                DragRing(x, radius, -turn / 1.5); // a ring turns one and a half times as far as the cursor
+                ++turned;
+            }
+        }
+        if (!turned) // every ring home: the disc is won two seconds later
+            break;
+    }
+    ASSERT_TRUE(closed()) << "the stone disc is still open";
+    x.Tool("xdotool mousemove 1000 384"); // no object under the cursor
+    ASSERT_TRUE(settled(STONE_RINGS)) << "the stone disc stays";
 
     const fs::path after = TestHome() / "after.png";
     x.Tool("import -window root '" + after.string() + "'");
     EXPECT_NE(Pixel(after, spare.x, spare.y), Pixel(study, spare.x, spare.y))
         << "the box of jigsaw pieces is still there";
     EXPECT_NE(Pixel(after, prism.x, prism.y), Pixel(study, prism.x, prism.y)) << "the prism is still there";
+    EXPECT_NE(Pixel(after, STONE_RINGS.x, STONE_RINGS.y), Pixel(study, STONE_RINGS.x, STONE_RINGS.y))
+        << "the stone disc is still there";
 
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, WAIT_LIMIT), 0);
@@ -218,6 +393,7 @@ TEST_F(StudyPuzzlesE2E, TheJigsawAndTheRaysAreSolvedWhereTheyStand) {
     ASSERT_FALSE(profile.empty());
     EXPECT_NE(profile.find(GoneToken("spare_parts")), std::string::npos);
     EXPECT_NE(profile.find(GoneToken("prism")), std::string::npos);
+    EXPECT_NE(profile.find(GoneToken("stone_rings")), std::string::npos);
     EXPECT_NE(profile.find(Le32(9) + "music_box" + std::string("\x01\x01", 2)), std::string::npos);
     const std::string log = Log();
     EXPECT_EQ(log.find("Error:"), std::string::npos) << log;

@@ -294,18 +294,22 @@ void GameLogic::UpdateEnter() {
     if (m_location && m_location->m_first_visit)
         PlayStage(m_levels[m_level].m_start, false);
     if (m_state == STATE_PLAY) {
-        if (m_panel)
-            m_panel->HideMaps();
-        m_location->SetActive(true, true);
-        m_location->Update(0.0f);
-        if (m_panel)
-            m_panel->Activate();
+        ResumePlay();
         SaveGame();
     } else {
         Update(0.0f);
         SaveGame();
     }
     QV_LOG_MESSAGE("Level entered: %s", m_levels[m_level].m_name.c_str());
+}
+
+void GameLogic::ResumePlay() {
+    if (m_panel)
+        m_panel->HideMaps();
+    m_location->SetActive(true, true);
+    m_location->Update(0.0f);
+    if (m_panel)
+        m_panel->Activate();
 }
 
 void GameLogic::UpdatePlay(float dt) {
@@ -369,14 +373,8 @@ void GameLogic::UpdateStage() {
     if (m_stage_window && m_stage_window->m_state != FORM_STATE_HIDDEN &&
         !(m_stage_window->m_state == FORM_STATE_HELD && !m_stage_window->m_enabled))
         return;
-    if (m_location && !m_location->IsActive()) {
-        if (m_panel)
-            m_panel->HideMaps();
-        m_location->SetActive(true, true);
-        m_location->Update(0.0f);
-        if (m_panel)
-            m_panel->Activate();
-    }
+    if (m_location && !m_location->IsActive())
+        ResumePlay();
     // On the first pass after PlayStage no window has been shown yet.
     if (m_stage_window) {
         m_stage_window->SetState(FORM_STATE_WORKING);

@@ -125,6 +125,9 @@ private:
     GUIFormWindow* CreateTransitionMap(const std::string& entry);
     void UpdateLoad();
     void UpdateEnter();
+    // The location takes the screen again: the maps close, the location runs and takes input, and so
+    // does the panel.
+    void ResumePlay();
     void UpdatePlay(float dt);
     void UpdateISpy(float dt);
     void UpdateStage();

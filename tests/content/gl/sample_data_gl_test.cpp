@@ -2,69 +2,27 @@
 // target built beside the program: the first location's background and every object to find show at their
 // places, each in its own colour against the room, the hero's speech window shows its bubble and a phrase
 // running on over its lines, and the logo shows its emblem on white.
-#include "engine/camera/cameramanager.h"
-#include "engine/core/fileutil.h"
-#include "engine/core/logger.h"
-#include "engine/core/resourcemanager.h"
-#include "engine/core/singleton.h"
-#include "engine/core/timermanager.h"
-#include "engine/light/lightmanager.h"
+#include "content/gl/sample_gl_fixture.h"
 #include "engine/model/boundingbox.h"
 #include "engine/model/modelinstance.h"
-#include "engine/model/modelmanager.h"
-#include "engine/render/graphicssystem.h"
-#include "engine/render/rendersystem_d3d7.h"
-#include "engine/support/gl_scene_fixture.h"
-#include "engine/support/gl_test_state.h"
 #include "gui/include/guifont.h"
 #include "gui/include/guifontresource.h"
 #include "gui/include/guifonttable.h"
 #include "gui/include/guiformresource.h"
 #include "gui/include/guiformwindow.h"
 #include "gui/include/guistatic.h"
-#include "gui/include/guisystem.h"
 #include "gui/include/guiwindow.h"
-#include "gui/include/guiwindowmanager.h"
 #include "gui/include/sceneresource.h"
-#include "gui/sources/application.h"
-#include "test_support.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Half the GUI screen: one pixel for two GUI units.
-constexpr int W = 512;
-constexpr int H = 384;
-
-struct Colour {
-    int r, g, b;
-};
-
-class SampleDataGlTest : public testing::Test {
+class SampleDataGlTest : public SampleGlTest {
 protected:
-    void SetUp() override {
-        InitSingletonList();
-        PushCurrentDir(ProgramPath(QV_BIN_DIR));
-        cLogger::Instance();
-        ResetDeviceState();
-        ConfigureWindowedVideo(W, H);
-        ASSERT_TRUE(cApplication::Instance()->Init("qvsampletest", "sample test", cApplicationParams{}));
-        graphics = GraphicsSystem::Instance();
-        rs = static_cast<RenderSystem_D3D7*>(graphics->m_render_system.Get());
-        rs->clear_color = {0.0f, 0.0f, 0.0f, 1.0f};
-        gui = GUISystem::Instance();
-        gui->Init();
-        gui->SetScreenSize(1024, 768);
-        for (const char* group : {"data", "localization", "fsdata"})
-            cResourceManager::Instance()->AddGroup(group);
-    }
     void TearDown() override {
         ReleaseResource(scene);
-        DestroyAllSingletons();
-        EXPECT_EQ(D3D7LiveObjects(), 0);
-        ResetDeviceState();
-        PopCurrentDir();
+        SampleGlTest::TearDown();
     }
 
     // Shows every model of the scene but the ones named; the rest stay as the location starts them.
@@ -80,19 +38,6 @@ protected:
             const bool hide = overlay || std::find(hidden.begin(), hidden.end(), model) != hidden.end();
             scene->m_instances[i]->SetVisible(!hide);
         }
-    }
-
-    void Frame() {
-        cTimerManager::Instance()->m_frame_time = 0.02f;
-        GUIWindowManager::Instance()->GetWindow("user")->Update();
-        gui->Render();
-        graphics->BeginRender();
-        graphics->m_camera_manager->UpdateViewport();
-        graphics->m_light_manager->Apply();
-        graphics->m_model_manager->Render();
-        picture = ReadBackBuffer(rs->m_back_buffer, W, H);
-        ASSERT_EQ(picture.size(), static_cast<size_t>(W) * H);
-        rs->Present();
     }
 
     // Puts the font resource into the font table at the id, as the start-up description does.
@@ -114,17 +59,7 @@ protected:
         return count;
     }
 
-    // The pixel at a GUI point (y up).
-    Colour At(int x, int y) const {
-        const uint32_t pixel = picture[static_cast<size_t>(H - 1 - y / 2) * W + x / 2];
-        return {int((pixel >> 16) & 0xFF), int((pixel >> 8) & 0xFF), int(pixel & 0xFF)};
-    }
-
-    GraphicsSystem* graphics = nullptr;
-    RenderSystem_D3D7* rs = nullptr;
-    GUISystem* gui = nullptr;
     SceneResource* scene = nullptr;
-    std::vector<uint32_t> picture;
 };
 
 TEST_F(SampleDataGlTest, StudyShowsItsObjectsInTheirColours) {

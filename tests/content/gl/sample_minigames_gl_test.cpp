@@ -3,62 +3,17 @@
 // camera at the places the GUI's camera would use, the register's display shows the cells of its
 // character picture, the circles make their picture at home and a turned ring carries its part round, and
 // a clock hand points where its value says.
-#include "engine/camera/cameramanager.h"
-#include "engine/core/fileutil.h"
-#include "engine/core/logger.h"
-#include "engine/core/resourcemanager.h"
-#include "engine/core/singleton.h"
-#include "engine/core/timermanager.h"
-#include "engine/light/lightmanager.h"
+#include "content/gl/sample_gl_fixture.h"
 #include "engine/model/modelinstance.h"
-#include "engine/model/modelmanager.h"
-#include "engine/render/graphicssystem.h"
-#include "engine/render/rendersystem_d3d7.h"
-#include "engine/support/gl_scene_fixture.h"
-#include "engine/support/gl_test_state.h"
 #include "game/minigames/minigamefactory.h"
 #include "game/minigames/puzzles/minigamecashregister.h"
-#include "gui/include/guisystem.h"
-#include "gui/include/guiwindowmanager.h"
-#include "gui/sources/application.h"
-#include "test_support.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Half the GUI screen: one pixel for two GUI units.
-constexpr int W = 512;
-constexpr int H = 384;
-
-struct Colour {
-    int r, g, b;
-};
-
-class SampleMiniGamesGlTest : public testing::Test {
+class SampleMiniGamesGlTest : public SampleGlTest {
 protected:
-    void SetUp() override {
-        InitSingletonList();
-        PushCurrentDir(ProgramPath(QV_BIN_DIR));
-        cLogger::Instance();
-        ResetDeviceState();
-        ConfigureWindowedVideo(W, H);
-        ASSERT_TRUE(cApplication::Instance()->Init("qvsampletest", "sample test", cApplicationParams{}));
-        graphics = GraphicsSystem::Instance();
-        rs = static_cast<RenderSystem_D3D7*>(graphics->m_render_system.Get());
-        rs->clear_color = {0.0f, 0.0f, 0.0f, 1.0f};
-        GUISystem::Instance()->Init();
-        GUISystem::Instance()->SetScreenSize(1024, 768);
-        for (const char* group : {"data", "localization", "fsdata"})
-            cResourceManager::Instance()->AddGroup(group);
-    }
-    void TearDown() override {
-        DestroyAllSingletons();
-        EXPECT_EQ(D3D7LiveObjects(), 0);
-        ResetDeviceState();
-        PopCurrentDir();
-    }
-
     // The game shown and run into its working state.
     MiniGame* Open(const char* key) {
         MiniGame* game = CreateMiniGame(key, GUIWindowManager::Instance()->GetWindow("user"));
@@ -68,31 +23,11 @@ protected:
         EXPECT_EQ(game->m_state, FORM_STATE_WORKING) << key;
         return game;
     }
-    void Frame() {
-        cTimerManager::Instance()->m_frame_time = 0.02f;
-        GUIWindowManager::Instance()->GetWindow("user")->Update();
-        GUISystem::Instance()->Render();
-        graphics->BeginRender();
-        graphics->m_camera_manager->UpdateViewport();
-        graphics->m_light_manager->Apply();
-        graphics->m_model_manager->Render();
-        picture = ReadBackBuffer(rs->m_back_buffer, W, H);
-        ASSERT_EQ(picture.size(), static_cast<size_t>(W) * H);
-        rs->Present();
-    }
     static void Near(const Colour& seen, const Colour& expected, int tolerance) {
         EXPECT_NEAR(seen.r, expected.r, tolerance);
         EXPECT_NEAR(seen.g, expected.g, tolerance);
         EXPECT_NEAR(seen.b, expected.b, tolerance);
     }
-    // The pixel at a GUI point (y up).
-    Colour At(int x, int y) const {
-        const uint32_t pixel = picture[static_cast<size_t>(H - 1 - y / 2) * W + x / 2];
-        return {int((pixel >> 16) & 0xFF), int((pixel >> 8) & 0xFF), int(pixel & 0xFF)};
-    }
-    GraphicsSystem* graphics = nullptr;
-    RenderSystem_D3D7* rs = nullptr;
-    std::vector<uint32_t> picture;
 };
 
 TEST_F(SampleMiniGamesGlTest, RaysTilesShowTheirFrames) {

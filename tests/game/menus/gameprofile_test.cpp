@@ -3,6 +3,7 @@
 #include "engine/core/textconv.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "game/Sources/profile/profilesystem.h"
+#include "game/menus/dialog_forms_fixture.h"
 #include "game/menus/gameentername.h"
 #include "game/menus/messagebox.h"
 #include "gui/include/guieditbox.h"
@@ -17,32 +18,15 @@ namespace {
 
 // The profile screen with three items named so that byte order differs from number order, and the
 // dialogs it opens.
-const char* const FORMS = R"(<list>
+const std::string FORMS = R"(<list>
   <resource name="gui\windows\users_menu" type="form">
     <form>
       <menuitem name="frame_2"/><menuitem name="frame_10"/><menuitem name="frame_1"/>
       %SCROLL%
       <button name="new"/><button name="rename"/><button name="delete"/><button name="back_to_game"/>
     </form>
-  </resource>
-  <resource name="gui\windows\ok_small_window" type="form">
-    <form><static name="title_text_0"/><static name="main_text_0"/><button name="ok"/></form>
-  </resource>
-  <resource name="gui\windows\yes_no_small_window" type="form">
-    <form><static name="title_text_0"/><static name="main_text_0"/><button name="yes"/><button name="no"/></form>
-  </resource>
-  <resource name="gui\windows\profile_small_window" type="form">
-    <form>
-      <static name="title_text_0"/><static name="main_text_0"/>
-      <editbox name="edit_box_name"/><button name="ok_btn"/><button name="cancel_btn"/>
-    </form>
-  </resource>
-</list>)";
-
-void Click(GUIWindow* window, const char* name) {
-    GUIWindow* button = window->FindChild(name);
-    button->RaiseEvent(button->m_events["on_click"]);
-}
+  </resource>)" + OK_DIALOG_FORM +
+                          YES_NO_DIALOG_FORM + NAME_DIALOG_FORM + "\n</list>";
 
 } // namespace
 

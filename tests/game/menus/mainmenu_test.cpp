@@ -8,6 +8,7 @@
 #include "game/Sources/profile/profilelist.h"
 #include "game/Sources/profile/profilesystem.h"
 #include "game/Sources/screen/windowstate.h"
+#include "game/menus/dialog_forms_fixture.h"
 #include "game/menus/gameentername.h"
 #include "game/menus/messagebox.h"
 #include "gui/include/guieditbox.h"
@@ -23,28 +24,11 @@
 namespace {
 
 // The menu with its greeting, the eyes and two buttons, and the dialogs without animations.
-const char* const FORMS = R"(<list>
+const std::string FORMS = R"(<list>
   <resource name="gui\windows\main_menu" type="form">
     <form><static name="profile"/><window name="eyes"/><button name="start_game_btn"/><button name="exit_btn"/></form>
-  </resource>
-  <resource name="gui\windows\yes_no_small_window" type="form">
-    <form><static name="title_text_0"/><static name="main_text_0"/><button name="yes"/><button name="no"/></form>
-  </resource>
-  <resource name="gui\windows\ok_small_window" type="form">
-    <form><static name="title_text_0"/><static name="main_text_0"/><button name="ok"/></form>
-  </resource>
-  <resource name="gui\windows\profile_small_window" type="form">
-    <form>
-      <static name="title_text_0"/><static name="main_text_0"/>
-      <editbox name="edit_box_name"/><button name="ok_btn"/><button name="cancel_btn"/>
-    </form>
-  </resource>
-</list>)";
-
-void Click(GUIWindow* dialog, const char* name) {
-    GUIWindow* button = dialog->FindChild(name);
-    button->RaiseEvent(button->m_events["on_click"]);
-}
+  </resource>)" + YES_NO_DIALOG_FORM +
+                          OK_DIALOG_FORM + NAME_DIALOG_FORM + "\n</list>";
 
 struct NewGame {
     int calls = 0;

@@ -1,5 +1,6 @@
 #include "game/menus/messagebox.h"
 
+#include "game/menus/dialog_forms_fixture.h"
 #include "game/menus/gameentername.h"
 #include "gui/include/guieditbox.h"
 #include "gui/include/guistatic.h"
@@ -10,7 +11,7 @@
 namespace {
 
 // The three dialog forms, each without animations: title, text, two continuation lines and buttons.
-const char* const FORMS = R"(<list>
+const std::string FORMS = R"(<list>
   <resource name="gui\windows\ok_small_window" type="form">
     <form>
       <static name="title_text_0"/><static name="main_text_0"/>
@@ -23,14 +24,8 @@ const char* const FORMS = R"(<list>
       <static name="title_text_0"/><static name="main_text_0"/><static name="main_text_1" link="true"/>
       <button name="yes"/><button name="no"/>
     </form>
-  </resource>
-  <resource name="gui\windows\profile_small_window" type="form">
-    <form>
-      <static name="title_text_0"/><static name="main_text_0"/>
-      <editbox name="edit_box_name"/><button name="ok_btn"/><button name="cancel_btn"/>
-    </form>
-  </resource>
-</list>)";
+  </resource>)" + NAME_DIALOG_FORM +
+                          "\n</list>";
 
 struct Answers {
     int yes = 0;
@@ -51,11 +46,6 @@ struct Answers {
 
 std::u16string TextOf(GUIWindow* dialog, const char* name) {
     return static_cast<GUIStatic*>(dialog->FindChild(name))->GetText();
-}
-
-void Click(GUIWindow* dialog, const char* name) {
-    GUIWindow* button = dialog->FindChild(name);
-    button->RaiseEvent(button->m_events["on_click"]);
 }
 
 } // namespace

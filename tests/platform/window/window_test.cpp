@@ -204,16 +204,19 @@ TEST(SdlX11Typing, CyrillicTypedThroughRemappedKeysArrivesWhole) {
     // Typed fast, the tool rebinds a key code while SDL still handles the release of its last letter.
     const std::string text = "Съешь же ещё этих булок, Ёж — ß ø π ✓ 漢字";
     const std::u16string typed = u"Съешь же ещё этих булок, Ёж — ß ø π ✓ 漢字";
-    // Polls while the tool types; at a person's pace until every letter is in, else until the tool ends.
-    const auto type = [&](int delay, bool whole) {
+    // Polls while the tool types the text; with a count, until that many units are in or a while after the
+    // tool has ended, else until the tool ends.
+    const auto type = [&](const std::string& keys, int delay, size_t count) {
         std::u16string received;
         std::atomic<bool> done{false};
         std::thread typist([&] {
-            x.Tool("xdotool type --delay " + std::to_string(delay) + " '" + text + "'");
+            x.Tool("xdotool type --delay " + std::to_string(delay) + " '" + keys + "'");
             done = true;
         });
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!(done && (!whole || received.size() >= typed.size())) && std::chrono::steady_clock::now() < end) {
+        std::chrono::steady_clock::time_point end = std::chrono::steady_clock::time_point::max();
+        while (std::chrono::steady_clock::now() < end && !(done && received.size() >= count)) {
+            if (done && end == std::chrono::steady_clock::time_point::max())
+                end = std::chrono::steady_clock::now() + std::chrono::seconds(count ? 10 : 0);
             MSG message;
             while (source.Poll(message))
                 if (message.message == WM_CHAR)
@@ -224,17 +227,26 @@ TEST(SdlX11Typing, CyrillicTypedThroughRemappedKeysArrivesWhole) {
         return received;
     };
     for (int round = 0; round < 3; ++round)
-        type(1, false);
+        type(text, 1, 0);
     while (source.Poll(message)) {
     }
-    // Typed at a person's pace, every letter arrives. The tool rebinds a spare key code for each letter,
-    // and on a loaded machine it can rebind one before the server has passed its press on, so a letter
-    // may go missing in one try: the text must arrive whole in one of three.
+    // Typed a letter at a time, each once the one before has come in, every letter arrives as itself. The
+    // tool binds a spare key code for the letter and unbinds it when done; on a loaded machine it can unbind
+    // it before the window has read the binding, and then the key brings nothing: such a letter is typed
+    // again, but a letter that arrives wrong, in pieces or twice is wrong.
     std::u16string received;
-    for (int attempt = 0; attempt < 3 && received != typed; ++attempt) {
-        while (source.Poll(message)) {
-        }
-        received = type(60, true);
+    size_t first_unit = 0;
+    for (size_t at = 0; at < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[at]);
+        const size_t bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const size_t units = bytes == 4 ? 2 : 1;
+        std::u16string letter;
+        for (int attempt = 0; attempt < 3 && letter.empty(); ++attempt)
+            letter = type(text.substr(at, bytes), 60, units);
+        EXPECT_EQ(letter, typed.substr(first_unit, units)) << "the letter at byte " << at;
+        received += letter;
+        at += bytes;
+        first_unit += units;
     }
     std::string shown;
     for (const char16_t unit : received)

@@ -1,11 +1,13 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The wall safe of the attic: a six-place display over a keypad of ten digits, the clear key (C) and the
-     enter key (OK). Display 0 shows the units, so the places run from the right. -->
+     enter key (OK), with its rule on the door above them. Display 0 shows the units, so the places run from
+     the right. -->
 <resources>
   <resource name="minigames\location_4\safe" type="form">
     <models>
       <model name="door" order="0"/>
       <model name="display" order="1"/>
+      <model name="rule" order="1"/>
       <model name="display_0" order="2"/>
       <model name="display_1" order="2"/>
       <model name="display_2" order="2"/>
@@ -44,6 +46,7 @@
     <form>
       <window name="door" model="door"/>
       <window name="display" model="display"/>
+      <static name="rule" model="rule" font_id="4" alignment="cc" color="0.92 0.9 0.82 1" text_id="safe_rule"/>
       <static name="safe_display_0" model="display_0" font_id="2" alignment="cc"/>
       <static name="safe_display_1" model="display_1" font_id="2" alignment="cc"/>
       <static name="safe_display_2" model="display_2" font_id="2" alignment="cc"/>

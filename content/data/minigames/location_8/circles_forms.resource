@@ -1,5 +1,5 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<!-- The stone rings of the chapel door: four rings of one picture; a ring's animation "main" turns it once round counter-clockwise in 100 frames, home at frame 0. -->
+<!-- The stone rings of the chapel door: four rings of one picture, whose quarters at home lie by the corner stones of their colours; a ring's animation "main" turns it once round counter-clockwise in 100 frames, home at frame 0. -->
 <resources>
   <resource name="minigames\location_8\circles\circles" type="form">
     <models>

@@ -1,12 +1,14 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- Collect details: a picture cut into 7 x 7 pieces lies on the workbench, its centre piece already in
-     the frame; each piece shows its cell of the picture. The places ("empty") and the border are hidden
+     the frame; each piece shows its cell of the picture,
+     and the whole picture lies small below the frame. The places ("empty") and the border are hidden
      by the game; the four doors around the frame fade in as the picture fills. A click off the workbench
      leaves the game. -->
 <resources>
   <resource name="minigames\location_11\collect_details\collect_details" type="form">
     <models>
       <model name="background" order="0"/>
+      <model name="preview" order="1"/>
       <model name="border" order="0"/>
       <model name="empty1_1" order="1"/>
       <model name="empty1_2" order="1"/>
@@ -113,6 +115,7 @@
     </models>
     <shaders>
       <shader name="background" diffuse="minigames\location_11\collect_details\pictures\workbench" clamp="1"/>
+      <shader name="preview" diffuse="minigames\location_11\collect_details\pictures\picture" clamp="1"/>
       <shader name="picture1_1" diffuse="minigames\location_11\collect_details\pictures\picture" clamp="1"/>
       <shader name="picture1_2" diffuse="minigames\location_11\collect_details\pictures\picture" clamp="1"/>
       <shader name="picture1_3" diffuse="minigames\location_11\collect_details\pictures\picture" clamp="1"/>
@@ -169,6 +172,7 @@
     </shaders>
     <form>
       <window name="background" model="background"/>
+      <window name="preview" model="preview"/>
       <window name="border" model="border"/>
       <window name="empty1_1" model="empty1_1"/>
       <window name="empty1_2" model="empty1_2"/>

@@ -1,9 +1,10 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<!-- The round puzzle of location 11: seven chips, one in the middle and six around it, each outer chip with its hidden home point and its symbol; six buttons turn the triangles of chips. -->
+<!-- The round puzzle of location 11: seven chips, one in the middle and six around it, each outer chip with its hidden home point and its symbol; six buttons turn the triangles of chips; the goal at the top left shows the solved board. -->
 <resources>
   <resource name="minigames\location_11\round_puzzle\round_puzzle" type="form">
     <models>
       <model name="board" order="0"/>
+      <model name="goal" order="0"/>
       <model name="chip_0" order="1"/>
       <model name="chip_1" order="2"/>
       <model name="point_1" order="3"/>
@@ -31,6 +32,7 @@
       <model name="button_turn_5" order="25"/>
     </models>
     <shaders>
+      <shader name="goal" diffuse="minigames\location_11\round_puzzle\pictures\goal" opacity="minigames\location_11\round_puzzle\pictures\goal_opacity" clamp="1"/>
       <shader name="board" diffuse="minigames\location_11\round_puzzle\pictures\board" opacity="minigames\location_11\round_puzzle\pictures\board_opacity" clamp="1"/>
       <shader name="chip_0" diffuse="minigames\location_11\round_puzzle\pictures\chip_0" opacity="minigames\location_11\round_puzzle\pictures\chip_0_opacity" clamp="1"/>
       <shader name="chip_1" diffuse="minigames\location_11\round_puzzle\pictures\chip_1" opacity="minigames\location_11\round_puzzle\pictures\chip_1_opacity" clamp="1"/>
@@ -60,6 +62,7 @@
     </shaders>
     <form>
       <window name="board" model="board"/>
+      <window name="goal" model="goal"/>
       <window name="chip_0" model="chip_0"/>
       <window name="chip_1" model="chip_1"/>
       <window name="point_1" model="point_1"/>

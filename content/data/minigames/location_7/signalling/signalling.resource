@@ -1,28 +1,28 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- Signalling: seven balls run along the wires of the signal board, each a hidden click target and a
-     glow on the same path ("flowing", a little slower on each lower wire). Red balls are to be caught over
-     the red column, blue ones over the blue; the clock above counts down. A click outside the board
-     leaves the game. -->
+     glow on the same path ("flowing", six to ten seconds across, a little faster on each lower wire). Red
+     balls are to be caught over the red column, blue ones over the blue; the clock above counts down. A
+     click outside the board leaves the game. -->
 <resources>
   <resource name="minigames\location_7\signalling\signalling" type="form">
     <models>
       <model name="board" order="0"/>
       <model name="bg_red" order="1"/>
       <model name="bg_blue" order="2"/>
-      <model name="ball_0" order="3"><state name="flowing" frames="0 40" speed="6.0"/></model>
-      <model name="ball_0_glow" order="4"><state name="flowing" frames="0 40" speed="6.0"/></model>
-      <model name="ball_1" order="3"><state name="flowing" frames="0 40" speed="6.7"/></model>
-      <model name="ball_1_glow" order="4"><state name="flowing" frames="0 40" speed="6.7"/></model>
-      <model name="ball_2" order="3"><state name="flowing" frames="0 40" speed="7.4"/></model>
-      <model name="ball_2_glow" order="4"><state name="flowing" frames="0 40" speed="7.4"/></model>
-      <model name="ball_3" order="3"><state name="flowing" frames="0 40" speed="8.1"/></model>
-      <model name="ball_3_glow" order="4"><state name="flowing" frames="0 40" speed="8.1"/></model>
-      <model name="ball_4" order="3"><state name="flowing" frames="0 40" speed="8.8"/></model>
-      <model name="ball_4_glow" order="4"><state name="flowing" frames="0 40" speed="8.8"/></model>
-      <model name="ball_5" order="3"><state name="flowing" frames="0 40" speed="9.5"/></model>
-      <model name="ball_5_glow" order="4"><state name="flowing" frames="0 40" speed="9.5"/></model>
-      <model name="ball_6" order="3"><state name="flowing" frames="0 40" speed="10.2"/></model>
-      <model name="ball_6_glow" order="4"><state name="flowing" frames="0 40" speed="10.2"/></model>
+      <model name="ball_0" order="3"><state name="flowing" frames="0 40" speed="4.0"/></model>
+      <model name="ball_0_glow" order="4"><state name="flowing" frames="0 40" speed="4.0"/></model>
+      <model name="ball_1" order="3"><state name="flowing" frames="0 40" speed="4.5"/></model>
+      <model name="ball_1_glow" order="4"><state name="flowing" frames="0 40" speed="4.5"/></model>
+      <model name="ball_2" order="3"><state name="flowing" frames="0 40" speed="4.9"/></model>
+      <model name="ball_2_glow" order="4"><state name="flowing" frames="0 40" speed="4.9"/></model>
+      <model name="ball_3" order="3"><state name="flowing" frames="0 40" speed="5.4"/></model>
+      <model name="ball_3_glow" order="4"><state name="flowing" frames="0 40" speed="5.4"/></model>
+      <model name="ball_4" order="3"><state name="flowing" frames="0 40" speed="5.9"/></model>
+      <model name="ball_4_glow" order="4"><state name="flowing" frames="0 40" speed="5.9"/></model>
+      <model name="ball_5" order="3"><state name="flowing" frames="0 40" speed="6.3"/></model>
+      <model name="ball_5_glow" order="4"><state name="flowing" frames="0 40" speed="6.3"/></model>
+      <model name="ball_6" order="3"><state name="flowing" frames="0 40" speed="6.8"/></model>
+      <model name="ball_6_glow" order="4"><state name="flowing" frames="0 40" speed="6.8"/></model>
       <model name="number_3" order="5"/>
       <model name="number_2" order="5"/>
       <model name="number_1" order="5"/>
