@@ -33,9 +33,9 @@ void SeedPlayerInTheSecondLevel() {
 // The box of the white text pixels in a rectangle of the screenshot, as ImageMagick's trim gives it
 // ("WxH+X+Y"), or empty when there are none.
 std::string WhiteBox(const fs::path& shot, int x, int y, int width, int height) {
-    const std::string box = Run("convert '" + shot.string() + "' -crop " + std::to_string(width) + "x" +
-                                std::to_string(height) + "+" + std::to_string(x) + "+" + std::to_string(y) +
-                                " +repage -threshold 92% -format '%@' info:");
+    const std::string box =
+        Run("convert '" + shot.string() + "' -crop " + std::to_string(width) + "x" + std::to_string(height) + "+" +
+            std::to_string(x) + "+" + std::to_string(y) + " +repage -threshold 92% -format '%@' info:");
     return box.rfind("0x0", 0) == 0 ? std::string() : box;
 }
 
