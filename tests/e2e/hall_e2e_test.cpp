@@ -119,9 +119,9 @@ TEST(HallStairs, TheGemSetsIntoTheDoorTheMapDrawsTheWayAndTheAtticIsIntroduced) 
     // The gem opens the door's letter; a click beside it closes it.
     ASSERT_TRUE(ClickToTake(x, DOOR.x, DOOR.y, "door")) << Log();
     ASSERT_TRUE(WaitForLog("Mini-game shown: letter")) << Log();
-    ASSERT_TRUE(ClickUntil(x, BESIDE_LETTER.x, BESIDE_LETTER.y, "the letter closed",
-                           [] { return LogHas("Mini-game ended: close"); }))
-        << Log();
+    ASSERT_TRUE(ClickUntil(x, BESIDE_LETTER.x, BESIDE_LETTER.y, "the letter closed", [] {
+        return LogHas("Mini-game ended: close");
+    })) << Log();
 
     // The hero says what happens, over the hall with the gem in its socket; the attic waits for that.
     EXPECT_TRUE(WaitForScreen(x, "the hero's word on the door", ShowsBubble));
