@@ -3,12 +3,15 @@
 #include "engine/core/memorystream.h"
 #include "engine/core/timermanager.h"
 #include "engine/core/xml.h"
+#include "game/Sources/flow/gameminigamehost.h"
 #include "game/Sources/hints/hintdialog.h"
 #include "game/Sources/hints/hintwindow.h"
 #include "game/Sources/journal/comicswindow.h"
+#include "game/Sources/location/locationobject.h"
 #include "game/Sources/map/gamemap.h"
 #include "game/Sources/panel/panel_fixture.h"
 #include "game/menus/messagebox.h"
+#include "game/minigames/minigame.h"
 #include "gui/include/guistatic.h"
 #include "tools/particles/particlewriter.h"
 
@@ -531,4 +534,34 @@ TEST_F(GameLogicTest, AReplayedTransitionMapClosesWithinTheLevel) {
     EXPECT_EQ(m_logic->m_stage_window, nullptr);
     EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
     EXPECT_EQ(LevelName(), "location_1");
+}
+
+// While the hero speaks the script holds still, but the scene does not: its objects fade on, and the
+// mini-game the level waits for holds its play (a demo, a clock) until the phrases end.
+TEST_F(GameLogicTest, WhileTheHeroSpeaksTheSceneLivesOnAndTheWaitingGameHoldsItsPlay) {
+    Start("<stage><location name=\"location_1\"/></stage>");
+    m_logic->OnEnter();
+    Run(2);
+    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    GameMiniGameHost host;
+    SetMiniGameHost(&host);
+    Location& level = *m_logic->m_location;
+    auto* game = new MiniGame("toy", level.m_window); // the window tree deletes it
+    game->SetState(FORM_STATE_WORKING);
+    level.m_wait_game = game;
+    LocationObject* door = level.FindObject("door");
+    ASSERT_NE(door, nullptr);
+    door->StartShow();
+
+    HintDialog phrase({Phrase{"hero", u"Look."}});
+    phrase.Start();
+    ASSERT_NE(HintWindow::Instance()->m_dialog, nullptr);
+    Run();
+    EXPECT_EQ(game->m_state, FORM_STATE_HELD);
+    EXPECT_GT(door->m_fade, 0.0f) << "the scene held still";
+    HintWindow::Instance()->SetDialog(nullptr);
+    Run();
+    EXPECT_EQ(game->m_state, FORM_STATE_WORKING);
+    level.m_wait_game = nullptr;
+    SetMiniGameHost(nullptr);
 }
