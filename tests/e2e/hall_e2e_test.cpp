@@ -66,10 +66,7 @@ bool ShowsBubble(const fs::path& shot) {
 } // namespace
 
 TEST(HallPieces, TheRightPieceComesFirstAndItsTooltipStaysOnTheScreen) {
-    if (!HaveXTools())
-        GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
-    ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "levels")) << "the sample data is not built";
-    fs::remove_all(UserFolder());
+    E2E_NEEDS_X_AND_THE_SAMPLE_GAME();
     SeedPlayerInTheHall({});
     XServer x;
     ASSERT_TRUE(x.m_ready);
@@ -100,10 +97,7 @@ TEST(HallPieces, TheRightPieceComesFirstAndItsTooltipStaysOnTheScreen) {
 }
 
 TEST(HallStairs, TheGemSetsIntoTheDoorTheMapDrawsTheWayAndTheAtticIsIntroduced) {
-    if (!HaveXTools())
-        GTEST_SKIP() << "Xvfb, xdotool and imagemagick are needed";
-    ASSERT_TRUE(fs::exists(fs::path(QV_BIN_DIR) / "data" / "levels")) << "the sample data is not built";
-    fs::remove_all(UserFolder());
+    E2E_NEEDS_X_AND_THE_SAMPLE_GAME();
     SeedPlayerInTheHall({ItemCount{"gem", 1}});
     XServer x;
     ASSERT_TRUE(x.m_ready);
