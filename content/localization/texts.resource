@@ -92,7 +92,7 @@
       <text id="ispy2" text="Hurry: the second star is about to go."/>
       <text id="ispy4" text="Stuck in one place? Go back to the map and try another."/>
       <text id="ispyexit" text="This button leaves the search. The hints it could pay are lost."/>
-      <text id="tutjournal" text="A piece of an old photograph went into your journal. Click the journal to look at it."/>
+      <text id="tutjournal" text="A piece of an old photograph went into your journal. Click the journal at the left of the panel to go on."/>
     </section>
     <section name="map">
       <text id="gate" text="Town gate"/>
@@ -161,11 +161,11 @@
       <text id="profiles_back" text="Back"/>
       <text id="profiles_hint" text="Click a name to play as that player."/>
       <text id="records_title" text="Records"/>
-      <text id="records_text_0" text="The study keeps a book of records"/>
-      <text id="records_text_1" text="for everyone who solves its riddles."/>
-      <text id="records_text_2" text="Every puzzle solved without skipping it"/>
-      <text id="records_text_3" text="and every hint you save counts."/>
-      <text id="records_text_4" text="Finish the story to leave your mark."/>
+      <text id="records_text_0" text="The book of records lies open here,"/>
+      <text id="records_text_1" text="but this short story keeps no scores."/>
+      <text id="records_text_2" text="What counts is the way to the end:"/>
+      <text id="records_text_3" text="every puzzle solved, every hint saved."/>
+      <text id="records_text_4" text="Finish the story to reach the credits."/>
       <text id="help_title" text="How to play"/>
       <text id="help_text_0" text="Look around the study and click on things."/>
       <text id="help_text_1" text="Items you pick up go into the panel below."/>
@@ -285,7 +285,7 @@
       <text id="ispy2" text="Скорее: вторая звезда вот-вот пропадёт."/>
       <text id="ispy4" text="Застряли? Вернитесь на карту и попробуйте другое место."/>
       <text id="ispyexit" text="Эта кнопка прекращает поиск. Подсказки за него пропадут."/>
-      <text id="tutjournal" text="Кусочек старой фотографии попал в ваш дневник. Нажмите на дневник, чтобы посмотреть."/>
+      <text id="tutjournal" text="Кусочек старой фотографии попал в дневник. Нажмите на дневник слева на панели, чтобы продолжить."/>
     </section>
     <section name="map">
       <text id="gate" text="Городские ворота"/>
@@ -354,11 +354,11 @@
       <text id="profiles_back" text="Назад"/>
       <text id="profiles_hint" text="Щёлкните по имени, чтобы играть за него."/>
       <text id="records_title" text="Рекорды"/>
-      <text id="records_text_0" text="Кабинет ведёт книгу рекордов"/>
-      <text id="records_text_1" text="для всех, кто разгадал его загадки."/>
-      <text id="records_text_2" text="В счёт идёт каждая головоломка"/>
-      <text id="records_text_3" text="без пропуска и каждая подсказка."/>
-      <text id="records_text_4" text="Пройдите историю до конца!"/>
+      <text id="records_text_0" text="Книга рекордов открыта здесь,"/>
+      <text id="records_text_1" text="но эта история не ведёт счёта."/>
+      <text id="records_text_2" text="Важен лишь путь до конца:"/>
+      <text id="records_text_3" text="каждая загадка и каждая подсказка."/>
+      <text id="records_text_4" text="Пройдите историю до титров!"/>
       <text id="help_title" text="Как играть"/>
       <text id="help_text_0" text="Осмотрите кабинет и щёлкайте по предметам."/>
       <text id="help_text_1" text="Найденные вещи попадают на панель внизу."/>

@@ -10,6 +10,8 @@
 #include "engine/core/xmldocument.h"
 #include "engine/core/xmlresource.h"
 #include "game/Sources/panel/gamepanel.h"
+#include "gui/include/guiformresource.h"
+#include "gui/include/guiformwindow.h"
 #include "sample_game_fixture.h"
 #include "tools/scriptc/scriptcompiler.h"
 
@@ -334,3 +336,33 @@ TEST_F(SampleInventoryTest, NoOrderOfPlayHoldsMoreItemsThanThePanelHasSlots) {
 }
 
 } // namespace
+
+// The amulet and the medallion stand on the panel beside the game-menu button, each clear of the hint
+// buttons above it and of the button itself, so that no star is drawn over them.
+TEST_F(SampleInventoryTest, ThePanelsKeepsakesStandClearOfTheHintsAndTheMenuButton) {
+    auto* panel = new GUIFormWindow("panel", user);
+    cGUIFormResource* form = cResourceManager::Instance()->GetForm("gui\\game_panel\\game_panel");
+    ASSERT_NE(form, nullptr);
+    panel->AttachForm(form);
+    ReleaseResource(form);
+    auto box = [&](const std::string& name) -> const BoundingBox* {
+        GUIWindow* element = panel->FindChild(name);
+        return element && element->m_visual.m_main ? &element->m_visual.m_main->m_bounds : nullptr;
+    };
+    // The GUI units kept between a keepsake and each other picture: the stars above, the button beside.
+    std::vector<std::pair<std::string, float>> others = {{"game_menu", 4.0f}};
+    for (int i = 0; i < GamePanel::HINT_BUTTONS; ++i)
+        others.emplace_back("hint_" + std::to_string(i), 8.0f);
+    for (const char* keepsake : {"amulet", "medalion_half", "medalion_full"}) {
+        const BoundingBox* own = box(keepsake);
+        ASSERT_NE(own, nullptr) << keepsake;
+        for (const auto& [other, gap] : others) {
+            const BoundingBox* near = box(other);
+            ASSERT_NE(near, nullptr) << other;
+            const bool apart =
+                own->m_world_max.x + gap <= near->m_world_min.x || near->m_world_max.x + gap <= own->m_world_min.x ||
+                own->m_world_max.y + gap <= near->m_world_min.y || near->m_world_max.y + gap <= own->m_world_min.y;
+            EXPECT_TRUE(apart) << keepsake << " touches " << other;
+        }
+    }
+}

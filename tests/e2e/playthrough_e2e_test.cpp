@@ -575,7 +575,12 @@ protected:
         Settle(1500);
         Look("letter");
         At(BESIDE_LETTER);
-        ASSERT_TRUE(Logged("Location loaded: location_3\\location_3")) << Log();
+        // The hero speaks of the gem set in the door; a click moves on to the town map, which draws the way
+        // up to the attic before it loads.
+        ASSERT_TRUE(ClickUntil(*m_x, READ_ON.x, READ_ON.y, "the town map", [] {
+            return LogHas("Stage window shown: gui\\map\\map");
+        })) << Log();
+        ASSERT_TRUE(ClickThroughStage(*m_x, "gui\\map\\map", "Location loaded: location_3\\location_3")) << Log();
         Settle(1500);
         Look("attic");
     }

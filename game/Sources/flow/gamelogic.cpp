@@ -324,6 +324,7 @@ void GameLogic::UpdatePlay(float dt) {
     const bool speaking = hints && hints->m_dialog;
     if (speaking) {
         m_location->HideTooltip();
+        m_location->UpdateWhileSpeaking(dt);
     } else {
         m_location->Update(dt);
         if (m_panel)

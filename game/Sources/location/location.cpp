@@ -2,6 +2,7 @@
 
 #include "engine/core/logger.h"
 #include "engine/core/resourcemanager.h"
+#include "engine/model/boundingbox.h"
 #include "engine/model/modelinstance.h"
 #include "engine/sound/soundresource.h"
 #include "game/Sources/hints/hintdialog.h"
@@ -351,4 +352,17 @@ ScriptNode* Location::FindNodeByIndex(ScriptNode* node, uint32_t index) {
         if (ScriptNode* found = FindNodeByIndex(child, index))
             return found;
     return nullptr;
+}
+
+void Location::UpdateWhileSpeaking(float dt) {
+    if (!m_active)
+        return;
+    // A ray that meets nothing: no object is hovered or clicked.
+    const Ray nowhere{cVector3(-1e9f, -1e9f, -1e9f), cVector3()};
+    for (const std::unique_ptr<LocationObject>& object : m_objects)
+        object->Update(dt, nowhere, false);
+    if (m_wait_child)
+        m_wait_child->UpdateWhileSpeaking(dt);
+    if (m_wait_game)
+        m_wait_game->UpdateHintPause();
 }

@@ -59,6 +59,9 @@ public:
     void RunOnLoad();
     // The location's frame.
     void Update(float dt);
+    // The frame while the hero speaks: the script and the cursor hold still, the scene's objects animate
+    // and fade on, and the mini-game waited for holds its play until the phrases end.
+    void UpdateWhileSpeaking(float dt);
     // Hides the tooltip of this location and of the close-up it waits for: nothing in the scene answers
     // the cursor while a window over it takes the screen.
     void HideTooltip();

@@ -126,7 +126,8 @@ float Location::TooltipX(float cursor_x, const std::u16string& text) const {
     const float screen_width = m_tooltip->GetParentSize().x;
     if (!font || screen_width <= 0.0f)
         return cursor_x;
-    return std::max(0.0f, std::min(cursor_x, screen_width - font->GetTextWidth(text)));
+    // The glyphs reach past the advance that measures the text: one line height keeps them on the screen.
+    return std::max(0.0f, std::min(cursor_x, screen_width - font->GetTextWidth(text) - font->m_size));
 }
 
 void Location::HideTooltip() {

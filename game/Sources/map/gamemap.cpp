@@ -399,6 +399,12 @@ void GameMap::ShowHintMap(int current) {
         ShowWindow(m_places[PlaceOf(index) - 1]);
         ShowWindow(m_hint_locations[index]);
     }
+    // The things left to find are those the offered searches hide.
+    int things = 0;
+    for (const auto& [index, game] : m_offered_games)
+        things += static_cast<int>(game->m_targets.size());
+    if (things > 0)
+        GetISpyHost()->SetItemsLeft(things);
     m_hint_mode = true;
     m_chosen_game = nullptr;
     ShowWindow(FindChild("items_remained"));

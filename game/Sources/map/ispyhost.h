@@ -55,6 +55,8 @@ public:
         m_time_left = time;
         m_items_left = items;
     }
+    // The objects to find counted anew: those the offered searches hide.
+    void SetItemsLeft(int items) { m_items_left = items; }
     // One object found; the count stays at zero.
     void CountFind() { m_items_left = std::max(m_items_left - 1, 0); }
     void RestartReminder(float seconds) { m_reminder_time = seconds; }

@@ -38,10 +38,9 @@ void MiniGamePhone::OnDigit(uintptr_t sender) {
     const auto key = std::find(m_digit_keys.begin(), m_digit_keys.end(), reinterpret_cast<GUIWindow*>(sender));
     if (key == m_digit_keys.end())
         return;
-    if (std::to_string(m_value).size() >= PHONE_DIGITS) {
+    // A key after a full field starts a new number with its digit.
+    if (std::to_string(m_value).size() >= PHONE_DIGITS)
         m_value = 0;
-        return;
-    }
     m_value = m_value * 10 + int(key - m_digit_keys.begin());
     if (m_number_field)
         m_number_field->SetProperty("text", std::to_string(m_value));

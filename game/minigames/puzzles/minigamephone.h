@@ -10,7 +10,7 @@ class cSoundResource;
 
 // The number when the configuration sets no "phone_number".
 constexpr int PHONE_DEFAULT_NUMBER = 8120943;
-// Digits the field holds; the key after a full field starts over.
+// Digits the field holds; the key after a full field starts a new number.
 constexpr size_t PHONE_DIGITS = 7;
 
 class MiniGamePhone : public MiniGame {
@@ -21,7 +21,7 @@ public:
     // The field shows "0", then the game starts without a skip.
     void Show() override;
     // "on_click" of a digit key (the sender): appended while the field has room, wins on the number and
-    // buzzes on seven other digits; a key after seven digits only clears the value.
+    // buzzes on seven other digits; the key after seven digits begins the next number.
     void OnDigit(uintptr_t sender);
 
     std::vector<GUIWindow*> m_digit_keys;

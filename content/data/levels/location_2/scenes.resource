@@ -30,6 +30,7 @@
       <model name="i_hedgehog" order="29"/>
       <model name="i_tea_table" order="30"/>
       <model name="f_tea_cup" order="31"/>
+      <model name="f_door_gem" order="32"/>
     </models>
     <shaders>
       <shader name="b_room" diffuse="levels\location_2\pictures\hall" clamp="1"/>
@@ -55,6 +56,7 @@
       <shader name="i_hedgehog" diffuse="levels\location_2\pictures\hedgehog" opacity="levels\location_2\pictures\hedgehog_opacity" clamp="1"/>
       <shader name="i_tea_table" diffuse="levels\location_2\pictures\tea_table" opacity="levels\location_2\pictures\tea_table_opacity" clamp="1"/>
       <shader name="f_tea_cup" diffuse="levels\location_2\pictures\tea_cup" opacity="levels\location_2\pictures\tea_cup_opacity" clamp="1"/>
+      <shader name="f_door_gem" diffuse="levels\location_2\pictures\gem" opacity="levels\location_2\pictures\gem_opacity" clamp="1"/>
     </shaders>
   </resource>
 </resources>

@@ -3,12 +3,15 @@
 #include "engine/core/memorystream.h"
 #include "engine/core/timermanager.h"
 #include "engine/core/xml.h"
+#include "game/Sources/flow/gameminigamehost.h"
 #include "game/Sources/hints/hintdialog.h"
 #include "game/Sources/hints/hintwindow.h"
 #include "game/Sources/journal/comicswindow.h"
+#include "game/Sources/location/locationobject.h"
 #include "game/Sources/map/gamemap.h"
 #include "game/Sources/panel/panel_fixture.h"
 #include "game/menus/messagebox.h"
+#include "game/minigames/minigame.h"
 #include "gui/include/guistatic.h"
 #include "tools/particles/particlewriter.h"
 
@@ -273,6 +276,48 @@ TEST_F(GameLogicTest, TheStatesCarryANewGameFromTheFirstLevelToTheMenu) {
     EXPECT_FALSE(m_panel->IsActive());
 }
 
+// From the end of a level to the load of the next nothing is saved: neither the program's exit save while
+// the level's stop entry plays nor the return to the menu writes the profile; the load of the next level
+// saves again.
+TEST_F(GameLogicTest, NothingIsSavedBetweenTheEndOfALevelAndTheLoadOfTheNext) {
+    Start("<stage><location name=\"location_1\"><stop>gui\\comics\\one</stop></location>"
+          "<location name=\"location_2\"/></stage>");
+    SaveGameIn("location_1");
+    m_logic->OnEnter();
+    Run(2);
+    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    const std::filesystem::path file = m_scratch.System("user/usersdata/profiles/" + Profile::FileNameOf(u"Ann"));
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    EndLevel();
+    Run(2);
+    ASSERT_TRUE(m_logic->m_level_ended);
+    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_STAGE); // the stop entry
+    std::filesystem::remove(file);
+    const int saves = m_panel->m_saves;
+    m_logic->SaveGame();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "saved while the ended level's stop entry plays";
+    EXPECT_EQ(m_panel->m_saves, saves);
+
+    FinishStageWindow();
+    Run(3);
+    ASSERT_EQ(LevelName(), "location_2");
+    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_GT(m_panel->m_saves, saves);
+
+    EndLevel();
+    Run(2);
+    ASSERT_EQ(m_logic->m_state_after_stage, GameLogic::STATE_EXIT); // the credits
+    ASSERT_TRUE(m_logic->m_level_ended);
+    std::filesystem::remove(file);
+    const int before_menu = m_panel->m_saves;
+    m_logic->ExitToMenu();
+    EXPECT_EQ(m_holder.m_child, &m_menu);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "saved by the return to the menu after the level ended";
+    EXPECT_EQ(m_panel->m_saves, before_menu);
+}
+
 // A saved game resumes its level without start entries; the game menu holds the level still.
 TEST_F(GameLogicTest, AResumedLevelShowsNoStartEntriesAndTheGameMenuHoldsItStill) {
     Start("<stage><location name=\"location_1\"/><location name=\"location_2\" music=\"m2\">"
@@ -346,6 +391,29 @@ TEST_F(GameLogicTest, AFinishedGameStartsAnewTheNextTime) {
     Run(2);
     EXPECT_EQ(LevelName(), "location_1");
     EXPECT_EQ(m_logic->m_state, GameLogic::STATE_STAGE); // its start entry
+}
+
+// The end of the game empties the panel as it empties the profile: no item of the finished game stays in
+// the panel to be shown, used or counted into the next game's saves.
+TEST_F(GameLogicTest, TheEndOfTheGameEmptiesThePanelsInventory) {
+    Start("<stage><location name=\"location_1\"/></stage>");
+    SaveGameIn("location_1");
+    m_profile.m_progress.m_items.push_back(ItemCount{"coin", 2});
+    m_panel->LoadFromProfile(); // as the menu's start does
+    m_logic->OnEnter();
+    Run(2);
+    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    ASSERT_EQ(Slots(*m_panel), "coinx2 ");
+
+    EndLevel();
+    Run(2);
+    ASSERT_EQ(m_logic->m_state_after_stage, GameLogic::STATE_EXIT); // the credits
+    EXPECT_EQ(Slots(*m_panel), "");
+    EXPECT_FALSE(m_panel->HasItem("coin", -1));
+    m_panel->GetInventory().AddItem(ProgressEntry{"coin", 1, "", FLY_DONE});
+    EXPECT_EQ(Slots(*m_panel), "coinx1 ");
+    ASSERT_EQ(m_profile.m_progress.m_items.size(), 1u);
+    EXPECT_EQ(m_profile.m_progress.m_items[0].m_count, 1);
 }
 
 // Levels that are all skipped end the game after the current one; an empty stage list goes back to the
@@ -531,4 +599,34 @@ TEST_F(GameLogicTest, AReplayedTransitionMapClosesWithinTheLevel) {
     EXPECT_EQ(m_logic->m_stage_window, nullptr);
     EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
     EXPECT_EQ(LevelName(), "location_1");
+}
+
+// While the hero speaks the script holds still, but the scene does not: its objects fade on, and the
+// mini-game the level waits for holds its play (a demo, a clock) until the phrases end.
+TEST_F(GameLogicTest, WhileTheHeroSpeaksTheSceneLivesOnAndTheWaitingGameHoldsItsPlay) {
+    Start("<stage><location name=\"location_1\"/></stage>");
+    m_logic->OnEnter();
+    Run(2);
+    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    GameMiniGameHost host;
+    SetMiniGameHost(&host);
+    Location& level = *m_logic->GetLocation();
+    auto* game = new MiniGame("toy", level.m_window); // the window tree deletes it
+    game->SetState(FORM_STATE_WORKING);
+    level.m_wait_game = game;
+    LocationObject* door = level.FindObject("door");
+    ASSERT_NE(door, nullptr);
+    door->StartShow();
+
+    HintDialog phrase({Phrase{"hero", u"Look."}});
+    phrase.Start();
+    ASSERT_NE(HintWindow::Instance()->m_dialog, nullptr);
+    Run();
+    EXPECT_EQ(game->m_state, FORM_STATE_HELD);
+    EXPECT_GT(door->m_fade, 0.0f) << "the scene held still";
+    HintWindow::Instance()->SetDialog(nullptr);
+    Run();
+    EXPECT_EQ(game->m_state, FORM_STATE_WORKING);
+    level.m_wait_game = nullptr;
+    SetMiniGameHost(nullptr);
 }

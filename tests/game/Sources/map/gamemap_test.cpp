@@ -176,6 +176,32 @@ protected:
     }
 };
 
+// The map counts what its offered searches hide, whatever the panel counted before: two places of two
+// things each leave four to find, and a find shows in the map's count and the place's.
+TEST_F(HintMapTest, TheCountLeftIsWhatTheOfferedSearchesHide) {
+    m_host.SetItemsLeft(13);
+    GameMap* map = MakeMap({}, GameMap::SMALL_FORM);
+    Quad("items_remained_number", map, 70, 0, 5, 5);
+    map->FindElements();
+    map->Show();
+    map->ShowHintMap(2);
+    ASSERT_EQ(map->m_offered_games.size(), 2u);
+    EXPECT_EQ(m_host.GetItemsLeft(), 4);
+    EXPECT_FALSE(map->Refresh());
+    EXPECT_EQ(map->FindChild("items_remained_number")->GetProperty("text"), "4");
+
+    GetHintGame* first = map->m_offered_games.begin()->second;
+    first->m_found[0] = true;
+    first->m_target_fade[0] = 0.0f;
+    m_host.CountFind(); // as a find in a search window does
+    EXPECT_FALSE(map->Refresh());
+    int places = 0;
+    for (const auto& [index, game] : map->m_offered_games)
+        places += std::atoi(map->m_hint_texts[index]->GetProperty("text").c_str());
+    EXPECT_EQ(places, 3);
+    EXPECT_EQ(map->FindChild("items_remained_number")->GetProperty("text"), "3");
+}
+
 TEST_F(HintMapTest, AWonSearchPaysItsHintsOnce) {
     const struct {
         int hints;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 class InventoryTest : public PanelTest {
@@ -86,6 +87,35 @@ TEST_F(InventoryTest, CountsAtTheirLimitStayThere) {
     panel.RemoveInventoryItem("key", INT32_MIN);
     EXPECT_EQ(panel.GetInventory().GetEntry(0).m_count, INT32_MAX);
     EXPECT_EQ(m_profile.m_progress.m_items[0].m_count, INT32_MAX);
+}
+
+// A removal of more than is held leaves the entry below 0, in its slot and without a counter, in the panel
+// and the profile alike; only a removal that brings the count to exactly 0 takes it away.
+TEST_F(InventoryTest, OnlyACountReachingExactlyZeroRemovesTheEntry) {
+    GamePanel& panel = *m_panel_under_test;
+    Gain("key", 2);
+    Gain("coin");
+    Land(panel);
+    const struct {
+        const char* name;
+        int32_t removed;
+        const char* slots;
+        int32_t profile_key;
+    } steps[] = {{"key", 3, "keyx-1 coinx1 ", -1}, {"key", 1, "keyx-2 coinx1 ", -2}, {"key", -2, "coinx1 ", 0}};
+    for (const auto& step : steps) {
+        panel.RemoveInventoryItem(step.name, step.removed);
+        EXPECT_EQ(Slots(panel), step.slots) << step.removed;
+        const auto& items = m_profile.m_progress.m_items;
+        const auto key =
+            std::find_if(items.begin(), items.end(), [](const ItemCount& item) { return item.m_name == "key"; });
+        EXPECT_EQ(key == items.end() ? 0 : key->m_count, step.profile_key) << step.removed;
+    }
+    EXPECT_EQ(panel.GetInventory().GetSlotNames(), (std::vector<std::string>{"coin"}));
+    Gain("key", 2);
+    Land(panel);
+    panel.RemoveInventoryItem("key", 3);
+    EXPECT_EQ(panel.GetInventory().GetSlotNames(), (std::vector<std::string>{"coin", "key"}));
+    EXPECT_EQ(Counter(panel, 1), ""); // below 0: no counter
 }
 
 // The hand: a release over a slot takes its item, a release elsewhere empties the hand, and a use in

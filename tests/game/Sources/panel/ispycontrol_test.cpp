@@ -259,3 +259,35 @@ TEST_F(ISpyControlTest, LoadingThePanelEndsASearchLeftForTheMenu) {
     panel->EndGetHintGame(next);
     EXPECT_EQ(panel->GetISpyControl().GetCurrentSearch(), next);
 }
+
+// The lens starts a search only between searches: from the lens click on, the panel's frames keep the
+// "get_hint" button disabled (the GUI offers no input to a disabled window), also after the search ended,
+// until the game logic allows it again; with five hints held it stays disabled even then.
+TEST_F(ISpyControlTest, TheLensStaysDisabledFromItsClickUntilTheGameLogicAllowsIt) {
+    GamePanel* panel = MakeISpyPanel(1);
+    GUIWindow* lens = panel->GetHintCards().GetLensButton();
+    ASSERT_NE(lens, nullptr);
+    panel->Update(0.016f);
+    ASSERT_TRUE(lens->m_enabled);
+
+    panel->GetISpyControl().OnGetHint(0);
+    ASSERT_TRUE(panel->IsISpyRunning());
+    for (int frame = 0; frame < 3; ++frame) {
+        panel->Update(0.016f);
+        EXPECT_FALSE(lens->m_enabled) << "while the search runs, frame " << frame;
+    }
+    panel->GetISpyControl().OnExitGetHint(0);
+    ASSERT_TRUE(m_owner.m_on_yes);
+    InvokeDelegate(m_owner.m_on_yes, 0);
+    ASSERT_FALSE(panel->IsISpyRunning());
+    panel->Update(0.016f);
+    EXPECT_FALSE(lens->m_enabled) << "after the search, before the game logic allows it";
+    EXPECT_EQ(m_owner.m_started, 1);
+
+    panel->AllowGetHint(true);
+    panel->Update(0.016f);
+    EXPECT_TRUE(lens->m_enabled);
+    m_profile.m_progress.m_hints = HintCards::MAX_HINTS;
+    panel->Update(0.016f);
+    EXPECT_FALSE(lens->m_enabled) << "five hints held";
+}

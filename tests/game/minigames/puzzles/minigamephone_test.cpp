@@ -30,13 +30,14 @@ TEST_F(MiniGamePhoneTest, DigitsAndTheirResult) {
         const char* field;
         int buzzes;
     } cases[] = {
-        {"8120943", "win", "8120943", 0},   // wins on the seventh key
-        {"08120943", "win", "8120943", 0},  // a leading zero is dropped
-        {"0", "wait", "0", 0},              //
-        {"1234567", "wait", "1234567", 1},  // seven wrong digits buzz
-        {"12345678", "wait", "1234567", 1}, // the eighth key clears the value silently
-        {"123456789", "wait", "9", 1},      // and the ninth starts a new number
-        {"812094", "wait", "812094", 0},    //
+        {"8120943", "win", "8120943", 0},        // wins on the seventh key
+        {"08120943", "win", "8120943", 0},       // a leading zero is dropped
+        {"0", "wait", "0", 0},                   //
+        {"1234567", "wait", "1234567", 1},       // seven wrong digits buzz
+        {"12345678", "wait", "8", 1},            // the eighth key starts a new number
+        {"123456789", "wait", "89", 1},          //
+        {"12345678120943", "win", "8120943", 1}, // which can be the right one
+        {"812094", "wait", "812094", 0},         //
     };
     MiniGamePhone* phone = Load();
     ASSERT_NE(phone->m_wrong_sound, nullptr);

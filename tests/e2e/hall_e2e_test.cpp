@@ -1,0 +1,135 @@
+// The real program on the sample game under Xvfb, in the garden hall. The tooltip of the torn
+// photograph's piece by the right edge stays on the screen, and that piece can be taken before the other
+// one. Closing the door's letter sets the gem into the door while the hero says what happens; then the
+// town map draws the way up, and the attic opens with the hero's phrase that names its six hidden things.
+#include "e2e_support.h"
+
+#include "game/Sources/profile/playerprofile.h"
+#include "game/Sources/profile/profilesystem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+
+using Point = ScreenPoint;
+constexpr Point PHOTO_RIGHT{904, 330};
+constexpr Point DOOR{680, 408};
+constexpr Point DOOR_GEM{680, 350}; // the socket above the door's knob
+constexpr Point BESIDE_LETTER{900, 300};
+constexpr Point READ_ON{900, 650};
+constexpr Point BUBBLE{300, 180}; // inside the hero's speech bubble at the top of the screen
+
+// The player "Player", current, at the start of the garden hall with those items in the inventory.
+void SeedPlayerInTheHall(const std::vector<ItemCount>& items) {
+    ProfileSystem* system = ProfileSystem::Instance() ? ProfileSystem::Instance() : ProfileSystem::CreateInstance();
+    system->Init(new GameProfileFormat(ProgramPath(UserFolder())));
+    ProfileList* list = system->GetProfileList();
+    PlayerProfile* profile = list->AddProfile(u"Player");
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(list->SetCurrentProfile(u"Player"));
+    profile->ResetForNewGame();
+    profile->m_current_location = "location_2";
+    profile->m_progress.m_items = items;
+    ASSERT_TRUE(profile->Save());
+}
+
+// The box of the white text pixels in a rectangle of the screenshot, as ImageMagick's trim gives it
+// ("WxH+X+Y"), or empty when there are none.
+std::string WhiteBox(const fs::path& shot, int x, int y, int width, int height) {
+    const std::string box =
+        Run("convert '" + shot.string() + "' -crop " + std::to_string(width) + "x" + std::to_string(height) + "+" +
+            std::to_string(x) + "+" + std::to_string(y) + " +repage -threshold 92% -format '%@' info:");
+    return box.rfind("0x0", 0) == 0 ? std::string() : box;
+}
+
+// The x of the box's right edge within its rectangle, from "WxH+X+Y".
+int RightOf(const std::string& box) {
+    const size_t cross = box.find('x');
+    const size_t plus = box.find('+');
+    if (cross == std::string::npos || plus == std::string::npos)
+        return -1;
+    return std::stoi(box.substr(0, cross)) + std::stoi(box.substr(plus + 1));
+}
+
+// The hero's bubble: its deep blue inside.
+bool ShowsBubble(const fs::path& shot) {
+    const std::string rgb = Pixel(shot, BUBBLE.x, BUBBLE.y);
+    return Channel(rgb, 2) > Channel(rgb, 0) + 30 && Channel(rgb, 0) < 70;
+}
+
+} // namespace
+
+TEST(HallPieces, TheRightPieceComesFirstAndItsTooltipStaysOnTheScreen) {
+    E2E_NEEDS_X_AND_THE_SAMPLE_GAME();
+    SeedPlayerInTheHall({});
+    XServer x;
+    ASSERT_TRUE(x.m_ready);
+    UseXServer(x);
+
+    const pid_t pid = StartProgram(HomeLaunch());
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitForMenu(x));
+    ASSERT_TRUE(EnterLevel(x, "location_2")) << Log();
+    Click(x, 900, 650); // the hall's opening phrase
+    Settle(x, milliseconds(500));
+
+    // The tooltip of the piece by the right edge ends short of it, with room to spare.
+    x.Tool("xdotool mousemove " + std::to_string(PHOTO_RIGHT.x) + " " + std::to_string(PHOTO_RIGHT.y));
+    std::string text;
+    EXPECT_TRUE(WaitForScreen(x, "the piece's tooltip", [&](const fs::path& shot) {
+        text = WhiteBox(shot, 700, PHOTO_RIGHT.y - 32, 324, 15);
+        return !text.empty();
+    }));
+    EXPECT_LT(700 + RightOf(text), 1012) << "the tooltip runs to the right edge: " << text;
+
+    // The right piece is taken first, and the journal pointer follows it.
+    ASSERT_TRUE(ClickToTake(x, PHOTO_RIGHT.x, PHOTO_RIGHT.y, "photo_right")) << Log();
+    EXPECT_TRUE(WaitForLog("Tutorial pointer: tutjournal_diary")) << Log();
+
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid, WAIT_LIMIT), 0);
+}
+
+TEST(HallStairs, TheGemSetsIntoTheDoorTheMapDrawsTheWayAndTheAtticIsIntroduced) {
+    E2E_NEEDS_X_AND_THE_SAMPLE_GAME();
+    SeedPlayerInTheHall({ItemCount{"gem", 1}});
+    XServer x;
+    ASSERT_TRUE(x.m_ready);
+    UseXServer(x);
+
+    const pid_t pid = StartProgram(HomeLaunch());
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitForMenu(x));
+    ASSERT_TRUE(EnterLevel(x, "location_2")) << Log();
+    Click(x, READ_ON.x, READ_ON.y); // the hall's opening phrase
+    Settle(x, milliseconds(500));
+
+    // The gem opens the door's letter; a click beside it closes it.
+    ASSERT_TRUE(ClickToTake(x, DOOR.x, DOOR.y, "door")) << Log();
+    ASSERT_TRUE(WaitForLog("Mini-game shown: letter")) << Log();
+    ASSERT_TRUE(ClickUntil(x, BESIDE_LETTER.x, BESIDE_LETTER.y, "the letter closed", [] {
+        return LogHas("Mini-game ended: close");
+    })) << Log();
+
+    // The hero says what happens, over the hall with the gem in its socket; the attic waits for that.
+    EXPECT_TRUE(WaitForScreen(x, "the hero's word on the door", ShowsBubble));
+    Settle(x, milliseconds(1500));
+    const fs::path door = Shot(x, "door_gem");
+    const std::string gem = Pixel(door, DOOR_GEM.x, DOOR_GEM.y);
+    EXPECT_GT(Channel(gem, 1), 180) << "no gem in the door: " << gem;
+    EXPECT_FALSE(LogHas("Location loaded: location_3\\location_3")) << "the attic came at once";
+
+    // A click moves on: the town map draws the way up, and the next click brings the attic.
+    Click(x, READ_ON.x, READ_ON.y);
+    ASSERT_TRUE(ClickThroughStage(x, "gui\\map\\map", "Location loaded: location_3\\location_3")) << Log();
+    EXPECT_TRUE(WaitForScreen(x, "the attic's opening phrase", ShowsBubble));
+
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid, WAIT_LIMIT), 0);
+}
