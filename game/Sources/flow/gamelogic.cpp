@@ -519,7 +519,7 @@ GUIFormWindow* GameLogic::CreateTransitionMap(const std::string& entry) {
     }
     QV_LOG_MESSAGE("Transition map from location %d to %d", from + 1, to + 1);
     auto* map = new GameMap("", true);
-    map->m_owner = this;
+    map->SetOwner(this);
     map->RecordVisit(from, to);
     m_keep_last_window = true;
     return map;

@@ -29,11 +29,7 @@ public:
         if (HintWindow* hints = HintWindow::Current())
             hints->DropDialog(&m_dialog);
     }
-    void Start() override {
-        m_dialog.m_result = "wait";
-        m_dialog.m_counter = 0;
-        HintWindow::Instance()->SetDialog(&m_dialog);
-    }
+    void Start() override { m_dialog.Start(); }
 
 private:
     HintDialog m_dialog;

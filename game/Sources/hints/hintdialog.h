@@ -17,7 +17,14 @@ public:
     void Next();
     // The phrase on screen, or null when the counter is past the phrases.
     const Phrase* CurrentPhrase() const;
+    // The index of the phrase on screen.
+    int GetCounter() const { return m_counter; }
+    // "wait" while the dialog runs; empty before its start and after its end.
+    const std::string& GetResult() const { return m_result; }
+    // Ends the dialog where it stands: the script waiting on it goes on.
+    void Finish() { m_result.clear(); }
 
+private:
     std::string m_result;
     int m_counter = 0;
     std::vector<Phrase> m_phrases;

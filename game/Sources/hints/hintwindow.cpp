@@ -106,7 +106,7 @@ void HintWindow::ShowPhrase() {
         // A dialog without phrases ends as soon as it starts.
         HintDialog* ended = m_dialog;
         m_dialog = nullptr;
-        ended->m_result.clear();
+        ended->Finish();
     }
     if (!phrase) {
         for (auto& [name, window] : m_windows) {

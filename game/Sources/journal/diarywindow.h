@@ -49,7 +49,12 @@ public:
     void RefreshPetition();
     void RefreshScheme();
 
-    DiaryHost* m_host = nullptr; // not owned
+    // Who plays the comics and speaks the hero's phrases; null for none.
+    void SetHost(DiaryHost* host) { m_host = host; }
+    // The journal's tutorial pointer holds the location script until the journal hides.
+    void HoldForTutorialPointer() { m_tutorial_pointer = true; }
+    bool IsHeldForTutorialPointer() const { return m_tutorial_pointer; }
+
     JournalComics m_journal_comics;
     cSoundResource* m_completed_sound = nullptr;
     cSoundResource* m_page_sound = nullptr;
@@ -76,13 +81,15 @@ public:
     std::vector<GUIWindow*> m_pictures;
     std::vector<GUIWindow*> m_picture_strokes;
     std::vector<GUIWindow*> m_picture_stroke_texts;
-    bool m_tutorial_pointer = false;
     float m_fade_timer = 0.0f;
     GUIWindow* m_fading_picture = nullptr;
     // A hide asked for while the appear effect lived: done once the effect has ended.
     bool m_hide_pending = false;
 
 private:
+    DiaryHost* m_host = nullptr; // not owned
+    bool m_tutorial_pointer = false;
+
     GUIFormWindow* MakePage(const std::string& name);
     // Shows one page and the comics viewer or not; the tab of the page is disabled, the others enabled.
     void OpenPage(GUIFormWindow* page, GUIWindow* tab, bool comics);

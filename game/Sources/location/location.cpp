@@ -315,9 +315,7 @@ void Location::RestoreState(const LocationState& state) {
     }
     if (!state.m_hint_dialog.empty()) {
         if (HintDialog* dialog = FindHintDialog(state.m_hint_dialog)) {
-            dialog->m_result = "wait";
-            dialog->m_counter = 0;
-            HintWindow::Instance()->SetDialog(dialog);
+            dialog->Start();
             m_wait_hint = dialog;
         }
     }

@@ -6,7 +6,6 @@
 #include "engine/sound/soundplayer.h"
 #include "engine/sound/soundresource.h"
 #include "game/Sources/hints/hintdialog.h"
-#include "game/Sources/hints/hintwindow.h"
 #include "game/Sources/location/location.h"
 #include "game/Sources/location/locationobject.h"
 #include "game/Sources/location/locationpanel.h"
@@ -85,9 +84,7 @@ std::string Location::CmdHint(ScriptNode* node) {
     if (PlayerProfile* profile = GetCurrentPlayerProfile())
         if (LocationState* state = profile->FindLocationState())
             state->m_hint_dialog = name;
-    dialog->m_result = "wait";
-    dialog->m_counter = 0;
-    HintWindow::Instance()->SetDialog(dialog);
+    dialog->Start();
     m_wait_hint = dialog;
     m_input_open = false;
     return "wait";
@@ -130,9 +127,7 @@ void Location::ShowHintDialog(const std::string& name) {
     HintDialog* dialog = FindHintDialog(name);
     if (!dialog)
         return;
-    dialog->m_result = "wait";
-    dialog->m_counter = 0;
-    HintWindow::Instance()->SetDialog(dialog);
+    dialog->Start();
 }
 
 namespace {

@@ -167,7 +167,7 @@ void Location::Update(float dt) {
             m_wait_child = nullptr;
         }
     }
-    if (m_wait_hint && m_wait_hint->m_result.empty()) {
+    if (m_wait_hint && m_wait_hint->GetResult().empty()) {
         m_input_open = false;
         m_wait_hint = nullptr;
     }

@@ -36,7 +36,7 @@ std::string WaitObject(Location& location, ScriptNode* node) {
 
 std::string WaitHint(Location& location, ScriptNode* node) {
     if (HintDialog* dialog = location.FindHintDialog(node->GetParamText(0)))
-        return dialog->m_result;
+        return dialog->GetResult();
     QV_LOG_ERROR("%shint not found", LocationResource::FormatNode(*node).c_str());
     return "wait";
 }

@@ -335,7 +335,7 @@ bool GameMap::Update() {
     if (m_hint_mode) {
         GUIWindowGuard guard(this);
         // A search that offers nothing cannot be won: it ends as failed.
-        if (Refresh() || m_offered_games.empty() || GetISpyHost()->m_ispy_time_left <= 0.0f) {
+        if (Refresh() || m_offered_games.empty() || GetISpyHost()->IsTimeUp()) {
             Hide();
             return guard.Alive();
         }
@@ -404,7 +404,7 @@ void GameMap::ShowHintMap(int current) {
     for (const auto& [index, game] : m_offered_games)
         things += static_cast<int>(game->m_targets.size());
     if (things > 0)
-        GetISpyHost()->m_items_left = things;
+        GetISpyHost()->SetItemsLeft(things);
     m_hint_mode = true;
     m_chosen_game = nullptr;
     ShowWindow(FindChild("items_remained"));
@@ -439,7 +439,7 @@ void GameMap::OnArrowClick(uintptr_t sender) {
 bool GameMap::Refresh() {
     ISpyHost* host = GetISpyHost();
     if (GUIWindow* number = FindChild("items_remained_number"))
-        number->SetProperty("text", std::to_string(host->m_items_left));
+        number->SetProperty("text", std::to_string(host->GetItemsLeft()));
     int total = 0;
     int active = 0;
     int empty = 0;
@@ -460,22 +460,22 @@ bool GameMap::Refresh() {
     m_offers_with_items = static_cast<int>(m_offered_games.size()) - empty;
     if (active == 0)
         m_chosen_game = nullptr;
-    if (m_offered_games.empty() || (total != 0 && host->m_items_left > 0))
+    if (m_offered_games.empty() || (total != 0 && host->GetItemsLeft() > 0))
         return false;
     // The reward is paid once per search.
-    if (host->m_ispy_won)
+    if (host->IsSearchWon())
         return true;
     if (PlayerProfile* profile = GetCurrentPlayerProfile()) {
         int32_t& hints = profile->m_progress.m_hints;
         hints = std::min(hints, MAX_PROGRESS_HINTS - 1) + 1;
-        if (host->m_two_hints_open)
+        if (host->AreTwoHintsOpen())
             hints = std::min(hints, MAX_PROGRESS_HINTS - 1) + 1;
     }
     QV_LOG_MESSAGE("I-spy search won");
     cSoundPlayer::Instance()->Play(m_won_sound, false);
     ReleaseResourceRef(m_fail_sound);
     m_fail_sound = nullptr;
-    host->m_ispy_won = true;
+    host->MarkSearchWon();
     return true;
 }
 

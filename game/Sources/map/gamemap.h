@@ -63,6 +63,17 @@ public:
     // The locations the hint map offers from those reached up to index current, drawn in order.
     static std::vector<int> PickOffers(int current);
 
+    // Whose music the map switches as it shows and hides; null for none.
+    void SetOwner(GameMapOwner* owner) { m_owner = owner; }
+    GameMapOwner* GetOwner() const { return m_owner; }
+    // A route was recorded and is to be animated when the map shows.
+    bool IsTravelling() const { return m_travelling; }
+    // The recorded route is not animated: the map shows the current location's arrow.
+    void StopTravel() { m_travelling = false; }
+    // The map's tutorial pointer holds the location script until the map hides.
+    void HoldForTutorialPointer() { m_tutorial_pointer = true; }
+    bool IsHeldForTutorialPointer() const { return m_tutorial_pointer; }
+
     cSoundResource* m_open_sound = nullptr;
     cSoundResource* m_won_sound = nullptr;
     cSoundResource* m_fail_sound = nullptr;
@@ -82,16 +93,17 @@ public:
     int m_step = 0;
     int m_close_countdown = 0;
     int m_current_location = 0;
-    bool m_travelling = false;
-    bool m_tutorial_pointer = false;
     bool m_hint_mode = false;
     bool m_default_form = false;
     bool m_travel_mode = false;
     GUIStatic* m_press_key = nullptr; // a child
     int m_offers_with_items = 0;
-    GameMapOwner* m_owner = nullptr; // not owned
 
 private:
+    GameMapOwner* m_owner = nullptr; // not owned
+    bool m_travelling = false;
+    bool m_tutorial_pointer = false;
+
     void VisitPlace(int place);
     void StartMoving(GUIWindow* window);
     void UpdateTooltip();

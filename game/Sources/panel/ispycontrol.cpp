@@ -86,7 +86,7 @@ void ISpyControl::StopWarning() const {
 
 void ISpyControl::SetMapOwner(GameMapOwner* owner) {
     if (m_travel_map)
-        m_travel_map->m_owner = owner;
+        m_travel_map->SetOwner(owner);
 }
 
 bool ISpyControl::ShowTravelMap(int from, int to) {
@@ -94,7 +94,7 @@ bool ISpyControl::ShowTravelMap(int from, int to) {
         return false;
     const PlayerProfile* profile = GetCurrentPlayerProfile();
     if (!profile || !profile->m_progress.m_map_found) {
-        m_travel_map->m_travelling = false;
+        m_travel_map->StopTravel();
         return false;
     }
     m_travel_map->Show();
@@ -112,7 +112,7 @@ void ISpyControl::StartTravelAnimation() {
 }
 
 bool ISpyControl::IsTravelling() const {
-    return m_travel_map && m_travel_map->m_travelling;
+    return m_travel_map && m_travel_map->IsTravelling();
 }
 
 void ISpyControl::HideMaps() {
@@ -146,11 +146,11 @@ bool ISpyControl::IsRunning() const {
 
 void ISpyControl::SetMapPointer() {
     if (m_small_map)
-        m_small_map->m_tutorial_pointer = true;
+        m_small_map->HoldForTutorialPointer();
 }
 
 bool ISpyControl::IsBusy() const {
-    return m_ispy_mode || (m_small_map && m_small_map->m_tutorial_pointer);
+    return m_ispy_mode || (m_small_map && m_small_map->IsHeldForTutorialPointer());
 }
 
 void ISpyControl::LoadFromProfile() {
@@ -177,14 +177,11 @@ void ISpyControl::OnGetHint(uintptr_t) {
     if (!m_flights.Empty())
         return;
     cSoundPlayer::Instance()->Play(m_sound_click, false);
-    ISpyHost& host = m_panel;
-    host.m_ispy_won = false;
+    m_panel.BeginHintMap(REMINDER_TIME);
     m_cards.AllowLens(false);
     if (GamePanelOwner* owner = m_panel.GetOwner())
         owner->StartISpy();
-    host.m_penalty_timer = 0.0f;
     m_map_opened = true;
-    host.m_reminder_timer = REMINDER_TIME;
 }
 
 void ISpyControl::StartSearch() {
@@ -194,13 +191,10 @@ void ISpyControl::StartSearch() {
     m_cards.AllowLens(false);
     m_slot_blink = true;
     m_reward_slots = m_cards.StartSearch();
-    ISpyHost& host = m_panel;
-    host.m_two_hints_open = true;
-    host.m_ispy_time_left = m_time_one_hint + m_time_two_hints;
     m_panel.ShowInventory(false);
     GamePanelOwner* owner = m_panel.GetOwner();
     const int current = owner ? owner->CurrentLocationIndex() : 0;
-    host.m_items_left = current < 4 ? 13 : 21;
+    m_panel.StartClock(m_time_one_hint + m_time_two_hints, current < 4 ? 13 : 21);
     if (m_small_map) {
         m_small_map->SetVisible(true);
         m_small_map->Show();
@@ -244,8 +238,7 @@ void ISpyControl::EndGetHintGame(GetHintGame* game) {
     m_current_search = nullptr;
     // The warning of a penalty stops with the search, however it ended.
     StopWarning();
-    ISpyHost& host = m_panel;
-    host.m_penalty_timer = 0.0f;
+    m_panel.ClearPenalty();
     m_panel.SetExitMode(false, "CANCEL_I_SPY", cDelegatePtr(), true);
     m_panel.ShowInventory(true);
     m_ispy_mode = false;
@@ -305,8 +298,7 @@ void ISpyControl::UpdateMisclickEffect() {
 }
 
 void ISpyControl::OnReduceTimer(uintptr_t) {
-    ISpyHost& host = m_panel;
-    host.m_penalty_timer = std::max(host.m_penalty_timer, 0.0f) + PENALTY_TIME;
+    m_panel.AddPenalty(PENALTY_TIME);
     if (m_sound_less_time && !cSoundPlayer::Instance()->IsPlaying(m_sound_less_time))
         cSoundPlayer::Instance()->Play(m_sound_less_time, true);
 }
@@ -318,14 +310,13 @@ void ISpyControl::OnMapTrue(uintptr_t) {
 }
 
 void ISpyControl::UpdateClock(float dt) {
-    ISpyHost& host = m_panel;
     if (m_panel.IsHelpShown() || !m_small_map || !m_small_map->m_hint_mode || m_panel.IsGameMenuOpen() ||
-        host.m_ispy_time_left <= 0.0f)
+        m_panel.IsTimeUp())
         return;
     PlayerProfile* profile = GetCurrentPlayerProfile();
     auto* tutorial = profile ? &profile->m_progress.m_tutorial : nullptr;
-    if (!m_small_map->m_effective_visible && host.m_reminder_timer < 0.0f) {
-        host.m_reminder_timer = REMINDER_TIME;
+    if (!m_small_map->m_effective_visible && m_panel.GetReminderTime() < 0.0f) {
+        m_panel.RestartReminder(REMINDER_TIME);
         if (m_small_map->m_offers_with_items > 1) {
             m_panel.ShowTutorialPointer("ispy4_ispy1", true, nullptr);
             if (tutorial)
@@ -342,28 +333,23 @@ void ISpyControl::UpdateClock(float dt) {
             (*tutorial)[TUTORIAL_ISPY_EXIT] = false;
         }
     }
-    host.m_reminder_timer -= dt;
-    host.m_ispy_time_left -= dt;
-    const float penalty_before = host.m_penalty_timer;
-    host.m_penalty_timer -= dt;
-    if (host.m_penalty_timer > 0.0f)
-        host.m_ispy_time_left -= 10.0f * dt;
-    else if (penalty_before > 0.0f)
+    if (m_panel.RunClock(dt))
         StopWarning();
     const int hints = m_cards.GetHints();
-    if (host.m_ispy_time_left <= m_time_one_hint) {
-        host.m_two_hints_open = false;
+    const float time_left = m_panel.GetTimeLeft();
+    if (time_left <= m_time_one_hint) {
+        m_panel.CloseSecondHint();
         if (hints < 4 && !m_reward_slots.empty())
             m_reward_slots.back()->SetVisible(false);
-    } else if (hints < 4 && host.m_ispy_time_left < m_time_one_hint + 10.0f && m_reward_slots.size() == 2) {
+    } else if (hints < 4 && time_left < m_time_one_hint + 10.0f && m_reward_slots.size() == 2) {
         if (tutorial && (*tutorial)[TUTORIAL_ISPY_SLOTS])
             m_panel.ShowTutorialPointer("ispy2_ispy", true, nullptr);
         if (tutorial)
             (*tutorial)[TUTORIAL_ISPY_SLOTS] = false;
-        m_slot_blink = static_cast<int>(host.m_ispy_time_left - m_time_one_hint) % 2 == 0;
+        m_slot_blink = static_cast<int>(time_left - m_time_one_hint) % 2 == 0;
         m_reward_slots.back()->SetVisible(m_slot_blink);
     }
-    const float left = std::max(host.m_ispy_time_left, 0.0f);
+    const float left = std::max(time_left, 0.0f);
     const int minutes = static_cast<int>(left / 60.0f);
     const int seconds = static_cast<int>(left - 60.0f * static_cast<float>(minutes));
     if (GUIWindow* window = m_panel.Child("left_true"))

@@ -75,7 +75,7 @@ JournalHelp::JournalHelp(GamePanel& panel, FlightList& flights)
 
 JournalHelp::~JournalHelp() {
     if (m_journal)
-        m_journal->m_host = nullptr;
+        m_journal->SetHost(nullptr);
 }
 
 void JournalHelp::OnJournal(uintptr_t) {
@@ -185,7 +185,7 @@ void JournalHelp::ShowTutorialPointer(const std::string& text, bool on, Location
             }
     }
     if (target == "diary" && m_journal)
-        m_journal->m_tutorial_pointer = true;
+        m_journal->HoldForTutorialPointer();
     else if (target == "hint")
         m_panel.GetHintCards().SetHintPointer();
     else if (target == "map")
@@ -207,7 +207,7 @@ void JournalHelp::ShowTutorialPointer(const std::string& text, bool on, Location
 }
 
 bool JournalHelp::IsBusy() const {
-    if (m_journal && (m_journal->m_tutorial_pointer || m_journal->m_effective_visible))
+    if (m_journal && (m_journal->IsHeldForTutorialPointer() || m_journal->m_effective_visible))
         return true;
     return IsHelpPopupShown() && m_help_placement != HELP_BY_PANEL;
 }

@@ -117,8 +117,8 @@ protected:
         saved.m_name = level;
         m_profile.m_locations.push_back(saved);
     }
-    std::string LevelName() const { return m_logic->m_location ? m_logic->m_location->GetName() : "-"; }
-    void EndLevel() { m_logic->m_location->CmdEndLocation(); }
+    std::string LevelName() const { return m_logic->GetLocation() ? m_logic->GetLocation()->GetName() : "-"; }
+    void EndLevel() { m_logic->GetLocation()->CmdEndLocation(); }
 
     Holder m_holder;
     MenuState m_menu{cGameStateOwner()};
@@ -219,7 +219,7 @@ TEST_F(GameLogicTest, TheStatesCarryANewGameFromTheFirstLevelToTheMenu) {
     EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
     EXPECT_EQ(m_logic->m_stage_window, nullptr);
     EXPECT_EQ(m_logic->m_music_name, "m1");
-    EXPECT_TRUE(m_logic->m_location->IsActive());
+    EXPECT_TRUE(m_logic->GetLocation()->IsActive());
 
     // The level ends: its stop entry, then travel to the next one.
     m_panel->m_travel_map = true;
@@ -249,7 +249,7 @@ TEST_F(GameLogicTest, TheStatesCarryANewGameFromTheFirstLevelToTheMenu) {
     EXPECT_GT(m_panel->m_saves, saves);
 
     // A click on the door asks for the third level: it loads at once, without stop entries or map.
-    Place(*m_logic->m_location);
+    Place(*m_logic->GetLocation());
     m_panel->m_travel_log.clear();
     Move(ClientX(1), CLIENT_Y);
     Frame(ClientX(1), CLIENT_Y, true);
@@ -266,7 +266,7 @@ TEST_F(GameLogicTest, TheStatesCarryANewGameFromTheFirstLevelToTheMenu) {
     EXPECT_FALSE(m_logic->m_travel);
     EXPECT_EQ(m_logic->m_state, GameLogic::STATE_STAGE);
     EXPECT_EQ(m_logic->m_state_after_stage, GameLogic::STATE_EXIT);
-    EXPECT_EQ(m_logic->m_location, nullptr);
+    EXPECT_EQ(m_logic->GetLocation(), nullptr);
     FinishStageWindow();
     Run();
     EXPECT_EQ(m_logic->m_state, GameLogic::STATE_EXIT);
@@ -347,7 +347,7 @@ TEST_F(GameLogicTest, TheTooltipHidesWhileTheLevelHoldsStill) {
     m_logic->OnEnter();
     Run(2);
     ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
-    GUIStatic* tooltip = m_logic->m_location->m_tooltip;
+    GUIStatic* tooltip = m_logic->GetLocation()->m_tooltip;
     tooltip->SetVisible(true);
     m_panel->m_menu = true;
     Run();
@@ -439,7 +439,7 @@ TEST_F(GameLogicTest, SkippedLevelsEndTheGameAndAnEmptyStageListReturnsToTheMenu
     m_holder.SetChild(m_logic.get());
     m_logic->OnEnter();
     Run();
-    EXPECT_EQ(m_logic->m_location, nullptr);
+    EXPECT_EQ(m_logic->GetLocation(), nullptr);
     EXPECT_EQ(m_holder.m_child, &m_menu);
     EXPECT_EQ(m_menu.m_entered, 2);
 }
@@ -461,9 +461,9 @@ TEST_F(GameLogicTest, ATransitionMapReplacesTheTravelMapAndStaysUntilTheNextLeve
     EXPECT_TRUE(m_logic->m_stage_queue.empty()); // "map_x" names no location: no window
     auto* map = dynamic_cast<GameMap*>(m_logic->m_stage_window);
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->m_owner, m_logic.get());
+    EXPECT_EQ(map->GetOwner(), m_logic.get());
     EXPECT_TRUE(map->m_travel_mode);
-    EXPECT_TRUE(map->m_travelling);
+    EXPECT_TRUE(map->IsTravelling());
     ASSERT_NE(map->m_route, nullptr);
     EXPECT_EQ(map->m_route->size(), 4u);
     EXPECT_EQ(map->m_state, FORM_STATE_APPEAR);
@@ -514,7 +514,7 @@ TEST_F(GameLogicTest, ThePanelsTravelMapDrawsTheRouteAndWaitsForAPress) {
     EXPECT_EQ(m_logic->m_state, GameLogic::STATE_TRAVEL);
 
     Frame(500, 300, true);
-    EXPECT_FALSE(map->m_travelling);
+    EXPECT_FALSE(map->IsTravelling());
     EXPECT_EQ(map->m_state, FORM_STATE_HELD);
     EXPECT_TRUE(map->m_effective_visible) << "the press does not hide the map";
     Frame(500, 300, false);
@@ -540,7 +540,7 @@ TEST_F(GameLogicTest, TheHintEffectStartsAtTheTargetOnceAndEndsOutsidePlay) {
     m_logic->OnEnter();
     Run(2);
     ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
-    const cVector3 door = m_logic->m_location->FindObject("door")->GetBoundsCentre();
+    const cVector3 door = m_logic->GetLocation()->FindObject("door")->GetBoundsCentre();
     cVector3 target;
     ASSERT_TRUE(m_logic->ShowHintEffect(m_panel->GetForm(), target));
     EXPECT_FLOAT_EQ(target.x, door.x);
@@ -569,11 +569,11 @@ TEST_F(GameLogicTest, TheISpyStateLastsAsLongAsTheHintMapsModeAndItsClockRuns) {
     ASSERT_EQ(m_logic->m_state, GameLogic::STATE_ISPY);
     GameMap* map = m_panel->GetISpyControl().GetSmallMap();
     ASSERT_TRUE(map->m_hint_mode);
-    const float start = m_panel->m_ispy_time_left;
+    const float start = m_panel->GetTimeLeft();
     map->SetVisible(false); // a search window is shown
     Run(3);
     EXPECT_EQ(m_logic->m_state, GameLogic::STATE_ISPY);
-    EXPECT_LT(m_panel->m_ispy_time_left, start);
+    EXPECT_LT(m_panel->GetTimeLeft(), start);
     map->SetVisible(true);
     map->Hide(); // the search ends
     Run();
@@ -610,7 +610,7 @@ TEST_F(GameLogicTest, WhileTheHeroSpeaksTheSceneLivesOnAndTheWaitingGameHoldsIts
     ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
     GameMiniGameHost host;
     SetMiniGameHost(&host);
-    Location& level = *m_logic->m_location;
+    Location& level = *m_logic->GetLocation();
     auto* game = new MiniGame("toy", level.m_window); // the window tree deletes it
     game->SetState(FORM_STATE_WORKING);
     level.m_wait_game = game;

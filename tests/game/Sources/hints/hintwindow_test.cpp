@@ -68,7 +68,7 @@ TEST_F(HintWindowTest, TypesSharingAFormShareOneWindowPlacedByThePhrase) {
     EXPECT_TRUE(window->m_shown);
     hints->Update();
     ClickThrough();
-    EXPECT_EQ(dialog.m_counter, 1);
+    EXPECT_EQ(dialog.GetCounter(), 1);
     EXPECT_EQ(window->m_world.m[12], 400.0f);
     EXPECT_EQ(Line("hero", 0), "There.");
 }
@@ -76,20 +76,20 @@ TEST_F(HintWindowTest, TypesSharingAFormShareOneWindowPlacedByThePhrase) {
 TEST_F(HintWindowTest, EachClickAdvancesOnePhraseAndTheLastEndsTheDialog) {
     HintDialog dialog({Phrase{"hero", u"One."}, Phrase{"narrator", u"Two."}});
     dialog.Start();
-    EXPECT_EQ(dialog.m_result, "wait");
+    EXPECT_EQ(dialog.GetResult(), "wait");
     EXPECT_EQ(hints->m_dialog, &dialog);
     // The frame that started the dialog ignores a click.
     Frame(500, 400, true);
     hints->Update();
-    EXPECT_EQ(dialog.m_counter, 0);
+    EXPECT_EQ(dialog.GetCounter(), 0);
     Frame(500, 400, false);
     hints->Update();
     ClickThrough();
-    EXPECT_EQ(dialog.m_counter, 1);
+    EXPECT_EQ(dialog.GetCounter(), 1);
     EXPECT_EQ(Line("narrator", 0), "Two.");
     EXPECT_FALSE(hints->m_windows.at("hero")->m_shown);
     ClickThrough();
-    EXPECT_EQ(dialog.m_result, "");
+    EXPECT_EQ(dialog.GetResult(), "");
     EXPECT_EQ(hints->m_dialog, nullptr);
     EXPECT_FALSE(hints->m_windows.at("narrator")->m_shown);
     EXPECT_EQ(Line("narrator", 0), "");
@@ -104,16 +104,16 @@ TEST_F(HintWindowTest, AClickIntoAnotherModalWindowDoesNotAdvance) {
     GUIWindow::SetCapture(root, other);
     GUIWindow::SetCapture(other, other);
     ClickThrough();
-    EXPECT_EQ(dialog.m_result, "wait");
+    EXPECT_EQ(dialog.GetResult(), "wait");
     GUIWindow::SetCapture(other, nullptr);
     ClickThrough();
-    EXPECT_EQ(dialog.m_result, "");
+    EXPECT_EQ(dialog.GetResult(), "");
 }
 
 TEST_F(HintWindowTest, ADialogWithoutPhrasesEndsAtOnceAndUnknownTypesStillAdvance) {
     HintDialog empty({});
     empty.Start();
-    EXPECT_EQ(empty.m_result, "");
+    EXPECT_EQ(empty.GetResult(), "");
     EXPECT_EQ(hints->m_dialog, nullptr);
 
     HintDialog stranger({Phrase{"ghost", u"Boo."}});
@@ -121,5 +121,5 @@ TEST_F(HintWindowTest, ADialogWithoutPhrasesEndsAtOnceAndUnknownTypesStillAdvanc
     EXPECT_EQ(hints->m_dialog, &stranger);
     hints->Update();
     ClickThrough();
-    EXPECT_EQ(stranger.m_result, "");
+    EXPECT_EQ(stranger.GetResult(), "");
 }

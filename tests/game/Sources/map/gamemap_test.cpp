@@ -70,7 +70,7 @@ TEST_F(GameMapTest, RoutesAreFoundByTheirPlaces) {
     // Locations 7 and 8 share the museum: the route stays inside it.
     EXPECT_TRUE(map->RecordVisit(6, 7));
     EXPECT_EQ(map->m_route, &map->m_routes[7][7]);
-    EXPECT_TRUE(map->m_travelling);
+    EXPECT_TRUE(map->IsTravelling());
     EXPECT_EQ(Visited(), std::vector<int32_t>({6}));
 
     EXPECT_TRUE(map->RecordVisit(0, 9)); // gate to house
@@ -79,10 +79,10 @@ TEST_F(GameMapTest, RoutesAreFoundByTheirPlaces) {
 
     // No route from the bank to the cave: the visits count all the same, and nothing is animated.
     map->m_route = nullptr;
-    map->m_travelling = false;
+    map->StopTravel();
     EXPECT_FALSE(map->RecordVisit(3, 13));
     EXPECT_EQ(map->m_route, nullptr);
-    EXPECT_FALSE(map->m_travelling);
+    EXPECT_FALSE(map->IsTravelling());
     EXPECT_EQ(Visited(), std::vector<int32_t>({6, 0, 1, 3, 8}));
 
     map->SetCurrentLocation(8); // the gate again
@@ -111,7 +111,7 @@ TEST_F(GameMapTest, EveryRouteFinishes) {
         Place();
         // No press ends the map while the route is drawn.
         Step(0.05f, cVector3(500, 400, 0), true);
-        EXPECT_TRUE(map->m_travelling) << windows;
+        EXPECT_TRUE(map->IsTravelling()) << windows;
         EXPECT_LT(AnimateRoute(map, 200), 200) << windows;
         EXPECT_EQ(map->m_state, FORM_STATE_HELD) << windows;
         EXPECT_TRUE(map->m_press_key->m_visible) << windows;
@@ -124,7 +124,7 @@ TEST_F(GameMapTest, EveryRouteFinishes) {
         // The press after the route: the travel is over.
         Step(0.05f, cVector3(500, 400, 0), false);
         Step(0.05f, cVector3(500, 400, 0), true);
-        EXPECT_FALSE(map->m_travelling) << windows;
+        EXPECT_FALSE(map->IsTravelling()) << windows;
         delete map;
     }
 }
@@ -179,21 +179,21 @@ protected:
 // The map counts what its offered searches hide, whatever the panel counted before: two places of two
 // things each leave four to find, and a find shows in the map's count and the place's.
 TEST_F(HintMapTest, TheCountLeftIsWhatTheOfferedSearchesHide) {
-    m_host.m_items_left = 13;
+    m_host.SetItemsLeft(13);
     GameMap* map = MakeMap({}, GameMap::SMALL_FORM);
     Quad("items_remained_number", map, 70, 0, 5, 5);
     map->FindElements();
     map->Show();
     map->ShowHintMap(2);
     ASSERT_EQ(map->m_offered_games.size(), 2u);
-    EXPECT_EQ(m_host.m_items_left, 4);
+    EXPECT_EQ(m_host.GetItemsLeft(), 4);
     EXPECT_FALSE(map->Refresh());
     EXPECT_EQ(map->FindChild("items_remained_number")->GetProperty("text"), "4");
 
     GetHintGame* first = map->m_offered_games.begin()->second;
     first->m_found[0] = true;
     first->m_target_fade[0] = 0.0f;
-    --m_host.m_items_left; // as a find in a search window does
+    m_host.CountFind(); // as a find in a search window does
     EXPECT_FALSE(map->Refresh());
     int places = 0;
     for (const auto& [index, game] : map->m_offered_games)
@@ -210,9 +210,10 @@ TEST_F(HintMapTest, AWonSearchPaysItsHintsOnce) {
     } cases[] = {{0, false, 1}, {2, true, 4}, {4, true, 5}, {5, false, 5}};
     for (const auto& test : cases) {
         m_profile.m_progress.m_hints = test.hints;
-        m_host.m_two_hints_open = test.two;
-        m_host.m_ispy_won = false;
-        m_host.m_items_left = 4;
+        m_host.BeginHintMap(60.0f);
+        m_host.StartClock(m_host.GetTimeLeft(), 4);
+        if (!test.two)
+            m_host.CloseSecondHint();
         GameMap* map = MakeMap({}, GameMap::SMALL_FORM);
         map->Show();
         map->ShowHintMap(2);
@@ -231,7 +232,7 @@ TEST_F(HintMapTest, AWonSearchPaysItsHintsOnce) {
 
         Collect(std::next(first)->second);
         EXPECT_TRUE(map->Refresh());
-        EXPECT_TRUE(m_host.m_ispy_won);
+        EXPECT_TRUE(m_host.IsSearchWon());
         EXPECT_EQ(m_profile.m_progress.m_hints, test.paid);
         EXPECT_EQ(map->m_fail_sound, nullptr);
         // A refresh after the win pays nothing more.
@@ -277,7 +278,7 @@ TEST_F(HintMapTest, ASearchWithoutOffersEndsAsFailed) {
     EXPECT_FALSE(map->Refresh());
     Step(0.1f);
     EXPECT_FALSE(map->m_hint_mode);
-    EXPECT_FALSE(m_host.m_ispy_won);
+    EXPECT_FALSE(m_host.IsSearchWon());
     EXPECT_EQ(m_profile.m_progress.m_hints, 0);
 }
 
@@ -287,11 +288,11 @@ TEST_F(HintMapTest, TimeUpHidesTheHintMap) {
     map->ShowHintMap(3);
     Step(0.1f);
     EXPECT_TRUE(map->m_hint_mode);
-    m_host.m_ispy_time_left = 0.0f;
+    m_host.StartClock(0.0f, m_host.GetItemsLeft());
     Step(0.1f);
     EXPECT_FALSE(map->m_hint_mode);
     EXPECT_TRUE(map->m_offered_games.empty());
-    EXPECT_FALSE(m_host.m_ispy_won);
+    EXPECT_FALSE(m_host.IsSearchWon());
 }
 
 TEST_F(HintMapTest, TheWindowTreeMayDestroyTheOffersBeforeTheMap) {

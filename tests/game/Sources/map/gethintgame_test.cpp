@@ -64,14 +64,14 @@ TEST_F(GetHintGameTest, TextSectionFollowsTheLocationNumber) {
 
 TEST_F(GetHintGameTest, AClickFindsEveryTargetUnderIt) {
     AddSlots(2);
-    m_host.m_items_left = 5;
+    m_host.StartClock(m_host.GetTimeLeft(), 5);
     // Two overlapping objects: both are targets, and one click finds both.
     GetHintGame* game = Running({cVector3(100, 100, 0), cVector3(105, 105, 0)});
     Click(Centre(game->m_targets[0]));
     EXPECT_EQ(game->m_found, std::vector<bool>({true, true}));
     EXPECT_EQ(game->m_found_count, 2);
-    EXPECT_EQ(m_host.m_items_left, 3);
-    EXPECT_FLOAT_EQ(m_host.m_reminder_timer, 60.0f);
+    EXPECT_EQ(m_host.GetItemsLeft(), 3);
+    EXPECT_FLOAT_EQ(m_host.GetReminderTime(), 60.0f);
     EXPECT_EQ(m_host.misclicks, 0);
 
     // The finds fade out over a second; then the window counts them collected and closes.
@@ -108,7 +108,7 @@ TEST_F(GetHintGameTest, ThreeQuickMisclicksCostTime) {
 
 TEST_F(GetHintGameTest, AFindBreaksTheSeriesAndPenaltiesBlockClicks) {
     AddSlots(2);
-    m_host.m_items_left = 2;
+    m_host.StartClock(m_host.GetTimeLeft(), 2);
     GetHintGame* game = Running(Row(2));
     CountPenalties(game);
     Click(NOWHERE);
@@ -119,9 +119,9 @@ TEST_F(GetHintGameTest, AFindBreaksTheSeriesAndPenaltiesBlockClicks) {
     EXPECT_EQ(game->m_miss_count, 1);
 
     // During a penalty and over the hint map, clicks neither find nor miss.
-    m_host.m_penalty_timer = 1.0f;
+    m_host.AddPenalty(1.0f);
     Click(Centre(game->m_targets[1]));
-    m_host.m_penalty_timer = 0.0f;
+    m_host.ClearPenalty();
     m_host.hint_map_shown = true;
     Click(Centre(game->m_targets[1]));
     EXPECT_FALSE(game->m_found[1]);
@@ -133,7 +133,7 @@ TEST_F(GetHintGameTest, TimeUpClosesOverTwoSecondsAndEndsTheSearch) {
     GetHintGame* game = Running(Row(4));
     // The end of the search deletes the window from inside its own update.
     m_host.on_exit = [game] { delete game; };
-    m_host.m_ispy_time_left = 0.0f;
+    m_host.StartClock(0.0f, m_host.GetItemsLeft());
     Step(0.1f);
     EXPECT_EQ(game->m_game_state, GetHintGame::STATE_CLOSING);
     for (int i = 0; i < 18; ++i)

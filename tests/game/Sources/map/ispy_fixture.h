@@ -48,8 +48,7 @@ protected:
         SetCurrentPlayerProfile(&m_profile);
         SetISpyHost(&m_host);
         SetRandomSeed(7);
-        m_host.m_ispy_time_left = 100.0f;
-        m_host.m_items_left = 20;
+        m_host.StartClock(100.0f, 20);
         m_panel_form = new GUIWindow("panel_form", user);
     }
     void TearDown() override {

@@ -111,9 +111,9 @@ TEST_F(GamePanelTest, EachPointerTargetPointsAtItsElementWithItsPlacement) {
         EXPECT_EQ(m_owner.m_popup->m_capture == m_owner.m_popup, c.holds_input);
     }
     // The pointers' flags: the journal's, the hint buttons', the small map's and the search's.
-    EXPECT_TRUE(m_panel->GetJournalHelp().GetJournal()->m_tutorial_pointer);
+    EXPECT_TRUE(m_panel->GetJournalHelp().GetJournal()->IsHeldForTutorialPointer());
     EXPECT_TRUE(m_panel->GetHintCards().HasHintPointer());
-    EXPECT_TRUE(m_panel->GetISpyControl().GetSmallMap()->m_tutorial_pointer);
+    EXPECT_TRUE(m_panel->GetISpyControl().GetSmallMap()->IsHeldForTutorialPointer());
     EXPECT_TRUE(m_panel->GetISpyControl().IsISpyMode());
 }
 
@@ -169,7 +169,7 @@ TEST_F(GamePanelTest, ShowHelpWaitsForAPointerTheJournalAndAPopupThatAClickClose
     m_owner.m_popup->SetState(FORM_STATE_HIDDEN);
     EXPECT_TRUE(m_panel->IsBusy());
     m_panel->GetJournalHelp().OnJournal(0);
-    EXPECT_FALSE(m_panel->GetJournalHelp().GetJournal()->m_tutorial_pointer);
+    EXPECT_FALSE(m_panel->GetJournalHelp().GetJournal()->IsHeldForTutorialPointer());
     EXPECT_TRUE(m_panel->IsBusy());
     EXPECT_TRUE(m_panel->IsJournalOrMapVisible());
     m_panel->GetJournalHelp().GetJournal()->Hide();

@@ -96,29 +96,29 @@ TEST_F(ISpyControlTest, TheClockRunsFromTenMinutesAndAPenaltyCostsThirtyThreeSec
     panel->GetISpyControl().OnGetHint(0);
     EXPECT_EQ(m_owner.m_started, 1);
     EXPECT_FALSE(panel->GetHintCards().IsLensAllowed());
-    EXPECT_EQ(panel->m_items_left, 13);
+    EXPECT_EQ(panel->GetItemsLeft(), 13);
     ASSERT_TRUE(panel->GetISpyControl().GetSmallMap()->m_hint_mode);
     panel->Update(0.016f);
     EXPECT_EQ(Clock(*panel), "09:59");
-    EXPECT_TRUE(panel->m_two_hints_open);
+    EXPECT_TRUE(panel->AreTwoHintsOpen());
     EXPECT_EQ(panel->GetISpyControl().GetRewardSlots().size(), 2u);
 
-    const float before = panel->m_ispy_time_left;
+    const float before = panel->GetTimeLeft();
     panel->GetISpyControl().OnReduceTimer(0);
     for (int i = 0; i < 40; ++i)
         panel->Update(0.1f);
-    EXPECT_NEAR(before - panel->m_ispy_time_left, 4.0f + 30.0f, 0.05f); // 4 s passed, 3 of them eleven times over
-    EXPECT_LE(panel->m_penalty_timer, 0.0f);
+    EXPECT_NEAR(before - panel->GetTimeLeft(), 4.0f + 30.0f, 0.05f); // 4 s passed, 3 of them eleven times over
+    EXPECT_LE(panel->GetPenaltyTime(), 0.0f);
 
     // The game menu, also as the search's answer to a lost focus, holds the clock until it closes.
-    const float held = panel->m_ispy_time_left;
+    const float held = panel->GetTimeLeft();
     cApplication::Instance()->m_focus_handler->Invoke(0);
     ASSERT_TRUE(panel->IsGameMenuOpen());
     panel->Update(1.0f);
-    EXPECT_FLOAT_EQ(panel->m_ispy_time_left, held);
+    EXPECT_FLOAT_EQ(panel->GetTimeLeft(), held);
     panel->OnBackToGame(0);
     panel->Update(1.0f);
-    EXPECT_FLOAT_EQ(panel->m_ispy_time_left, held - 1.0f);
+    EXPECT_FLOAT_EQ(panel->GetTimeLeft(), held - 1.0f);
 }
 
 TEST_F(ISpyControlTest, TheSecondRewardPlaceGoesWithTheTwoHintPhase) {
@@ -134,9 +134,9 @@ TEST_F(ISpyControlTest, TheSecondRewardPlaceGoesWithTheTwoHintPhase) {
         panel->StartGetHintGame();
         EXPECT_TRUE(cApplication::Instance()->m_focus_handler);
         ASSERT_EQ(panel->GetISpyControl().GetRewardSlots().size(), test.places) << test.hints;
-        panel->m_ispy_time_left = panel->GetISpyControl().GetOneHintTime() + 0.05f;
+        panel->StartClock(panel->GetISpyControl().GetOneHintTime() + 0.05f, panel->GetItemsLeft());
         panel->Update(0.1f);
-        EXPECT_FALSE(panel->m_two_hints_open);
+        EXPECT_FALSE(panel->AreTwoHintsOpen());
         EXPECT_EQ(panel->GetISpyControl().GetRewardSlots().back()->m_visible, test.second_stays) << test.hints;
         EXPECT_EQ(Clock(*panel), "04:59");
 
@@ -145,7 +145,7 @@ TEST_F(ISpyControlTest, TheSecondRewardPlaceGoesWithTheTwoHintPhase) {
         panel->GetISpyControl().GetSmallMap()->Hide();
         EXPECT_FALSE(panel->GetISpyControl().GetSmallMap()->m_hint_mode);
         EXPECT_FALSE(cApplication::Instance()->m_focus_handler);
-        EXPECT_FLOAT_EQ(panel->m_penalty_timer, 0.0f);
+        EXPECT_FLOAT_EQ(panel->GetPenaltyTime(), 0.0f);
         EXPECT_TRUE(panel->GetISpyControl().GetRewardSlots().empty());
         for (GUIWindow* stroke : panel->GetHintCards().GetHintStrokes())
             EXPECT_FALSE(stroke->m_visible);
@@ -171,13 +171,13 @@ TEST_F(ISpyControlTest, LeavingTheSearchAsksAndEndsItOnlyOnYes) {
     panel->GetISpyControl().OnExitGetHint(0);
     EXPECT_EQ(m_owner.m_question, "EXIT_TITLE ispy_exit");
     EXPECT_TRUE(panel->IsISpyRunning());
-    const float before = panel->m_ispy_time_left;
+    const float before = panel->GetTimeLeft();
     panel->Update(0.5f);
-    EXPECT_LT(panel->m_ispy_time_left, before); // the clock runs on under the box
+    EXPECT_LT(panel->GetTimeLeft(), before); // the clock runs on under the box
     ASSERT_TRUE(m_owner.m_on_yes);
     InvokeDelegate(m_owner.m_on_yes, 0);
     EXPECT_FALSE(panel->IsISpyRunning());
-    EXPECT_FALSE(panel->m_ispy_won);
+    EXPECT_FALSE(panel->IsSearchWon());
     for (GUIWindow* button : panel->GetHintCards().GetHintButtons())
         EXPECT_TRUE(button->m_enabled);
 }
@@ -227,7 +227,7 @@ TEST_F(ISpyControlTest, ThePanelsTutorialStepsClearOnlyTheirOwnFlags) {
     EXPECT_EQ(m_profile.m_progress.m_tutorial, (std::array<bool, 6>{false, true, false, false, false, true}));
 
     panel->ShowTutorialPointer("", false, nullptr);
-    panel->m_ispy_time_left = panel->GetISpyControl().GetOneHintTime() + 5.0f;
+    panel->StartClock(panel->GetISpyControl().GetOneHintTime() + 5.0f, panel->GetItemsLeft());
     panel->Update(0.016f);
     EXPECT_EQ(m_profile.m_progress.m_help_text, "ispy2_ispy");
     EXPECT_EQ(m_profile.m_progress.m_tutorial, (std::array<bool, 6>{false, false, false, false, false, true}));
@@ -249,9 +249,9 @@ TEST_F(ISpyControlTest, LoadingThePanelEndsASearchLeftForTheMenu) {
     EXPECT_EQ(panel->GetISpyControl().GetCurrentSearch(), nullptr);
     EXPECT_TRUE(map->m_offered_games.empty());
     EXPECT_FALSE(cApplication::Instance()->m_focus_handler);
-    const float clock = panel->m_ispy_time_left;
+    const float clock = panel->GetTimeLeft();
     panel->Update(1.0f);
-    EXPECT_FLOAT_EQ(panel->m_ispy_time_left, clock);
+    EXPECT_FLOAT_EQ(panel->GetTimeLeft(), clock);
 
     panel->GetISpyControl().OnGetHint(0);
     ASSERT_FALSE(map->m_offered_games.empty());
