@@ -50,7 +50,6 @@ inline bool HasClass(char c, uint8_t mask) {
 void AppendAfter(cXmlNode* node, cXmlNode* parent, cXmlNode*& head, cXmlNode*& tail) {
     node->m_parent = parent;
     node->m_next = nullptr;
-    node->m_previous = tail;
     if (tail)
         tail->m_next = node;
     else
@@ -728,6 +727,10 @@ Step cTreeReader::ReadAttributes() {
 }
 
 bool cTreeReader::Run() {
+    if (m_at.size > cXmlText::MAX_SIZE) {
+        XmlPrintf("XmlError::Input of %u bytes, longer than the reader reads\n", m_at.size);
+        return false;
+    }
     for (;;) {
         ReadDirectly();
         // Outside a tag: an open tag, or the bytes of a BOM.
