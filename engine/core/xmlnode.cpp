@@ -32,9 +32,10 @@ void cXmlNodeArena::Grow(size_t size) {
 
 void cXmlNodeArena::NextPage() {
     if (m_page_next == m_page_end) {
-        // Blocks of pages double from 8 KiB to 1 MiB: the allocator's own pages beside each aligned block are
-        // a page in 256 then.
-        m_node_block_size = m_node_block_size == 0 ? 8192 : std::min<size_t>(m_node_block_size * 2, 1024 * 1024);
+        // Blocks of pages double from one page to 1 MiB: small documents stay small, and the allocator's own
+        // pages beside each aligned block are a page in 256 then.
+        m_node_block_size =
+            m_node_block_size == 0 ? XML_NODE_PAGE : std::min<size_t>(m_node_block_size * 2, 1024 * 1024);
         m_node_blocks.reserve(m_node_blocks.size() + 1);
         m_page_next = static_cast<char*>(::operator new(m_node_block_size, std::align_val_t(XML_NODE_PAGE)));
         m_node_blocks.push_back(m_page_next);
