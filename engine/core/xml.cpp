@@ -50,7 +50,6 @@ inline bool HasClass(char c, uint8_t mask) {
 void AppendAfter(cXmlNode* node, cXmlNode* parent, cXmlNode*& head, cXmlNode*& tail) {
     node->m_parent = parent;
     node->m_next = nullptr;
-    node->m_previous = tail;
     if (tail)
         tail->m_next = node;
     else
@@ -492,6 +491,16 @@ void cTreeReader::ReadDirectly() {
             ++p;
         return p;
     };
+    // An element whose text runs up to the '<' at q, not yet ended by a NUL: a copy ends it unless its
+    // close tag follows.
+    cXmlNode* unended = nullptr;
+    auto end_late = [&] {
+        if (unended) {
+            unended->m_value.SetView(nodes.CopyText(unended->m_value.View()),
+                                     static_cast<uint32_t>(unended->m_value.size()), cXmlText::BLOCK_VALUE);
+            unended = nullptr;
+        }
+    };
     while (open_element) {
         q = skip_whitespace(q);
         if (q >= limit || data[q] != '<')
@@ -508,12 +517,17 @@ void cTreeReader::ReadDirectly() {
             const uint32_t close = skip_whitespace(end);
             if (close >= limit || data[close] != '>')
                 break;
+            if (unended == open_element) {
+                copy[q] = 0;
+                unended = nullptr;
+            }
             m_current = open_element;
             CloseCurrent();
             open_element = m_current;
             q = close + 1;
             continue;
         }
+        end_late();
         if (HasClass(data[p], CLASS_DELIMITER) || data[p] == '?' || data[p] == '!' ||
             m_last_child.size() > size_t(XML_MAX_DEPTH))
             break;
@@ -555,6 +569,10 @@ void cTreeReader::ReadDirectly() {
                     if (value.data() + value.size() < data + open && value.data()[value.size()] != '\n') {
                         node->m_value.SetView(value.data(), static_cast<uint32_t>(value.size()), cXmlText::BLOCK_VALUE);
                         copy[value.data() + value.size() - data] = 0;
+                    } else if (value.data() + value.size() == data + open) {
+                        // Ended over the '<' once the close tag that follows is read.
+                        node->m_value.SetView(value.data(), static_cast<uint32_t>(value.size()), cXmlText::BLOCK_VALUE);
+                        unended = node;
                     } else {
                         node->m_value.SetView(nodes.CopyText(value), static_cast<uint32_t>(value.size()),
                                               cXmlText::BLOCK_VALUE);
@@ -610,6 +628,7 @@ void cTreeReader::ReadDirectly() {
             m_last_attribute = attribute_tail;
         }
     }
+    end_late();
     m_current = open_element;
     m_at.current = data[q];
     m_at.position = q + 1;
@@ -728,6 +747,10 @@ Step cTreeReader::ReadAttributes() {
 }
 
 bool cTreeReader::Run() {
+    if (m_at.size > cXmlText::MAX_SIZE) {
+        XmlPrintf("XmlError::Input of %u bytes, longer than the reader reads\n", m_at.size);
+        return false;
+    }
     for (;;) {
         ReadDirectly();
         // Outside a tag: an open tag, or the bytes of a BOM.

@@ -8,12 +8,15 @@
 
 #include <algorithm>
 #include <new>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 cXmlNodeArena::~cXmlNodeArena() {
     for (void* block : m_blocks)
         ::operator delete(block);
+    for (void* block : m_node_blocks)
+        ::operator delete(block, std::align_val_t(XML_NODE_PAGE));
     std::free(m_input);
 }
 
@@ -25,6 +28,24 @@ void cXmlNodeArena::Grow(size_t size) {
     m_blocks.push_back(::operator new(length));
     m_next = static_cast<char*>(m_blocks.back());
     m_end = m_next + length;
+}
+
+void cXmlNodeArena::NextPage() {
+    if (m_page_next == m_page_end) {
+        // Blocks of pages double from one page to 1 MiB: small documents stay small, and the allocator's own
+        // pages beside each aligned block are a page in 256 then.
+        m_node_block_size =
+            m_node_block_size == 0 ? XML_NODE_PAGE : std::min<size_t>(m_node_block_size * 2, 1024 * 1024);
+        m_node_blocks.reserve(m_node_blocks.size() + 1);
+        m_page_next = static_cast<char*>(::operator new(m_node_block_size, std::align_val_t(XML_NODE_PAGE)));
+        m_node_blocks.push_back(m_page_next);
+        m_page_end = m_page_next + m_node_block_size;
+    }
+    char* const page = m_page_next;
+    m_page_next += XML_NODE_PAGE;
+    *reinterpret_cast<cXmlNodeArena**>(page) = this;
+    m_node_next = page + sizeof(void*);
+    m_node_end = m_node_next + PAGE_NODES * sizeof(cXmlNode);
 }
 
 char* cXmlNodeArena::CopyInput(const char* text, size_t size) {
@@ -93,28 +114,30 @@ void cXmlText::Copy(std::string_view text) {
     if (text.empty()) {
         m_data = "";
         m_size = 0;
-        m_owned = false;
+        m_state = NOT_IN_BLOCK;
         return;
     }
+    if (text.size() > MAX_SIZE)
+        throw std::length_error("XML text too long");
     char* copy = new char[text.size() + 1];
     std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = 0;
     m_data = copy;
     m_size = static_cast<uint32_t>(text.size());
-    m_owned = true;
+    m_state = OWNED;
 }
 
 void cXmlText::assign(std::string_view text) {
     LeaveBlock();
-    const char* old = m_owned ? m_data : nullptr;
+    const char* old = m_state == OWNED ? m_data : nullptr;
     Copy(text); // text may lie in the old copy
     delete[] old;
 }
 
 void cXmlText::LeaveBlockSlow() {
-    const size_t offset = m_block == BLOCK_NAME ? offsetof(cXmlNode, m_name) : offsetof(cXmlNode, m_value);
+    const size_t offset = m_state == BLOCK_NAME ? offsetof(cXmlNode, m_name) : offsetof(cXmlNode, m_value);
     TouchXmlNode(reinterpret_cast<const cXmlNode*>(reinterpret_cast<const char*>(this) - offset));
-    m_block = NOT_IN_BLOCK;
+    m_state = NOT_IN_BLOCK;
 }
 
 std::ostream& operator<<(std::ostream& out, const cXmlText& text) {
@@ -137,7 +160,7 @@ void cXmlNode::operator delete(cXmlNode* node, std::destroying_delete_t) {
 
 bool cXmlNode::ReleaseParsedTree() {
     const cXmlNode* first = m_first_child ? m_first_child : m_first_attribute;
-    cXmlNodeArena* arena = first->m_arena;
+    cXmlNodeArena* arena = first->GetArena();
     if (!arena || !arena->m_pristine || arena->m_root != this || arena->m_parsing)
         return false;
     // Nothing outside the parse's nodes hangs below them and none of them owns a copy: no node needs
@@ -189,6 +212,20 @@ void cXmlNode::Clear() {
             }
         }
     }
+}
+
+cXmlNode* cXmlNode::GetPrevious() const {
+    if (!m_parent)
+        return nullptr;
+    for (const cXmlNode* head : {m_parent->m_first_child, m_parent->m_first_attribute}) {
+        const cXmlNode* previous = nullptr;
+        for (const cXmlNode* node = head; node; node = node->m_next) {
+            if (node == this)
+                return const_cast<cXmlNode*>(previous);
+            previous = node;
+        }
+    }
+    return nullptr;
 }
 
 cXmlNode* cXmlNode::FindAttribute(const std::string& name) const {
@@ -280,25 +317,19 @@ void cXmlNode::SetChildrenParent(cXmlNode* holder) {
 bool UnlinkXmlNode(cXmlNode* node, cXmlNode*& head) {
     if (!node)
         return false;
+    cXmlNode* previous = nullptr;
     cXmlNode* entry = head;
-    while (entry && entry != node)
+    while (entry && entry != node) {
+        previous = entry;
         entry = entry->m_next;
+    }
     if (!entry)
         return false;
     TouchXmlNode(node);
     TouchXmlNode(node->m_parent);
-    if (head == node) {
-        head = node->m_next;
-        if (head)
-            head->m_previous = nullptr;
-    } else {
-        node->m_previous->m_next = node->m_next;
-        if (node->m_next)
-            node->m_next->m_previous = node->m_previous;
-    }
+    (previous ? previous->m_next : head) = node->m_next;
     node->m_parent = nullptr;
     node->m_next = nullptr;
-    node->m_previous = nullptr;
     return true;
 }
 
@@ -308,7 +339,6 @@ void AppendXmlNode(cXmlNode* node, cXmlNode* parent, cXmlNode*& head) {
     node->m_parent = parent;
     node->m_next = nullptr;
     if (!head) {
-        node->m_previous = nullptr;
         head = node;
         return;
     }
@@ -316,5 +346,4 @@ void AppendXmlNode(cXmlNode* node, cXmlNode* parent, cXmlNode*& head) {
     while (last->m_next)
         last = last->m_next;
     last->m_next = node;
-    node->m_previous = last;
 }

@@ -2,18 +2,23 @@
 // no children. A node owns its children and attributes.
 //
 // The nodes a parse makes lie in one arena, named and valued by views into its copy of the text; they are
-// deleted like any other node, and a tree that is still as the parse left it is freed at once.
+// deleted like any other node, and a tree that is still as the parse left it is freed at once. The arena's
+// nodes lie in pages that begin with a pointer to it.
 #pragma once
 
 #include "engine/core/xmltext.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <string>
 
 struct cXmlNodeArena;
 
-// Final and without virtual members: a node is 80 bytes, and the reader makes many.
+// The pages an arena carves its nodes from: each begins with the arena's address.
+constexpr uintptr_t XML_NODE_PAGE = 4096;
+
+// Final and without virtual members: a node is 56 bytes, and the reader makes many.
 class cXmlNode final {
 public:
     cXmlNode() = default;
@@ -23,10 +28,11 @@ public:
     // A node named by name_length bytes at name, valued by value_length bytes at value.
     cXmlNode(const char* name, size_t name_length, const char* value, size_t value_length)
         : m_name(std::string_view(name, name_length)), m_value(std::string_view(value, value_length)) {}
-    // A node of arena named by a view of length bytes at name.
-    cXmlNode(cXmlNodeArena& arena, const char* name, uint32_t length) : m_arena(&arena) {
+    // A node of an arena, in one of its pages, named by a view of length bytes at name.
+    cXmlNode(cXmlNodeArena&, const char* name, uint32_t length) {
         m_name.SetView(name, length, cXmlText::BLOCK_NAME);
         m_value.SetView("", 0, cXmlText::BLOCK_VALUE);
+        m_name.m_mark = 1;
     }
     // Inline, so that freeing a tree frees each node without a call.
     ~cXmlNode() {
@@ -66,17 +72,21 @@ public:
     cXmlNode* GetFirstChild() const { return m_first_child; }
     cXmlNode* GetFirstAttribute() const { return m_first_attribute; }
     cXmlNode* GetParent() const { return m_parent; }
+    // The sibling before this one (walking the parent's list), or null.
+    cXmlNode* GetPrevious() const;
     // The arena the node was made in, or null for a node of the heap or of an enclosing object.
-    cXmlNodeArena* GetArena() const { return m_arena; }
+    cXmlNodeArena* GetArena() const {
+        if (!m_name.m_mark)
+            return nullptr;
+        return *reinterpret_cast<cXmlNodeArena* const*>(reinterpret_cast<uintptr_t>(this) & ~(XML_NODE_PAGE - 1));
+    }
 
     cXmlText m_name;
     cXmlText m_value;
     cXmlNode* m_parent = nullptr;
     cXmlNode* m_next = nullptr;
-    cXmlNode* m_previous = nullptr;
     cXmlNode* m_first_child = nullptr;
     cXmlNode* m_first_attribute = nullptr;
-    cXmlNodeArena* const m_arena = nullptr; // see GetArena
 
 private:
     // Frees the whole tree at once when it is a parse's that nothing changed; false otherwise.

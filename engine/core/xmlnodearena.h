@@ -12,10 +12,19 @@
 #include <vector>
 
 struct cXmlNodeArena {
-    std::vector<void*> m_blocks;
+    // Nodes per page, after the page's pointer to the arena.
+    static constexpr size_t PAGE_NODES = (XML_NODE_PAGE - sizeof(void*)) / sizeof(cXmlNode);
+
+    std::vector<void*> m_blocks; // texts and copies of the input
     char* m_next = nullptr;
     char* m_end = nullptr;
     size_t m_block_size = 0;
+    std::vector<void*> m_node_blocks; // whole pages, aligned to a page
+    char* m_node_next = nullptr;      // in the current page
+    char* m_node_end = nullptr;
+    char* m_page_next = nullptr; // in the current block of pages
+    char* m_page_end = nullptr;
+    size_t m_node_block_size = 0;
     size_t m_nodes = 0;         // live nodes made here
     bool m_parsing = true;      // the parse that made it still runs
     bool m_pristine = true;     // the tree under m_root is exactly the live nodes, with views only
@@ -36,6 +45,8 @@ struct cXmlNodeArena {
         return taken;
     }
     void Grow(size_t size);
+    // Starts a page of nodes.
+    void NextPage();
     // A copy of text followed by a NUL, in a block of its own.
     char* CopyInput(const char* text, size_t size);
     // Takes the input's own block (of std::malloc), freed with the arena; gives it back.
@@ -48,7 +59,10 @@ struct cXmlNodeArena {
 
     // A node named by a view of name (followed by a NUL by the time it is read).
     cXmlNode* MakeNode(const char* name, uint32_t length) {
-        auto* node = ::new (Take(sizeof(cXmlNode))) cXmlNode(*this, name, length);
+        if (m_node_next == m_node_end)
+            NextPage();
+        auto* node = ::new (m_node_next) cXmlNode(*this, name, length);
+        m_node_next += sizeof(cXmlNode);
         // The nodes to come are written soon: ask for their memory now.
         __builtin_prefetch(reinterpret_cast<char*>(node) + 640, 1);
         ++m_nodes;
@@ -64,6 +78,7 @@ struct cXmlNodeArena {
 };
 
 static_assert(sizeof(cXmlNode) % 8 == 0, "nodes are carved one after another");
+static_assert(sizeof(cXmlNode) <= 56, "nodes are small");
 
 // Marks the arenas a change to node's links or texts concerns as no longer holding a tree of their own
 // alone: node's own, and that of its first child and attribute (node being the root of a parse).

@@ -1,6 +1,6 @@
 // cXmlText: the name or value of an XML node. A parsed node's text is a view into its document's block;
 // text set afterwards is a heap copy the node owns. Either way it ends with a NUL (c_str) and reads like a
-// const std::string.
+// const std::string. Packed into 12 bytes (a node holds two): texts are shorter than 512 MiB.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,11 @@
 #include <string_view>
 #include <utility>
 
-class cXmlText {
+class __attribute__((packed, aligned(4))) cXmlText {
 public:
+    // The longest text; a longer one is refused with std::length_error.
+    static constexpr size_t MAX_SIZE = (size_t(1) << 29) - 1;
+
     cXmlText() = default;
     explicit cXmlText(std::string_view text) { Copy(text); }
     cXmlText(const char* text) { Copy(text); }
@@ -28,7 +31,7 @@ public:
     cXmlText& operator=(const std::string& text) { return *this = std::string_view(text); }
     cXmlText& operator=(const char* text) { return *this = std::string_view(text); }
     ~cXmlText() {
-        if (m_owned)
+        if (m_state == OWNED)
             delete[] m_data;
     }
 
@@ -36,11 +39,11 @@ public:
     enum Block : uint32_t { NOT_IN_BLOCK, BLOCK_NAME, BLOCK_VALUE };
 
     // Makes this empty text a view of size bytes at data, which stay alive, unchanged and followed by a
-    // NUL for as long as it is used.
+    // NUL for as long as it is used; size is at most MAX_SIZE.
     void SetView(const char* data, uint32_t size, Block block) {
         m_data = data;
         m_size = size;
-        m_block = block;
+        m_state = block;
     }
 
     void assign(std::string_view text);
@@ -50,11 +53,15 @@ public:
     void swap(cXmlText& other) {
         LeaveBlock();
         other.LeaveBlock();
-        std::swap(m_data, other.m_data);
-        std::swap(m_size, other.m_size);
-        const bool owned = m_owned;
-        m_owned = other.m_owned;
-        other.m_owned = owned;
+        const char* const data = m_data;
+        const uint32_t size = m_size;
+        const uint32_t state = m_state;
+        m_data = other.m_data;
+        m_size = other.m_size;
+        m_state = other.m_state;
+        other.m_data = data;
+        other.m_size = size;
+        other.m_state = state;
     }
 
     const char* c_str() const { return m_data; }
@@ -76,22 +83,27 @@ public:
         return std::string(View().substr(from, count));
     }
 
-    Block GetBlock() const { return static_cast<Block>(m_block); }
+    Block GetBlock() const { return m_state == OWNED ? NOT_IN_BLOCK : static_cast<Block>(m_state); }
 
 private:
+    friend class cXmlNode;
+    // A heap copy, freed with the text; never a view of a block.
+    static constexpr uint32_t OWNED = 3;
+
     void Copy(std::string_view text);
     // Tells the block this text's node came from that the node no longer holds only views of it.
     void LeaveBlock() {
-        if (m_block != NOT_IN_BLOCK)
+        if (m_state == BLOCK_NAME || m_state == BLOCK_VALUE)
             LeaveBlockSlow();
     }
     void LeaveBlockSlow();
 
     const char* m_data = "";
-    uint32_t m_size = 0;
-    uint32_t m_owned : 1 = 0; // a heap copy, freed with the text
-    uint32_t m_block : 2 = NOT_IN_BLOCK;
+    uint32_t m_size : 29 = 0;
+    uint32_t m_state : 2 = NOT_IN_BLOCK; // a Block, or OWNED
+    uint32_t m_mark : 1 = 0;             // the holding node's, kept by every change of the text
 };
+static_assert(sizeof(cXmlText) == 12);
 
 inline bool operator==(const cXmlText& a, const cXmlText& b) {
     return a.View() == b.View();

@@ -409,14 +409,14 @@ TEST(XmlNode, DeleteAttachAndSwapKeepTheLinksRight) {
     y->AttachTo(&b);
     EXPECT_EQ(Dump(a), "a(k=\"v\")[x z]");
     EXPECT_EQ(x->m_next, z);
-    EXPECT_EQ(z->m_previous, x);
+    EXPECT_EQ(z->GetPrevious(), x);
     EXPECT_EQ(y->m_parent, &b);
 
     b.DeleteChild(x); // not a child of b
     EXPECT_EQ(Dump(a), "a(k=\"v\")[x z]");
     a.DeleteChild(x);
     EXPECT_EQ(Dump(a), "a(k=\"v\")[z]");
-    EXPECT_EQ(z->m_previous, nullptr);
+    EXPECT_EQ(z->GetPrevious(), nullptr);
 
     a.Swap(b);
     EXPECT_EQ(Dump(a), "b[y]");
@@ -465,6 +465,45 @@ TEST(XmlNode, ParsedNodesStayValidWhenChangedMovedOrOutliveTheirDocument) {
     document.GetRoot().Swap(holder);
     EXPECT_EQ(Dump(holder), "e[f]");
     EXPECT_EQ(Dump(document.GetRoot()), "holder");
+}
+
+// A large tree spans many pages and blocks of its arena: each node deleted on its own, or moved out and
+// outliving the document, still finds its arena; siblings find the one before them.
+TEST(XmlNode, ParsedNodesOfManyPagesDeleteOneByOne) {
+    std::string text = "<r>";
+    for (int i = 0; i < 3000; ++i)
+        text += "<i n=\"" + std::to_string(i) + "\" m=\"x\"/>";
+    cXmlNode elsewhere("elsewhere");
+    {
+        cMemoryStream stream;
+        FillStream(stream, text + "</r>");
+        cXmlDocument document;
+        ASSERT_TRUE(document.Parse(stream));
+        cXmlNode& root = document.GetRoot();
+        cXmlNode* first = root.GetFirstChild();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->GetPrevious(), nullptr);
+        EXPECT_EQ(first->GetNext()->GetPrevious(), first);
+        const cXmlNode* m = first->FindAttribute("m");
+        EXPECT_EQ(m->GetPrevious(), first->GetFirstAttribute());
+        EXPECT_EQ(first->GetFirstAttribute()->GetPrevious(), nullptr);
+
+        int kept = 0;
+        for (cXmlNode* child = root.GetFirstChild(); child;) {
+            cXmlNode* next = child->GetNext();
+            const int n = std::stoi(child->FindAttribute("n")->m_value.str());
+            if (n % 1000 == 999)
+                child->AttachTo(&elsewhere);
+            else if (n % 2)
+                root.DeleteChild(child);
+            else
+                ++kept;
+            child = next;
+        }
+        EXPECT_EQ(kept, 1500);
+        EXPECT_EQ(root.FindChild("i")->GetNext()->FindAttribute("n")->m_value, "2");
+    }
+    EXPECT_EQ(Dump(elsewhere), "elsewhere[i(n=\"999\" m=\"x\") i(n=\"1999\" m=\"x\") i(n=\"2999\" m=\"x\")]");
 }
 
 TEST(XmlAttributes, GettersFallBackToTheDefault) {
