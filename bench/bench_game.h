@@ -2,7 +2,7 @@
 // the main menu greets them rather than asking for a name; on services started by bench_sample.h.
 #pragma once
 
-#include "engine/core/config.h"
+#include "engine/core/log/config.h"
 #include "game/Sources/flow/gameflow.h"
 #include "game/Sources/profile/profileformat.h"
 #include "game/Sources/profile/profilelist.h"

@@ -5,7 +5,7 @@
 
 #include "engine/camera/cameramanager.h"
 #include "engine/core/inputsystem.h"
-#include "engine/core/vector3.h"
+#include "engine/core/maths/vector3.h"
 #include "engine/model/modelmanager.h"
 #include "engine/render/graphicssystem.h"
 #include "engine/render/rendersystem.h"

@@ -6,11 +6,11 @@
 #pragma once
 
 #include "engine/camera/cameramanager.h"
-#include "engine/core/config.h"
-#include "engine/core/fileutil.h"
+#include "engine/core/files/fileutil.h"
 #include "engine/core/inputsystem.h"
-#include "engine/core/logger.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/log/config.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/core/singleton.h"
 #include "engine/core/timermanager.h"
 #include "engine/light/lightmanager.h"

@@ -3,7 +3,7 @@
 // environment kept away from the user's folders.
 #pragma once
 
-#include "engine/core/config.h"
+#include "engine/core/log/config.h"
 #include "engine/core/singleton.h"
 #include "engine/render/graphicssystem.h"
 #include "engine/render/rendersystem.h"

@@ -2,9 +2,9 @@
 // its element descriptors) against pugixml parsing the same text plus a plain loop building the same
 // records, in turns: a form of 1,000 widgets, each with a model record, and scenes of 1,000, 5,000 and
 // 20,000 model records.
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
 #include "engine/core/stringutil.h"
-#include "engine/core/xmldocument.h"
+#include "engine/core/xml/xmldocument.h"
 #include "gui/include/guiformresource.h"
 
 #include "bench_pair.h"

@@ -2,8 +2,8 @@
 // a full inventory (input and update pass, the location's and the panel's frame, render queue, present)
 // on SDL's offscreen GL device, against a bare OpenGL loop drawing the same quads with the same states
 // and a plain ray-triangle loop over the same objects, in the same context, in turns.
-#include "engine/core/matrix4.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/maths/matrix4.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/model/modelinstance.h"
 #include "engine/model/modelmanager.h"
 #include "engine/render/graphicssystem.h"

@@ -12,7 +12,7 @@
 // Prints the median load time of each side, the resident memory of each and their ratio, and the texels
 // the textures hold. Runs headless through SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
 #include "bench_sample.h"
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
 #include "engine/texture/image.h"
 #include "engine/texture/imagecodecregistry.h"
 #include "engine/texture/texturemanager.h"

@@ -3,7 +3,7 @@
 // own few alone. Two shapes of the extra nodes: "idle", a branch the script never takes (its nodes are
 // neither run nor searched), and "searched", click entries on the room's objects whose condition the item
 // search evaluates every frame (one node run for every two).
-#include "engine/core/resourcemanager.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "game/Sources/location/location.h"
 #include "game/Sources/location/locationresource.h"
 #include "game/Sources/profile/playerprofile.h"

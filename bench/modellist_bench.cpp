@@ -1,8 +1,8 @@
 // Loading a model-list file as the program does (the resource source reads the file into memory, the
 // loader builds the model's buffers) against reading the same bytes with fread into plain arrays, in
 // turns: a static mesh of 1.4 MB and a morph mesh of 3.2 MB, written by the tools' writer.
-#include "engine/core/memorystream.h"
-#include "engine/core/resource.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/resources/resource.h"
 #include "engine/model/model.h"
 #include "engine/model/modelloaderregistry.h"
 #include "tools/modellist/modellistwriter.h"

@@ -1,17 +1,17 @@
 // Reading every entry of a folder group against plain open/read/close of the same files, every zlib entry
 // of a pack against pread and uncompress of the same blocks, and opening a pack's index against one pread
 // of the same index taken apart by hand.
-#include "engine/core/dataresource.h"
-#include "engine/core/fileutil.h"
-#include "engine/core/memorystream.h"
-#include "engine/core/resourcegroup.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/files/fileutil.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/resources/dataresource.h"
+#include "engine/core/resources/resourcegroup.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/core/singleton.h"
 
-#include "engine/core/filestream.h"
-#include "engine/core/packfile.h"
-#include "engine/core/serialize.h"
-#include "engine/core/zlibarchiver.h"
+#include "engine/core/files/filestream.h"
+#include "engine/core/files/packfile.h"
+#include "engine/core/files/serialize.h"
+#include "engine/core/files/zlibarchiver.h"
 
 #include "bench_pair.h"
 

@@ -2,7 +2,7 @@
 // model space, nearest hit), on a grid mesh, in turns. Both sides test the ray against the model's box
 // first, so a miss costs each side its box test, and both bring the ray into model space through the
 // inverse of the instance's world matrix.
-#include "engine/core/matrix4.h"
+#include "engine/core/maths/matrix4.h"
 #include "engine/model/model.h"
 #include "engine/model/modelinstance.h"
 

@@ -2,8 +2,8 @@
 // bare read of the same names from the file's bytes, in turns.
 #include "bench_files.h"
 #include "bench_pair.h"
-#include "engine/core/memorystream.h"
-#include "engine/core/serialize.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/files/serialize.h"
 #include "engine/core/singleton.h"
 #include "game/Sources/profile/playerfile.h"
 #include "game/Sources/profile/profileformat.h"

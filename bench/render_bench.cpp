@@ -4,7 +4,7 @@
 // Coloured quads, textured quads whose textures are drawn before the first present, and textured
 // quads whose textures are first drawn after some frames, as in a running game. Runs headless through
 // SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 #include "engine/core/singleton.h"
 #include "engine/render/indexbufferholder.h"
 #include "engine/render/rendersystem_d3d7.h"

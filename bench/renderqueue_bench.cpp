@@ -6,7 +6,7 @@
 // live particles against a bare loop doing the same arithmetic, and the queue's add and remove against
 // a bare hash set. Both sides run in turns.
 #include "engine/camera/cameramanager.h"
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
 #include "engine/model/modelinstance.h"
 #include "engine/model/modelmanager.h"
 #include "engine/particle/particlesystem.h"

@@ -1,7 +1,7 @@
 // The sound mixer's cost per output chunk (what the audio callback spends) and one streaming pass; opening
 // an Ogg sound through the decoder's probe against ov_open of the same file.
 #include "bench_files.h"
-#include "engine/core/filestream.h"
+#include "engine/core/files/filestream.h"
 #include "engine/sound/oggdecoder.h"
 #include "engine/sound/sound_fixtures.h"
 #include "platform/audio/dsound.h"

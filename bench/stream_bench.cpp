@@ -3,8 +3,8 @@
 // with fread, which locks its stream on every call: 1 MiB read in pieces of 4 and of 64 bytes.
 #include "bench_files.h"
 #include "bench_pair.h"
-#include "engine/core/filestream.h"
-#include "engine/core/substream.h"
+#include "engine/core/files/filestream.h"
+#include "engine/core/files/substream.h"
 
 #include <benchmark/benchmark.h>
 

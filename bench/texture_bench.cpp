@@ -1,7 +1,7 @@
 // Decoding a 1024 x 1024 JPEG and TGA through the image codecs against the bare library loop (and a
 // plain byte swap) on the same bytes, and uploading a 1024 x 1024 texture with its mip chain against a
 // plain conversion and halving loop.
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
 #include "engine/core/singleton.h"
 #include "engine/render/rendersystem_d3d7.h"
 #include "engine/render/videosettings.h"

@@ -1,9 +1,9 @@
 // XML reading and writing against pugixml over the same bytes, the two sides in alternating turns: a flat
 // list of elements with attributes, a text-heavy table, a tree as deep as the reader allows, a small
 // configuration file and a flat list of many short elements.
-#include "engine/core/memorystream.h"
-#include "engine/core/xml.h"
-#include "engine/core/xmldocument.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/xml/xml.h"
+#include "engine/core/xml/xmldocument.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>

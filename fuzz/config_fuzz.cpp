@@ -2,7 +2,7 @@
 // loads the saved file in a second run and binds again: every bound key must read the same in both runs
 // and the second save must write the same file. The user folder is a temporary folder of its own.
 // Run with -close_fd_mask=2 to silence the log's messages.
-#include "engine/core/config.h"
+#include "engine/core/log/config.h"
 #include "engine/core/singleton.h"
 #include "engine/render/videosettings.h"
 

@@ -1,5 +1,5 @@
 // Reads arbitrary bytes as a pack file: the index, then every entry it accepts unpacked.
-#include "engine/core/archiver.h"
+#include "engine/core/files/archiver.h"
 #include "engine/core/fuzzentry.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

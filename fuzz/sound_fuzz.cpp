@@ -4,8 +4,8 @@
 // 15) stand before the sub-stream, so the probes meet a window that does not start at offset 0. A decoder
 // that breaks its own rules aborts, and so does a reason for a refusal (as the sound resource logs it)
 // that disagrees with the probes.
-#include "engine/core/memorystream.h"
-#include "engine/core/substream.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/files/substream.h"
 #include "engine/sound/oggdecoder.h"
 #include "engine/sound/wavdecoder.h"
 

@@ -1,7 +1,7 @@
 // Runs the XML reader over arbitrary bytes; a document it accepts is looked up, written back and read
 // again, and must give the same tree. Run with -close_fd_mask=1 to silence the reader's error messages.
-#include "engine/core/memorystream.h"
-#include "engine/core/xmldocument.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/xml/xmldocument.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Unpacks arbitrary bytes as a block of the "Zlib" method (u32 unpacked size, then a zlib stream), and
 // checks that the bytes packed with it unpack to themselves and refuse a wrong declared size.
-#include "engine/core/archiver.h"
-#include "engine/core/memorystream.h"
+#include "engine/core/files/archiver.h"
+#include "engine/core/files/memorystream.h"
 
 #include <cstddef>
 #include <cstdint>

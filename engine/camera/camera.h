@@ -4,8 +4,8 @@
 #pragma once
 
 #include "engine/camera/frustum.h"
-#include "engine/core/matrix4.h"
-#include "engine/core/vector3.h"
+#include "engine/core/maths/matrix4.h"
+#include "engine/core/maths/vector3.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "engine/camera/camera_d3d7.h"
 
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 #include "engine/render/checkdirectxresult.h"
 #include "engine/render/rendersystem.h"
 #include "gui/sources/application.h"

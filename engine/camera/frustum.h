@@ -2,8 +2,8 @@
 // their enclosing sphere.
 #pragma once
 
-#include "engine/core/matrix4.h"
-#include "engine/core/plane.h"
+#include "engine/core/maths/matrix4.h"
+#include "engine/core/maths/plane.h"
 
 class BoundingBox;
 

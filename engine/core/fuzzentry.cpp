@@ -1,10 +1,10 @@
 #include "engine/core/fuzzentry.h"
 
-#include "engine/core/archiver.h"
-#include "engine/core/memorystream.h"
-#include "engine/core/packfile.h"
-#include "engine/core/serialize.h"
-#include "engine/core/substream.h"
+#include "engine/core/files/archiver.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/files/packfile.h"
+#include "engine/core/files/serialize.h"
+#include "engine/core/files/substream.h"
 
 void FillFuzzStream(cMemoryStream& stream, const uint8_t* data, size_t size) {
     stream.SetSize(0);

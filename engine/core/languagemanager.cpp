@@ -1,6 +1,6 @@
 #include "engine/core/languagemanager.h"
 
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 #include "engine/core/textconv.h"
 #include "platform/system/locale.h"
 

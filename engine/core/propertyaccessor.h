@@ -13,12 +13,12 @@
 // reads as an empty text.
 #pragma once
 
-#include "engine/core/color.h"
 #include "engine/core/delegate.h"
-#include "engine/core/matrix4.h"
+#include "engine/core/maths/color.h"
+#include "engine/core/maths/matrix4.h"
+#include "engine/core/maths/vector2.h"
+#include "engine/core/maths/vector3.h"
 #include "engine/core/property.h"
-#include "engine/core/vector2.h"
-#include "engine/core/vector3.h"
 
 #include <string>
 

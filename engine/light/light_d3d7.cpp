@@ -1,6 +1,6 @@
 #include "engine/light/light_d3d7.h"
 
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 #include "engine/render/checkdirectxresult.h"
 #include "engine/render/rendersystem.h"
 

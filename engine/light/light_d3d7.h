@@ -2,8 +2,8 @@
 // with its colours, attenuation factors and spot angle. Destroying it disables its device light.
 #pragma once
 
-#include "engine/core/color.h"
-#include "engine/core/vector3.h"
+#include "engine/core/maths/color.h"
+#include "engine/core/maths/vector3.h"
 #include "engine/light/light.h"
 #include "engine/render/deviceobject.h"
 

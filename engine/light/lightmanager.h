@@ -2,7 +2,7 @@
 // live light on the device; instances that draw lit switch lighting on through it.
 #pragma once
 
-#include "engine/core/color.h"
+#include "engine/core/maths/color.h"
 #include "engine/light/lighthandle.h"
 
 #include <cstdint>

@@ -6,8 +6,8 @@
 // matrices (a point p becomes p x M).
 #pragma once
 
-#include "engine/core/matrix4.h"
-#include "engine/core/vector3.h"
+#include "engine/core/maths/matrix4.h"
+#include "engine/core/maths/vector3.h"
 #include "engine/model/boundingbox.h"
 #include "engine/render/vertexbuffer.h"
 

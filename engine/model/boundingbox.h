@@ -3,8 +3,8 @@
 // and instances each carry one; frustum culling reads the sphere, picking the world box.
 #pragma once
 
-#include "engine/core/matrix4.h"
-#include "engine/core/vector3.h"
+#include "engine/core/maths/matrix4.h"
+#include "engine/core/maths/vector3.h"
 
 #include <cfloat>
 

@@ -2,7 +2,7 @@
 // track read from a file has none and leaves the instance's colour as it is.
 #pragma once
 
-#include "engine/core/color.h"
+#include "engine/core/maths/color.h"
 #include "engine/model/animationtrack.h"
 
 #include <vector>

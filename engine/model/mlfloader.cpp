@@ -1,8 +1,8 @@
 #include "engine/model/mlfloader.h"
 
-#include "engine/core/logger.h"
-#include "engine/core/memorystream.h"
-#include "engine/core/serialize.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/files/serialize.h"
+#include "engine/core/log/logger.h"
 #include "engine/model/colortrack.h"
 #include "engine/model/model.h"
 #include "engine/model/morphtrack.h"

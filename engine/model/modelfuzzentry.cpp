@@ -1,7 +1,7 @@
 #include "engine/model/modelfuzzentry.h"
 
+#include "engine/core/files/memorystream.h"
 #include "engine/core/fuzzentry.h"
-#include "engine/core/memorystream.h"
 #include "engine/model/model.h"
 #include "engine/model/modelinstance.h"
 #include "platform/video/d3d7_control.h"

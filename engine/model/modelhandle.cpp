@@ -1,6 +1,6 @@
 #include "engine/model/modelhandle.h"
 
-#include "engine/core/resource.h"
+#include "engine/core/resources/resource.h"
 
 ModelHandle::ModelHandle(Model* procedural) : m_model(procedural), m_object(procedural) {}
 

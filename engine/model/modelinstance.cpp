@@ -2,7 +2,7 @@
 
 #include "engine/camera/camerahandle.h"
 #include "engine/camera/cameramanager.h"
-#include "engine/core/plane.h"
+#include "engine/core/maths/plane.h"
 #include "engine/light/lightmanager.h"
 #include "engine/model/animationtrack.h"
 #include "engine/model/modelmanager.h"

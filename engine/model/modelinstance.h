@@ -6,8 +6,8 @@
 // updates, culls, sorts and draws it once per frame with its camera and its shader binding.
 #pragma once
 
-#include "engine/core/color.h"
-#include "engine/core/matrix4.h"
+#include "engine/core/maths/color.h"
+#include "engine/core/maths/matrix4.h"
 #include "engine/model/animationplayer.h"
 #include "engine/model/boundingbox.h"
 #include "engine/model/modelhandle.h"

@@ -1,8 +1,8 @@
 #include "engine/model/modelresource.h"
 
-#include "engine/core/logger.h"
-#include "engine/core/memorystream.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/model/model.h"
 
 void ModelResource::RegisterType() {

@@ -1,7 +1,7 @@
 // ModelResource: type "model" (files "mlf"), the owner of one file model.
 #pragma once
 
-#include "engine/core/typedresource.h"
+#include "engine/core/resources/typedresource.h"
 #include "engine/model/modelhandle.h"
 
 class Model;

@@ -2,7 +2,7 @@
 // animated rotation, translation and scale; its box follows its local matrix.
 #pragma once
 
-#include "engine/core/matrix4.h"
+#include "engine/core/maths/matrix4.h"
 #include "engine/model/animationtrack.h"
 #include "engine/model/boundingbox.h"
 

@@ -1,8 +1,8 @@
 #include "engine/model/spritebatch.h"
 
 #include "engine/camera/cameramanager.h"
-#include "engine/core/logger.h"
-#include "engine/core/matrix4.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/maths/matrix4.h"
 #include "engine/model/model.h"
 #include "engine/render/graphicssystem.h"
 #include "engine/render/vertexbuffer.h"

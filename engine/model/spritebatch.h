@@ -4,8 +4,8 @@
 // so the whole batch is one indexed draw in the render queue.
 #pragma once
 
-#include "engine/core/color.h"
-#include "engine/core/vector3.h"
+#include "engine/core/maths/color.h"
+#include "engine/core/maths/vector3.h"
 #include "engine/model/modelinstance.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "engine/particle/particleresource.h"
 
-#include "engine/core/memorystream.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/model/modelinstance.h"
 #include "engine/particle/particlesystem.h"
 #include "engine/shaders/shaderresource.h"

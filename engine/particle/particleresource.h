@@ -3,7 +3,7 @@
 // drawn with the shader of its name.
 #pragma once
 
-#include "engine/core/typedresource.h"
+#include "engine/core/resources/typedresource.h"
 
 class CameraHandle;
 class ParticleSystem;

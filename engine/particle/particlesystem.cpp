@@ -1,8 +1,8 @@
 #include "engine/particle/particlesystem.h"
 
-#include "engine/core/logger.h"
-#include "engine/core/random.h"
-#include "engine/core/stream.h"
+#include "engine/core/files/stream.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/maths/random.h"
 #include "engine/core/timermanager.h"
 #include "engine/model/spritebatch.h"
 #include "engine/model/spritemanager.h"

@@ -8,8 +8,8 @@
 // shown are copies of a template. Every system is in the particle manager's list while it lives.
 #pragma once
 
-#include "engine/core/color.h"
-#include "engine/core/vector3.h"
+#include "engine/core/maths/color.h"
+#include "engine/core/maths/vector3.h"
 #include "engine/model/boundingbox.h"
 
 #include <cstdint>

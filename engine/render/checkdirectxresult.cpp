@@ -1,6 +1,6 @@
 #include "engine/render/checkdirectxresult.h"
 
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "engine/render/graphicssystem.h"
 
 #include "engine/camera/cameramanager.h"
-#include "engine/core/config.h"
+#include "engine/core/log/config.h"
 #include "engine/light/lightmanager.h"
 #include "engine/model/modelinstance.h"
 #include "engine/model/modelmanager.h"

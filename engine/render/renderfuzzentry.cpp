@@ -1,7 +1,7 @@
 #include "engine/render/renderfuzzentry.h"
 
+#include "engine/core/files/memorystream.h"
 #include "engine/core/fuzzentry.h"
-#include "engine/core/memorystream.h"
 #include "engine/model/spritebatch.h"
 #include "engine/particle/particlesystem.h"
 #include "engine/shaders/shaderdescriptor.h"

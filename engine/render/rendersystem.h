@@ -5,8 +5,8 @@
 // and lights read it.
 #pragma once
 
-#include "engine/core/color.h"
-#include "engine/core/matrix4.h"
+#include "engine/core/maths/color.h"
+#include "engine/core/maths/matrix4.h"
 #include "engine/render/displaydriverinfo.h"
 #include "platform/video/d3d7.h"
 

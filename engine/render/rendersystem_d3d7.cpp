@@ -1,6 +1,6 @@
 #include "engine/render/rendersystem_d3d7.h"
 
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 #include "engine/render/checkdirectxresult.h"
 #include "engine/render/indexbuffer.h"
 #include "engine/render/vertexbuffer.h"

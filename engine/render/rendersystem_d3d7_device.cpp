@@ -3,7 +3,7 @@
 // stand in rendersystem_d3d7.cpp.
 #include "engine/render/rendersystem_d3d7.h"
 
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 #include "engine/render/checkdirectxresult.h"
 #include "engine/render/videosettings.h"
 #include "gui/sources/application.h"

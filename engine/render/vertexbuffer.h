@@ -2,8 +2,8 @@
 // device on each draw. VertexBuffer_D3D7 is its Direct3D 7 form.
 #pragma once
 
-#include "engine/core/color.h"
 #include "engine/core/containers.h"
+#include "engine/core/maths/color.h"
 #include "engine/render/deviceobject.h"
 
 #include <cstdint>

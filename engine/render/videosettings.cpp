@@ -1,7 +1,7 @@
 #include "engine/render/videosettings.h"
 
-#include "engine/core/config.h"
-#include "engine/core/logger.h"
+#include "engine/core/log/config.h"
+#include "engine/core/log/logger.h"
 
 constinit VideoSettings g_video_settings;
 

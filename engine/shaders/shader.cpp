@@ -1,6 +1,6 @@
 #include "engine/shaders/shader.h"
 
-#include "engine/core/matrix4.h"
+#include "engine/core/maths/matrix4.h"
 #include "engine/render/graphicssystem.h"
 #include "engine/texture/texturemanager.h"
 

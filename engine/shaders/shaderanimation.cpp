@@ -1,7 +1,7 @@
 #include "engine/shaders/shaderanimation.h"
 
-#include "engine/core/mathutil.h"
-#include "engine/core/random.h"
+#include "engine/core/maths/mathutil.h"
+#include "engine/core/maths/random.h"
 #include "engine/core/timermanager.h"
 #include "engine/render/graphicssystem.h"
 #include "engine/shaders/shader.h"

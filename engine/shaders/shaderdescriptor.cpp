@@ -1,10 +1,10 @@
 #include "engine/shaders/shaderdescriptor.h"
 
-#include "engine/core/logger.h"
-#include "engine/core/pathinfo.h"
-#include "engine/core/serialize.h"
+#include "engine/core/files/pathinfo.h"
+#include "engine/core/files/serialize.h"
+#include "engine/core/log/logger.h"
 #include "engine/core/stringutil.h"
-#include "engine/core/xmldocument.h"
+#include "engine/core/xml/xmldocument.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 // "shader" element of a resource list.
 #pragma once
 
-#include "engine/core/color.h"
+#include "engine/core/maths/color.h"
 #include "engine/core/sharedptr.h"
 #include "engine/texture/textureentry.h"
 

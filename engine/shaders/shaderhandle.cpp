@@ -1,6 +1,6 @@
 #include "engine/shaders/shaderhandle.h"
 
-#include "engine/core/resource.h"
+#include "engine/core/resources/resource.h"
 #include "engine/shaders/shader.h"
 
 ShaderHandle::ShaderHandle(cResource* resource, Shader* shader) : m_resource(resource) {

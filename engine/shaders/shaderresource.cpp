@@ -1,8 +1,8 @@
 #include "engine/shaders/shaderresource.h"
 
-#include "engine/core/logger.h"
-#include "engine/core/memorystream.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/particle/particlesystem.h"
 #include "engine/shaders/shader.h"
 #include "engine/shaders/shaderdescriptor.h"

@@ -3,7 +3,7 @@
 // description; a description from a resource list survives unloading.
 #pragma once
 
-#include "engine/core/typedresource.h"
+#include "engine/core/resources/typedresource.h"
 #include "engine/shaders/shaderhandle.h"
 
 class Shader;

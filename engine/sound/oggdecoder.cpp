@@ -1,6 +1,6 @@
 #include "engine/sound/oggdecoder.h"
 
-#include "engine/core/stream.h"
+#include "engine/core/files/stream.h"
 
 #include <cfloat>
 #include <climits>

@@ -1,6 +1,6 @@
 #include "engine/sound/soundinstance.h"
 
-#include "engine/core/substream.h"
+#include "engine/core/files/substream.h"
 #include "engine/sound/soundchannel.h"
 #include "engine/sound/soundresource.h"
 #include "engine/sound/soundsystem.h"

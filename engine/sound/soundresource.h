@@ -3,8 +3,8 @@
 // The stream it gives is also the identity of the sound for the player and for music.
 #pragma once
 
-#include "engine/core/memorystream.h"
-#include "engine/core/typedresource.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/resources/typedresource.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "engine/sound/soundsystem.h"
 
-#include "engine/core/config.h"
-#include "engine/core/substream.h"
+#include "engine/core/files/substream.h"
+#include "engine/core/log/config.h"
 #include "engine/sound/oggdecoder.h"
 #include "engine/sound/soundchannel.h"
 #include "engine/sound/soundresource.h"

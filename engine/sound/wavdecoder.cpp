@@ -1,6 +1,6 @@
 #include "engine/sound/wavdecoder.h"
 
-#include "engine/core/stream.h"
+#include "engine/core/files/stream.h"
 
 #include <algorithm>
 #include <iterator>

@@ -3,7 +3,7 @@
 // stream, and plays exactly the "data" chunk.
 #pragma once
 
-#include "engine/core/substream.h"
+#include "engine/core/files/substream.h"
 #include "engine/sound/sounddecoder.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // streams by the codecs of ImageCodecRegistry.
 #pragma once
 
-#include "engine/core/color.h"
+#include "engine/core/maths/color.h"
 
 #include <cstddef>
 #include <cstdint>

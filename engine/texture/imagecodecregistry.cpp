@@ -1,6 +1,6 @@
 #include "engine/texture/imagecodecregistry.h"
 
-#include "engine/core/stream.h"
+#include "engine/core/files/stream.h"
 #include "engine/texture/image.h"
 #include "engine/texture/jpegcodec.h"
 #include "engine/texture/tgacodec.h"

@@ -1,7 +1,7 @@
 #include "engine/texture/jpegcodec.h"
 
-#include "engine/core/serialize.h"
-#include "engine/core/stream.h"
+#include "engine/core/files/serialize.h"
+#include "engine/core/files/stream.h"
 #include "engine/texture/image.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "engine/texture/texture2d_d3d7.h"
 
-#include "engine/core/logger.h"
-#include "engine/core/mathutil.h"
-#include "engine/core/resource.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/maths/mathutil.h"
+#include "engine/core/resources/resource.h"
 #include "engine/render/checkdirectxresult.h"
 #include "engine/render/rendersystem.h"
 #include "engine/render/videosettings.h"

@@ -2,8 +2,8 @@
 // texture entry; the decoded picture stays, so textures built from two resources can merge them.
 #pragma once
 
+#include "engine/core/resources/typedresource.h"
 #include "engine/core/sharedptr.h"
-#include "engine/core/typedresource.h"
 #include "engine/texture/image.h"
 
 class TextureEntry;

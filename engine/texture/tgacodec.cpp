@@ -1,6 +1,6 @@
 #include "engine/texture/tgacodec.h"
 
-#include "engine/core/serialize.h"
+#include "engine/core/files/serialize.h"
 #include "engine/texture/image.h"
 
 #include <algorithm>

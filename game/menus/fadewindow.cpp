@@ -1,6 +1,6 @@
 #include "game/menus/fadewindow.h"
 
-#include "engine/core/resourcemanager.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "gui/include/guidrawgroup.h"
 #include "gui/include/guiformresource.h"
 

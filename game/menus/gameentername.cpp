@@ -1,7 +1,7 @@
 #include "game/menus/gameentername.h"
 
 #include "engine/core/propertyaccessor.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/core/textconv.h"
 #include "game/menus/dialogtexts.h"
 #include "gui/include/guieditbox.h"

@@ -1,7 +1,7 @@
 #include "game/menus/gamemainmenu.h"
 
 #include "engine/core/inputsystem.h"
-#include "engine/core/random.h"
+#include "engine/core/maths/random.h"
 #include "engine/core/timermanager.h"
 #include "engine/model/modelinstance.h"
 #include "game/Sources/journal/comicswindow.h"

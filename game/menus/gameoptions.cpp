@@ -1,7 +1,7 @@
 #include "game/menus/gameoptions.h"
 
-#include "engine/core/config.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/log/config.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/render/graphicssystem.h"
 #include "engine/render/videosettings.h"
 #include "engine/sound/soundsystem.h"

@@ -1,6 +1,6 @@
 #include "game/menus/gameprofile.h"
 
-#include "engine/core/resourcemanager.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/core/textconv.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "game/Sources/profile/profilelist.h"

@@ -1,6 +1,6 @@
 #include "game/menus/gamerecords.h"
 
-#include "engine/core/resourcemanager.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "game/menus/dialogtexts.h"
 #include "gui/include/guiformresource.h"
 

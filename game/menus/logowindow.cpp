@@ -1,6 +1,6 @@
 #include "game/menus/logowindow.h"
 
-#include "engine/core/resourcemanager.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/model/modelinstance.h"
 #include "game/menus/messagebox.h"
 #include "gui/include/guicursor.h"

@@ -1,8 +1,8 @@
 #include "game/minigames/minigame.h"
 
 #include "engine/core/inputsystem.h"
-#include "engine/core/logger.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/model/modelinstance.h"
 #include "gui/include/guicursor.h"
 #include "gui/include/guiformresource.h"

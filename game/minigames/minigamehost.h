@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/delegate.h"
-#include "engine/core/vector3.h"
+#include "engine/core/maths/vector3.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 // While another window holds the input the dialog dims toward 0.7 and brightens again once it has it.
 #pragma once
 
-#include "engine/core/color.h"
+#include "engine/core/maths/color.h"
 #include "gui/include/guiformwindow.h"
 
 // The colour a dialog falls toward while another window holds the input, and the rate per second.

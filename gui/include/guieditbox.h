@@ -5,8 +5,8 @@
 // ("static") and the cursor ("cursor").
 #pragma once
 
-#include "engine/core/color.h"
-#include "engine/core/vector2.h"
+#include "engine/core/maths/color.h"
+#include "engine/core/maths/vector2.h"
 #include "gui/include/guiwindow.h"
 
 #include <string>

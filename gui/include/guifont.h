@@ -3,8 +3,8 @@
 // which does not change after construction.
 #pragma once
 
-#include "engine/core/color.h"
-#include "engine/core/vector2.h"
+#include "engine/core/maths/color.h"
+#include "engine/core/maths/vector2.h"
 #include "gui/include/guifontdataresource.h"
 
 #include <array>

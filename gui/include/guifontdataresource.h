@@ -6,7 +6,7 @@
 //   u32 glyph count n, then n records of 22 bytes: u16 code, f32 u, f32 v, f32 du, f32 dv, f32 advance.
 #pragma once
 
-#include "engine/core/typedresource.h"
+#include "engine/core/resources/typedresource.h"
 
 #include <cstdint>
 #include <map>

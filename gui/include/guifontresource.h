@@ -5,8 +5,8 @@
 //   (one byte).
 #pragma once
 
+#include "engine/core/resources/typedresource.h"
 #include "engine/core/sharedptr.h"
-#include "engine/core/typedresource.h"
 #include "gui/include/guifontdataresource.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 // them.
 #pragma once
 
-#include "engine/core/typedresource.h"
+#include "engine/core/resources/typedresource.h"
 #include "gui/include/sceneresource.h"
 
 #include <map>

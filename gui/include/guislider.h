@@ -3,8 +3,8 @@
 // button on the track pages it toward the cursor. Every change raises "on_change".
 #pragma once
 
+#include "engine/core/maths/vector3.h"
 #include "engine/core/propertyaccessor.h"
-#include "engine/core/vector3.h"
 #include "gui/include/guiwindow.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 // linked statics of one parent form a chain of lines, each keeping the words that fit its width.
 #pragma once
 
-#include "engine/core/vector3.h"
+#include "engine/core/maths/vector3.h"
 #include "gui/include/guifontmodel.h"
 #include "gui/include/guiwindow.h"
 

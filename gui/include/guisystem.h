@@ -3,8 +3,8 @@
 // under "root", and runs the per-frame input and update passes and the render preparation of the tree.
 #pragma once
 
+#include "engine/core/maths/vector3.h"
 #include "engine/core/singleton.h"
-#include "engine/core/vector3.h"
 #include "gui/include/guifonttable.h"
 #include "gui/include/guitexttable.h"
 

@@ -4,7 +4,7 @@
 // layout box only and is never drawn.
 #pragma once
 
-#include "engine/core/vector2.h"
+#include "engine/core/maths/vector2.h"
 #include "engine/model/boundingbox.h"
 #include "gui/include/guifontmodel.h"
 #include "gui/include/guiwindow.h"

@@ -3,7 +3,7 @@
 // triangles per quad, so a text of n quads draws with an index count of 6 n.
 #pragma once
 
-#include "engine/core/color.h"
+#include "engine/core/maths/color.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // lower case; both maps order their keys byte-wise. Unload keeps the texts.
 #pragma once
 
-#include "engine/core/typedresource.h"
+#include "engine/core/resources/typedresource.h"
 
 #include <map>
 #include <string>

@@ -3,7 +3,7 @@
 // missing ids and sections give an empty text and enter it, so a later lookup gives the same empty text.
 #pragma once
 
-#include "engine/core/resource.h"
+#include "engine/core/resources/resource.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // evaluated at its model's animation position, it sets the window's colour to (1, 1, 1, value).
 #pragma once
 
-#include "engine/core/color.h"
+#include "engine/core/maths/color.h"
 
 #include <vector>
 

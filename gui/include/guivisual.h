@@ -3,8 +3,8 @@
 // (text, particles, items) are attached with AddObject and receive the colour but not the placement.
 #pragma once
 
-#include "engine/core/color.h"
-#include "engine/core/matrix4.h"
+#include "engine/core/maths/color.h"
+#include "engine/core/maths/matrix4.h"
 #include "engine/core/property.h"
 #include "engine/shaders/shader.h"
 #include "engine/shaders/shaderhandle.h"

@@ -7,9 +7,9 @@
 #pragma once
 
 #include "engine/core/delegate.h"
-#include "engine/core/matrix4.h"
+#include "engine/core/maths/matrix4.h"
+#include "engine/core/maths/vector3.h"
 #include "engine/core/property.h"
-#include "engine/core/vector3.h"
 #include "gui/include/guidrawgroup.h"
 #include "gui/include/guivisual.h"
 

@@ -8,8 +8,8 @@
 // records with equal names (possible in compiled data) cannot free one twice and nothing is left unfreed.
 #pragma once
 
-#include "engine/core/memorystream.h"
-#include "engine/core/typedresource.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/resources/typedresource.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
 #include "gui/sources/application.h"
 
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 #include "platform/system/clock.h"
 #include "platform/system/namedmutex.h"
 #include "platform/window/icon.h"

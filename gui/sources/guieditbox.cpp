@@ -1,6 +1,6 @@
 #include "gui/include/guieditbox.h"
 
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 #include "engine/core/propertyaccessor.h"
 #include "engine/core/sharedptr.h"
 #include "engine/core/timer.h"

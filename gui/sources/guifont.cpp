@@ -1,6 +1,6 @@
 #include "gui/include/guifont.h"
 
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 #include "engine/core/textconv.h"
 #include "gui/include/guifontresource.h"
 #include "gui/include/guitextmodel.h"

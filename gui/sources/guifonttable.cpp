@@ -1,6 +1,6 @@
 #include "gui/include/guifonttable.h"
 
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 #include "gui/include/guifont.h"
 
 cSharedPtr<GUIFont> GUIFontTable::GetFont(int font_id) const {

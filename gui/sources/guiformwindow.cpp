@@ -1,6 +1,6 @@
 #include "gui/include/guiformwindow.h"
 
-#include "engine/core/resourcemanager.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/core/timermanager.h"
 #include "engine/model/modelinstance.h"
 #include "engine/model/modelmanager.h"

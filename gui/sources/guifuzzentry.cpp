@@ -1,8 +1,8 @@
 #include "gui/sources/guifuzzentry.h"
 
+#include "engine/core/files/memorystream.h"
 #include "engine/core/fuzzentry.h"
-#include "engine/core/memorystream.h"
-#include "engine/core/xmldocument.h"
+#include "engine/core/xml/xmldocument.h"
 #include "gui/include/guifontdataresource.h"
 #include "gui/include/guiformresource.h"
 #include "gui/include/guitextresource.h"

@@ -1,7 +1,7 @@
 #include "gui/include/guislider.h"
 
-#include "engine/core/logger.h"
-#include "engine/core/vector2.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/maths/vector2.h"
 #include "engine/model/modelinstance.h"
 #include "gui/include/guibutton.h"
 #include "gui/sources/guiwidgetutil.h"

@@ -1,7 +1,7 @@
 #include "gui/include/guistatic.h"
 
 #include "engine/camera/camerahandle.h"
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 #include "engine/core/propertyaccessor.h"
 #include "engine/core/sharedptr.h"
 #include "engine/core/textconv.h"

@@ -1,6 +1,6 @@
 #include "gui/include/guivisual.h"
 
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 #include "engine/core/propertyaccessor.h"
 #include "engine/model/model.h"
 #include "engine/model/modelinstance.h"

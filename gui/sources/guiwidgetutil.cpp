@@ -1,7 +1,7 @@
 #include "gui/sources/guiwidgetutil.h"
 
-#include "engine/core/logger.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/core/sharedptr.h"
 #include "engine/model/modelinstance.h"
 #include "engine/sound/soundplayer.h"

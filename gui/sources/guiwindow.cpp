@@ -1,8 +1,8 @@
 #include "gui/include/guiwindow.h"
 
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 #include "engine/core/propertyaccessor.h"
-#include "engine/core/xmlnode.h"
+#include "engine/core/xml/xmlnode.h"
 #include "engine/model/modelinstance.h"
 #include "gui/include/guielementfactory.h"
 #include "gui/include/guivaluecurve.h"

@@ -1,6 +1,6 @@
 #include "gui/include/guiwindowmanager.h"
 
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 
 #include <set>
 

@@ -2,12 +2,12 @@
 // own resource groups and readers on the recording device: every document parses, every name that one
 // resource gives another resolves, both languages hold the same texts, and the location scripts name only
 // objects, close-ups, dialogs and panel cards that their locations and the panel have.
-#include "engine/core/dataresource.h"
-#include "engine/core/fileutil.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/files/fileutil.h"
+#include "engine/core/resources/dataresource.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/core/stringutil.h"
-#include "engine/core/xmldocument.h"
-#include "engine/core/xmlresource.h"
+#include "engine/core/xml/xmldocument.h"
+#include "engine/core/xml/xmlresource.h"
 #include "engine/model/model.h"
 #include "engine/model/modelresource.h"
 #include "engine/particle/particleresource.h"

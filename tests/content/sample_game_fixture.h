@@ -3,9 +3,9 @@
 // scripted mouse input at GUI points, each followed by the render pass.
 #pragma once
 
-#include "engine/core/fileutil.h"
-#include "engine/core/random.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/files/fileutil.h"
+#include "engine/core/maths/random.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/core/timermanager.h"
 #include "engine/model/modelmanager.h"
 #include "engine/sound/soundresource.h"

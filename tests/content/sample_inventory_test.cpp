@@ -7,8 +7,8 @@
 // close-up waits until it ends, by its script or (unless modal) by a click outside it; a level ends at its
 // top-level "endlocation". Clicks whose chains only disable or hide objects that no condition asks about
 // are left out, as they change nothing that the inventory depends on.
-#include "engine/core/xmldocument.h"
-#include "engine/core/xmlresource.h"
+#include "engine/core/xml/xmldocument.h"
+#include "engine/core/xml/xmlresource.h"
 #include "game/Sources/panel/gamepanel.h"
 #include "gui/include/guiformresource.h"
 #include "gui/include/guiformwindow.h"

@@ -6,8 +6,8 @@
 // languages, and every puzzle tells its rule in both languages, as the hero's phrases when it opens or
 // written on it.
 #include "engine/core/stringutil.h"
-#include "engine/core/xmldocument.h"
-#include "engine/core/xmlresource.h"
+#include "engine/core/xml/xmldocument.h"
+#include "engine/core/xml/xmlresource.h"
 #include "game/minigames/minigamefactory.h"
 #include "game/minigames/puzzles/minigamebreakwindow.h"
 #include "game/minigames/puzzles/minigamecashregister.h"

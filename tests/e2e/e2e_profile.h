@@ -2,7 +2,7 @@
 // prepare one.
 #pragma once
 
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
 #include "game/Sources/profile/playerfile.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "test_support.h"

@@ -1,10 +1,10 @@
 // "-pack" end to end: the real program, copied into a folder beside a "data" and a "localization" tree,
 // writes the two pack files; a second run over those packs writes the same packs again.
-#include "engine/core/archiver.h"
-#include "engine/core/memorystream.h"
-#include "engine/core/packfile.h"
-#include "engine/core/serialize.h"
-#include "engine/core/substream.h"
+#include "engine/core/files/archiver.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/files/packfile.h"
+#include "engine/core/files/serialize.h"
+#include "engine/core/files/substream.h"
 #include "gui/include/guitextresource.h"
 #include "test_support.h"
 

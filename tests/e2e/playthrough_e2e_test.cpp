@@ -18,7 +18,7 @@
 // The same play runs from packs, and a shorter one from packs ends the study by a termination signal
 // halfway and continues it up to the hall.
 #include "e2e_support.h"
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "game/minigames/puzzles/minigamegetthroughrays.h"
 

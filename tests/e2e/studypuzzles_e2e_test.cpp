@@ -8,9 +8,9 @@
 // board's arrows, like the disc's rings, are read off the screen.
 #include "content/sample_game_fixture.h"
 #include "e2e/e2e_support.h"
-#include "engine/core/fileutil.h"
-#include "engine/core/random.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/files/fileutil.h"
+#include "engine/core/maths/random.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/core/timermanager.h"
 #include "engine/model/modelmanager.h"
 #include "engine/sound/soundresource.h"

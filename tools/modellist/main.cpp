@@ -1,6 +1,6 @@
 // modellist: writes a model-list file from a text description.
 //   modellist <description> <output.mlf>
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
 #include "tools/modellist/modellisttext.h"
 #include "tools/toolio/toolio.h"
 

@@ -1,7 +1,7 @@
 #include "tools/modellist/modellistwriter.h"
 
-#include "engine/core/memorystream.h"
-#include "engine/core/serialize.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/files/serialize.h"
 #include "engine/model/mlfloader.h"
 #include "engine/model/model.h"
 #include "tools/toolio/toolio.h"

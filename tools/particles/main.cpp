@@ -1,6 +1,6 @@
 // particles: writes a particle-system file from a text description.
 //   particles <description> <output.psf>
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
 #include "tools/particles/particlewriter.h"
 #include "tools/toolio/toolio.h"
 

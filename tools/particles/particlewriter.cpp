@@ -1,6 +1,6 @@
 #include "tools/particles/particlewriter.h"
 
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
 #include "tools/toolio/toolio.h"
 
 #include <cmath>

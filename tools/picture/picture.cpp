@@ -1,6 +1,6 @@
 #include "tools/picture/picture.h"
 
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
 #include "engine/texture/tgacodec.h"
 #include "tools/toolio/toolio.h"
 

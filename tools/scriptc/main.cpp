@@ -2,7 +2,7 @@
 //   scriptc <source> <output.cnf> [<listing>]
 // The listing gives every node's index, the number a saved game stores as the script position. The
 // outputs are written both or neither.
-#include "engine/core/xml.h"
+#include "engine/core/xml/xml.h"
 #include "tools/scriptc/scriptcompiler.h"
 #include "tools/toolio/toolio.h"
 

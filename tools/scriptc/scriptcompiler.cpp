@@ -1,7 +1,7 @@
 #include "tools/scriptc/scriptcompiler.h"
 
-#include "engine/core/memorystream.h"
-#include "engine/core/xmldocument.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/xml/xmldocument.h"
 #include "game/Sources/location/scriptcommanddata.h"
 #include "tools/toolio/toolio.h"
 

@@ -1,9 +1,9 @@
 #include "game/Sources/flow/gameflow.h"
 
-#include "engine/core/config.h"
-#include "engine/core/directorylisting.h"
-#include "engine/core/logger.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/files/directorylisting.h"
+#include "engine/core/log/config.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/texture/textureresource.h"
 #include "game/Sources/flow/gamelogic.h"
 #include "game/Sources/flow/gameminigamehost.h"

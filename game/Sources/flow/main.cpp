@@ -2,13 +2,13 @@
 // the message loop, and the exit steps. The per-frame passes EngineUpdate and EngineRender run the
 // services in their fixed order too.
 #include "engine/camera/cameramanager.h"
-#include "engine/core/config.h"
-#include "engine/core/crashreport.h"
 #include "engine/core/delegate.h"
-#include "engine/core/fileutil.h"
+#include "engine/core/files/fileutil.h"
 #include "engine/core/inputsystem.h"
-#include "engine/core/logger.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/log/config.h"
+#include "engine/core/log/crashreport.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/core/singleton.h"
 #include "engine/core/thread.h"
 #include "engine/core/timermanager.h"

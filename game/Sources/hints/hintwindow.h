@@ -2,8 +2,8 @@
 // "levels\text\hint_types" has a form window and a place; types naming the same form share one window.
 // The window shows the current phrase of the one running dialog and advances it on a click.
 #pragma once
+#include "engine/core/maths/vector3.h"
 #include "engine/core/singleton.h"
-#include "engine/core/vector3.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 #include "game/Sources/journal/comicswindow.h"
 
 #include "engine/core/inputsystem.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/model/modelinstance.h"
 #include "gui/include/guiformresource.h"
 #include "gui/include/guimodelutil.h"

@@ -1,7 +1,7 @@
 #include "game/Sources/journal/diarywindow.h"
 
 #include "engine/core/inputsystem.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/core/timermanager.h"
 #include "engine/model/modelinstance.h"
 #include "engine/particle/particleresource.h"

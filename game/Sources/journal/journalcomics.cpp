@@ -1,8 +1,8 @@
 #include "game/Sources/journal/journalcomics.h"
 
-#include "engine/core/resourcemanager.h"
-#include "engine/core/xmlnode.h"
-#include "engine/core/xmlresource.h"
+#include "engine/core/resources/resourcemanager.h"
+#include "engine/core/xml/xmlnode.h"
+#include "engine/core/xml/xmlresource.h"
 
 #include <cstdlib>
 

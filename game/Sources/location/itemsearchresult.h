@@ -2,7 +2,7 @@
 // give an item, objects that take one or are cleared away, objects that open a child location in which
 // something can be done, and objects that lead to a mini-game not yet won.
 #pragma once
-#include "engine/core/vector3.h"
+#include "engine/core/maths/vector3.h"
 
 #include <string>
 #include <vector>

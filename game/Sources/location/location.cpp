@@ -1,7 +1,7 @@
 #include "game/Sources/location/location.h"
 
-#include "engine/core/logger.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/model/boundingbox.h"
 #include "engine/model/modelinstance.h"
 #include "engine/sound/soundresource.h"

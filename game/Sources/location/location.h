@@ -3,7 +3,7 @@
 // with the interpreter's state, its hint dialogs, its child locations and a GUI window that holds them; it
 // saves and restores its state in the current player profile.
 #pragma once
-#include "engine/core/vector3.h"
+#include "engine/core/maths/vector3.h"
 #include "game/Sources/location/itemsearchresult.h"
 #include "game/Sources/texts/locationtexts.h"
 

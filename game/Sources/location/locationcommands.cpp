@@ -1,7 +1,7 @@
 // The script commands that click, open and close locations, start hint dialogs and end the location.
 #include "engine/core/inputsystem.h"
-#include "engine/core/logger.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/model/modelinstance.h"
 #include "engine/sound/soundplayer.h"
 #include "engine/sound/soundresource.h"

@@ -1,9 +1,9 @@
 #include "game/Sources/location/locationobject.h"
 
 #include "engine/core/inputsystem.h"
-#include "engine/core/logger.h"
-#include "engine/core/random.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/maths/random.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/model/modelinstance.h"
 #include "engine/shaders/shaderresource.h"
 #include "game/Sources/profile/locationstate.h"

@@ -4,7 +4,7 @@
 // went down over it, lights its "_a" overlay while the cursor rests on it, plays the random animations and
 // switches the sprite textures of a character, and keeps the small state the location saves.
 #pragma once
-#include "engine/core/vector3.h"
+#include "engine/core/maths/vector3.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // open and whether the cursor is over the panel. The game panel implements it; until one is installed a
 // location sees an empty panel.
 #pragma once
-#include "engine/core/vector3.h"
+#include "engine/core/maths/vector3.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
 #include "game/Sources/location/locationresource.h"
 
-#include "engine/core/logger.h"
-#include "engine/core/memorystream.h"
-#include "engine/core/resourcemanager.h"
-#include "engine/core/serialize.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/files/serialize.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "game/Sources/location/scriptcommands.h"
 
 namespace {

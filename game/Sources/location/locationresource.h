@@ -4,7 +4,7 @@
 // loader needs: hint dialogs, mini-games, child locations and scene objects.
 #pragma once
 
-#include "engine/core/typedresource.h"
+#include "engine/core/resources/typedresource.h"
 
 #include <cstdint>
 #include <set>

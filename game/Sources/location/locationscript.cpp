@@ -1,9 +1,9 @@
 // The script interpreter of a location: the walk from the node where the script stands, the resumption of
 // a waiting node, the "onload" blocks and the location's frame.
 #include "engine/core/inputsystem.h"
-#include "engine/core/logger.h"
-#include "engine/core/matrix4.h"
-#include "engine/core/random.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/maths/matrix4.h"
+#include "engine/core/maths/random.h"
 #include "engine/model/modelinstance.h"
 #include "engine/sound/soundplayer.h"
 #include "game/Sources/hints/hintdialog.h"

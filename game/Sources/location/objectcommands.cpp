@@ -1,6 +1,6 @@
 // The script commands on scene objects, the object paths they take ("parent" and child location steps
 // before the object's name) and the lookups of objects and nodes that other parts use.
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 #include "game/Sources/location/location.h"
 #include "game/Sources/location/locationobject.h"
 #include "game/Sources/location/locationresource.h"

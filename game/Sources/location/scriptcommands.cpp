@@ -1,7 +1,7 @@
 // The table of the location script's commands and the wait checks of those that can answer "wait".
 #include "game/Sources/location/scriptcommands.h"
 
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 #include "game/Sources/hints/hintdialog.h"
 #include "game/Sources/location/location.h"
 #include "game/Sources/location/locationobject.h"

@@ -4,10 +4,10 @@
 
 #include "engine/core/delegate.h"
 #include "engine/core/inputsystem.h"
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/maths/random.h"
 #include "engine/core/propertyaccessor.h"
-#include "engine/core/random.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/core/stringutil.h"
 #include "engine/core/timermanager.h"
 #include "engine/model/modelinstance.h"

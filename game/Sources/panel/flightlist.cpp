@@ -1,6 +1,6 @@
 #include "game/Sources/panel/flightlist.h"
 
-#include "engine/core/resourcemanager.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/particle/particleresource.h"
 #include "game/Sources/panel/flyitem.h"
 

@@ -2,7 +2,7 @@
 // effect unless it brings its own. The panel updates them once per frame and saves the records of those
 // still under way with the game.
 #pragma once
-#include "engine/core/vector3.h"
+#include "engine/core/maths/vector3.h"
 #include "game/Sources/profile/gameprogress.h"
 
 #include <cstddef>

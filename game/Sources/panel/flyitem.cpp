@@ -1,6 +1,6 @@
 #include "game/Sources/panel/flyitem.h"
 
-#include "engine/core/matrix4.h"
+#include "engine/core/maths/matrix4.h"
 #include "engine/model/modelinstance.h"
 #include "engine/particle/particleresource.h"
 #include "engine/particle/particlesystem.h"

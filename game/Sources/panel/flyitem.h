@@ -3,7 +3,7 @@
 // destination, slowing at the end, trailed by a particle effect, optionally growing on the way and fading
 // after arrival. On arrival it runs its record's completion once.
 #pragma once
-#include "engine/core/vector3.h"
+#include "engine/core/maths/vector3.h"
 #include "game/Sources/profile/gameprogress.h"
 
 #include <functional>

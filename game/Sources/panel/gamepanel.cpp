@@ -2,9 +2,9 @@
 // panel answers for its parts.
 #include "game/Sources/panel/gamepanel.h"
 
-#include "engine/core/config.h"
-#include "engine/core/logger.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/log/config.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/model/modelinstance.h"
 #include "engine/render/graphicssystem.h"
 #include "game/Sources/hints/hintwindow.h"

@@ -7,8 +7,8 @@
 // and the host of the i-spy search (ISpyHost).
 #pragma once
 #include "engine/core/delegate.h"
+#include "engine/core/maths/vector3.h"
 #include "engine/core/singleton.h"
-#include "engine/core/vector3.h"
 #include "game/Sources/location/locationpanel.h"
 #include "game/Sources/map/ispyhost.h"
 #include "game/Sources/panel/flightlist.h"

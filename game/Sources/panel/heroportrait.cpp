@@ -1,6 +1,6 @@
 #include "game/Sources/panel/heroportrait.h"
 
-#include "engine/core/random.h"
+#include "engine/core/maths/random.h"
 #include "engine/model/modelinstance.h"
 #include "gui/include/guiformwindow.h"
 

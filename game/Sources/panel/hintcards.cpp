@@ -1,8 +1,8 @@
 #include "game/Sources/panel/hintcards.h"
 
-#include "engine/core/logger.h"
-#include "engine/core/matrix4.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/maths/matrix4.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/model/modelinstance.h"
 #include "engine/sound/soundplayer.h"
 #include "engine/sound/soundresource.h"

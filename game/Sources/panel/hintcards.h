@@ -4,7 +4,7 @@
 // flies to the element it unlocks, and its completion (kinds FLY_MAP to FLY_AMULET, registered here)
 // records it in the current profile and shows the element.
 #pragma once
-#include "engine/core/vector3.h"
+#include "engine/core/maths/vector3.h"
 #include "game/Sources/profile/gameprogress.h"
 
 #include <array>

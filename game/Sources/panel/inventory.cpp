@@ -1,9 +1,9 @@
 #include "game/Sources/panel/inventory.h"
 
 #include "engine/core/inputsystem.h"
-#include "engine/core/logger.h"
-#include "engine/core/matrix4.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/maths/matrix4.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/model/modelinstance.h"
 #include "game/Sources/panel/flightlist.h"
 #include "game/Sources/panel/flyitem.h"

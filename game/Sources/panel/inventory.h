@@ -3,7 +3,7 @@
 // their flights (kind FLY_ADD_ITEM, whose completion it registers) and leave it by the script's drops;
 // every change is mirrored in the current profile's items.
 #pragma once
-#include "engine/core/vector3.h"
+#include "engine/core/maths/vector3.h"
 #include "game/Sources/panel/inventoryentry.h"
 #include "game/Sources/profile/gameprogress.h"
 

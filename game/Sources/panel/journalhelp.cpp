@@ -1,8 +1,8 @@
 #include "game/Sources/panel/journalhelp.h"
 
-#include "engine/core/logger.h"
-#include "engine/core/random.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/maths/random.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/model/modelinstance.h"
 #include "game/Sources/journal/diaryhost.h"
 #include "game/Sources/journal/diarywindow.h"

@@ -1,6 +1,6 @@
 #include "game/Sources/profile/gameprogress.h"
 
-#include "engine/core/serialize.h"
+#include "engine/core/files/serialize.h"
 #include "game/Sources/profile/playerfile.h"
 
 void ItemCount::Write(const ItemCount& item, cStream& out) {

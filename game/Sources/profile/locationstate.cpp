@@ -1,6 +1,6 @@
 #include "game/Sources/profile/locationstate.h"
 
-#include "engine/core/serialize.h"
+#include "engine/core/files/serialize.h"
 #include "game/Sources/profile/playerfile.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "game/Sources/profile/playerfile.h"
 
-#include "engine/core/directorylisting.h"
-#include "engine/core/filestream.h"
-#include "engine/core/fileutil.h"
-#include "engine/core/logger.h"
+#include "engine/core/files/directorylisting.h"
+#include "engine/core/files/filestream.h"
+#include "engine/core/files/fileutil.h"
+#include "engine/core/log/logger.h"
 #include "platform/system/clock.h"
 #include "platform/system/file.h"
 

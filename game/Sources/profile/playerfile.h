@@ -3,8 +3,8 @@
 // damaged file aside, and the atomic replace.
 #pragma once
 
-#include "engine/core/memorystream.h"
-#include "engine/core/serialize.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/files/serialize.h"
 
 #include <cstdint>
 #include <string>

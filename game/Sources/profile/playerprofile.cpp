@@ -1,7 +1,7 @@
 #include "game/Sources/profile/playerprofile.h"
 
-#include "engine/core/config.h"
-#include "engine/core/serialize.h"
+#include "engine/core/files/serialize.h"
+#include "engine/core/log/config.h"
 #include "engine/core/textconv.h"
 #include "game/Sources/profile/playerfile.h"
 #include "gui/sources/application.h"

@@ -1,8 +1,8 @@
 #include "game/Sources/profile/profile.h"
 
-#include "engine/core/fileutil.h"
-#include "engine/core/logger.h"
-#include "engine/core/memorystream.h"
+#include "engine/core/files/fileutil.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/log/logger.h"
 #include "game/Sources/profile/playerfile.h"
 #include "platform/system/file.h"
 

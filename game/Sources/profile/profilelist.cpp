@@ -1,9 +1,9 @@
 #include "game/Sources/profile/profilelist.h"
 
-#include "engine/core/fileutil.h"
-#include "engine/core/logger.h"
-#include "engine/core/memorystream.h"
-#include "engine/core/serialize.h"
+#include "engine/core/files/fileutil.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/files/serialize.h"
+#include "engine/core/log/logger.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "game/Sources/profile/profileformat.h"
 #include "platform/system/file.h"

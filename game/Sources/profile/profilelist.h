@@ -4,7 +4,7 @@
 // profile file name.
 #pragma once
 
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
 #include "game/Sources/profile/playerfile.h"
 
 #include <map>

@@ -1,8 +1,8 @@
 #include "game/Sources/profile/topscores.h"
 
-#include "engine/core/fileutil.h"
-#include "engine/core/memorystream.h"
-#include "engine/core/serialize.h"
+#include "engine/core/files/fileutil.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/files/serialize.h"
 #include "game/Sources/profile/playerfile.h"
 #include "game/Sources/profile/profileformat.h"
 

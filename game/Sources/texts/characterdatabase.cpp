@@ -1,7 +1,7 @@
 #include "game/Sources/texts/characterdatabase.h"
 
-#include "engine/core/resourcemanager.h"
-#include "engine/core/xmlresource.h"
+#include "engine/core/resources/resourcemanager.h"
+#include "engine/core/xml/xmlresource.h"
 
 #include <algorithm>
 #include <climits>

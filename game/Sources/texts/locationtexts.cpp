@@ -1,9 +1,9 @@
 #include "game/Sources/texts/locationtexts.h"
 
 #include "engine/core/languagemanager.h"
-#include "engine/core/logger.h"
-#include "engine/core/resourcemanager.h"
-#include "engine/core/xmlresource.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/resources/resourcemanager.h"
+#include "engine/core/xml/xmlresource.h"
 #include "gui/include/guitexttable.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // after the last stage of the window is shown. Everything is drawn through the game's own camera.
 #pragma once
 
-#include "engine/core/vector3.h"
+#include "engine/core/maths/vector3.h"
 #include "game/minigames/minigame.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "game/minigames/puzzles/minigamecircles.h"
 
 #include "engine/core/inputsystem.h"
-#include "engine/core/random.h"
+#include "engine/core/maths/random.h"
 #include "engine/model/modelinstance.h"
 #include "engine/sound/soundplayer.h"
 #include "game/minigames/puzzles/puzzlesupport.h"

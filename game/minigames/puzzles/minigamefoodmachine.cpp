@@ -4,7 +4,7 @@
 #include "engine/camera/camerahandle.h"
 #include "engine/camera/cameramanager.h"
 #include "engine/core/inputsystem.h"
-#include "engine/core/mathutil.h"
+#include "engine/core/maths/mathutil.h"
 #include "engine/core/timermanager.h"
 #include "engine/model/modelinstance.h"
 #include "engine/render/graphicssystem.h"

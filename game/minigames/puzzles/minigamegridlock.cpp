@@ -1,7 +1,7 @@
 #include "game/minigames/puzzles/minigamegridlock.h"
 
 #include "engine/core/inputsystem.h"
-#include "engine/core/mathutil.h"
+#include "engine/core/maths/mathutil.h"
 #include "engine/core/timermanager.h"
 #include "engine/model/modelinstance.h"
 #include "game/minigames/puzzles/puzzlesupport.h"

@@ -1,7 +1,7 @@
 #include "game/minigames/puzzles/minigamelock.h"
 
 #include "engine/core/inputsystem.h"
-#include "engine/core/random.h"
+#include "engine/core/maths/random.h"
 #include "engine/core/timermanager.h"
 #include "engine/model/modelinstance.h"
 #include "gui/sources/guiwidgetutil.h"

@@ -1,11 +1,11 @@
 #include "game/minigames/puzzles/minigamemusicbox.h"
 
-#include "engine/core/logger.h"
-#include "engine/core/random.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/maths/random.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/core/timermanager.h"
-#include "engine/core/xmldocument.h"
-#include "engine/core/xmlresource.h"
+#include "engine/core/xml/xmldocument.h"
+#include "engine/core/xml/xmlresource.h"
 #include "engine/sound/soundplayer.h"
 #include "gui/sources/guiwidgetutil.h"
 

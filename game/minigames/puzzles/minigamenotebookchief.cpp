@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/minigamenotebookchief.h"
 
-#include "engine/core/mathutil.h"
+#include "engine/core/maths/mathutil.h"
 
 MiniGameNotebookChief::MiniGameNotebookChief(GUIWindow* parent) : MiniGame("notebook_chief", parent) {
     AttachFormByName("minigames\\location_12\\notebook_chief\\notebook_chief");

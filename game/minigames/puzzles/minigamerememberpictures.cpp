@@ -1,7 +1,7 @@
 #include "game/minigames/puzzles/minigamerememberpictures.h"
 
-#include "engine/core/logger.h"
-#include "engine/core/random.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/maths/random.h"
 #include "engine/core/timermanager.h"
 #include "engine/model/modelinstance.h"
 #include "game/minigames/puzzles/puzzlesupport.h"

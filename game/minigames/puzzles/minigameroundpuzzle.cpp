@@ -1,7 +1,7 @@
 #include "game/minigames/puzzles/minigameroundpuzzle.h"
 
-#include "engine/core/mathutil.h"
-#include "engine/core/random.h"
+#include "engine/core/maths/mathutil.h"
+#include "engine/core/maths/random.h"
 #include "engine/core/timermanager.h"
 #include "engine/model/modelinstance.h"
 #include "gui/sources/guiwidgetutil.h"

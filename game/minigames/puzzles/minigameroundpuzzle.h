@@ -4,7 +4,7 @@
 // after all six are home. Show scrambles the board by random turns.
 #pragma once
 
-#include "engine/core/vector3.h"
+#include "engine/core/maths/vector3.h"
 #include "game/minigames/minigame.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/minigamesignalling.h"
 
-#include "engine/core/random.h"
+#include "engine/core/maths/random.h"
 #include "engine/core/timermanager.h"
 #include "engine/model/modelinstance.h"
 #include "game/minigames/puzzles/puzzlesupport.h"

@@ -1,8 +1,8 @@
 #include "game/minigames/puzzles/minigameslingshot.h"
 
 #include "engine/core/inputsystem.h"
-#include "engine/core/logger.h"
-#include "engine/core/mathutil.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/maths/mathutil.h"
 #include "engine/core/timermanager.h"
 #include "engine/model/modelinstance.h"
 #include "game/minigames/puzzles/puzzlesupport.h"

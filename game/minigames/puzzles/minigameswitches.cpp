@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/minigameswitches.h"
 
-#include "engine/core/random.h"
+#include "engine/core/maths/random.h"
 #include "game/minigames/puzzles/puzzlesupport.h"
 #include "gui/sources/guiwidgetutil.h"
 

@@ -1,7 +1,7 @@
 #include "game/minigames/puzzles/puzzlesupport.h"
 
-#include "engine/core/config.h"
-#include "engine/core/mathutil.h"
+#include "engine/core/log/config.h"
+#include "engine/core/maths/mathutil.h"
 #include "engine/model/modelinstance.h"
 #include "engine/sound/soundplayer.h"
 #include "gui/include/guisystem.h"

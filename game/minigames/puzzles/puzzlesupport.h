@@ -3,7 +3,7 @@
 // drag around a centre, and start and stop their sounds.
 #pragma once
 
-#include "engine/core/vector3.h"
+#include "engine/core/maths/vector3.h"
 #include "gui/include/guimodelutil.h"
 
 #include <cstddef>

@@ -1,11 +1,11 @@
 #include "gui/include/guifontresource.h"
 
-#include "engine/core/logger.h"
-#include "engine/core/memorystream.h"
-#include "engine/core/resourcemanager.h"
-#include "engine/core/serialize.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/files/serialize.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/core/stringutil.h"
-#include "engine/core/xmldocument.h"
+#include "engine/core/xml/xmldocument.h"
 #include "engine/shaders/shader.h"
 #include "engine/texture/texture2d_d3d7.h"
 

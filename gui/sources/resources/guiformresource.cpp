@@ -1,9 +1,9 @@
 #include "gui/include/guiformresource.h"
 
-#include "engine/core/logger.h"
-#include "engine/core/resourcemanager.h"
-#include "engine/core/serialize.h"
-#include "engine/core/xmlnode.h"
+#include "engine/core/files/serialize.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/resources/resourcemanager.h"
+#include "engine/core/xml/xmlnode.h"
 #include "gui/include/guielementfactory.h"
 #include "gui/include/guiwindow.h"
 

@@ -1,6 +1,6 @@
 #include "gui/sources/win32/win32file.h"
 
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 
 #include <algorithm>
 #include <cerrno>

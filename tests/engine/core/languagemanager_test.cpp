@@ -4,7 +4,7 @@
 #include "platform/input/keyboardlayout.h"
 #include "platform/system/locale.h"
 
-#include "service_fixture.h"
+#include "engine/core/service_fixture.h"
 
 #include <cstdlib>
 #include <cwctype>

@@ -2,7 +2,7 @@
 // and no user data folder, and ends by destroying the services it created (the log writes its footer).
 #pragma once
 
-#include "engine/core/config.h"
+#include "engine/core/log/config.h"
 #include "engine/core/singleton.h"
 #include "test_support.h"
 

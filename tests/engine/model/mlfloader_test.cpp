@@ -1,6 +1,6 @@
 #include "engine/model/mlfloader.h"
 
-#include "engine/core/serialize.h"
+#include "engine/core/files/serialize.h"
 #include "engine/model/colortrack.h"
 #include "engine/model/modelfuzzentry.h"
 #include "engine/model/morphtrack.h"

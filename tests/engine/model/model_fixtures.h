@@ -2,7 +2,7 @@
 // them.
 #pragma once
 
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
 #include "engine/core/singleton.h"
 #include "engine/model/model.h"
 #include "engine/render/videosettings.h"

@@ -7,7 +7,7 @@
 #include "model_fixtures.h"
 #include "model_test_support.h"
 
-#include "engine/core/plane.h"
+#include "engine/core/maths/plane.h"
 
 #include <gtest/gtest.h>
 

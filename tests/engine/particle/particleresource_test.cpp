@@ -1,6 +1,6 @@
 #include "engine/particle/particleresource.h"
 
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
 #include "engine/model/modelinstance.h"
 #include "engine/particle/particlesystem.h"
 #include "engine/render/engine_resource_fixture.h"

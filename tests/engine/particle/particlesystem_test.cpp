@@ -1,8 +1,8 @@
 #include "engine/particle/particlesystem.h"
 
 #include "engine/camera/cameramanager.h"
-#include "engine/core/memorystream.h"
-#include "engine/core/random.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/maths/random.h"
 #include "engine/model/spritebatch.h"
 #include "engine/model/spritemanager.h"
 #include "engine/particle/particlemanager.h"

@@ -1,4 +1,4 @@
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 #include "engine/core/singleton.h"
 #include "engine/render/checkdirectxresult.h"
 

@@ -3,10 +3,10 @@
 // group as a pack and opens that pack in a fresh run.
 #pragma once
 
-#include "engine/core/config.h"
-#include "engine/core/memorystream.h"
-#include "engine/core/resource_fixture.h"
-#include "engine/core/resourcegroup.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/log/config.h"
+#include "engine/core/resources/resource_fixture.h"
+#include "engine/core/resources/resourcegroup.h"
 #include "engine/render/graphicssystem.h"
 #include "engine/render/videosettings.h"
 #include "engine/texture/image.h"

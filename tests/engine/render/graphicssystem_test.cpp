@@ -1,4 +1,4 @@
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 #include "engine/core/service_fixture.h"
 #include "engine/render/deviceobject.h"
 #include "engine/render/framelistener.h"

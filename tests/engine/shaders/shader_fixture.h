@@ -1,7 +1,7 @@
 // Test helper: the graphics system on the recording device, with fake "texture" resources, for shaders.
 #pragma once
 
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 #include "engine/core/service_fixture.h"
 #include "engine/render/graphicssystem.h"
 #include "engine/render/videosettings.h"

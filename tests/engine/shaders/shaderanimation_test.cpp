@@ -1,4 +1,4 @@
-#include "engine/core/random.h"
+#include "engine/core/maths/random.h"
 #include "engine/core/timermanager.h"
 #include "engine/shaders/shader.h"
 #include "engine/shaders/shader_fixture.h"

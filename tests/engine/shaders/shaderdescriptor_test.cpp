@@ -1,7 +1,7 @@
-#include "engine/core/logger.h"
-#include "engine/core/memorystream.h"
-#include "engine/core/serialize.h"
-#include "engine/core/xmlnode.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/files/serialize.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/xml/xmlnode.h"
 #include "engine/shaders/shaderdescriptor.h"
 #include "engine/texture/image.h"
 

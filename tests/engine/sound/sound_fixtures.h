@@ -2,7 +2,7 @@
 // bytes, and a scripted decoder for channel arithmetic.
 #pragma once
 
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
 #include "engine/sound/sounddecoder.h"
 
 #include <cmath>

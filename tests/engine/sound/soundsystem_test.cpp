@@ -1,4 +1,4 @@
-#include "engine/core/config.h"
+#include "engine/core/log/config.h"
 #include "engine/sound/soundchannel.h"
 #include "sound_system_fixture.h"
 

@@ -3,7 +3,7 @@
 // read back from the back buffer.
 #pragma once
 
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 #include "engine/core/singleton.h"
 #include "engine/render/rendersystem_d3d7.h"
 #include "engine/render/vertexbuffer.h"

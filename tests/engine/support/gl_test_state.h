@@ -3,8 +3,8 @@
 // through the configuration the application reads.
 #pragma once
 
-#include "engine/core/config.h"
-#include "engine/core/logger.h"
+#include "engine/core/log/config.h"
+#include "engine/core/log/logger.h"
 #include "engine/core/singleton.h"
 #include "engine/render/videosettings.h"
 #include "platform/video/d3d7_control.h"

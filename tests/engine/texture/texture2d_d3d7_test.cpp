@@ -1,4 +1,4 @@
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 #include "engine/render/render_fixture.h"
 #include "engine/texture/texture_fixture.h"
 #include "engine/texture/textureentry.h"

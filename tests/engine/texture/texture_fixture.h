@@ -2,7 +2,7 @@
 // named pictures held by counted resources, installed as the textures' image source.
 #pragma once
 
-#include "engine/core/resource.h"
+#include "engine/core/resources/resource.h"
 #include "engine/texture/image.h"
 #include "engine/texture/texture2d_d3d7.h"
 

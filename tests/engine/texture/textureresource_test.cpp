@@ -1,6 +1,6 @@
 #include "engine/texture/textureresource.h"
 
-#include "engine/core/packfile.h"
+#include "engine/core/files/packfile.h"
 #include "engine/render/engine_resource_fixture.h"
 #include "engine/texture/jpeg_fixture.h"
 #include "engine/texture/texture2d_d3d7.h"

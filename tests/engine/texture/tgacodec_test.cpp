@@ -1,4 +1,4 @@
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
 #include "engine/texture/image.h"
 #include "engine/texture/tgacodec.h"
 

@@ -1,6 +1,6 @@
 #include "game/menus/gameoptions.h"
 
-#include "engine/core/config.h"
+#include "engine/core/log/config.h"
 #include "engine/render/videosettings.h"
 #include "engine/sound/soundsystem.h"
 #include "game/Sources/screen/gamestate.h"

@@ -1,6 +1,6 @@
 #include "game/menus/gamemainmenu.h"
 
-#include "engine/core/config.h"
+#include "engine/core/log/config.h"
 #include "engine/core/timermanager.h"
 #include "game/Sources/journal/comicswindow.h"
 #include "game/Sources/profile/playerprofile.h"

@@ -5,11 +5,11 @@
 #pragma once
 
 #include "engine/core/delegate.h"
+#include "engine/core/files/memorystream.h"
 #include "engine/core/inputsystem.h"
-#include "engine/core/logger.h"
-#include "engine/core/memorystream.h"
+#include "engine/core/log/logger.h"
 #include "engine/core/singleton.h"
-#include "engine/core/xmldocument.h"
+#include "engine/core/xml/xmldocument.h"
 #include "engine/model/modelinstance.h"
 #include "engine/render/graphicssystem.h"
 #include "engine/render/videosettings.h"

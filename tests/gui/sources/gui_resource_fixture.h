@@ -2,7 +2,7 @@
 // "font" and "font_file" registered, and the manager's groups read from the content folder.
 #pragma once
 
-#include "engine/core/resource_fixture.h"
+#include "engine/core/resources/resource_fixture.h"
 #include "gui/include/guifontresource.h"
 #include "gui/include/guitextresource.h"
 

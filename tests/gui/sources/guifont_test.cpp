@@ -1,8 +1,8 @@
 #include "gui/include/guifont.h"
 
-#include "engine/core/archiver.h"
+#include "engine/core/files/archiver.h"
 #include "engine/core/languagemanager.h"
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 #include "engine/core/singleton.h"
 #include "gui/include/guifontresource.h"
 #include "gui/include/guifonttable.h"

@@ -3,8 +3,8 @@
 // folder ("audio\game\button03", "sel", "clk", "audio\game\text") whose plays are counted.
 #pragma once
 
-#include "engine/core/fileutil.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/files/fileutil.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/core/textconv.h"
 #include "engine/model/model.h"
 #include "engine/sound/sound_fixtures.h"

@@ -1,7 +1,7 @@
 // The content checker on a small level (a room with a key to take) written as sources and as the content
 // build's outputs: the level passes, and each common mistake is named at the source file and line to edit;
 // on the sample game it finds nothing, and folders that are not content folders are refused.
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
 #include "test_support.h"
 #include "tools/contentcheck/contentchecker.h"
 #include "tools/modellist/modellisttext.h"

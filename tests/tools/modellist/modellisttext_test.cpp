@@ -1,6 +1,6 @@
 #include "tools/modellist/modellisttext.h"
 
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
 #include "engine/core/singleton.h"
 #include "engine/model/model.h"
 #include "engine/model/skintrack.h"

@@ -1,6 +1,6 @@
 #include "tools/particles/particlewriter.h"
 
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
 #include "engine/shaders/shader_fixture.h"
 #include "test_support.h"
 #include "tools/tool_run.h"

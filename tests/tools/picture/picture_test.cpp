@@ -1,6 +1,6 @@
 // The picture converter: PNG pictures become TGA and JPEG files that the program's own codecs read, with
 // the rows in the program's order (row 0 at the bottom) and the alpha channel as its own opacity image.
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
 #include "engine/texture/image.h"
 #include "engine/texture/jpegcodec.h"
 #include "engine/texture/tgacodec.h"

@@ -1,6 +1,6 @@
 #include "tools/scriptc/scriptcompiler.h"
 
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
 #include "game/Sources/location/locationresource.h"
 #include "game/Sources/location/scriptcommands.h"
 #include "game/Sources/record_bytes.h"

@@ -1,6 +1,6 @@
 // The sound synthesiser: its text form, its mix, and the files it writes read back by the program's own
 // WAV and Ogg Vorbis decoders.
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
 #include "engine/sound/oggdecoder.h"
 #include "engine/sound/wavdecoder.h"
 #include "test_support.h"

@@ -2,9 +2,9 @@
 // manager order, read back from the back buffer: queue order with blending, hidden and culled
 // instances, and a particle system drawn as sprites.
 #include "engine/camera/cameramanager.h"
-#include "engine/core/config.h"
-#include "engine/core/logger.h"
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/log/config.h"
+#include "engine/core/log/logger.h"
 #include "engine/core/singleton.h"
 #include "engine/light/lightmanager.h"
 #include "engine/model/modelinstance.h"

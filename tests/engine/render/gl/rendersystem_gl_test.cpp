@@ -1,6 +1,6 @@
 // The render system on the OpenGL device in the application's window (SDL offscreen driver), with the
 // pictures read back from the back buffer.
-#include "engine/core/logger.h"
+#include "engine/core/log/logger.h"
 #include "engine/core/singleton.h"
 #include "engine/render/indexbufferholder.h"
 #include "engine/render/rendersystem_d3d7.h"

@@ -1,9 +1,9 @@
 // Shaders and textures drawn through the OpenGL device (SDL offscreen driver), read back from the back
 // buffer: picture orientation, opacity blending, two stages, the texture transform, wrap and clamp,
 // mip levels under minification and stages left without texture.
-#include "engine/core/config.h"
-#include "engine/core/logger.h"
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/log/config.h"
+#include "engine/core/log/logger.h"
 #include "engine/core/singleton.h"
 #include "engine/render/graphicssystem.h"
 #include "engine/render/indexbufferholder.h"

@@ -1,6 +1,6 @@
 #include "game/Sources/flow/gameflow.h"
 
-#include "engine/core/config.h"
+#include "engine/core/log/config.h"
 #include "game/Sources/flow/gamelogic.h"
 #include "game/Sources/location/location.h"
 #include "game/Sources/location/locationresource.h"

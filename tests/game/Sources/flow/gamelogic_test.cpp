@@ -1,8 +1,8 @@
 #include "game/Sources/flow/gamelogic.h"
 
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
 #include "engine/core/timermanager.h"
-#include "engine/core/xml.h"
+#include "engine/core/xml/xml.h"
 #include "game/Sources/flow/gameminigamehost.h"
 #include "game/Sources/hints/hintdialog.h"
 #include "game/Sources/hints/hintwindow.h"

@@ -1,6 +1,6 @@
 // The panel's in-game menu built as the options window on the game menu's form: every way out of it
 // closes it and gives the input back, and losing the focus during a search opens it.
-#include "engine/core/config.h"
+#include "engine/core/log/config.h"
 #include "game/Sources/panel/panel_fixture.h"
 #include "game/menus/gameoptions.h"
 #include "gui/sources/application.h"

@@ -1,7 +1,7 @@
 #include "game/Sources/journal/journalcomics.h"
 
-#include "engine/core/memorystream.h"
-#include "engine/core/xmldocument.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/xml/xmldocument.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // profile in memory and a panel whose hand the test fills.
 #pragma once
 
-#include "engine/core/random.h"
+#include "engine/core/maths/random.h"
 #include "engine/model/modelinstance.h"
 #include "game/Sources/hints/hintwindow.h"
 #include "game/Sources/location/location.h"

@@ -1,6 +1,6 @@
 #include "game/Sources/location/location.h"
 
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
 #include "game/Sources/hints/hintdialog.h"
 #include "game/Sources/location/location_fixture.h"
 #include "game/Sources/profile/locationstate.h"

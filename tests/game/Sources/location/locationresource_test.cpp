@@ -1,8 +1,8 @@
 #include "game/Sources/location/locationresource.h"
 
-#include "engine/core/memorystream.h"
-#include "engine/core/resource_fixture.h"
-#include "engine/core/stream_bytes.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/files/stream_bytes.h"
+#include "engine/core/resources/resource_fixture.h"
 #include "game/Sources/location/scriptcommands.h"
 #include "game/Sources/record_bytes.h"
 #include "tools/scriptc/scriptcompiler.h"

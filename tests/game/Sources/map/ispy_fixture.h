@@ -3,7 +3,7 @@
 // ask of the panel.
 #pragma once
 
-#include "engine/core/random.h"
+#include "engine/core/maths/random.h"
 #include "engine/core/timermanager.h"
 #include "game/Sources/map/gethintgame.h"
 #include "game/Sources/map/ispyhost.h"

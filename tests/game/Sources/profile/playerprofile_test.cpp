@@ -1,8 +1,8 @@
 #include "game/Sources/profile/playerprofile.h"
 
-#include "engine/core/config.h"
-#include "engine/core/memorystream.h"
-#include "engine/core/serialize.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/files/serialize.h"
+#include "engine/core/log/config.h"
 #include "game/Sources/profile/player_files_fixture.h"
 #include "gui/sources/application.h"
 #include "platform/window/window.h"

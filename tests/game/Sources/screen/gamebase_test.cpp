@@ -1,7 +1,7 @@
 #include "game/Sources/screen/gamebase.h"
 
-#include "engine/core/config.h"
 #include "engine/core/languagemanager.h"
+#include "engine/core/log/config.h"
 #include "game/Sources/screen/gamestate.h"
 #include "gui/include/guifont.h"
 #include "gui/include/guifontresource.h"

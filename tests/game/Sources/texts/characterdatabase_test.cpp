@@ -1,6 +1,6 @@
 #include "game/Sources/texts/characterdatabase.h"
 
-#include "engine/core/resource_fixture.h"
+#include "engine/core/resources/resource_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "game/Sources/texts/locationtexts.h"
 
 #include "engine/core/languagemanager.h"
-#include "engine/core/resource_fixture.h"
+#include "engine/core/resources/resource_fixture.h"
 #include "engine/core/textconv.h"
-#include "engine/core/xml.h"
+#include "engine/core/xml/xml.h"
 #include "gui/include/guitextresource.h"
 #include "gui/include/guitexttable.h"
 

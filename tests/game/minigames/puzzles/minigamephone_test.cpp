@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/minigamephone.h"
 
-#include "engine/core/config.h"
+#include "engine/core/log/config.h"
 #include "puzzle_fixture.h"
 
 class MiniGamePhoneTest : public PuzzleTest {

@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/minigamesafe.h"
 
-#include "engine/core/config.h"
+#include "engine/core/log/config.h"
 #include "game/minigames/minigamefactory.h"
 #include "gui/sources/resources/scene_fixture.h"
 

@@ -4,7 +4,7 @@
 // placement.
 #pragma once
 
-#include "engine/core/random.h"
+#include "engine/core/maths/random.h"
 #include "engine/core/timermanager.h"
 #include "engine/model/modelmanager.h"
 #include "engine/sound/sound_fixtures.h"

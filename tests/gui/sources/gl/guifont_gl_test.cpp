@@ -2,8 +2,8 @@
 // and drawn through the render queue on the OpenGL device: the ink on the screen follows the coverage of
 // the glyph rectangles in the font texture, and nothing is drawn outside the glyph quads.
 #include "engine/camera/cameramanager.h"
-#include "engine/core/fileutil.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/files/fileutil.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/model/modelinstance.h"
 #include "engine/model/modelmanager.h"
 #include "engine/render/rendersystem_d3d7.h"

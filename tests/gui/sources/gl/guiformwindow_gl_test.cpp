@@ -2,11 +2,11 @@
 // by the model-list writer, one shader with a TGA picture. The form window appears through its
 // animation and its model shows the picture; hidden again, nothing is drawn.
 #include "engine/camera/cameramanager.h"
-#include "engine/core/config.h"
-#include "engine/core/fileutil.h"
-#include "engine/core/logger.h"
-#include "engine/core/memorystream.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/files/fileutil.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/log/config.h"
+#include "engine/core/log/logger.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/core/singleton.h"
 #include "engine/core/timermanager.h"
 #include "engine/light/lightmanager.h"

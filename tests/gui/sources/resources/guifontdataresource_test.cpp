@@ -1,9 +1,9 @@
 #include "gui/include/guifontdataresource.h"
 
-#include "engine/core/memorystream.h"
+#include "engine/core/files/memorystream.h"
 #include "tools/fontbuilder/fontbuilder.h"
 
-#include "engine/core/stream_bytes.h"
+#include "engine/core/files/stream_bytes.h"
 #include "gui/sources/gui_resource_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "gui/include/guiformresource.h"
 
-#include "engine/core/xml.h"
+#include "engine/core/xml/xml.h"
 #include "gui/sources/resources/scene_fixture.h"
 
 #include <gtest/gtest.h>

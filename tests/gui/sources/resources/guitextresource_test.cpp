@@ -1,12 +1,12 @@
 #include "gui/include/guitextresource.h"
 
-#include "engine/core/archiver.h"
-#include "engine/core/memorystream.h"
-#include "engine/core/resourcegroup.h"
-#include "engine/core/serialize.h"
+#include "engine/core/files/archiver.h"
+#include "engine/core/files/memorystream.h"
+#include "engine/core/files/serialize.h"
+#include "engine/core/resources/resourcegroup.h"
 #include "gui/include/guitexttable.h"
 
-#include "engine/core/stream_bytes.h"
+#include "engine/core/files/stream_bytes.h"
 #include "gui/sources/gui_resource_fixture.h"
 
 namespace {

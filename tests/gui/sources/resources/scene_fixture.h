@@ -2,10 +2,10 @@
 // directory, with model lists written by the model-list writer.
 #pragma once
 
-#include "engine/core/fileutil.h"
+#include "engine/core/files/fileutil.h"
 #include "engine/core/property.h"
-#include "engine/core/resourcegroup.h"
-#include "engine/core/resourcemanager.h"
+#include "engine/core/resources/resourcegroup.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/model/model_fixtures.h"
 #include "gui/include/guielementfactory.h"
 #include "gui/sources/gui_fixture.h"
