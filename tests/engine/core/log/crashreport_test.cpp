@@ -201,7 +201,7 @@ TEST(CrashReportTest, FaultLineAndFramesNameTheFunctionsDemangled) {
     SKIP_UNDER_SANITIZER();
     const CrashRun run = RunCrashingChild(NullDereference);
     ASSERT_TRUE(WIFSIGNALED(run.status)) << run.status;
-    EXPECT_TRUE(ContainsMatch(run.report, " in module test_engine_core_crashreport_test at 0033:%, "
+    EXPECT_TRUE(ContainsMatch(run.report, " in module test_engine_core_log_crashreport_test at 0033:%, "
                                           "(anonymous namespace)::NullDereference()+#### byte(s)\r\n"))
         << run.report;
     EXPECT_NE(FirstFrame(run.report).find(", (anonymous namespace)::NullDereference()+"), std::string::npos)
