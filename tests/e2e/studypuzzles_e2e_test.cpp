@@ -360,18 +360,23 @@ TEST_F(StudyPuzzlesE2E, TheJigsawTheRaysAndTheStoneDiscAreSolvedWhereTheyStand) 
     x.Tool("xdotool mousemove 1010 60");
     Settle(x, milliseconds(300));
     const size_t wins = LogCount("Mini-game ended: win");
-    for (int round = 0; round < 12 && LogCount("Mini-game ended: win") == wins; ++round) {
+    // A loaded machine can leave a ring short of home; each round reads the rings again and turns what is off.
+    const auto won = [&] { return LogCount("Mini-game ended: win") > wins; };
+    for (int round = 0; round < 30 && !won(); ++round) {
         const std::string screen = ScreenBytes(x);
         int turned = 0;
         for (double radius : RING_RADII) {
             const double turn = RingTurn(screen, radius);
+            if (std::isnan(turn) && won())
+                break; // the disc went while it was read
             ASSERT_FALSE(std::isnan(turn)) << "no edge of the ring at " << radius << " is seen";
             if (std::abs(turn) > 0.5) {
                 DragRing(x, radius, -turn / 1.5); // a ring turns one and a half times as far as the cursor
                 ++turned;
             }
         }
-        if (!turned) // every ring home: the disc is won two seconds later
+        // Every ring home: the disc is won two seconds later.
+        if (!turned && WaitUntil(won, milliseconds(10000)))
             break;
     }
     ASSERT_TRUE(closed()) << "the stone disc is still open";
