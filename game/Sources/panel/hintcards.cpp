@@ -357,7 +357,8 @@ void HintCards::EndSearch() {
 
 void HintCards::UpdateLens() {
     if (m_lens_button)
-        m_lens_button->SetEnabled(GetHints() < MAX_HINTS && m_lens_allowed);
+        m_lens_button->SetEnabled(GetHints() < MAX_HINTS && m_lens_allowed &&
+                                  !m_panel.GetJournalHelp().IsJournalPointerUp());
 }
 
 void HintCards::UpdateArrows(float dt) {

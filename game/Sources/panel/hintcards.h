@@ -64,7 +64,8 @@ public:
     std::vector<GUIWindow*> StartSearch();
     void EndSearch();
 
-    // Frame: the lens is enabled while fewer than five hints are held and it is allowed; the arrows fade in
+    // Frame: the lens is enabled while fewer than five hints are held, it is allowed and the journal's
+    // pointer is not up (a search's layout would hide the journal button it waits for); the arrows fade in
     // and out.
     void UpdateLens();
     void UpdateArrows(float dt);

@@ -174,7 +174,8 @@ void ISpyControl::OnMap(uintptr_t) {
 }
 
 void ISpyControl::OnGetHint(uintptr_t) {
-    if (!m_flights.Empty())
+    // The search's layout would hide the journal button that the journal's pointer waits for.
+    if (!m_flights.Empty() || m_panel.GetJournalHelp().IsJournalPointerUp())
         return;
     cSoundPlayer::Instance()->Play(m_sound_click, false);
     m_panel.BeginHintMap(REMINDER_TIME);

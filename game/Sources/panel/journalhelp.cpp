@@ -212,6 +212,10 @@ bool JournalHelp::IsBusy() const {
     return IsHelpPopupShown() && m_help_placement != HELP_BY_PANEL;
 }
 
+bool JournalHelp::IsJournalPointerUp() const {
+    return m_journal && m_journal->IsHeldForTutorialPointer();
+}
+
 bool JournalHelp::IsHelpPopupShown() const {
     return m_help_popup && m_help_popup->m_effective_visible;
 }

@@ -53,6 +53,8 @@ public:
     // The journal's pointer or the journal open, or a popup shown that a click may close.
     bool IsBusy() const;
     bool IsHelpPopupShown() const;
+    // The journal's pointer waits for a click on the journal button.
+    bool IsJournalPointerUp() const;
     // The popup answers a frame's input over the panel (an empty one, so that it may close).
     void PassInputToPopup();
     // Leaving the game takes the pointer off the screen; its text stays in the profile for the return.

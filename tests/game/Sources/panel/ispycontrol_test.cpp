@@ -291,3 +291,30 @@ TEST_F(ISpyControlTest, TheLensStaysDisabledFromItsClickUntilTheGameLogicAllowsI
     panel->Update(0.016f);
     EXPECT_FALSE(lens->m_enabled) << "five hints held";
 }
+
+// The journal's pointer waits for a click on the journal button, which a search's layout hides: while it
+// is up the lens stays disabled and a click on it in the frame the pointer came up starts nothing; once the
+// journal has opened the lens starts a search again.
+TEST_F(ISpyControlTest, TheLensWaitsWhileTheJournalsPointerIsUp) {
+    GamePanel* panel = MakeISpyPanel(1);
+    GUIWindow* lens = panel->GetHintCards().GetLensButton();
+    ASSERT_NE(lens, nullptr);
+    panel->Update(0.016f);
+    ASSERT_TRUE(lens->m_enabled);
+
+    panel->ShowTutorialPointer("tutjournal_diary", true, nullptr);
+    ASSERT_TRUE(panel->IsBusy());
+    panel->GetISpyControl().OnGetHint(0);
+    EXPECT_EQ(m_owner.m_started, 0);
+    EXPECT_FALSE(panel->IsISpyRunning());
+    panel->Update(0.016f);
+    EXPECT_FALSE(lens->m_enabled);
+
+    panel->GetJournalHelp().OnJournal(0);
+    panel->GetJournalHelp().HideJournal();
+    panel->Update(0.016f);
+    EXPECT_TRUE(lens->m_enabled);
+    panel->GetISpyControl().OnGetHint(0);
+    EXPECT_EQ(m_owner.m_started, 1);
+    EXPECT_TRUE(panel->IsISpyRunning());
+}
