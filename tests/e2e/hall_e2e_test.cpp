@@ -2,6 +2,7 @@
 // photograph's piece by the right edge stays on the screen, and that piece can be taken before the other
 // one. Closing the door's letter sets the gem into the door while the hero says what happens; then the
 // town map draws the way up, and the attic opens with the hero's phrase that names its six hidden things.
+#include "e2e_profile.h"
 #include "e2e_support.h"
 
 #include "game/Sources/profile/playerprofile.h"
@@ -27,16 +28,7 @@ constexpr Point BUBBLE{300, 180}; // inside the hero's speech bubble at the top 
 
 // The player "Player", current, at the start of the garden hall with those items in the inventory.
 void SeedPlayerInTheHall(const std::vector<ItemCount>& items) {
-    ProfileSystem* system = ProfileSystem::Instance() ? ProfileSystem::Instance() : ProfileSystem::CreateInstance();
-    system->Init(new GameProfileFormat(ProgramPath(UserFolder())));
-    ProfileList* list = system->GetProfileList();
-    PlayerProfile* profile = list->AddProfile(u"Player");
-    ASSERT_NE(profile, nullptr);
-    ASSERT_TRUE(list->SetCurrentProfile(u"Player"));
-    profile->ResetForNewGame();
-    profile->m_current_location = "location_2";
-    profile->m_progress.m_items = items;
-    ASSERT_TRUE(profile->Save());
+    SeedPlayerAtTheStartOf("location_2", [&](PlayerProfile& profile) { profile.m_progress.m_items = items; });
 }
 
 // The box of the white text pixels in a rectangle of the screenshot, as ImageMagick's trim gives it

@@ -4,6 +4,7 @@
 // in progress, a click beside the book closes it and the game plays on: the petition on the wall adds its
 // page with two signatures, and the second piece completes the picture and the journal opens on it by
 // itself.
+#include "e2e_profile.h"
 #include "e2e_support.h"
 
 #include "game/Sources/profile/playerprofile.h"
@@ -41,15 +42,7 @@ constexpr Point PIECES_COUNT{160, 208};  // the middle of that place, where "1/2
 
 // The player "Player", current, whose game stands at the start of the second level.
 void SeedPlayerInTheSecondLevel() {
-    ProfileSystem* system = ProfileSystem::Instance() ? ProfileSystem::Instance() : ProfileSystem::CreateInstance();
-    system->Init(new GameProfileFormat(ProgramPath(UserFolder())));
-    ProfileList* list = system->GetProfileList();
-    PlayerProfile* profile = list->AddProfile(u"Player");
-    ASSERT_NE(profile, nullptr);
-    ASSERT_TRUE(list->SetCurrentProfile(u"Player"));
-    profile->ResetForNewGame();
-    profile->m_current_location = "location_2";
-    ASSERT_TRUE(profile->Save());
+    SeedPlayerAtTheStartOf("location_2", [](PlayerProfile&) {});
 }
 
 // The mean colour of a screenshot's rectangle as "r,g,b".

@@ -2,6 +2,7 @@
 // pointer that a torn photograph's piece raises is up, the lens opens no search (whose layout would hide the
 // journal button the pointer waits for); the journal button takes the pointer away, and then the lens works.
 #include "e2e_points.h"
+#include "e2e_profile.h"
 #include "e2e_support.h"
 
 #include "game/Sources/profile/playerprofile.h"
@@ -24,16 +25,8 @@ protected:
         SampleGamePlay::SetUp();
         if (!Ready())
             return;
-        ProfileSystem* system = ProfileSystem::Instance() ? ProfileSystem::Instance() : ProfileSystem::CreateInstance();
-        system->Init(new GameProfileFormat(ProgramPath(UserFolder())));
-        ProfileList* list = system->GetProfileList();
-        PlayerProfile* profile = list->AddProfile(u"Player");
-        ASSERT_NE(profile, nullptr);
-        ASSERT_TRUE(list->SetCurrentProfile(u"Player"));
-        profile->ResetForNewGame();
-        profile->m_current_location = "location_2";
-        profile->m_progress.m_get_hint_found = true;
-        ASSERT_TRUE(profile->Save());
+        SeedPlayerAtTheStartOf("location_2",
+                               [](PlayerProfile& profile) { profile.m_progress.m_get_hint_found = true; });
     }
 };
 
