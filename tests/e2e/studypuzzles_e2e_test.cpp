@@ -133,27 +133,43 @@ double RingTurn(const std::string& screen, double radius) {
     return found ? sum / found : std::nan("");
 }
 
-// Turns the ring at the radius as the player does: pressed on it at three o'clock, the cursor drawn out
-// to a wide circle and round the disc's middle by that many degrees (clockwise when positive), held there
-// until the ring stands still, then let go.
+// Turns the ring at the radius as the player does: pressed on it at three o'clock, the cursor drawn a little
+// along the ring and out to a wide circle, then round the disc's middle by that many degrees (clockwise when
+// positive), and let go once the screen shows the ring where the turn takes it (a ring turns one and a half
+// times as far as the cursor). A loaded machine may take the press and the first move in one frame, which
+// misses the ring, or the last steps and the release in one, which drops them: a ring that does not follow is
+// let go at once, and one that stops short is left to the next round.
 void DragRing(const XServer& x, double radius, double degrees) {
     constexpr double START = 90.0; // a whole pixel at every radius, so that the press costs no angle
+    constexpr double NUDGE = 6.0;  // a few pixels along the smallest ring
     auto move = [&](Spot at) {
         x.Tool("xdotool mousemove " + std::to_string(at.x) + " " + std::to_string(at.y));
         std::this_thread::sleep_for(milliseconds(40)); // a frame or two for each step
     };
+    auto turned_by = [&](double before) { return std::remainder(RingTurn(ScreenBytes(x), radius) - before, 360.0); };
+    auto let_go = [&] {
+        x.Tool("xdotool mouseup 1");
+        x.Tool("xdotool mousemove 1010 60"); // off the disc, so that its picture is seen whole
+        Settle(x, milliseconds(300));
+    };
+    const double before = RingTurn(ScreenBytes(x), radius);
     move(OnDisc(radius, START));
     Settle(x, milliseconds(150));
     x.Tool("xdotool mousedown 1");
     Settle(x, milliseconds(150));
-    move(OnDisc(DRAG_RADIUS, START));
-    const int steps = std::max(1, int(std::ceil(std::abs(degrees) / 2.0)));
+    const double nudge = degrees < 0.0 ? -NUDGE : NUDGE;
+    move(OnDisc(radius, START + nudge));
+    move(OnDisc(DRAG_RADIUS, START + nudge));
+    if (!WaitUntil([&] { return std::abs(turned_by(before)) > NUDGE / 2.0; }, milliseconds(3000))) {
+        let_go(); // the press missed the ring
+        return;
+    }
+    const int steps = std::max(1, int(std::ceil(std::abs(degrees - nudge) / 2.0)));
     for (int k = 1; k <= steps; ++k)
-        move(OnDisc(DRAG_RADIUS, START + degrees * k / steps));
-    Settle(x, milliseconds(300)); // the game has seen the last step
-    x.Tool("xdotool mouseup 1");
-    x.Tool("xdotool mousemove 1010 60"); // off the disc, so that its picture is seen whole
-    Settle(x, milliseconds(300));
+        move(OnDisc(DRAG_RADIUS, START + nudge + (degrees - nudge) * k / steps));
+    WaitUntil([&] { return std::abs(std::remainder(turned_by(before) - 1.5 * degrees, 360.0)) < 1.0; },
+              milliseconds(3000));
+    let_go();
 }
 
 // A raw screen's pixel as red, green and blue.
