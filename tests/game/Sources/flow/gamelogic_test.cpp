@@ -1,8 +1,13 @@
 #include "game/Sources/flow/gamelogic.h"
 
 #include "engine/core/files/memorystream.h"
+#include "engine/core/resources/resourcemanager.h"
 #include "engine/core/timermanager.h"
 #include "engine/core/xml/xml.h"
+#include "engine/sound/sound_fixtures.h"
+#include "engine/sound/soundchannel.h"
+#include "engine/sound/soundresource.h"
+#include "engine/sound/soundsystem.h"
 #include "game/Sources/flow/gameminigamehost.h"
 #include "game/Sources/hints/hintdialog.h"
 #include "game/Sources/hints/hintwindow.h"
@@ -12,12 +17,17 @@
 #include "game/Sources/panel/panel_fixture.h"
 #include "game/menus/messagebox.h"
 #include "game/minigames/minigame.h"
+#include "gui/include/guiformresource.h"
 #include "gui/include/guistatic.h"
+#include "gui/include/guiwindowmanager.h"
+#include "platform/audio/dsound_script.h"
 #include "tools/particles/particlewriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,21 +79,45 @@ const char* const LEVEL_SCRIPT = "onload\n"
                                  "    [door] showlocation _location_3\n"
                                  "        endlocation\n";
 
+// The music the game logic plays: between levels, in the i-spy search and the levels' own.
+const char* const BETWEEN_MUSIC = "audio\\music\\between";
+const char* const ISPY_MUSIC = "audio\\music\\ispy";
+const char* const MUSIC[] = {BETWEEN_MUSIC, ISPY_MUSIC, "m1", "m2", "m3"};
+
 } // namespace
 
 class GameLogicTest : public PanelTest {
 protected:
+    // The music plays on the scripted sound device.
+    void SetUp() override {
+        PanelTest::SetUp();
+        DirectSoundScriptSelect(true, 1000);
+        cSoundSystem::SetManualStreaming(true);
+        cSoundResource::RegisterType();
+    }
     void TearDown() override {
         m_logic.reset();
         PanelTest::TearDown();
+        cSoundSystem::SetManualStreaming(false);
+        DirectSoundScriptRelease();
     }
-    // Three levels named "location_N", each with its scene and script, and the stage list.
+    // Three levels named "location_N", each with its scene and script, the stage list, the music and the
+    // forms of the comics and the credits.
     void Start(const std::string& stage) { m_panel = StartWith<StagePanel>(stage); }
     // The same over a panel of that class.
     template <class Panel> Panel* StartWith(const std::string& stage) {
         for (const char* name : {"location_1", "location_2", "location_3"})
             WriteLocation(name, name, {"b_back", "i_door"}, LEVEL_SCRIPT);
         WriteFile("data/levels/stage.xml", stage);
+        const soundtest::Bytes wav = soundtest::Wav(soundtest::WavFormat(), soundtest::Bytes(400, 0));
+        for (std::string name : MUSIC) {
+            std::replace(name.begin(), name.end(), '\\', '/');
+            WriteFile("data/" + name + ".wav", std::string(wav.begin(), wav.end()));
+        }
+        std::string forms = "<list>";
+        for (const char* name : {"gui\\comics\\intro", "gui\\comics\\one", GameLogic::CREDITS})
+            forms += "<resource name=\"" + std::string(name) + "\" type=\"form\"><form/></resource>";
+        WriteFile("data/gui/stage.resource", forms + "</list>");
         Panel* panel = MakePanel<Panel>({"coin"});
         m_profile.m_root = m_scratch.Program("user");
         m_profile.SetName(u"Ann");
@@ -104,10 +138,72 @@ protected:
         for (int i = 0; i < frames; ++i)
             m_logic->Update(0.1f);
     }
-    // The comics window on the screen is done.
-    void FinishStageWindow() {
-        ASSERT_NE(m_logic->m_stage_window, nullptr);
-        m_logic->m_stage_window->m_state = FORM_STATE_HIDDEN;
+    // The stage windows in the window tree: the comics and the transition maps, not the panel's maps.
+    static std::vector<GUIFormWindow*> StageWindows() {
+        std::vector<GUIFormWindow*> windows;
+        const ISpyControl& ispy = GamePanel::Existing()->GetISpyControl();
+        for (GUIWindow* child : GUIWindowManager::Instance()->GetWindow("user")->m_children) {
+            auto* map = dynamic_cast<GameMap*>(child);
+            if (dynamic_cast<ComicsWindow*>(child) || (map && map != ispy.GetTravelMap() && map != ispy.GetSmallMap()))
+                windows.push_back(static_cast<GUIFormWindow*>(child));
+        }
+        return windows;
+    }
+    // Each stage window's form, "*" after the one on the screen.
+    static std::string Stage() {
+        std::string text;
+        for (const GUIFormWindow* window : StageWindows())
+            text += (window->m_form ? window->m_form->GetName() : window->m_name) + (window->m_visible ? "* " : " ");
+        return text;
+    }
+    static GUIFormWindow* ShownStageWindow() {
+        for (GUIFormWindow* window : StageWindows())
+            if (window->m_visible)
+                return window;
+        return nullptr;
+    }
+    // The stage window on the screen is done.
+    static void FinishStageWindow() {
+        GUIFormWindow* window = ShownStageWindow();
+        ASSERT_NE(window, nullptr);
+        window->m_state = FORM_STATE_HIDDEN;
+    }
+    // The level has the screen: it runs with the panel, and no stage window, travel or search is shown.
+    bool Plays() const {
+        const GamePanel* panel = GamePanel::Existing();
+        const Location* level = m_logic->GetLocation();
+        return level && level->IsActive() && panel->IsActive() && !ShownStageWindow() && !panel->IsTravelling() &&
+               !panel->IsISpyRunning();
+    }
+    // The music started last, of those the game logic holds; "" before any.
+    static std::string Music() {
+        const std::list<cSoundChannel*>& channels = cSoundSystem::Instance()->GetMusicChannels();
+        if (channels.empty())
+            return "";
+        for (const char* name : MUSIC) {
+            cSoundResource* music = cResourceManager::Instance()->GetSound(name);
+            const bool plays = music && music->GetStream() == channels.back()->GetSource();
+            ReleaseResourceRef(music);
+            if (plays)
+                return name;
+        }
+        return "?";
+    }
+    std::filesystem::path ProfileFile() const {
+        return m_scratch.System("user/usersdata/profiles/" + Profile::FileNameOf(u"Ann"));
+    }
+    // The program's exit save writes the profile now.
+    bool SaveWrites() {
+        std::filesystem::remove(ProfileFile());
+        m_logic->SaveGame();
+        return std::filesystem::exists(ProfileFile());
+    }
+    // The route windows the map draws.
+    static int DrawnPaths(const GameMap& map) {
+        int drawn = 0;
+        for (int i = 1; const GUIWindow* path = map.FindChild("path_" + std::to_string(i)); ++i)
+            drawn += path->m_visible;
+        return drawn;
     }
     // The profile holds a game saved in that level, with its state.
     void SaveGameIn(const std::string& level) {
@@ -153,14 +249,20 @@ TEST(GameLogicLevels, StageEntriesAreReadFromAttributesAndElementsInOrder) {
         EXPECT_EQ(GameLogic::LocationIndexFromName(name), index) << name;
 }
 
-// A stage list cut short lists no level: the log names the document.
-TEST_F(GameLogicTest, ACutStageListIsNamedInTheLog) {
+// A stage list cut short lists no level: the log names the document, and the game goes back to the menu
+// without a location.
+TEST_F(GameLogicTest, ACutStageListIsNamedInTheLogAndReturnsToTheMenu) {
     testing::internal::CaptureStderr();
     Start("<stage><loc");
+    m_logic->OnEnter();
+    Run();
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(m_logic->m_levels.empty());
     EXPECT_NE(log.find("levels\\stage: the document is empty or damaged; no level is listed"), std::string::npos)
         << log;
+    EXPECT_NE(log.find("levels\\stage has no level to play"), std::string::npos) << log;
+    EXPECT_EQ(m_logic->GetLocation(), nullptr);
+    EXPECT_EQ(m_holder.m_child, &m_menu);
+    EXPECT_EQ(m_menu.m_entered, 1);
 }
 
 // A save that fails during play shows the box once; after a save that succeeds, the next failure shows it
@@ -204,49 +306,45 @@ TEST_F(GameLogicTest, TheStatesCarryANewGameFromTheFirstLevelToTheMenu) {
     Run(); // load, then enter: the start entry is queued and its first pass shows it
     EXPECT_EQ(LevelName(), "location_1");
     EXPECT_EQ(m_profile.m_current_location, "location_1");
-    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_ENTER);
+    EXPECT_FALSE(m_logic->GetLocation()->IsActive()) << "entered on the next frame";
+    EXPECT_EQ(Stage(), "");
     Run();
-    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_STAGE);
-    EXPECT_EQ(m_logic->m_state_after_stage, GameLogic::STATE_PLAY);
-    ASSERT_NE(m_logic->m_stage_window, nullptr);
-    EXPECT_NE(dynamic_cast<ComicsWindow*>(m_logic->m_stage_window), nullptr);
-    EXPECT_EQ(m_logic->m_music_name, "comics");
+    EXPECT_EQ(Stage(), "gui\\comics\\intro* ");
+    EXPECT_EQ(Music(), BETWEEN_MUSIC);
     EXPECT_EQ(m_panel->m_saves, 1); // after the level was entered
     Run(3);
-    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_STAGE); // the window is still on the screen
+    EXPECT_EQ(Stage(), "gui\\comics\\intro* "); // the window is still on the screen
     FinishStageWindow();
     Run();
-    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
-    EXPECT_EQ(m_logic->m_stage_window, nullptr);
-    EXPECT_EQ(m_logic->m_music_name, "m1");
-    EXPECT_TRUE(m_logic->GetLocation()->IsActive());
+    EXPECT_TRUE(Plays());
+    EXPECT_EQ(Stage(), "");
+    EXPECT_EQ(Music(), "m1");
 
     // The level ends: its stop entry, then travel to the next one.
     m_panel->m_travel_map = true;
     EndLevel();
     Run();
-    EXPECT_TRUE(m_logic->m_level_ended);
-    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_FINISHED);
+    EXPECT_FALSE(SaveWrites()) << "the level has ended";
+    EXPECT_EQ(m_panel->m_travel_log, ""); // asked on the next frame
+    EXPECT_EQ(Stage(), "");
     Run();
     EXPECT_EQ(m_panel->m_travel_log, "0>1 ");
-    EXPECT_TRUE(m_logic->m_travel);
-    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_STAGE);
-    EXPECT_EQ(m_logic->m_state_after_stage, GameLogic::STATE_NEXT);
-    EXPECT_EQ(m_logic->m_stage_queue.size(), 0u); // the stop window is shown
+    EXPECT_EQ(Stage(), "gui\\comics\\one* ");
     const int saves = m_panel->m_saves;
     FinishStageWindow();
     Run();
-    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_TRAVEL);
+    EXPECT_TRUE(m_panel->m_travelling);
+    EXPECT_EQ(Stage(), "");
     Run(2);
-    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_TRAVEL);
+    EXPECT_EQ(LevelName(), "location_1") << "the next level loads after the travel";
     EXPECT_EQ(m_panel->m_saves, saves); // nothing is saved between the end of a level and the next
     m_panel->m_travelling = false;
     Run(3); // travel ends, the next level loads and is entered
     EXPECT_EQ(LevelName(), "location_2");
-    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
-    EXPECT_EQ(m_logic->m_music_name, "m2");
-    EXPECT_FALSE(m_logic->m_level_ended);
+    EXPECT_TRUE(Plays());
+    EXPECT_EQ(Music(), "m2");
     EXPECT_GT(m_panel->m_saves, saves);
+    EXPECT_TRUE(SaveWrites()) << "the next level saves again";
 
     // A click on the door asks for the third level: it loads at once, without stop entries or map.
     Place(*m_logic->GetLocation());
@@ -263,14 +361,15 @@ TEST_F(GameLogicTest, TheStatesCarryANewGameFromTheFirstLevelToTheMenu) {
     m_panel->m_travel_map = true;
     EndLevel();
     Run(2);
-    EXPECT_FALSE(m_logic->m_travel);
-    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_STAGE);
-    EXPECT_EQ(m_logic->m_state_after_stage, GameLogic::STATE_EXIT);
+    EXPECT_EQ(m_panel->m_travel_log, "");
+    EXPECT_EQ(Stage(), "gui\\credits\\credits* ");
     EXPECT_EQ(m_logic->GetLocation(), nullptr);
     FinishStageWindow();
     Run();
-    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_EXIT);
+    EXPECT_EQ(Stage(), "");
+    EXPECT_EQ(m_holder.m_child, m_logic.get()) << "the menu follows on the next frame";
     Run();
+    EXPECT_FALSE(m_panel->m_travelling);
     EXPECT_EQ(m_holder.m_child, &m_menu);
     EXPECT_EQ(m_menu.m_entered, 1);
     EXPECT_FALSE(m_panel->IsActive());
@@ -285,14 +384,13 @@ TEST_F(GameLogicTest, NothingIsSavedBetweenTheEndOfALevelAndTheLoadOfTheNext) {
     SaveGameIn("location_1");
     m_logic->OnEnter();
     Run(2);
-    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
-    const std::filesystem::path file = m_scratch.System("user/usersdata/profiles/" + Profile::FileNameOf(u"Ann"));
+    ASSERT_TRUE(Plays());
+    const std::filesystem::path file = ProfileFile();
     ASSERT_TRUE(std::filesystem::exists(file));
 
     EndLevel();
     Run(2);
-    ASSERT_TRUE(m_logic->m_level_ended);
-    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_STAGE); // the stop entry
+    ASSERT_EQ(Stage(), "gui\\comics\\one* ");
     std::filesystem::remove(file);
     const int saves = m_panel->m_saves;
     m_logic->SaveGame();
@@ -302,14 +400,13 @@ TEST_F(GameLogicTest, NothingIsSavedBetweenTheEndOfALevelAndTheLoadOfTheNext) {
     FinishStageWindow();
     Run(3);
     ASSERT_EQ(LevelName(), "location_2");
-    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    ASSERT_TRUE(Plays());
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_GT(m_panel->m_saves, saves);
 
     EndLevel();
     Run(2);
-    ASSERT_EQ(m_logic->m_state_after_stage, GameLogic::STATE_EXIT); // the credits
-    ASSERT_TRUE(m_logic->m_level_ended);
+    ASSERT_EQ(Stage(), "gui\\credits\\credits* ");
     std::filesystem::remove(file);
     const int before_menu = m_panel->m_saves;
     m_logic->ExitToMenu();
@@ -326,19 +423,19 @@ TEST_F(GameLogicTest, AResumedLevelShowsNoStartEntriesAndTheGameMenuHoldsItStill
     m_logic->OnEnter();
     Run(2);
     EXPECT_EQ(LevelName(), "location_2");
-    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
-    EXPECT_TRUE(m_logic->m_stage_queue.empty());
-    EXPECT_EQ(m_logic->m_stage_window, nullptr);
-    EXPECT_EQ(m_logic->m_music_name, ""); // the music that plays goes on
+    EXPECT_TRUE(Plays());
+    EXPECT_EQ(Stage(), "");
+    EXPECT_EQ(Music(), ""); // the music that plays goes on
 
     m_panel->m_menu = true;
     EndLevel();
     Run(3);
-    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
-    EXPECT_FALSE(m_logic->m_level_ended);
+    EXPECT_EQ(LevelName(), "location_2");
+    EXPECT_EQ(Stage(), "");
+    EXPECT_TRUE(SaveWrites()) << "the level has not ended under the game menu";
     m_panel->m_menu = false;
     Run(2);
-    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_STAGE); // the credits: no level follows
+    EXPECT_EQ(Stage(), "gui\\credits\\credits* "); // no level follows
 }
 
 // The level's tooltip hides while the game menu or the hero's phrase holds the level still.
@@ -346,7 +443,7 @@ TEST_F(GameLogicTest, TheTooltipHidesWhileTheLevelHoldsStill) {
     Start("<stage><location name=\"location_1\"/></stage>");
     m_logic->OnEnter();
     Run(2);
-    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    ASSERT_TRUE(Plays());
     GUIStatic* tooltip = m_logic->GetLocation()->m_tooltip;
     tooltip->SetVisible(true);
     m_panel->m_menu = true;
@@ -373,11 +470,11 @@ TEST_F(GameLogicTest, AFinishedGameStartsAnewTheNextTime) {
     m_logic->OnEnter();
     Run(2);
     ASSERT_EQ(LevelName(), "location_2");
-    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    ASSERT_TRUE(Plays());
 
     EndLevel();
     Run(2);
-    EXPECT_EQ(m_logic->m_state_after_stage, GameLogic::STATE_EXIT); // the credits
+    EXPECT_EQ(Stage(), "gui\\credits\\credits* ");
     EXPECT_EQ(m_profile.m_current_location, "");
     EXPECT_TRUE(m_profile.m_locations.empty());
     EXPECT_TRUE(m_profile.m_progress.m_items.empty());
@@ -390,7 +487,7 @@ TEST_F(GameLogicTest, AFinishedGameStartsAnewTheNextTime) {
     m_logic->OnEnter();
     Run(2);
     EXPECT_EQ(LevelName(), "location_1");
-    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_STAGE); // its start entry
+    EXPECT_EQ(Stage(), "gui\\comics\\intro* ");
 }
 
 // The end of the game empties the panel as it empties the profile: no item of the finished game stays in
@@ -402,12 +499,12 @@ TEST_F(GameLogicTest, TheEndOfTheGameEmptiesThePanelsInventory) {
     m_panel->LoadFromProfile(); // as the menu's start does
     m_logic->OnEnter();
     Run(2);
-    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    ASSERT_TRUE(Plays());
     ASSERT_EQ(Slots(*m_panel), "coinx2 ");
 
     EndLevel();
     Run(2);
-    ASSERT_EQ(m_logic->m_state_after_stage, GameLogic::STATE_EXIT); // the credits
+    ASSERT_EQ(Stage(), "gui\\credits\\credits* ");
     EXPECT_EQ(Slots(*m_panel), "");
     EXPECT_FALSE(m_panel->HasItem("coin", -1));
     m_panel->GetInventory().AddItem(ProgressEntry{"coin", 1, "", FLY_DONE});
@@ -416,32 +513,24 @@ TEST_F(GameLogicTest, TheEndOfTheGameEmptiesThePanelsInventory) {
     EXPECT_EQ(m_profile.m_progress.m_items[0].m_count, 1);
 }
 
-// Levels that are all skipped end the game after the current one; an empty stage list goes back to the
-// menu without a location.
-TEST_F(GameLogicTest, SkippedLevelsEndTheGameAndAnEmptyStageListReturnsToTheMenu) {
+// Levels that are all skipped end the game after the current one.
+TEST_F(GameLogicTest, SkippedLevelsEndTheGameAfterTheCurrentOne) {
     Start("<stage><location name=\"location_1\"><stop>gui\\comics\\one</stop></location>"
           "<location name=\"location_2\" skip=\"true\"/></stage>");
     m_logic->OnEnter();
     Run(2);
-    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    EXPECT_TRUE(Plays());
     EndLevel();
     Run(2);
     EXPECT_EQ(m_panel->m_travel_log, ""); // no next level: no travel map is asked
-    EXPECT_EQ(m_logic->m_state_after_stage, GameLogic::STATE_NEXT);
+    EXPECT_EQ(Stage(), "gui\\comics\\one* ");
     FinishStageWindow(); // the stop entry, shown as the last one
     Run();
-    EXPECT_EQ(m_logic->m_state_after_stage, GameLogic::STATE_EXIT); // the credits follow at once
+    EXPECT_EQ(Stage(), "gui\\credits\\credits* "); // the credits follow at once
     FinishStageWindow();
     Run(2);
     EXPECT_EQ(m_holder.m_child, &m_menu);
-
-    m_logic->m_levels.clear();
-    m_holder.SetChild(m_logic.get());
-    m_logic->OnEnter();
-    Run();
-    EXPECT_EQ(m_logic->GetLocation(), nullptr);
-    EXPECT_EQ(m_holder.m_child, &m_menu);
-    EXPECT_EQ(m_menu.m_entered, 2);
+    EXPECT_EQ(m_menu.m_entered, 1);
 }
 
 // A transition map among the stop entries draws the route itself: the travel map is hidden and not waited
@@ -456,30 +545,28 @@ TEST_F(GameLogicTest, ATransitionMapReplacesTheTravelMapAndStaysUntilTheNextLeve
     EndLevel();
     Run(2);
     EXPECT_EQ(m_panel->m_travel_log, "0>1 ");
-    EXPECT_FALSE(m_logic->m_travel);
-    EXPECT_TRUE(m_logic->m_keep_last_window);
-    EXPECT_TRUE(m_logic->m_stage_queue.empty()); // "map_x" names no location: no window
-    auto* map = dynamic_cast<GameMap*>(m_logic->m_stage_window);
+    EXPECT_EQ(Stage(), "gui\\map\\map* "); // "map_x" names no location: no window
+    auto* map = dynamic_cast<GameMap*>(ShownStageWindow());
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->GetOwner(), m_logic.get());
     EXPECT_TRUE(map->m_travel_mode);
     EXPECT_TRUE(map->IsTravelling());
-    ASSERT_NE(map->m_route, nullptr);
-    EXPECT_EQ(map->m_route->size(), 4u);
+    EXPECT_EQ(DrawnPaths(*map), 4);
     EXPECT_EQ(map->m_state, FORM_STATE_APPEAR);
     Run(3);
-    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_STAGE); // the route is still drawn
+    EXPECT_EQ(ShownStageWindow(), map); // the route is still drawn
+    EXPECT_EQ(LevelName(), "location_1");
 
     // The press after the route: state 5, then the map disables itself; the next level loads under it.
     map->SetState(FORM_STATE_HELD);
     map->SetEnabled(false);
     Run();
-    EXPECT_EQ(m_logic->m_stage_window, map);
-    EXPECT_NE(m_logic->m_state, GameLogic::STATE_TRAVEL);
+    EXPECT_EQ(ShownStageWindow(), map);
+    EXPECT_FALSE(m_panel->m_travelling) << "the travel map was hidden, not waited for";
     Run(2);
     EXPECT_EQ(LevelName(), "location_2");
-    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
-    EXPECT_EQ(m_logic->m_stage_window, nullptr);
+    EXPECT_TRUE(Plays());
+    EXPECT_EQ(Stage(), "");
 }
 
 // The panel's own travel map between two levels: it is the town map's default form, so that after its route
@@ -490,28 +577,32 @@ TEST_F(GameLogicTest, ThePanelsTravelMapDrawsTheRouteAndWaitsForAPress) {
         StartWith<GamePanel>("<stage><location name=\"location_1\"/><location name=\"location_2\"/></stage>");
     m_logic->OnEnter();
     Run(2);
-    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    ASSERT_TRUE(Plays());
     m_profile.m_progress.m_map_found = true; // the new game has cleared it
     GameMap* map = panel->GetISpyControl().GetTravelMap();
     ASSERT_NE(map, nullptr);
-    EXPECT_TRUE(map->m_default_form);
+    ASSERT_NE(map->m_form, nullptr);
+    EXPECT_STREQ(map->m_form->GetName(), GameMap::DEFAULT_FORM);
 
     EndLevel();
     Run(2);
-    EXPECT_TRUE(m_logic->m_travel);
-    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_TRAVEL);
+    EXPECT_TRUE(panel->IsTravelling());
     EXPECT_TRUE(map->m_effective_visible);
     EXPECT_TRUE(map->m_enabled);
     EXPECT_TRUE(panel->GetISpyControl().IsMapOpened());
-    ASSERT_NE(map->m_route, nullptr);
+    ASSERT_EQ(DrawnPaths(*map), 4);
+    const GUIWindow* press_key = map->FindChild("press key");
+    ASSERT_NE(press_key, nullptr);
+    EXPECT_FALSE(press_key->m_visible);
     cTimerManager::Instance()->m_frame_time = 0.1f;
-    for (int i = 0; i < 100 && map->m_route; ++i) {
+    for (int i = 0; i < 100 && !press_key->m_visible; ++i) {
         Frame(500, 300, false);
         Run();
     }
-    EXPECT_EQ(map->m_route, nullptr);
-    EXPECT_TRUE(map->m_press_key->m_visible);
-    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_TRAVEL);
+    EXPECT_TRUE(press_key->m_visible) << "the route is drawn";
+    EXPECT_EQ(map->m_state, FORM_STATE_HELD);
+    EXPECT_TRUE(panel->IsTravelling());
+    EXPECT_EQ(LevelName(), "location_1");
 
     Frame(500, 300, true);
     EXPECT_FALSE(map->IsTravelling());
@@ -520,7 +611,7 @@ TEST_F(GameLogicTest, ThePanelsTravelMapDrawsTheRouteAndWaitsForAPress) {
     Frame(500, 300, false);
     Run(3);
     EXPECT_EQ(LevelName(), "location_2");
-    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    EXPECT_TRUE(Plays());
     EXPECT_FALSE(map->m_effective_visible);
 }
 
@@ -539,7 +630,7 @@ TEST_F(GameLogicTest, TheHintEffectStartsAtTheTargetOnceAndEndsOutsidePlay) {
                   "onload\n    enable door\nclick\n    [door] addinventory coin\n");
     m_logic->OnEnter();
     Run(2);
-    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    ASSERT_TRUE(Plays());
     const cVector3 door = m_logic->GetLocation()->FindObject("door")->GetBoundsCentre();
     cVector3 target;
     ASSERT_TRUE(m_logic->ShowHintEffect(m_panel->GetForm(), target));
@@ -548,36 +639,36 @@ TEST_F(GameLogicTest, TheHintEffectStartsAtTheTargetOnceAndEndsOutsidePlay) {
     EXPECT_FLOAT_EQ(target.z, 0.0f);
     EXPECT_TRUE(m_panel->GetHintCards().GetHintArrows()[0] == nullptr ||
                 m_panel->GetHintCards().GetHintArrows()[0]->m_visible);
-    ASSERT_NE(m_logic->m_hint_effect, nullptr);
     cVector3 again;
     EXPECT_FALSE(m_logic->ShowHintEffect(m_panel->GetForm(), again));
-    Run(); // still emitting while the level plays
-    EXPECT_NE(m_logic->m_hint_effect, nullptr);
-    m_logic->m_state = GameLogic::STATE_TRAVEL;
     Run();
-    EXPECT_EQ(m_logic->m_hint_effect, nullptr);
+    EXPECT_FALSE(m_logic->ShowHintEffect(m_panel->GetForm(), again)) << "still emitting while the level plays";
+    m_logic->PlayStage({"gui\\comics\\one"}, false);
+    Run();
+    EXPECT_TRUE(m_logic->ShowHintEffect(m_panel->GetForm(), again)) << "the effect has ended with the play";
 }
 
 // The i-spy state holds the level while the search runs, also while a search window has hidden the hint
 // map, and the search's clock runs on the frame time.
 TEST_F(GameLogicTest, TheISpyStateLastsAsLongAsTheHintMapsModeAndItsClockRuns) {
-    Start("<stage><location name=\"location_1\"/></stage>");
+    Start("<stage><location name=\"location_1\" music=\"m1\"/></stage>");
     m_logic->OnEnter();
     Run(2);
-    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    ASSERT_TRUE(Plays());
     m_logic->StartISpy();
-    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_ISPY);
+    ASSERT_EQ(Music(), ISPY_MUSIC);
     GameMap* map = m_panel->GetISpyControl().GetSmallMap();
-    ASSERT_TRUE(map->m_hint_mode);
+    ASSERT_TRUE(m_panel->IsISpyRunning());
     const float start = m_panel->GetTimeLeft();
     map->SetVisible(false); // a search window is shown
     Run(3);
-    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_ISPY);
+    EXPECT_EQ(Music(), ISPY_MUSIC) << "the level's music comes back when the search ends";
     EXPECT_LT(m_panel->GetTimeLeft(), start);
     map->SetVisible(true);
     map->Hide(); // the search ends
     Run();
-    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    EXPECT_EQ(Music(), "m1");
+    EXPECT_TRUE(Plays());
 }
 
 // A route replayed in the middle of a level (the journal) closes when it is done: no next level loads.
@@ -587,17 +678,16 @@ TEST_F(GameLogicTest, AReplayedTransitionMapClosesWithinTheLevel) {
     Start("<stage><location name=\"location_1\"/><location name=\"location_2\"/></stage>");
     m_logic->OnEnter();
     Run(2);
-    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    ASSERT_TRUE(Plays());
     m_logic->PlayStage({"map_1_2"}, false);
-    EXPECT_FALSE(m_logic->m_keep_last_window);
     Run();
-    auto* map = dynamic_cast<GameMap*>(m_logic->m_stage_window);
+    auto* map = dynamic_cast<GameMap*>(ShownStageWindow());
     ASSERT_NE(map, nullptr);
     map->SetState(FORM_STATE_HELD);
     map->SetEnabled(false);
     Run();
-    EXPECT_EQ(m_logic->m_stage_window, nullptr);
-    EXPECT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    EXPECT_EQ(Stage(), "");
+    EXPECT_TRUE(Plays());
     EXPECT_EQ(LevelName(), "location_1");
 }
 
@@ -607,7 +697,7 @@ TEST_F(GameLogicTest, WhileTheHeroSpeaksTheSceneLivesOnAndTheWaitingGameHoldsIts
     Start("<stage><location name=\"location_1\"/></stage>");
     m_logic->OnEnter();
     Run(2);
-    ASSERT_EQ(m_logic->m_state, GameLogic::STATE_PLAY);
+    ASSERT_TRUE(Plays());
     GameMiniGameHost host;
     SetMiniGameHost(&host);
     Location& level = *m_logic->GetLocation();
