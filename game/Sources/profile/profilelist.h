@@ -42,8 +42,8 @@ public:
     // the game is written under the new file name, the list is saved, then the old file is deleted, and a
     // note of the rename beside the list lets the next start finish or undo a rename cut short.
     bool RenameProfile(const std::u16string& new_name, const std::u16string& old_name);
-    // The listed profile of that name, or null.
-    PlayerProfile* FindProfile(const std::u16string& name) const;
+    // The listed profile of that name (made on this first look-up when the start only listed it), or null.
+    PlayerProfile* FindProfile(const std::u16string& name);
 
     // Writes the list through a temporary file; false when it could not be written.
     bool Save();
@@ -60,15 +60,20 @@ public:
                           std::u16string& current);
 
     ProfileFormat* m_format;
+    // The listed names with their profiles; a name read from the file has none until it is looked up.
     std::map<std::u16string, std::unique_ptr<PlayerProfile>> m_profiles;
     PlayerProfile* m_current = nullptr;
 
 private:
-    // A name the list can take: valid and without the file name of a listed profile other than except.
-    bool CanTakeName(const std::u16string& name, const PlayerProfile* except) const;
+    using Profiles = std::map<std::u16string, std::unique_ptr<PlayerProfile>>;
+
+    // A name the list can take: valid and without the file name of a listed name other than except.
+    bool CanTakeName(const std::u16string& name, const std::u16string* except) const;
     // A profile of the format under the name, not listed.
     std::unique_ptr<PlayerProfile> NewProfile(const std::u16string& name) const;
     PlayerProfile* MakeProfile(const std::u16string& name);
+    // The profile of a listed entry, made when the entry has none yet.
+    PlayerProfile* ProfileAt(Profiles::iterator at);
     // True when a listed name gives the profile file name.
     bool ListsFile(const std::string& file_name) const;
     // Completes or undoes the rename a note records, by what the list holds, and removes the note.

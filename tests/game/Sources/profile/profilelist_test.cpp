@@ -387,6 +387,36 @@ TEST_F(ProfileListTest, StoredNamesSharingAFileKeepTheFirst) {
     EXPECT_EQ(list.m_current, nullptr);
 }
 
+// A start makes no profile for the names it reads: each is made when first used, and meanwhile its name
+// still owns its file name and is never taken for the current profile.
+TEST_F(ProfileListTest, NamesReadAtStartActLikeProfilesBeforeFirstUse) {
+    const std::u16string first = {40, 250};
+    const std::u16string second = {402, 50}; // also "40250.prf"
+    Write(LIST, ListFile({u"Bob", first, u"Ann"}, u""));
+    Write(ProfileFile(u"Ann"), "Ann's game");
+    ProfileList& list = Open();
+    ASSERT_EQ(list.m_current, nullptr);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(list.AddProfile(second), nullptr);
+    EXPECT_FALSE(list.RenameProfile(second, u"Bob"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("conflicts"), std::string::npos);
+
+    ASSERT_TRUE(list.DeleteProfile(u"Ann"));
+    EXPECT_EQ(Current(), u"(none)");
+    EXPECT_EQ(GetCurrentPlayerProfile(), nullptr);
+    EXPECT_FALSE(Exists(ProfileFile(u"Ann")));
+    EXPECT_EQ(Read(LIST), ListFile({first, u"Bob"}, u""));
+
+    PlayerProfile* bob = list.FindProfile(u"Bob");
+    ASSERT_NE(bob, nullptr);
+    EXPECT_EQ(list.FindProfile(u"Bob"), bob);
+    EXPECT_EQ(bob->m_name, u"Bob");
+    EXPECT_EQ(bob->m_root, Root());
+    ASSERT_TRUE(list.SetCurrentProfile(u"Bob"));
+    EXPECT_EQ(list.m_current, bob);
+}
+
 // A name that can never be saved is left out as a damaged entry, and an empty current name makes none
 // current even when the list holds an empty name.
 TEST_F(ProfileListTest, StoredNamesThatCannotBeSavedAreLeftOut) {
