@@ -84,7 +84,7 @@ ProfileList::ProfileList(ProfileFormat* format) : m_format(format) {
     KeepOrWritePlayerFile(LoadFile(current), "the profile list cannot be read", m_damaged, [this] { return Save(); });
     FinishRename();
     SetCurrentProfile(current);
-    m_on_disk.SetSize(0);
+    m_as_on_disk = false;
 }
 
 ProfileList::~ProfileList() {
@@ -135,20 +135,23 @@ PlayerFileLoad ProfileList::LoadFile() {
     const PlayerFileLoad result = LoadFile(current);
     if (result == PlayerFileLoad::LOADED)
         SetCurrentProfile(current);
+    m_as_on_disk = false;
     return result;
 }
 
 PlayerFileLoad ProfileList::LoadFile(std::u16string& current) {
-    cMemoryStream& bytes = m_on_disk;
+    m_as_on_disk = false;
+    cMemoryStream bytes;
     const PlayerFileRead read = ReadPlayerFile(GetFileName(), bytes);
     if (read == PlayerFileRead::MISSING)
         return PlayerFileLoad::MISSING;
     // The whole list is read before any profile is made, so that a damaged one changes nothing.
     std::vector<std::u16string> names;
-    if (read == PlayerFileRead::FAILED || !ReadNames(bytes, *m_format, names, current)) {
-        bytes.SetSize(0);
+    if (read == PlayerFileRead::FAILED || !ReadNames(bytes, *m_format, names, current))
         return PlayerFileLoad::DAMAGED;
-    }
+    // The file is as a save would write it when it ends with the current name and the list, empty before,
+    // takes every name at its end.
+    bool as_on_disk = m_profiles.empty() && bytes.Tell() == bytes.GetSize();
     FileNameTable files(m_profiles.size() + names.size());
     for (const auto& [listed, profile] : m_profiles)
         files.Add(listed, FileNameHash(listed));
@@ -165,10 +168,12 @@ PlayerFileLoad ProfileList::LoadFile(std::u16string& current) {
         if (!Profile::IsValidName(name)) {
             QV_LOG_ERROR("%s: a listed profile name of %u units cannot be saved; it is left out", GetFileName().c_str(),
                          static_cast<unsigned>(name.size()));
+            as_on_disk = false;
             continue;
         }
         // Two spellings of one file would share a saved game: the later one is not taken.
         const FileNameTable::Added added = files.Add(name, hashes[i]);
+        as_on_disk = as_on_disk && added == FileNameTable::Added::NEW;
         if (added == FileNameTable::Added::FILE_TAKEN) {
             QV_LOG_ERROR("%s: a listed profile name gives the file %s of another; it is left out",
                          GetFileName().c_str(), Profile::FileNameOf(name).c_str());
@@ -182,8 +187,11 @@ PlayerFileLoad ProfileList::LoadFile(std::u16string& current) {
         // A saved list is in order: each name then goes at the end, found without a search.
         const auto at =
             m_profiles.empty() || m_profiles.rbegin()->first < name ? m_profiles.end() : m_profiles.lower_bound(name);
+        as_on_disk = as_on_disk && at == m_profiles.end();
         m_profiles.emplace_hint(at, name, nullptr);
     }
+    m_as_on_disk = as_on_disk;
+    m_current_on_disk = current;
     return PlayerFileLoad::LOADED;
 }
 
@@ -200,17 +208,19 @@ bool ProfileList::ReadNames(cStream& in, const ProfileFormat& format, std::vecto
 }
 
 bool ProfileList::Save() {
+    const std::u16string current = m_current ? m_current->m_name : std::u16string();
+    // The list exactly as the file just read holds it is not written again.
+    const bool on_disk = m_as_on_disk && !m_damaged && current == m_current_on_disk;
+    m_as_on_disk = false;
+    if (on_disk)
+        return true;
     cMemoryStream bytes;
     WritePlayerFileHeader(m_format->m_magic, m_format->m_version, bytes);
     WriteU32(static_cast<uint32_t>(m_profiles.size()), bytes);
     for (const auto& [name, profile] : m_profiles)
         WriteWideString(name, bytes);
-    WriteWideString(m_current ? m_current->m_name : std::u16string(), bytes);
-    // The list exactly as the file just read holds it is not written again.
-    const bool on_disk = !m_damaged && m_on_disk.GetSize() == bytes.GetSize() &&
-                         std::equal(bytes.GetData(), bytes.GetData() + bytes.GetSize(), m_on_disk.GetData());
-    m_on_disk.SetSize(0);
-    return on_disk || WritePlayerFile(GetFileName(), bytes, m_damaged);
+    WriteWideString(current, bytes);
+    return WritePlayerFile(GetFileName(), bytes, m_damaged);
 }
 
 bool ProfileList::SetCurrentProfile(const std::u16string& name) {

@@ -4,7 +4,6 @@
 // profile file name.
 #pragma once
 
-#include "engine/core/files/memorystream.h"
 #include "game/Sources/profile/playerfile.h"
 
 #include <map>
@@ -50,8 +49,6 @@ public:
     // Reads the list; false when it is missing or cannot be read.
     bool Load() { return LoadFile() == PlayerFileLoad::LOADED; }
     PlayerFileLoad LoadFile();
-    // Reads the list without choosing the current profile, whose name goes to current.
-    PlayerFileLoad LoadFile(std::u16string& current);
     std::string GetFileName() const;
     // The note of a rename in progress: the old and the new profile file name, one a line.
     std::string GetRenameNoteName() const;
@@ -67,6 +64,9 @@ public:
 private:
     using Profiles = std::map<std::u16string, std::unique_ptr<PlayerProfile>>;
 
+    // Reads the list without choosing the current profile, whose name goes to current; the list is
+    // then as on the disk (m_as_on_disk) until its caller's first save.
+    PlayerFileLoad LoadFile(std::u16string& current);
     // A name the list can take: valid and without the file name of a listed name other than except.
     bool CanTakeName(const std::u16string& name, const std::u16string* except) const;
     // A profile of the format under the name, not listed.
@@ -80,7 +80,9 @@ private:
     void FinishRename();
     // Why the list file on disk cannot be read while it still waits to be moved aside; null otherwise.
     const char* m_damaged = nullptr;
-    // The bytes of the list file as the last load read them, until the next save: a save of the same
-    // bytes writes nothing.
-    cMemoryStream m_on_disk;
+    // Set by a load that found the file exactly as a save of the list it made would write it, with
+    // m_current_on_disk as the current name; a save of the same current name then writes nothing. It
+    // lasts only to the first save after the load.
+    bool m_as_on_disk = false;
+    std::u16string m_current_on_disk;
 };

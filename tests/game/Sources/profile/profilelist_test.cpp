@@ -113,24 +113,48 @@ TEST_F(ProfileListTest, StoredListIsReadWithItsCurrentProfile) {
     EXPECT_EQ(Current(), u"(none)");
 }
 
-// A start writes the list only when what it would write differs from the file: a list out of order is
-// written in order, one as the file holds it is left alone.
+// A start writes the list only when what it would write differs from the file: a list out of order, with
+// a name twice, a name left out or bytes after its end is written as the list holds it, one as the file
+// holds it is left alone.
 TEST_F(ProfileListTest, AStartRewritesTheListOnlyWhenItChanges) {
     const std::filesystem::path path = m_dir.System("user/" + LIST);
     const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    const std::u16string first = {40, 250};
+    const std::u16string second = {402, 50}; // also "40250.prf"
     const std::string ordered = ListFile({u"Anna", u"Boris"}, u"Boris");
-    for (const std::string& stored : {ListFile({u"Boris", u"Anna"}, u"Boris"), ordered}) {
+    const struct {
+        std::string stored;
+        std::string written;
+    } cases[] = {
+        {ListFile({u"Boris", u"Anna"}, u"Boris"), ordered},
+        {ListFile({u"Anna", u"Anna", u"Boris"}, u"Boris"), ordered},
+        {ListFile({u"", u"Anna", u"Boris"}, u"Boris"), ordered},
+        {ListFile({first, u"Anna", u"Boris", second}, u"Boris"), ListFile({first, u"Anna", u"Boris"}, u"Boris")},
+        {ordered + "x", ordered},
+        {ordered, ordered},
+    };
+    for (const auto& c : cases) {
         m_list.reset();
-        Write(LIST, stored);
+        Write(LIST, c.stored);
         std::filesystem::last_write_time(path, long_ago);
         Open();
         EXPECT_EQ(Current(), u"Boris");
-        EXPECT_EQ(Read(LIST), ordered);
-        EXPECT_EQ(std::filesystem::last_write_time(path) == long_ago, stored == ordered);
+        EXPECT_EQ(Read(LIST), c.written);
+        EXPECT_EQ(std::filesystem::last_write_time(path) == long_ago, c.stored == c.written);
     }
     // The next change is written.
     ASSERT_NE(m_list->AddProfile(u"Clara"), nullptr);
     EXPECT_EQ(Read(LIST), ListFile({u"Anna", u"Boris", u"Clara"}, u"Boris"));
+    // A load into a list that holds names already writes the names it adds to them.
+    Write(LIST, ListFile({u"Dora"}, u"Dora"));
+    ASSERT_TRUE(m_list->Load());
+    EXPECT_EQ(Read(LIST), ListFile({u"Anna", u"Boris", u"Clara", u"Dora"}, u"Dora"));
+    // So is the first change after a start that chose no profile.
+    m_list.reset();
+    Write(LIST, ListFile({u"Anna"}, u""));
+    Open();
+    ASSERT_NE(m_list->AddProfile(u"Eve"), nullptr);
+    EXPECT_EQ(Read(LIST), ListFile({u"Anna", u"Eve"}, u""));
 }
 
 TEST_F(ProfileListTest, DeletingTheCurrentProfileChoosesANeighbour) {
