@@ -179,11 +179,10 @@ PlayerFileLoad ProfileList::LoadFile(std::u16string& current) {
                          GetFileName().c_str(), Profile::FileNameOf(name).c_str());
             continue;
         }
-        // A name that comes again gets a new profile, made when it is first used like every other.
-        if (added == FileNameTable::Added::LISTED) {
-            m_profiles.find(name)->second.reset();
+        // A name that comes again, or that the list holds already, stays one entry with its profile: one
+        // in use (the current one) is never replaced under its users.
+        if (added == FileNameTable::Added::LISTED)
             continue;
-        }
         // A saved list is in order: each name then goes at the end, found without a search.
         const auto at =
             m_profiles.empty() || m_profiles.rbegin()->first < name ? m_profiles.end() : m_profiles.lower_bound(name);

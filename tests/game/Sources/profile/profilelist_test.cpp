@@ -149,7 +149,13 @@ TEST_F(ProfileListTest, AStartRewritesTheListOnlyWhenItChanges) {
     Write(LIST, ListFile({u"Dora"}, u"Dora"));
     ASSERT_TRUE(m_list->Load());
     EXPECT_EQ(Read(LIST), ListFile({u"Anna", u"Boris", u"Clara", u"Dora"}, u"Dora"));
-    // So is the first change after a start that chose no profile.
+    // A load keeps the profiles in use, with what they hold in memory.
+    PlayerProfile* anna = m_list->FindProfile(u"Anna");
+    anna->m_progress.m_hints = 3;
+    ASSERT_TRUE(m_list->Load());
+    EXPECT_EQ(m_list->FindProfile(u"Anna")->m_progress.m_hints, 3);
+    EXPECT_EQ(GetCurrentPlayerProfile(), m_list->m_current);
+    // The first change after a start that chose no profile is written.
     m_list.reset();
     Write(LIST, ListFile({u"Anna"}, u""));
     Open();
