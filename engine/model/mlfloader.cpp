@@ -57,25 +57,34 @@ inline void ShuffleRecord(const uint8_t* at, __m128& first, __m128& second) {
 constexpr bool SHUFFLED_DECODE = false;
 #endif
 
-// The largest of count indices (0 for none); eight at a time where SSE2 is there.
-uint16_t LargestIndex(const uint16_t* indices, uint32_t count) {
+// Copies count little-endian indices from bytes to indices and returns the largest (0 for none), in one
+// pass; sixteen at a time where SSE2 is there.
+uint16_t CopyIndices(uint16_t* indices, const uint8_t* bytes, uint32_t count) {
     uint32_t i = 0;
     uint16_t largest = 0;
 #if defined(__SSE2__)
-    // The unsigned maximum through the signed one, with the top bit flipped.
-    const __m128i flip = _mm_set1_epi16(INT16_MIN);
-    __m128i lanes = flip;
-    for (; i + 8 <= count; i += 8) {
-        const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i));
-        lanes = _mm_max_epi16(lanes, _mm_xor_si128(values, flip));
+    if constexpr (std::endian::native == std::endian::little) {
+        // The unsigned maximum through the signed one, with the top bit flipped.
+        const __m128i flip = _mm_set1_epi16(INT16_MIN);
+        __m128i lanes = flip, more_lanes = flip;
+        for (; i + 16 <= count; i += 16) {
+            const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 2 * i));
+            const __m128i more = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 2 * i + 16));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(indices + i), values);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(indices + i + 8), more);
+            lanes = _mm_max_epi16(lanes, _mm_xor_si128(values, flip));
+            more_lanes = _mm_max_epi16(more_lanes, _mm_xor_si128(more, flip));
+        }
+        uint16_t lane[8];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lane), _mm_xor_si128(_mm_max_epi16(lanes, more_lanes), flip));
+        for (const uint16_t value : lane)
+            largest = std::max(largest, value);
     }
-    uint16_t lane[8];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(lane), _mm_xor_si128(lanes, flip));
-    for (const uint16_t value : lane)
-        largest = std::max(largest, value);
 #endif
-    for (; i < count; ++i)
+    for (; i < count; ++i) {
+        indices[i] = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
         largest = std::max(largest, indices[i]);
+    }
     return largest;
 }
 
@@ -231,14 +240,8 @@ bool ReadMesh(MlfReader& in, MlfContent& c) {
     const uint8_t* bytes = in.Take(2 * c.index_count);
     // Decoded first, checked after: the largest index must name a vertex.
     uint16_t largest = 0;
-    if (bytes && indices && c.index_count > 0) {
-        if constexpr (std::endian::native == std::endian::little)
-            std::memcpy(indices, bytes, size_t(c.index_count) * 2);
-        else
-            for (uint32_t i = 0; i < c.index_count; ++i)
-                indices[i] = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-        largest = LargestIndex(indices, c.index_count);
-    }
+    if (bytes && indices)
+        largest = CopyIndices(indices, bytes, c.index_count);
     c.index_buffer->m_buffer->Unlock();
     if (c.index_count > 0 && largest >= c.vertex_count)
         return Refuse("index past the vertex count");

@@ -4,7 +4,6 @@
 // profile file name.
 #pragma once
 
-#include "engine/core/files/memorystream.h"
 #include "game/Sources/profile/playerfile.h"
 
 #include <map>
@@ -42,16 +41,14 @@ public:
     // the game is written under the new file name, the list is saved, then the old file is deleted, and a
     // note of the rename beside the list lets the next start finish or undo a rename cut short.
     bool RenameProfile(const std::u16string& new_name, const std::u16string& old_name);
-    // The listed profile of that name, or null.
-    PlayerProfile* FindProfile(const std::u16string& name) const;
+    // The listed profile of that name (made on this first look-up when the start only listed it), or null.
+    PlayerProfile* FindProfile(const std::u16string& name);
 
     // Writes the list through a temporary file; false when it could not be written.
     bool Save();
     // Reads the list; false when it is missing or cannot be read.
     bool Load() { return LoadFile() == PlayerFileLoad::LOADED; }
     PlayerFileLoad LoadFile();
-    // Reads the list without choosing the current profile, whose name goes to current.
-    PlayerFileLoad LoadFile(std::u16string& current);
     std::string GetFileName() const;
     // The note of a rename in progress: the old and the new profile file name, one a line.
     std::string GetRenameNoteName() const;
@@ -60,22 +57,32 @@ public:
                           std::u16string& current);
 
     ProfileFormat* m_format;
+    // The listed names with their profiles; a name read from the file has none until it is looked up.
     std::map<std::u16string, std::unique_ptr<PlayerProfile>> m_profiles;
     PlayerProfile* m_current = nullptr;
 
 private:
-    // A name the list can take: valid and without the file name of a listed profile other than except.
-    bool CanTakeName(const std::u16string& name, const PlayerProfile* except) const;
+    using Profiles = std::map<std::u16string, std::unique_ptr<PlayerProfile>>;
+
+    // Reads the list without choosing the current profile, whose name goes to current; the list is
+    // then as on the disk (m_as_on_disk) until its caller's first save.
+    PlayerFileLoad LoadFile(std::u16string& current);
+    // A name the list can take: valid and without the file name of a listed name other than except.
+    bool CanTakeName(const std::u16string& name, const std::u16string* except) const;
     // A profile of the format under the name, not listed.
     std::unique_ptr<PlayerProfile> NewProfile(const std::u16string& name) const;
     PlayerProfile* MakeProfile(const std::u16string& name);
+    // The profile of a listed entry, made when the entry has none yet.
+    PlayerProfile* ProfileAt(Profiles::iterator at);
     // True when a listed name gives the profile file name.
     bool ListsFile(const std::string& file_name) const;
     // Completes or undoes the rename a note records, by what the list holds, and removes the note.
     void FinishRename();
     // Why the list file on disk cannot be read while it still waits to be moved aside; null otherwise.
     const char* m_damaged = nullptr;
-    // The bytes of the list file as the last load read them, until the next save: a save of the same
-    // bytes writes nothing.
-    cMemoryStream m_on_disk;
+    // Set by a load that found the file exactly as a save of the list it made would write it, with
+    // m_current_on_disk as the current name; a save of the same current name then writes nothing. It
+    // lasts only to the first save after the load.
+    bool m_as_on_disk = false;
+    std::u16string m_current_on_disk;
 };

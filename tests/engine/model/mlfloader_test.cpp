@@ -240,12 +240,19 @@ TEST_F(MlfLoaderTest, BadBodiesAreRefused) {
     cases.push_back({"huge index count", StaticSquare(), 4, 0x7FFFFFFF});
     cases.push_back({"huge vertex count", StaticSquare(), 8, 0x7FFFFFFF});
     cases.push_back({"index past the vertices", StaticSquare(), 12 + 2 * 2, 0, 4, true});
-    // Indices are checked in blocks of eight and one by one after the last block.
+    // Indices are copied and checked in blocks of sixteen, two halves apart, and one by one after the
+    // last block.
     ModelListDescription many = StaticSquare();
     for (int i = 0; i < 3; ++i)
         many.indices.insert(many.indices.end(), many.indices.begin(), many.indices.begin() + 6);
-    EXPECT_EQ(Load(many)->m_index_count, 24u);
+    const auto loaded = Load(many);
+    ASSERT_EQ(loaded->m_index_count, 24u);
+    uint32_t locked = 0;
+    const auto* indices = static_cast<const uint16_t*>(loaded->m_index_buffer->m_buffer->Lock(0, locked));
+    EXPECT_EQ(std::vector<uint16_t>(indices, indices + 24), many.indices);
+    loaded->m_index_buffer->m_buffer->Unlock();
     cases.push_back({"largest index past the vertices in a block", many, 12 + 2 * 3, 0, 0xFFFF, true});
+    cases.push_back({"index past the vertices in a block's second half", many, 12 + 2 * 12, 0, 4, true});
     cases.push_back({"index past the vertices after the blocks", many, 12 + 2 * 23, 0, 4, true});
     // Morph: frame count at 4 (frame block: 4..16).
     cases.push_back({"huge frame count", MorphTriangle(), 4, 0x10000000});

@@ -113,24 +113,54 @@ TEST_F(ProfileListTest, StoredListIsReadWithItsCurrentProfile) {
     EXPECT_EQ(Current(), u"(none)");
 }
 
-// A start writes the list only when what it would write differs from the file: a list out of order is
-// written in order, one as the file holds it is left alone.
+// A start writes the list only when what it would write differs from the file: a list out of order, with
+// a name twice, a name left out or bytes after its end is written as the list holds it, one as the file
+// holds it is left alone.
 TEST_F(ProfileListTest, AStartRewritesTheListOnlyWhenItChanges) {
     const std::filesystem::path path = m_dir.System("user/" + LIST);
     const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    const std::u16string first = {40, 250};
+    const std::u16string second = {402, 50}; // also "40250.prf"
     const std::string ordered = ListFile({u"Anna", u"Boris"}, u"Boris");
-    for (const std::string& stored : {ListFile({u"Boris", u"Anna"}, u"Boris"), ordered}) {
+    const struct {
+        std::string stored;
+        std::string written;
+    } cases[] = {
+        {ListFile({u"Boris", u"Anna"}, u"Boris"), ordered},
+        {ListFile({u"Anna", u"Anna", u"Boris"}, u"Boris"), ordered},
+        {ListFile({u"", u"Anna", u"Boris"}, u"Boris"), ordered},
+        {ListFile({first, u"Anna", u"Boris", second}, u"Boris"), ListFile({first, u"Anna", u"Boris"}, u"Boris")},
+        {ordered + "x", ordered},
+        {ordered, ordered},
+    };
+    for (const auto& c : cases) {
         m_list.reset();
-        Write(LIST, stored);
+        Write(LIST, c.stored);
         std::filesystem::last_write_time(path, long_ago);
         Open();
         EXPECT_EQ(Current(), u"Boris");
-        EXPECT_EQ(Read(LIST), ordered);
-        EXPECT_EQ(std::filesystem::last_write_time(path) == long_ago, stored == ordered);
+        EXPECT_EQ(Read(LIST), c.written);
+        EXPECT_EQ(std::filesystem::last_write_time(path) == long_ago, c.stored == c.written);
     }
     // The next change is written.
     ASSERT_NE(m_list->AddProfile(u"Clara"), nullptr);
     EXPECT_EQ(Read(LIST), ListFile({u"Anna", u"Boris", u"Clara"}, u"Boris"));
+    // A load into a list that holds names already writes the names it adds to them.
+    Write(LIST, ListFile({u"Dora"}, u"Dora"));
+    ASSERT_TRUE(m_list->Load());
+    EXPECT_EQ(Read(LIST), ListFile({u"Anna", u"Boris", u"Clara", u"Dora"}, u"Dora"));
+    // A load keeps the profiles in use, with what they hold in memory.
+    PlayerProfile* anna = m_list->FindProfile(u"Anna");
+    anna->m_progress.m_hints = 3;
+    ASSERT_TRUE(m_list->Load());
+    EXPECT_EQ(m_list->FindProfile(u"Anna")->m_progress.m_hints, 3);
+    EXPECT_EQ(GetCurrentPlayerProfile(), m_list->m_current);
+    // The first change after a start that chose no profile is written.
+    m_list.reset();
+    Write(LIST, ListFile({u"Anna"}, u""));
+    Open();
+    ASSERT_NE(m_list->AddProfile(u"Eve"), nullptr);
+    EXPECT_EQ(Read(LIST), ListFile({u"Anna", u"Eve"}, u""));
 }
 
 TEST_F(ProfileListTest, DeletingTheCurrentProfileChoosesANeighbour) {
@@ -385,6 +415,36 @@ TEST_F(ProfileListTest, StoredNamesSharingAFileKeepTheFirst) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("gives the file 40250.prf of another"), std::string::npos);
     EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Ann", second}));
     EXPECT_EQ(list.m_current, nullptr);
+}
+
+// A start makes no profile for the names it reads: each is made when first used, and meanwhile its name
+// still owns its file name and is never taken for the current profile.
+TEST_F(ProfileListTest, NamesReadAtStartActLikeProfilesBeforeFirstUse) {
+    const std::u16string first = {40, 250};
+    const std::u16string second = {402, 50}; // also "40250.prf"
+    Write(LIST, ListFile({u"Bob", first, u"Ann"}, u""));
+    Write(ProfileFile(u"Ann"), "Ann's game");
+    ProfileList& list = Open();
+    ASSERT_EQ(list.m_current, nullptr);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(list.AddProfile(second), nullptr);
+    EXPECT_FALSE(list.RenameProfile(second, u"Bob"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("conflicts"), std::string::npos);
+
+    ASSERT_TRUE(list.DeleteProfile(u"Ann"));
+    EXPECT_EQ(Current(), u"(none)");
+    EXPECT_EQ(GetCurrentPlayerProfile(), nullptr);
+    EXPECT_FALSE(Exists(ProfileFile(u"Ann")));
+    EXPECT_EQ(Read(LIST), ListFile({first, u"Bob"}, u""));
+
+    PlayerProfile* bob = list.FindProfile(u"Bob");
+    ASSERT_NE(bob, nullptr);
+    EXPECT_EQ(list.FindProfile(u"Bob"), bob);
+    EXPECT_EQ(bob->m_name, u"Bob");
+    EXPECT_EQ(bob->m_root, Root());
+    ASSERT_TRUE(list.SetCurrentProfile(u"Bob"));
+    EXPECT_EQ(list.m_current, bob);
 }
 
 // A name that can never be saved is left out as a damaged entry, and an empty current name makes none
