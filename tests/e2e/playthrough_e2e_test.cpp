@@ -398,13 +398,36 @@ protected:
         Settle(100);
         for (double degrees = 0; degrees < SEVEN_O_CLOCK_DRAG - SEVEN_O_CLOCK_SPAN; degrees += 3)
             move(degrees);
-        // The hand turns about its own box, so how far it goes depends on the frames that saw the pointer:
-        // it is turned on by a degree at a time through seven until the clock is won.
+        // The hand turns about its own box, so how far it goes depends on the frames that saw the pointer,
+        // and a frame that sees several steps at once can pass over seven: near seven each degree waits
+        // until the hand has moved on screen, and the span is swept back and forth until the clock is won.
         const size_t ended = LogCount("Mini-game ended: win");
-        for (double degrees = SEVEN_O_CLOCK_DRAG - SEVEN_O_CLOCK_SPAN;
-             degrees <= SEVEN_O_CLOCK_DRAG + SEVEN_O_CLOCK_SPAN && LogCount("Mini-game ended: win") == ended;
-             degrees += 1)
+        const auto won = [&] { return LogCount("Mini-game ended: win") > ended; };
+        // The dial's lower left quarter, where the hour hand points near seven.
+        const auto hand_moved = [&](const std::string& before) {
+            const std::string now = ScreenBytes(*m_x);
+            if (now.size() != before.size() || now.size() < size_t(3 * 1024 * 768))
+                return true;
+            for (int y = DIAL.y; y < DIAL.y + 100; ++y)
+                for (int x = DIAL.x - 100; x < DIAL.x; ++x)
+                    if (now.compare(size_t(3 * (y * 1024 + x)), 3, before, size_t(3 * (y * 1024 + x)), 3) != 0)
+                        return true;
+            return false;
+        };
+        const auto step = [&](double degrees) {
+            const std::string before = ScreenBytes(*m_x);
             move(degrees);
+            WaitUntil([&] { return won() || hand_moved(before); }, milliseconds(3000));
+        };
+        const double first = SEVEN_O_CLOCK_DRAG - SEVEN_O_CLOCK_SPAN, last = SEVEN_O_CLOCK_DRAG + SEVEN_O_CLOCK_SPAN;
+        for (int sweep = 0; sweep < 6 && !won(); ++sweep) {
+            if (sweep % 2 == 0)
+                for (double degrees = first; degrees <= last && !won(); degrees += 1)
+                    step(degrees);
+            else
+                for (double degrees = last; degrees >= first && !won(); degrees -= 1)
+                    step(degrees);
+        }
         Settle(200);
         m_x->Tool("xdotool mouseup 1");
         Settle(2000); // the clock disappears
