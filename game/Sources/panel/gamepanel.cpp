@@ -2,6 +2,7 @@
 // panel answers for its parts.
 #include "game/Sources/panel/gamepanel.h"
 
+#include "engine/core/inputsystem.h"
 #include "engine/core/log/config.h"
 #include "engine/core/log/logger.h"
 #include "engine/core/resources/resourcemanager.h"
@@ -139,7 +140,11 @@ void GamePanel::Update(float dt) {
     m_inventory->HideTooltip();
     const bool hint_dialog = HintWindow::Current() && HintWindow::Current()->m_dialog;
     const bool over_panel = IsCursorOverPanel() && !hint_dialog;
-    m_inventory->UpdateSlots(dt, over_panel && !IsHintMapShown());
+    // A click on the cap over the slots, also one whose press closed the puzzle, takes no item into the hand.
+    const bool covered = m_slots_covered;
+    if (!cInputSystem::Instance()->IsDown(INPUT_MOUSE, MOUSE_LEFT))
+        m_slots_covered = m_puzzle_layout;
+    m_inventory->UpdateSlots(dt, over_panel && !IsHintMapShown() && !covered);
     if (over_panel)
         m_help->PassInputToPopup();
     m_cards->UpdateArrows(dt);
@@ -181,6 +186,8 @@ void GamePanel::ShowPanel(bool show) {
 void GamePanel::SetExitMode(bool on, const std::string& text_id, const cDelegatePtr& on_click, bool ispy) {
     for (const char* name : MINI_GAME_LAYOUT)
         SetChildVisible(name, on && !ispy);
+    m_puzzle_layout = on && !ispy;
+    m_slots_covered = m_slots_covered || m_puzzle_layout;
     for (const char* name : ISPY_LAYOUT)
         SetChildVisible(name, on && ispy);
     m_cards->ShowUnlocked(!on, false);

@@ -207,6 +207,10 @@ private:
     ModelInstance* m_panel_model = nullptr; // the hit area: the model of the form's "game_panel"
     GUIFormWindow* m_game_menu = nullptr;   // owned through the window tree
     bool m_active = true;
+    // The puzzle layout's cap covers the slots; the slots stay covered until the press that may have
+    // ended the layout is released.
+    bool m_puzzle_layout = false;
+    bool m_slots_covered = false;
 
     FlightList m_flights;
     std::unique_ptr<Inventory> m_inventory;
