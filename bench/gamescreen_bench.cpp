@@ -152,14 +152,14 @@ struct Scene {
         for (int i = 0; i < GamePanel::SLOTS; ++i)
             panel->GetInventory().AddItem(ProgressEntry{"item" + std::to_string(i), 1, "", 10});
         location = new Location("f", "room", nullptr);
-        for (int i = 0; i < static_cast<int>(location->m_objects.size()); ++i) {
-            ModelInstance* model = location->m_objects[i]->m_model;
+        for (int i = 0; i < static_cast<int>(location->GetObjects().size()); ++i) {
+            ModelInstance* model = location->GetObjects()[i]->m_model;
             model->m_world = cMatrix4::FromPositionScale(PlaceOf(i), cVector3(SIDE, SIDE, 1));
             model->UpdateBoundingBox();
         }
         // Every quad is drawn with the same plain shader on both sides.
         const ShaderHandle plain(cSharedPtr<Shader>(new Shader(new ShaderDescriptor())));
-        for (const auto& object : location->m_objects)
+        for (const auto& object : location->GetObjects())
             object->m_model->SetShader(plain);
         for (GUIWindow* child : panel->GetForm()->m_children)
             if (child->m_visual.m_main)
@@ -242,7 +242,7 @@ void BM_LocationFrame(benchmark::State& state) {
         state, ours, bare, 1, [&] { saved.Save(); }, [&] { saved.Restore(); });
     state.counters["drawn"] = scene.graphics->m_model_manager->m_drawn_instance_count;
     state.counters["visible"] = scene.graphics->m_model_manager->m_instance_count;
-    state.counters["objects"] = static_cast<double>(scene.location->m_objects.size());
+    state.counters["objects"] = static_cast<double>(scene.location->GetObjects().size());
     state.counters["items"] = static_cast<double>(scene.panel->GetInventory().GetCount());
 }
 

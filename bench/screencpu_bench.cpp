@@ -128,7 +128,7 @@ bool Reach(Game& g, int screen) {
             reached = RunUntil(g, [&] {
                 GameLogic* logic = Logic(g);
                 return logic && logic->m_state == GameLogic::STATE_PLAY && logic->GetLocation() &&
-                       logic->GetLocation()->m_ready;
+                       logic->GetLocation()->IsReady();
             });
             break;
         case PHONE: {

@@ -236,8 +236,7 @@ bool GameLogic::ShowHintEffect(GUIWindow* window, cVector3& target) {
         return false;
     SearchEntry entry;
     if (!FindHintTarget(*m_location, entry)) {
-        Location& searched = m_location->m_wait_child ? *m_location->m_wait_child : *m_location;
-        searched.ShowHintDialog("service_no_hint");
+        m_location->HintedLocation().ShowHintDialog("service_no_hint");
         return false;
     }
     if (window && m_hint_particles) {
@@ -291,7 +290,7 @@ void GameLogic::UpdateEnter() {
         m_panel->ShowTutorialPointer(help, !help.empty(), m_location.get());
     }
     DeleteStageWindow();
-    if (m_location && m_location->m_first_visit)
+    if (m_location && m_location->IsFirstVisit())
         PlayStage(m_levels[m_level].m_start, false);
     if (m_state == STATE_PLAY) {
         ResumePlay();
@@ -332,7 +331,7 @@ void GameLogic::UpdatePlay(float dt) {
         if (m_location->GetResult().empty() && (!m_panel || !m_panel->HasFlyingItems())) {
             if (m_panel)
                 m_panel->HideMaps();
-            const std::string& next = m_location->m_next_location;
+            const std::string& next = m_location->GetNextLocation();
             const size_t level = next.empty() ? m_levels.size() : FindLevel(next);
             if (level < m_levels.size()) {
                 m_level = level;
@@ -344,7 +343,7 @@ void GameLogic::UpdatePlay(float dt) {
             m_location->SetActive(true, true);
         }
     }
-    if (hints && (m_location->m_input_open || speaking))
+    if (hints && (m_location->IsInputOpen() || speaking))
         hints->Update();
 }
 

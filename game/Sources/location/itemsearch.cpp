@@ -163,12 +163,17 @@ bool Location::IsCursorOverAny(const std::vector<SearchEntry>& list) const {
     return false;
 }
 
+void Location::RefreshSearch() {
+    m_search = ItemSearchResult();
+    ItemSearch(m_root, "", "", m_search, false);
+}
+
 bool Location::IsCursorOverTargets() const {
     return IsCursorOverAny(m_search.m_location_targets) || IsCursorOverAny(m_search.m_game_targets);
 }
 
 bool FindHintTarget(Location& location, SearchEntry& target) {
-    Location& searched = location.m_wait_child ? *location.m_wait_child : location;
+    Location& searched = location.HintedLocation();
     ItemSearchResult result;
     searched.ItemSearch(searched.GetRoot(), "", "", result, false);
     const SearchEntry* first = result.FirstTarget();

@@ -45,18 +45,8 @@ public:
     void SetActive(bool active, bool modal);
     // Writes the state of this location and of its children into the current profile.
     void SaveStates();
-    void RestoreState(const LocationState& state);
-    // Fills a saved state from this location.
-    void Capture(LocationState& state) const;
     std::string GetResult() const { return m_result; }
 
-    // Interpreter.
-    // Runs the children of node keyed by value; true when this frame's walk has stopped.
-    bool Execute(ScriptNode* node, std::string value);
-    // The current result of the command of node, the last to answer "wait".
-    std::string CheckWait(ScriptNode* node);
-    // The "onload" blocks of a location seen for the first time, with the restricted command set.
-    void RunOnLoad();
     // The location's frame.
     void Update(float dt);
     // The frame while the hero speaks: the script and the cursor hold still, the scene's objects animate
@@ -65,6 +55,83 @@ public:
     // Hides the tooltip of this location and of the close-up it waits for: nothing in the scene answers
     // the cursor while a window over it takes the screen.
     void HideTooltip();
+    // Ends the location: the script back at its root, the level's aims cleared, the location hidden.
+    std::string CmdEndLocation();
+    // Shows a hint dialog of this location without waiting for it; an unknown name does nothing.
+    void ShowHintDialog(const std::string& name);
+
+    // Item search: what the player can do now, read from the whole script without changing anything.
+    // Walks the children of node keyed by value below the click tag; touched, when given, is set at a
+    // command that gives or takes something.
+    void ItemSearch(ScriptNode* node, const std::string& value, const std::string& tag, ItemSearchResult& result,
+                    bool include_hidden, bool* touched = nullptr);
+    // The frame's search from the script root, which the cursor's lens answers.
+    void RefreshSearch();
+    const ItemSearchResult& GetSearch() const { return m_search; }
+    bool IsCursorOverTargets() const;
+
+    // Lookups.
+    // The location a path's steps ("parent", child names) reach, and the object name after them; null
+    // location when a step cannot be taken.
+    Location* FindObjectByPath(const std::string& path, std::string& name);
+    ScriptNode* GetRoot() const { return m_root; }
+    // The model of the named object in the innermost waited location, or null.
+    ModelInstance* FindObjectModel(const std::string& name);
+    void ShowObjectNow(const std::string& name);
+    LocationObject* FindObject(const std::string& name) const;
+    Location* FindChild(const std::string& name) const;
+    HintDialog* FindHintDialog(const std::string& name) const;
+    MiniGame* FindGame(const std::string& name) const;
+    // The location the hint searches: the child location waited for when there is one, else this one.
+    Location& HintedLocation() { return m_wait_child ? *m_wait_child : *this; }
+    const std::string& GetName() const { return m_name; }
+
+    // Queries.
+    bool IsActive() const { return m_active; }
+    // Its load is complete: objects, script, children and their "onload" blocks.
+    bool IsReady() const { return m_ready; }
+    // No state of it was saved in the profile when it was built.
+    bool IsFirstVisit() const { return m_first_visit; }
+    // The player's input reaches the scene this frame: no hint dialog or mini-game has just opened, and
+    // nothing waited for has just ended.
+    bool IsInputOpen() const { return m_input_open; }
+    // The level to follow this one: the last "showlocation" of a name that is no child, without its first
+    // character; empty otherwise.
+    const std::string& GetNextLocation() const { return m_next_location; }
+    Location* GetWaitChild() const { return m_wait_child; }
+    MiniGame* GetWaitGame() const { return m_wait_game; }
+    // The window that holds its objects, its mini-games and its children's windows.
+    GUIWindow* GetWindow() const { return m_window; }
+    GUIStatic* GetTooltip() const { return m_tooltip; }
+    // The scene's objects in scene order, and those the script names.
+    const std::vector<std::unique_ptr<LocationObject>>& GetObjects() const { return m_objects; }
+    const std::vector<LocationObject*>& GetScriptObjects() const { return m_script_objects; }
+    const std::map<std::string, std::unique_ptr<Location>>& GetChildren() const { return m_children; }
+    // The sounds the "sound" command loaded by name, null for a name that has none.
+    const std::map<std::string, cSoundResource*>& GetSounds() const { return m_sounds; }
+    // The interpreter's place: the node whose children run next and the value that keys them.
+    const ScriptNode* GetPosition() const { return m_position; }
+    const std::string& GetValue() const { return m_value; }
+    // The object of the last click that matched, the one a gain flies from.
+    const std::string& GetLastClick() const { return m_last_click; }
+
+private:
+    // The command table's handlers call the commands below.
+    friend struct ScriptCommandHandlers;
+    // The tests' setup of what no operation sets: the mini-games, the one waited for, the last click.
+    friend class LocationTestAccess;
+
+    void RestoreState(const LocationState& state);
+    // Fills a saved state from this location.
+    void Capture(LocationState& state) const;
+
+    // Interpreter.
+    // Runs the children of node keyed by value; true when this frame's walk has stopped.
+    bool Execute(ScriptNode* node, std::string value);
+    // The current result of the command of node, the last to answer "wait".
+    std::string CheckWait(ScriptNode* node);
+    // The "onload" blocks of a location seen for the first time, with the restricted command set.
+    void RunOnLoad();
     // Where the tooltip of that text starts for a cursor at x: at the cursor, or left of it near the right edge.
     float TooltipX(float cursor_x, const std::u16string& text) const;
 
@@ -84,7 +151,6 @@ public:
     std::string CmdHint(ScriptNode* node);
     std::string CmdGame(ScriptNode* node);
     std::string CmdOnLoad(ScriptNode* node);
-    std::string CmdEndLocation();
     std::string CmdAddInventory(ScriptNode* node);
     std::string CmdDropInventory(ScriptNode* node);
     std::string CmdAddCard(ScriptNode* node);
@@ -93,42 +159,44 @@ public:
     std::string CmdShowHelp(ScriptNode* node);
     std::string CmdHideHelp();
     std::string CmdSound(ScriptNode* node);
-    // Shows a hint dialog of this location without waiting for it; an unknown name does nothing.
-    void ShowHintDialog(const std::string& name);
 
-    // Item search: what the player can do now, read from the whole script without changing anything.
-    // Walks the children of node keyed by value below the click tag; touched, when given, is set at a
-    // command that gives or takes something.
-    void ItemSearch(ScriptNode* node, const std::string& value, const std::string& tag, ItemSearchResult& result,
-                    bool include_hidden, bool* touched = nullptr);
     // Appends the script object of that name to the list once, when it is shown and enabled or
     // include_hidden is set.
     void AddSearchEntry(std::vector<SearchEntry>& list, const std::string& name, const std::string& use_item,
                         bool include_hidden);
     // The GUI pick ray meets the box of an object named by an entry of the list.
     bool IsCursorOverAny(const std::vector<SearchEntry>& list) const;
-    bool IsCursorOverTargets() const;
 
-    // Lookups.
-    // The location a path's steps ("parent", child names) reach, and the object name after them; null
-    // location when a step cannot be taken.
-    Location* FindObjectByPath(const std::string& path, std::string& name);
     // The object of that name in the location the path names, or null with the error entry.
     LocationObject* FindPathObject(const ScriptNode& node, const std::string& path);
     static ScriptNode* FindNodeByIndex(ScriptNode* node, uint32_t index);
-    ScriptNode* GetRoot() const { return m_root; }
-    // The model of the named object in the innermost waited location, or null.
-    ModelInstance* FindObjectModel(const std::string& name);
-    void ShowObjectNow(const std::string& name);
-    LocationObject* FindObject(const std::string& name) const;
-    Location* FindChild(const std::string& name) const;
-    HintDialog* FindHintDialog(const std::string& name) const;
-    MiniGame* FindGame(const std::string& name) const;
-    bool IsActive() const { return m_active; }
-    const std::string& GetName() const { return m_name; }
-    const std::string& GetFolder() const { return m_folder; }
     // The script for error entries: its resource name and its file ("a pack entry" when it has none).
     std::string ScriptLabel() const;
+
+    void Load();
+    void LoadObjects();
+    void LoadHintDialogs();
+    // The start point of a gain: the centre of the last clicked object, else the cursor.
+    cVector3 GainOrigin() const;
+    // Builds the children the script names; one naming this location or an ancestor is refused, as it
+    // would nest without end, and so is every one past the most a level builds.
+    void LoadChildren();
+    bool IsSelfOrAncestor(const std::string& name) const;
+    // Every hint dialog of this location and its children that the hint window runs is dropped from it.
+    void DropHintDialogs();
+    // The command of a node by its type; false when the type is not known (or not allowed now).
+    bool Dispatch(ScriptNode* node, std::string& result);
+    // The object commands' walk over a node's parameters.
+    template <typename Apply> void ForEachObject(ScriptNode* node, Apply apply);
+    template <typename Test> std::string TestObjects(ScriptNode* node, Test test);
+    bool IsCursorOutsideFrame() const;
+    // An empty script root when the script cannot be loaded.
+    std::unique_ptr<ScriptNode> m_empty_root;
+    mutable bool m_frame_warned = false;
+    // At a level's own location: the locations its load has built, itself included, and whether one
+    // was refused for their number.
+    std::size_t m_level_locations = 1;
+    bool m_level_full = false;
 
     bool m_first_visit = false;
     HintDialog* m_wait_hint = nullptr; // owned by m_hint_dialogs of some location
@@ -164,30 +232,4 @@ public:
     std::string m_result;
     std::string m_last_click;
     ItemSearchResult m_search;
-
-private:
-    void Load();
-    void LoadObjects();
-    void LoadHintDialogs();
-    // The start point of a gain: the centre of the last clicked object, else the cursor.
-    cVector3 GainOrigin() const;
-    // Builds the children the script names; one naming this location or an ancestor is refused, as it
-    // would nest without end, and so is every one past the most a level builds.
-    void LoadChildren();
-    bool IsSelfOrAncestor(const std::string& name) const;
-    // Every hint dialog of this location and its children that the hint window runs is dropped from it.
-    void DropHintDialogs();
-    // The command of a node by its type; false when the type is not known (or not allowed now).
-    bool Dispatch(ScriptNode* node, std::string& result);
-    // The object commands' walk over a node's parameters.
-    template <typename Apply> void ForEachObject(ScriptNode* node, Apply apply);
-    template <typename Test> std::string TestObjects(ScriptNode* node, Test test);
-    bool IsCursorOutsideFrame() const;
-    // An empty script root when the script cannot be loaded.
-    std::unique_ptr<ScriptNode> m_empty_root;
-    mutable bool m_frame_warned = false;
-    // At a level's own location: the locations its load has built, itself included, and whether one
-    // was refused for their number.
-    std::size_t m_level_locations = 1;
-    bool m_level_full = false;
 };

@@ -188,10 +188,8 @@ void Location::Update(float dt) {
             m_tooltip->SetText(text);
             m_tooltip->SetVisible(true);
         }
-        if (m_ready) {
-            m_search = ItemSearchResult();
-            ItemSearch(m_root, "", "", m_search, false);
-        }
+        if (m_ready)
+            RefreshSearch();
         HintWindow* hints = HintWindow::Current();
         if (IsCursorOverTargets() && GetLocationPanel()->GetHandItem().empty())
             SetCursor("lens");

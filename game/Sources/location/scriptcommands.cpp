@@ -67,32 +67,42 @@ struct Handlers {
     ScriptCommand::Handler m_wait;
 };
 
-constexpr Handlers HANDLERS[] = {
-    {"click", [](Location& l, ScriptNode* n) { return l.CmdClick(n); }, nullptr},
-    {"enable", [](Location& l, ScriptNode* n) { return l.CmdEnable(n); }, nullptr},
-    {"disable", [](Location& l, ScriptNode* n) { return l.CmdDisable(n); }, nullptr},
-    {"show", [](Location& l, ScriptNode* n) { return l.CmdShow(n, "wait"); }, WaitObject},
-    {"hide", [](Location& l, ScriptNode* n) { return l.CmdHide(n, "wait"); }, WaitObject},
-    {"flashhide", [](Location& l, ScriptNode* n) { return l.CmdFlashHide(n); }, nullptr},
-    {"flashshow", [](Location& l, ScriptNode* n) { return l.CmdFlashShow(n); }, nullptr},
-    {"showlocation", [](Location& l, ScriptNode* n) { return l.CmdShowLocation(n, true, false); }, WaitLocation},
-    {"showmodallocation", [](Location& l, ScriptNode* n) { return l.CmdShowLocation(n, true, true); }, WaitLocation},
-    {"hidelocation", [](Location& l, ScriptNode* n) { return l.CmdShowLocation(n, false, false); }, nullptr},
-    {"hint", [](Location& l, ScriptNode* n) { return l.CmdHint(n); }, WaitHint},
-    {"isvisible", [](Location& l, ScriptNode* n) { return l.CmdIsVisible(n); }, nullptr},
-    {"isenable", [](Location& l, ScriptNode* n) { return l.CmdIsEnable(n); }, nullptr},
-    {"onload", [](Location& l, ScriptNode* n) { return l.CmdOnLoad(n); }, nullptr},
-    {"endlocation", EndLocation, EndLocation},
-    {"addinventory", [](Location& l, ScriptNode* n) { return l.CmdAddInventory(n); }, nullptr},
-    {"dropinventory", [](Location& l, ScriptNode* n) { return l.CmdDropInventory(n); }, nullptr},
-    {"addcard", [](Location& l, ScriptNode* n) { return l.CmdAddCard(n); }, nullptr},
-    {"isininventory", [](Location& l, ScriptNode* n) { return l.CmdIsInInventory(n); }, nullptr},
-    {"isinjournal", [](Location& l, ScriptNode* n) { return l.CmdIsInJournal(n); }, nullptr},
-    {"game", [](Location& l, ScriptNode* n) { return l.CmdGame(n); }, WaitGame},
-    {"showhelp", [](Location& l, ScriptNode* n) { return l.CmdShowHelp(n); }, WaitHelp},
-    {"hidehelp", [](Location& l, ScriptNode*) { return l.CmdHideHelp(); }, nullptr},
-    {"sound", [](Location& l, ScriptNode* n) { return l.CmdSound(n); }, nullptr},
+} // namespace
+
+// The location's friend, so that the handlers reach its commands.
+struct ScriptCommandHandlers {
+    static constexpr Handlers ROWS[] = {
+        {"click", [](Location& l, ScriptNode* n) { return l.CmdClick(n); }, nullptr},
+        {"enable", [](Location& l, ScriptNode* n) { return l.CmdEnable(n); }, nullptr},
+        {"disable", [](Location& l, ScriptNode* n) { return l.CmdDisable(n); }, nullptr},
+        {"show", [](Location& l, ScriptNode* n) { return l.CmdShow(n, "wait"); }, WaitObject},
+        {"hide", [](Location& l, ScriptNode* n) { return l.CmdHide(n, "wait"); }, WaitObject},
+        {"flashhide", [](Location& l, ScriptNode* n) { return l.CmdFlashHide(n); }, nullptr},
+        {"flashshow", [](Location& l, ScriptNode* n) { return l.CmdFlashShow(n); }, nullptr},
+        {"showlocation", [](Location& l, ScriptNode* n) { return l.CmdShowLocation(n, true, false); }, WaitLocation},
+        {"showmodallocation", [](Location& l, ScriptNode* n) { return l.CmdShowLocation(n, true, true); },
+         WaitLocation},
+        {"hidelocation", [](Location& l, ScriptNode* n) { return l.CmdShowLocation(n, false, false); }, nullptr},
+        {"hint", [](Location& l, ScriptNode* n) { return l.CmdHint(n); }, WaitHint},
+        {"isvisible", [](Location& l, ScriptNode* n) { return l.CmdIsVisible(n); }, nullptr},
+        {"isenable", [](Location& l, ScriptNode* n) { return l.CmdIsEnable(n); }, nullptr},
+        {"onload", [](Location& l, ScriptNode* n) { return l.CmdOnLoad(n); }, nullptr},
+        {"endlocation", EndLocation, EndLocation},
+        {"addinventory", [](Location& l, ScriptNode* n) { return l.CmdAddInventory(n); }, nullptr},
+        {"dropinventory", [](Location& l, ScriptNode* n) { return l.CmdDropInventory(n); }, nullptr},
+        {"addcard", [](Location& l, ScriptNode* n) { return l.CmdAddCard(n); }, nullptr},
+        {"isininventory", [](Location& l, ScriptNode* n) { return l.CmdIsInInventory(n); }, nullptr},
+        {"isinjournal", [](Location& l, ScriptNode* n) { return l.CmdIsInJournal(n); }, nullptr},
+        {"game", [](Location& l, ScriptNode* n) { return l.CmdGame(n); }, WaitGame},
+        {"showhelp", [](Location& l, ScriptNode* n) { return l.CmdShowHelp(n); }, WaitHelp},
+        {"hidehelp", [](Location& l, ScriptNode*) { return l.CmdHideHelp(); }, nullptr},
+        {"sound", [](Location& l, ScriptNode* n) { return l.CmdSound(n); }, nullptr},
+    };
 };
+
+namespace {
+
+constexpr const auto& HANDLERS = ScriptCommandHandlers::ROWS;
 
 constexpr bool SameName(const char* a, const char* b) {
     while (*a && *a == *b)

@@ -444,7 +444,7 @@ TEST_F(GameLogicTest, TheTooltipHidesWhileTheLevelHoldsStill) {
     m_logic->OnEnter();
     Run(2);
     ASSERT_TRUE(Plays());
-    GUIStatic* tooltip = m_logic->GetLocation()->m_tooltip;
+    GUIStatic* tooltip = m_logic->GetLocation()->GetTooltip();
     tooltip->SetVisible(true);
     m_panel->m_menu = true;
     Run();
@@ -701,9 +701,9 @@ TEST_F(GameLogicTest, WhileTheHeroSpeaksTheSceneLivesOnAndTheWaitingGameHoldsIts
     GameMiniGameHost host;
     SetMiniGameHost(&host);
     Location& level = *m_logic->GetLocation();
-    auto* game = new MiniGame("toy", level.m_window); // the window tree deletes it
+    auto* game = new MiniGame("toy", level.GetWindow()); // the window tree deletes it
     game->SetState(FORM_STATE_WORKING);
-    level.m_wait_game = game;
+    LocationTestAccess::WaitGame(level) = game;
     LocationObject* door = level.FindObject("door");
     ASSERT_NE(door, nullptr);
     door->StartShow();
@@ -717,6 +717,6 @@ TEST_F(GameLogicTest, WhileTheHeroSpeaksTheSceneLivesOnAndTheWaitingGameHoldsIts
     HintWindow::Instance()->SetDialog(nullptr);
     Run();
     EXPECT_EQ(game->m_state, FORM_STATE_WORKING);
-    level.m_wait_game = nullptr;
+    LocationTestAccess::WaitGame(level) = nullptr;
     SetMiniGameHost(nullptr);
 }

@@ -83,7 +83,7 @@ TEST_F(LocationCommands, GainsStartWhereTheyComeFromAndCountOnArrival) {
     ASSERT_EQ(m_game_panel->GetFlights().Count(), 2u);
     EXPECT_EQ(m_game_panel->GetFlights().At(0).m_origin.x, room->FindObject("box")->m_model->m_bounds.m_center.x);
     EXPECT_EQ(m_game_panel->GetFlights().At(1).m_record.m_kind, FLY_ADD_HINT);
-    EXPECT_EQ(room->m_last_click, ""); // the card took it
+    EXPECT_EQ(room->GetLastClick(), ""); // the card took it
     Land(*m_game_panel);
     EXPECT_EQ(Slots(*m_game_panel), "keyx2 ringx1 ");
     EXPECT_EQ(m_profile.m_progress.m_hints, 1);
@@ -106,9 +106,9 @@ TEST_F(LocationCommands, AnItemInHandIsUsedOnlyWithItsCount) {
     Click(*room, 3);
     EXPECT_FALSE(Enabled(*room, "lock"));
     EXPECT_EQ(m_game_panel->GetHandItem(), "");
-    EXPECT_EQ(room->m_sounds.size(), 2u);
-    EXPECT_NE(room->m_sounds.at("chime"), nullptr);
-    EXPECT_EQ(room->m_sounds.at("nothing"), nullptr); // a name without a sound plays nothing
+    EXPECT_EQ(room->GetSounds().size(), 2u);
+    EXPECT_NE(room->GetSounds().at("chime"), nullptr);
+    EXPECT_EQ(room->GetSounds().at("nothing"), nullptr); // a name without a sound plays nothing
 }
 
 TEST_F(LocationCommands, JournalHelpAndGamesAnswerAndWait) {
@@ -137,7 +137,7 @@ TEST_F(LocationCommands, JournalHelpAndGamesAnswerAndWait) {
     Click(*room, 5);
     MiniGame* game = room->FindGame("plain");
     ASSERT_NE(game, nullptr);
-    EXPECT_EQ(room->m_wait_game, game);
+    EXPECT_EQ(room->GetWaitGame(), game);
     EXPECT_EQ(game->GetResult(), "wait");
     EXPECT_EQ(m_profile.FindLocationState()->m_mini_game, "plain");
     Step(*room, 1000, CLIENT_Y, false);
@@ -145,7 +145,7 @@ TEST_F(LocationCommands, JournalHelpAndGamesAnswerAndWait) {
     game->Finish("close");
     Step(*room, 1000, CLIENT_Y, false);
     Step(*room, 1000, CLIENT_Y, false);
-    EXPECT_EQ(room->m_wait_game, nullptr);
+    EXPECT_EQ(room->GetWaitGame(), nullptr);
     EXPECT_FALSE(Enabled(*room, "door"));
 }
 
@@ -169,7 +169,7 @@ TEST_F(LocationCommands, TheOnloadPassAtTheParentsLoadGivesNothing) {
     Click(*hall, 0);
     EXPECT_EQ(m_game_panel->GetFlights().Count(), 1u);
     EXPECT_EQ(m_profile.m_progress.m_help_text, "tut_hero");
-    EXPECT_EQ(niche->m_sounds.count("chime"), 1u);
+    EXPECT_EQ(niche->GetSounds().count("chime"), 1u);
 }
 
 // A sound, an object or an inventory model that the content lacks gives an error entry naming the script

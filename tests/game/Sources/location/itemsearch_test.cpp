@@ -119,7 +119,7 @@ protected:
         WriteLocation("f", "room", {"i_a", "i_b", "i_c"}, WithOnLoad(script));
         Location* room = Open("f", "room");
         Place(*room);
-        for (const auto& object : room->m_objects)
+        for (const auto& object : room->GetObjects())
             object->m_enabled = true;
         return room;
     }
@@ -134,20 +134,21 @@ TEST_P(ItemSearchCases, FillsTheFourLists) {
     Location* room = OpenRoom(test.script);
     for (const std::string& name : test.disabled)
         room->FindObject(name)->m_enabled = false;
-    // The factory's window for "g" stays in the window tree; the search sees only m_games.
-    room->m_games.erase("g");
+    // The factory's window for "g" stays in the window tree; the search sees only the location's games.
+    std::map<std::string, MiniGame*>& games = LocationTestAccess::Games(*room);
+    games.erase("g");
     if (test.game_result) {
-        MiniGame* game = new MiniGame("g_test", room->m_window);
+        MiniGame* game = new MiniGame("g_test", room->GetWindow());
         game->m_result = test.game_result;
-        room->m_games["g"] = game;
+        games["g"] = game;
     }
-    room->m_last_click = "c";
+    LocationTestAccess::LastClick(*room) = "c";
     const std::string before = Describe(*room);
     ItemSearchResult result;
     room->ItemSearch(room->GetRoot(), "", "", result, false);
     EXPECT_EQ(DescribeResult(result), test.expected);
     EXPECT_EQ(Describe(*room), before);
-    EXPECT_EQ(room->m_last_click, "c");
+    EXPECT_EQ(room->GetLastClick(), "c");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ItemSearchCases, testing::ValuesIn(CASES),
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ItemSearchCases, testing::ValuesIn(CASES),
 
 TEST_F(ItemSearchTest, EntriesPointAtTheirObjects) {
     Location* room = OpenRoom("click\n    [b] addinventory key\n    [c] flashhide c\n");
-    room->m_last_click = "a";
+    LocationTestAccess::LastClick(*room) = "a";
     ItemSearchResult result;
     room->ItemSearch(room->GetRoot(), "", "", result, false);
     ASSERT_EQ(DescribeResult(result), "b;c/a;;");
@@ -204,8 +205,8 @@ TEST_F(ItemSearchTest, TheCursorIsOverTargetsOnlyAboveThem) {
     Place(*room);
     room->FindObject("closeup")->m_enabled = true;
     room->FindChild("closeup")->FindObject("y")->m_enabled = true;
-    room->ItemSearch(room->GetRoot(), "", "", room->m_search, false);
-    ASSERT_EQ(room->m_search.m_location_targets.size(), 1u);
+    room->RefreshSearch();
+    ASSERT_EQ(room->GetSearch().m_location_targets.size(), 1u);
 
     Move(ClientX(1), CLIENT_Y);
     Move(ClientX(1), CLIENT_Y);

@@ -15,6 +15,7 @@
 #include "gui/sources/resources/scene_fixture.h"
 #include "tools/scriptc/scriptcompiler.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,14 @@ public:
     uint32_t m_count = 0;
     bool m_flying = false;
     bool m_journal = false;
+};
+
+// The state of a location that a test sets up and no operation of the location sets.
+class LocationTestAccess {
+public:
+    static std::map<std::string, MiniGame*>& Games(Location& location) { return location.m_games; }
+    static MiniGame*& WaitGame(Location& location) { return location.m_wait_game; }
+    static std::string& LastClick(Location& location) { return location.m_last_click; }
 };
 
 class LocationTest : public SceneTest {
@@ -86,7 +95,7 @@ protected:
     // Puts the objects' squares side by side, 100 GUI units wide, the first at x 100, all at y 300.
     static void Place(Location& location) {
         float x = 100.0f;
-        for (const auto& object : location.m_objects) {
+        for (const auto& object : location.GetObjects()) {
             object->m_model->m_world = cMatrix4::FromPositionScale(cVector3(x, 300.0f, 0.0f), cVector3(100, 100, 1));
             object->m_model->UpdateBoundingBox();
             x += 200.0f;
@@ -113,10 +122,13 @@ protected:
 
     // Every object in name order as name, state and "+" when enabled, then the script's node and value.
     static std::string Describe(const Location& location) {
+        std::map<std::string, const LocationObject*> by_name;
+        for (const auto& object : location.GetObjects())
+            by_name[object->m_name] = object.get();
         std::string text;
-        for (const auto& [name, object] : location.m_object_map)
+        for (const auto& [name, object] : by_name)
             text += name + std::to_string(object->m_state) + (object->m_enabled ? "+" : "-") + " ";
-        return text + "@" + std::to_string(location.m_position->m_index) + " " + location.m_value;
+        return text + "@" + std::to_string(location.GetPosition()->m_index) + " " + location.GetValue();
     }
 
     PlayerProfile m_profile;

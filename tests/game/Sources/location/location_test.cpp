@@ -45,18 +45,18 @@ TEST_F(LocationLoad, ObjectsTakeKindsOverlaysAndScriptNames) {
     WriteLocation("f", "room", {"i_key", "b_door", "f_photo", "x_odd", "i_key_a"},
                   "onload\n    enable key door\nclick\n    [key] showlocation _hall\n");
     Location* room = Open("f", "room");
-    ASSERT_EQ(room->m_objects.size(), 4u);
+    ASSERT_EQ(room->GetObjects().size(), 4u);
     EXPECT_EQ(room->FindObject("key")->m_kind, LocationObject::KIND_ITEM);
     EXPECT_EQ(room->FindObject("door")->m_kind, LocationObject::KIND_ZONE);
     EXPECT_EQ(room->FindObject("photo")->m_kind, LocationObject::KIND_PICTURE);
     EXPECT_EQ(room->FindObject("odd")->m_kind, LocationObject::KIND_ITEM);
     ASSERT_NE(room->FindObject("key")->m_overlay, nullptr);
     EXPECT_EQ(room->FindObject("key")->m_overlay->m_colour.a, 0.0f);
-    EXPECT_EQ(room->m_script_objects.size(), 2u);
-    EXPECT_TRUE(room->m_children.empty()); // "_hall" names a top-level location
+    EXPECT_EQ(room->GetScriptObjects().size(), 2u);
+    EXPECT_TRUE(room->GetChildren().empty()); // "_hall" names a top-level location
     for (const char* dialog : {"service_no_hint", "wrong_use1", "wrong_use5", "ispy_hint", "diary_hint"})
         EXPECT_NE(room->FindHintDialog(dialog), nullptr) << dialog;
-    EXPECT_TRUE(room->m_first_visit);
+    EXPECT_TRUE(room->IsFirstVisit());
     EXPECT_EQ(room->GetResult(), "");
     room->SetActive(true, false);
     EXPECT_EQ(room->GetResult(), "wait");
@@ -87,7 +87,7 @@ TEST_F(LocationLoad, PathsReachParentAndChildAndACloseupEndsOnAClickOutside) {
     EXPECT_TRUE(room->FindObject("a")->m_enabled);
 
     Click(*room, 0);
-    EXPECT_EQ(room->m_wait_child, closeup);
+    EXPECT_EQ(room->GetWaitChild(), closeup);
     EXPECT_TRUE(closeup->IsActive());
     EXPECT_TRUE(closeup_onload->m_done); // its full onload ran in its first update
 
@@ -97,9 +97,9 @@ TEST_F(LocationLoad, PathsReachParentAndChildAndACloseupEndsOnAClickOutside) {
     Click(*room, -1);
     EXPECT_FALSE(closeup->IsActive());
     Step(*room, 1000, CLIENT_Y, false);
-    EXPECT_EQ(room->m_wait_child, nullptr);
+    EXPECT_EQ(room->GetWaitChild(), nullptr);
     EXPECT_TRUE(room->FindObject("c")->m_enabled);
-    EXPECT_EQ(room->m_position, room->GetRoot());
+    EXPECT_EQ(room->GetPosition(), room->GetRoot());
 }
 
 // The tooltip of the object under the cursor hides while the journal lies over the scene, and at once when
@@ -115,18 +115,18 @@ TEST_F(LocationLoad, TheTooltipHidesUnderTheJournalAndAGame) {
         Step(*room, ClientX(i), CLIENT_Y, false);
     };
     rest_on(1);
-    EXPECT_TRUE(room->m_tooltip->m_visible) << "over the cup";
+    EXPECT_TRUE(room->GetTooltip()->m_visible) << "over the cup";
     m_panel.m_journal = true;
     Step(*room, ClientX(1), CLIENT_Y, false);
-    EXPECT_FALSE(room->m_tooltip->m_visible) << "under the journal";
+    EXPECT_FALSE(room->GetTooltip()->m_visible) << "under the journal";
     m_panel.m_journal = false;
 
     rest_on(0);
-    EXPECT_TRUE(room->m_tooltip->m_visible) << "over the phone";
+    EXPECT_TRUE(room->GetTooltip()->m_visible) << "over the phone";
     Step(*room, ClientX(0), CLIENT_Y, true);
     Step(*room, ClientX(0), CLIENT_Y, false);
-    ASSERT_NE(room->m_wait_game, nullptr);
-    EXPECT_FALSE(room->m_tooltip->m_visible) << "under the game its click opened";
+    ASSERT_NE(room->GetWaitGame(), nullptr);
+    EXPECT_FALSE(room->GetTooltip()->m_visible) << "under the game its click opened";
 }
 
 TEST_F(LocationLoad, SaveAndRestoreRoundTripByteExactWithChildren) {
@@ -144,8 +144,8 @@ TEST_F(LocationLoad, SaveAndRestoreRoundTripByteExactWithChildren) {
 
     m_locations.clear();
     Location* again = Open("f", "room");
-    EXPECT_FALSE(again->m_first_visit);
-    EXPECT_FALSE(again->FindChild("closeup")->m_first_visit);
+    EXPECT_FALSE(again->IsFirstVisit());
+    EXPECT_FALSE(again->FindChild("closeup")->IsFirstVisit());
     EXPECT_EQ(again->FindObject("c")->m_state, LocationObject::STATE_SHOWING);
     EXPECT_EQ(again->FindChild("closeup")->FindObject("y")->m_state, LocationObject::STATE_HIDDEN);
     EXPECT_TRUE(again->IsActive());
@@ -167,7 +167,7 @@ TEST_F(LocationLoad, RestoreIgnoresUnknownObjectsAndAStrayNodeIndex) {
     state.m_active = true;
     m_profile.m_locations.push_back(state);
     Location* room = Open("f", "room");
-    EXPECT_EQ(room->m_position, room->GetRoot());
+    EXPECT_EQ(room->GetPosition(), room->GetRoot());
     EXPECT_EQ(room->FindObject("a")->m_state, LocationObject::STATE_HIDDEN);
     EXPECT_EQ(room->FindObject("ghost"), nullptr);
     EXPECT_EQ(room->GetResult(), "wait");
@@ -205,10 +205,10 @@ TEST_F(LocationLoad, AChildNamingItselfOrAnAncestorIsRefused) {
     testing::internal::CaptureStderr();
     Location* room = Open("f", "room");
     const std::string log = testing::internal::GetCapturedStderr();
-    ASSERT_EQ(room->m_children.size(), 1u);
+    ASSERT_EQ(room->GetChildren().size(), 1u);
     Location* closeup = room->FindChild("closeup");
     ASSERT_NE(closeup, nullptr);
-    EXPECT_TRUE(closeup->m_children.empty());
+    EXPECT_TRUE(closeup->GetChildren().empty());
     for (const char* entry : {"script levels\\f\\room opens room, a location that holds it",
                               "script levels\\f\\closeup opens room, a location that holds it",
                               "script levels\\f\\closeup opens closeup, a location that holds it"})
@@ -237,7 +237,7 @@ TEST_F(LocationLoad, ATreeOfCloseUpsBuildsBoundedLocations) {
 
     std::function<size_t(const Location&)> count = [&](const Location& location) {
         size_t built = 1;
-        for (const auto& [name, child] : location.m_children)
+        for (const auto& [name, child] : location.GetChildren())
             built += count(*child);
         return built;
     };

@@ -90,8 +90,8 @@ class LocationObjectPick : public LocationTest {};
 TEST_F(LocationObjectPick, HoverLightsTheOverlayAndHiddenObjectsStillTakePresses) {
     WriteLocation("f", "room", {"i_key", "i_key_a"}, "onload\n    enable key\n");
     Location* room = Open("f", "room");
-    ASSERT_EQ(room->m_objects.size(), 1u);
-    LocationObject& key = *room->m_objects[0];
+    ASSERT_EQ(room->GetObjects().size(), 1u);
+    LocationObject& key = *room->GetObjects()[0];
     ASSERT_NE(key.m_overlay, nullptr);
     EXPECT_EQ(key.m_overlay->m_colour.a, 0.0f);
     Place(*room);

@@ -129,7 +129,7 @@ TEST_F(LocationWrongUse, ATakenUseWhoseBranchLeadsNowhereGivesNone) {
     m_panel.m_count = 1;
     Click(*room, 1);
     EXPECT_EQ(m_panel.m_hand, "");
-    EXPECT_EQ(room->m_object_map.at("b")->m_state, LocationObject::STATE_SHOWN);
+    EXPECT_EQ(room->FindObject("b")->m_state, LocationObject::STATE_SHOWN);
     EXPECT_FALSE(WrongUseShown(*room));
 }
 
@@ -141,7 +141,7 @@ TEST_F(LocationWrongUse, ARightUseOrAnEmptyHandGivesNone) {
     m_panel.m_hand = "coin";
     m_panel.m_count = 1;
     Click(*room, 1);
-    EXPECT_EQ(room->m_object_map.at("b")->m_state, LocationObject::STATE_HIDDEN);
+    EXPECT_EQ(room->FindObject("b")->m_state, LocationObject::STATE_HIDDEN);
     EXPECT_EQ(m_panel.m_hand, "");
     EXPECT_FALSE(WrongUseShown(*room));
     EXPECT_EQ(GetRandomSeed(), seed);

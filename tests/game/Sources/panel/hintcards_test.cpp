@@ -88,7 +88,7 @@ protected:
         m_locations.push_back(std::make_unique<Location>("f", name, nullptr));
         Location* room = m_locations.back().get();
         Place(*room);
-        for (const auto& object : room->m_objects)
+        for (const auto& object : room->GetObjects())
             object->m_enabled = true;
         m_owner.m_location = room;
         m_profile.m_progress.m_hints = hints;
