@@ -83,6 +83,8 @@ HRESULT cD3D7GlBackend::CreateDevice(HWND window, const D3D7DeviceSpec&, const c
         return DDERR_NODIRECTDRAWSUPPORT;
     // A new device starts from its own defaults: send everything again on the first draw.
     m_shadow = Shadow{};
+    m_frame_textured = false;
+    m_last_frame_textured.reset();
     m_changed = CHANGED_ALL;
     return D3D_OK;
 }
@@ -135,6 +137,8 @@ bool cD3D7GlBackend::Attach(HWND window, int width, int height) {
     m_samplers.clear();
     m_white = 0;
     m_shadow = Shadow{};
+    m_frame_textured = false;
+    m_last_frame_textured.reset();
     m_changed = CHANGED_ALL;
     m_context = SDL_GL_CreateContext(sdl);
     m_window = m_context ? sdl : nullptr;

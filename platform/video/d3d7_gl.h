@@ -119,9 +119,9 @@ struct Shadow {
     std::optional<Bytes<D3DMATERIAL7>> material;
     ClientArray vertices, normals, colors;
     std::optional<DWORD> array_format; // the vertex format the arrays point into
-    // The current normal (0, 0, 1) and colour (white) the draws without those arrays use.
+    // The current normal (0, 0, 1) and colour the draws without those arrays use.
     bool default_normal = false;
-    bool default_color = false;
+    std::optional<std::array<float, 4>> current_color;
     std::optional<std::array<float, 4>> clear_color;
     std::optional<double> clear_depth;
     std::optional<GLint> clear_stencil;
@@ -201,9 +201,11 @@ private:
     void ApplyViewport(const D3DVIEWPORT7& viewport);
     void ApplyTransforms(const DeviceState& state);
     void ApplyLights(const DeviceState& state, bool view_changed);
-    void ApplyRenderStates(const DeviceState& state, DWORD fvf);
+    // lit_color: the colour of a lit draw that is the same at every vertex, drawn unlit.
+    void ApplyRenderStates(const DeviceState& state, DWORD fvf, const std::optional<std::array<float, 4>>& lit_color);
     DWORD AnchorVertices(DWORD fvf, const VertexLayout& layout, const uint8_t*& base, DWORD vertex_count);
-    void ApplyArrays(DWORD fvf, const VertexLayout& layout, const uint8_t* base);
+    void ApplyArrays(DWORD fvf, const VertexLayout& layout, const uint8_t* base,
+                     const std::optional<std::array<float, 4>>& lit_color);
     bool ApplyStages(const DeviceState& state, const VertexLayout& layout, const uint8_t* base);
     bool MakeTextureReady(int unit, cSurface* root);
     GLuint BindWhiteTexture(int unit);
@@ -255,6 +257,10 @@ private:
         CHANGED_ALL = 15,
     };
     unsigned m_changed = CHANGED_ALL;
+    // Whether the first stage drew a texture in this frame and in the last one presented (none known
+    // before the first present).
+    bool m_frame_textured = false;
+    std::optional<bool> m_last_frame_textured;
     const DeviceState* m_last_state = nullptr; // the device that drew last
     std::unordered_map<GLuint, Sampler> m_samplers;
     std::unordered_set<cSurface*> m_textures; // the textures that have a GL name in this context

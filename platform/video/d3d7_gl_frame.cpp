@@ -69,6 +69,8 @@ void cD3D7GlBackend::Present(bool vsync) {
         SDL_GL_SwapWindow(m_window);
         glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     }
+    m_last_frame_textured = m_frame_textured;
+    m_frame_textured = false;
     if (vsync)
         PaceToRefresh();
     // The window changed size since the target was placed: the next frame goes where it fits.

@@ -55,6 +55,34 @@ VertexLayout LayoutOf(DWORD fvf) {
     return layout;
 }
 
+// Whether lighting takes the material's diffuse colour from the vertices.
+bool TracksVertexColor(const DWORD* rs, DWORD fvf) {
+    return rs[D3DRENDERSTATE_COLORVERTEX] && rs[D3DRENDERSTATE_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1 &&
+           (fvf & D3DFVF_DIFFUSE);
+}
+
+// A lit draw without a light and without the vertex colour as material has one colour: the emissive
+// plus the scene's ambient times the material's, the alpha the material's diffuse (as GL lights it, in
+// the same float steps); none when the draw is not lit so.
+std::optional<std::array<float, 4>> ConstantLitColor(const DeviceState& state, DWORD fvf) {
+    const DWORD* rs = state.render;
+    if (!rs[D3DRENDERSTATE_LIGHTING] || TracksVertexColor(rs, fvf))
+        return std::nullopt;
+    for (const auto& [index, enabled] : state.light_enabled)
+        if (enabled && state.lights.count(index))
+            return std::nullopt;
+    const std::array<float, 4> scene = ColorOf(rs[D3DRENDERSTATE_AMBIENT]);
+    const std::array<float, 4> ambient = ColorOf(state.material.ambient);
+    const std::array<float, 4> emissive = ColorOf(state.material.emissive);
+    std::array<float, 4> color{};
+    for (int i = 0; i < 3; ++i) {
+        const float product = scene[i] * ambient[i];
+        color[i] = std::clamp(product + emissive[i], 0.0f, 1.0f);
+    }
+    color[3] = std::clamp(state.material.diffuse.a, 0.0f, 1.0f);
+    return color;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -208,15 +236,17 @@ void cD3D7GlBackend::ApplyLights(const DeviceState& state, bool view_changed) {
         Switch(m_shadow.lights[unit].enabled, GL_LIGHT0 + unit, false);
 }
 
-void cD3D7GlBackend::ApplyRenderStates(const DeviceState& state, DWORD fvf) {
+void cD3D7GlBackend::ApplyRenderStates(const DeviceState& state, DWORD fvf,
+                                       const std::optional<std::array<float, 4>>& lit_color) {
     const DWORD* rs = state.render;
 
-    // Lighting and material.
-    Switch(m_shadow.lighting, GL_LIGHTING, rs[D3DRENDERSTATE_LIGHTING] != 0);
+    // Lighting and material; a draw of one lit colour leaves the material for the next lit one.
+    Switch(m_shadow.lighting, GL_LIGHTING, rs[D3DRENDERSTATE_LIGHTING] != 0 && !lit_color);
     const std::array<float, 4> ambient = ColorOf(rs[D3DRENDERSTATE_AMBIENT]);
     if (Update(m_shadow.ambient, ambient))
         glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient.data());
-    if ((m_changed & CHANGED_MATERIAL) && Update(m_shadow.material, Bytes<D3DMATERIAL7>{state.material})) {
+    if (!lit_color && (m_changed & CHANGED_MATERIAL) &&
+        Update(m_shadow.material, Bytes<D3DMATERIAL7>{state.material})) {
         const D3DMATERIAL7& m = state.material;
         glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ColorOf(m.ambient).data());
         glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, ColorOf(m.diffuse).data());
@@ -224,9 +254,7 @@ void cD3D7GlBackend::ApplyRenderStates(const DeviceState& state, DWORD fvf) {
         glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, ColorOf(m.emissive).data());
         glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(m.power, 0.0f, 128.0f));
     }
-    Switch(m_shadow.color_material, GL_COLOR_MATERIAL,
-           rs[D3DRENDERSTATE_COLORVERTEX] && rs[D3DRENDERSTATE_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1 &&
-               (fvf & D3DFVF_DIFFUSE));
+    Switch(m_shadow.color_material, GL_COLOR_MATERIAL, TracksVertexColor(rs, fvf));
     Switch(m_shadow.normalize, GL_NORMALIZE, rs[D3DRENDERSTATE_NORMALIZENORMALS] != 0);
 
     // Blending, depth and culling.
@@ -270,7 +298,8 @@ DWORD cD3D7GlBackend::AnchorVertices(DWORD fvf, const VertexLayout& layout, cons
     return static_cast<DWORD>(distance / stride);
 }
 
-void cD3D7GlBackend::ApplyArrays(DWORD fvf, const VertexLayout& layout, const uint8_t* base) {
+void cD3D7GlBackend::ApplyArrays(DWORD fvf, const VertexLayout& layout, const uint8_t* base,
+                                 const std::optional<std::array<float, 4>>& lit_color) {
     m_shadow.array_format = fvf;
     SetClientArray(m_shadow.vertices, GL_VERTEX_ARRAY, true);
     if (m_shadow.vertices.pointer != base || m_shadow.vertices.stride != layout.stride) {
@@ -292,7 +321,8 @@ void cD3D7GlBackend::ApplyArrays(DWORD fvf, const VertexLayout& layout, const ui
         glNormal3f(0, 0, 1);
         m_shadow.default_normal = true;
     }
-    const bool colors = (fvf & D3DFVF_DIFFUSE) != 0;
+    // Lighting without colour material does not read the vertex colours.
+    const bool colors = (fvf & D3DFVF_DIFFUSE) && !lit_color;
     SetClientArray(m_shadow.colors, GL_COLOR_ARRAY, colors);
     if (colors) {
         const uint8_t* pointer = base + layout.diffuse;
@@ -301,9 +331,10 @@ void cD3D7GlBackend::ApplyArrays(DWORD fvf, const VertexLayout& layout, const ui
             m_shadow.colors.pointer = pointer;
             m_shadow.colors.stride = layout.stride;
         }
-    } else if (!m_shadow.default_color) {
-        glColor4f(1, 1, 1, 1);
-        m_shadow.default_color = true;
+    } else {
+        const std::array<float, 4> color = lit_color.value_or(std::array<float, 4>{1, 1, 1, 1});
+        if (Update(m_shadow.current_color, color))
+            glColor4fv(color.data());
     }
 }
 
@@ -324,8 +355,9 @@ HRESULT cD3D7GlBackend::DrawIndexedPrimitive(const DeviceState& state, D3DPRIMIT
         return DDERR_OUTOFVIDEOMEMORY;
     ApplyViewport(state.viewport);
     ApplyTransforms(state);
-    ApplyRenderStates(state, fvf);
-    ApplyArrays(fvf, layout, base);
+    const std::optional<std::array<float, 4>> lit_color = ConstantLitColor(state, fvf);
+    ApplyRenderStates(state, fvf, lit_color);
+    ApplyArrays(fvf, layout, base, lit_color);
     if (first > 0) {
         m_indices.resize(index_count);
         for (DWORD i = 0; i < index_count; ++i)
@@ -339,9 +371,9 @@ HRESULT cD3D7GlBackend::DrawIndexedPrimitive(const DeviceState& state, D3DPRIMIT
     // colour leaves the material's diffuse colour at the last vertex colour.
     if (m_shadow.normals.enabled == true)
         m_shadow.default_normal = false;
-    if (fvf & D3DFVF_DIFFUSE)
-        m_shadow.default_color = false;
-    m_changed = 0;
+    if (m_shadow.colors.enabled == true)
+        m_shadow.current_color.reset();
+    m_changed = lit_color ? m_changed & CHANGED_MATERIAL : 0;
     if (m_shadow.color_material == true) {
         m_shadow.material.reset();
         m_changed |= CHANGED_MATERIAL;

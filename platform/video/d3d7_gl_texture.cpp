@@ -214,6 +214,14 @@ void cD3D7GlBackend::ApplyTextureMatrix(int unit, const DWORD* ts, const D3DMATR
             std::swap(m.m[2][c], m.m[3][c]);
         m.m[0][3] = m.m[1][3] = m.m[2][3] = 0.0f;
         m.m[3][3] = 1.0f;
+        // GL's third input is 0 and its third output unread by 2D textures: both are left as the
+        // identity's, and negative zeros made positive, so that a transform that moves nothing loads the
+        // identity (which GL then skips) and equal transforms compare equal.
+        for (int i = 0; i < 4; ++i) {
+            m.m[2][i] = m.m[i][2] = i == 2 ? 1.0f : 0.0f;
+            for (float& element : m.m[i])
+                element += 0.0f;
+        }
     }
     if (!Update(m_shadow.units[unit].matrix, Bytes<D3DMATRIX>{m}))
         return;
@@ -248,8 +256,13 @@ bool cD3D7GlBackend::ApplyStages(const DeviceState& state, const VertexLayout& l
         cSurface* texture = state.texture[s];
         // A first stage that modulates its texture with the vertex colour passes that colour on without a
         // texture. Drawn with a white texel instead, it is the same GL state as the textured draws beside
-        // it, so a driver that builds a shader for each combination of states builds none for it.
-        const bool white = !texture && s == 0 && ModulatesTextureWithDiffuse(ts);
+        // it, so a driver that builds a shader for each combination of states builds none for it. Where
+        // no draw beside it is textured (none yet in this frame nor in the last one presented), the texel
+        // would only cost its sampling at every pixel, and the stage is drawn without texture.
+        const bool white = !texture && s == 0 && ModulatesTextureWithDiffuse(ts) &&
+                           (m_frame_textured || m_last_frame_textured.value_or(true));
+        if (s == 0 && texture && chain && layout.tex_sets > 0)
+            m_frame_textured = true;
         if (!chain || (!texture && !white) || layout.tex_sets == 0) {
             if (unit.enabled != false) {
                 SelectUnit(s);

@@ -2,6 +2,7 @@
 // buffer: the conversions of the Direct3D conventions, one picture per convention.
 #include "platform/video/d3d7_control.h"
 
+#include <SDL2/SDL_opengl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -428,6 +429,87 @@ TEST_F(D3D7GlTest, LitDrawTakesTheMaterialColour) {
     EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xFF), 128, 2);
 }
 
+// Lit without a light, a draw has one colour: the emissive plus the scene's ambient times the material's,
+// clamped, with the material's diffuse alpha (blended here over black); the vertex colours play no part.
+TEST_F(D3D7GlTest, LitDrawWithoutLightsTakesEmissivePlusAmbient) {
+    device->SetRenderState(D3DRENDERSTATE_LIGHTING, TRUE);
+    device->SetRenderState(D3DRENDERSTATE_COLORVERTEX, FALSE);
+    device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    const struct {
+        D3DCOLOR scene;
+        D3DCOLORVALUE ambient, emissive;
+        float alpha;
+        uint32_t expected;
+    } cases[] = {
+        {0xFF808080, {1, 0.5f, 0, 1}, {0.25f, 0, 0.5f, 1}, 1.0f, 0xC04080},
+        {0xFFFFFFFF, {1, 1, 1, 1}, {1, 0.5f, 0, 1}, 1.0f, 0xFFFFFF}, // clamped at white
+        {0xFF000000, {1, 1, 1, 1}, {1, 1, 1, 1}, 0.5f, 0x808080},
+    };
+    for (const auto& c : cases) {
+        device->SetRenderState(D3DRENDERSTATE_AMBIENT, c.scene);
+        D3DMATERIAL7 material;
+        material.ambient = c.ambient;
+        material.emissive = c.emissive;
+        material.diffuse = {0.2f, 0.2f, 0.2f, c.alpha};
+        device->SetMaterial(&material);
+        Clear(0xFF000000);
+        Quad(-1, -1, 1, 1, 0.5f, 0xFF0000FF);
+        const uint32_t pixel = Pixel(W / 2, H / 2);
+        for (const int shift : {16, 8, 0})
+            EXPECT_NEAR(static_cast<int>((pixel >> shift) & 0xFF), static_cast<int>((c.expected >> shift) & 0xFF), 2)
+                << std::hex << c.expected << " " << pixel;
+    }
+}
+
+// A material set for a draw lit without lights reaches the next draw a light lights, and a draw without
+// vertex colours after it is white again.
+TEST_F(D3D7GlTest, MaterialOfADrawWithoutLightsReachesTheNextLitDraw) {
+    struct LitVertex {
+        float x, y, z;
+        float nx, ny, nz;
+    };
+    const LitVertex quad[4] = {
+        {-1, -1, 0.5f, 0, 0, -1}, {-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {1, -1, 0.5f, 0, 0, -1}};
+    WORD indices[6] = {0, 1, 2, 0, 2, 3};
+    auto draw = [&](DWORD fvf) {
+        device->BeginScene();
+        ASSERT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, fvf, const_cast<LitVertex*>(quad), 4, indices, 6, 0),
+                  D3D_OK);
+        device->EndScene();
+    };
+    device->SetRenderState(D3DRENDERSTATE_LIGHTING, TRUE);
+    device->SetRenderState(D3DRENDERSTATE_AMBIENT, 0);
+    D3DLIGHT7 light;
+    light.dltType = D3DLIGHT_DIRECTIONAL;
+    light.dcvDiffuse = {1, 1, 1, 1};
+    light.dvDirection = {0, 0, 1};
+    ASSERT_EQ(device->SetLight(0, &light), D3D_OK);
+    D3DMATERIAL7 red;
+    red.diffuse = {1, 0, 0, 1};
+    device->SetMaterial(&red);
+    device->LightEnable(0, TRUE);
+    Clear(0xFF000000);
+    draw(D3DFVF_XYZ | D3DFVF_NORMAL);
+    EXPECT_EQ(Pixel(W / 2, H / 2), 0xFF0000u);
+
+    device->LightEnable(0, FALSE);
+    D3DMATERIAL7 green;
+    green.diffuse = {0, 1, 0, 1};
+    green.emissive = {0, 0, 1, 1};
+    device->SetMaterial(&green);
+    draw(D3DFVF_XYZ | D3DFVF_NORMAL);
+    EXPECT_EQ(Pixel(W / 2, H / 2), 0x0000FFu); // the emissive alone
+    device->LightEnable(0, TRUE);
+    draw(D3DFVF_XYZ | D3DFVF_NORMAL);
+    EXPECT_EQ(Pixel(W / 2, H / 2), 0x00FFFFu); // the light on the green, and the emissive
+
+    device->SetRenderState(D3DRENDERSTATE_LIGHTING, FALSE);
+    draw(D3DFVF_XYZ | D3DFVF_NORMAL);
+    EXPECT_EQ(Pixel(W / 2, H / 2), 0xFFFFFFu);
+}
+
 TEST_F(D3D7GlTest, DirectionalLightLightsSurfacesFacingIt) {
     struct LitVertex {
         float x, y, z;
@@ -488,6 +570,48 @@ TEST_F(D3D7GlTest, StatesChangedBetweenDrawsReachEachDraw) {
     EXPECT_EQ(Pixel(36, H / 2), 0u);
     EXPECT_EQ(Pixel(60, H / 2), 0xFFFFFFu);
     device->SetTexture(0, nullptr);
+    red->Release();
+}
+
+// A modulating first stage without texture draws with a white texel where textured draws are near (in
+// its frame so far or in the last one presented, and before any present), else without texture; the
+// vertex colour shows either way.
+TEST_F(D3D7GlTest, StageWithoutTextureSamplesWhiteOnlyBesideTexturedDraws) {
+    IDirectDrawSurface7* red = SolidTexture(0xFFFF0000);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    // Whether GL samples a texture on the first unit, its active unit left as it was.
+    auto texturing = [] {
+        GLint active = GL_TEXTURE0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+        glActiveTexture(GL_TEXTURE0);
+        const bool on = glIsEnabled(GL_TEXTURE_2D) == GL_TRUE;
+        glActiveTexture(static_cast<GLenum>(active));
+        return on;
+    };
+    auto present = [&] { ASSERT_EQ(primary->Blt(nullptr, back, nullptr, 0, nullptr), DD_OK); };
+    auto untextured = [&](bool white, const char* when) {
+        device->SetTexture(0, nullptr);
+        Clear(0xFF000000);
+        ASSERT_EQ(TexturedQuad(-1, 1), D3D_OK);
+        EXPECT_EQ(Pixel(W / 2, H / 2), 0xFFFFFFu) << when;
+        EXPECT_EQ(texturing(), white) << when;
+    };
+    untextured(true, "before any present");
+    present();
+    untextured(false, "after a frame without textures");
+    device->SetTexture(0, red);
+    ASSERT_EQ(TexturedQuad(-1, 1), D3D_OK);
+    EXPECT_EQ(Pixel(W / 2, H / 2), 0xFF0000u);
+    untextured(true, "after a textured draw in the frame");
+    present();
+    untextured(true, "after a frame with a textured draw");
+    present();
+    untextured(false, "after a frame without textures again");
     red->Release();
 }
 
