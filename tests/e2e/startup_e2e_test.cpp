@@ -44,6 +44,10 @@ bool WaitForMessageLoop(pid_t pid) {
     const fs::path program_folder = fs::canonical(QV_BIN_DIR);
     if (!WaitUntil([&] { return WorkingDirOf(pid) == program_folder; }, seconds(30)))
         return false;
+    // The logo is the first frame's; its log entry comes however slowly the loads before it run.
+    const fs::path log = TestHome() / "data" / "Larkmoth games" / "qvlmar" / "qvlmar.html";
+    if (!WaitUntil([&] { return ReadWholeFile(log).find("Logo window shown") != std::string::npos; }, seconds(60)))
+        return false;
     // The user data must also have settled: unchanged over a few polls.
     std::vector<std::string> last = ListTree(TestHome() / "data");
     int steady = 0;
