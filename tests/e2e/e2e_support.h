@@ -260,8 +260,9 @@ inline testing::AssertionResult WaitForChange(const XServer& x, const std::strin
 
 // The animation that an action started has finished: the screen has changed from before (taken before
 // the action) and then stands still.
-inline testing::AssertionResult WaitForChangeThenStill(const XServer& x, const std::string& before) {
-    if (auto changed = WaitForChange(x, before); !changed)
+inline testing::AssertionResult WaitForChangeThenStill(const XServer& x, const std::string& before,
+                                                       milliseconds limit = WAIT_LIMIT) {
+    if (auto changed = WaitForChange(x, before, limit); !changed)
         return changed;
     return WaitForStill(x);
 }
@@ -281,10 +282,10 @@ testing::AssertionResult ClickUntil(const XServer& x, int px, int py, const std:
 
 // Clicks there once and waits for what the click starts to finish: the screen changes and then stands
 // still.
-inline testing::AssertionResult ClickAndSettle(const XServer& x, int px, int py) {
+inline testing::AssertionResult ClickAndSettle(const XServer& x, int px, int py, milliseconds limit = WAIT_LIMIT) {
     const std::string before = ScreenBytes(x);
     Click(x, px, py);
-    return WaitForChangeThenStill(x, before);
+    return WaitForChangeThenStill(x, before, limit);
 }
 
 // Window pixels of the sample game's menu and dialogs (y down).
@@ -709,7 +710,8 @@ inline void ClickAwayTutorialSteps(const XServer& x) {
         if (shown == seen && !phrase)
             return;
         seen = shown;
-        ClickAndSettle(x, 512, 740);
+        // The search's picture can look like a phrase there, and then the click changes nothing.
+        ClickAndSettle(x, 512, 740, seconds(3));
     }
 }
 

@@ -104,9 +104,10 @@ TEST_F(Journal, ACardReachesTheJournalThatThePanelOpensAndThePlayerClosesAgain) 
     EXPECT_FALSE(IsWall(Pixel(Shot(x, "journal_replay"), WALL.x, WALL.y)));
     for (int i = 0; i < 30 && !IsWall(Pixel(Shot(x, "journal_replayed"), WALL.x, WALL.y)); ++i)
         Click(x, 512, 740);
-    if (!IsCream(Pixel(Shot(x, "journal_replayed"), LEFT_PAGE.x, LEFT_PAGE.y)))
-        EXPECT_TRUE(
-            ClickAndSettle(x, JOURNAL_BUTTON.x, JOURNAL_BUTTON.y)); // a click after the comics closed the journal
+    if (!IsCream(Pixel(Shot(x, "journal_replayed"), LEFT_PAGE.x, LEFT_PAGE.y))) {
+        // A click after the comics closed the journal.
+        EXPECT_TRUE(ClickAndSettle(x, JOURNAL_BUTTON.x, JOURNAL_BUTTON.y));
+    }
 
     // The pictures tab: the photograph is in progress, one piece of two.
     EXPECT_TRUE(ClickAndSettle(x, PICTURES_TAB.x, PICTURES_TAB.y));
