@@ -34,17 +34,14 @@ bool Gold(const std::string& rgb) {
 }
 
 void ClosePhrase(const XServer& x) {
-    Click(x, EMPTY_FLOOR.x, EMPTY_FLOOR.y);
-    Settle(x, milliseconds(600));
+    EXPECT_TRUE(ReadThePhrase(x, EMPTY_FLOOR.x, EMPTY_FLOOR.y));
 }
 
 // Clicks a thing and waits for the script to take it; the hero speaks, and once the phrase is closed the
 // thing's card flies.
 void Take(const XServer& x, Point point, const std::string& name) {
-    ASSERT_TRUE(ClickToTake(x, point.x, point.y, name)) << Log();
-    Settle(x, milliseconds(1500)); // the thing fades out
-    ClosePhrase(x);
-    Settle(x, milliseconds(1200)); // the card's flight
+    ASSERT_TRUE(TakeAndSettle(x, point.x, point.y, name)) << Log(); // the thing fades out
+    ClosePhrase(x);                                                 // and then the card flies
 }
 
 } // namespace
@@ -57,7 +54,6 @@ TEST_F(AtticCardsE2E, TheLocketHalvesJoinAndTheAmuletGoesBackToTheLion) {
     pid_t pid = -1;
     ASSERT_TRUE(ResumeInTheAttic(x, HomeLaunch(), pid)) << Log();
     ClosePhrase(x); // the opening phrase
-    ClosePhrase(x);
 
     const fs::path attic = Shot(x, "cards_attic");
     EXPECT_FALSE(Gold(Pixel(attic, MEDALLION_LEFT.x, MEDALLION_LEFT.y))) << "no medallion on a new panel";

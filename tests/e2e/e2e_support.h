@@ -229,6 +229,11 @@ inline size_t ChangedPixels(const std::string& a, const std::string& b) {
     return changed;
 }
 
+// Two raw screens differ by more than a blinking caret or a glint (0.25 % of the pixels).
+inline bool Differ(const std::string& a, const std::string& b) {
+    return a.empty() || b.empty() || ChangedPixels(a, b) * 400 >= a.size() / 3;
+}
+
 // Waits until the screen has stopped changing, but for a blinking caret or a glint: what moved, faded or
 // flew has arrived. A scene that never stands still only costs the bound; the test's own checks then
 // tell what is wrong.
@@ -239,17 +244,27 @@ inline testing::AssertionResult WaitForStill(const XServer& x, milliseconds limi
         [&] {
             std::this_thread::sleep_for(milliseconds(200));
             std::string now = ScreenBytes(x);
-            const bool still = !now.empty() && ChangedPixels(now, last) * 400 < now.size() / 3; // under 0.25 %
+            const bool still = !Differ(now, last);
             last = std::move(now);
             return still;
         },
         limit);
 }
 
-// At least the time an animation takes on an idle machine, and then until the screen stands still.
-inline void Settle(const XServer& x, milliseconds at_least) {
-    std::this_thread::sleep_for(at_least);
-    WaitForStill(x);
+// Waits until the screen differs from before, raw screen bytes taken before the action that changes it.
+inline testing::AssertionResult WaitForChange(const XServer& x, const std::string& before,
+                                              milliseconds limit = WAIT_LIMIT) {
+    return WaitFor(
+        "the screen to change", [&] { return Differ(ScreenBytes(x), before); }, limit);
+}
+
+// The animation that an action started has finished: the screen has changed from before (taken before
+// the action) and then stands still.
+inline testing::AssertionResult WaitForChangeThenStill(const XServer& x, const std::string& before,
+                                                       milliseconds limit = WAIT_LIMIT) {
+    if (auto changed = WaitForChange(x, before, limit); !changed)
+        return changed;
+    return WaitForStill(x);
 }
 
 // Clicks there until the condition holds: the program takes no click while something flies or opens.
@@ -263,6 +278,14 @@ testing::AssertionResult ClickUntil(const XServer& x, int px, int py, const std:
             return testing::AssertionSuccess();
     }
     return WaitFailed(what + " after clicks at " + std::to_string(px) + "," + std::to_string(py), limit);
+}
+
+// Clicks there once and waits for what the click starts to finish: the screen changes and then stands
+// still.
+inline testing::AssertionResult ClickAndSettle(const XServer& x, int px, int py, milliseconds limit = WAIT_LIMIT) {
+    const std::string before = ScreenBytes(x);
+    Click(x, px, py);
+    return WaitForChangeThenStill(x, before, limit);
 }
 
 // Window pixels of the sample game's menu and dialogs (y down).
@@ -300,13 +323,29 @@ inline bool ShowsDialog(const fs::path& shot) {
     return Channel(rgb, 2) >= 55 && Channel(rgb, 0) <= 40 && Channel(rgb, 1) <= 45;
 }
 
+// The hero's speech bubble at the top of the screen: its deep blue inside.
+inline bool ShowsBubble(const fs::path& shot) {
+    const std::string rgb = Pixel(shot, 300, 180);
+    return Channel(rgb, 2) > Channel(rgb, 0) + 30 && Channel(rgb, 0) < 70;
+}
+
+// Once the hero's phrase shows, clicks there until it has gone, and waits for what follows to finish.
+inline testing::AssertionResult ReadThePhrase(const XServer& x, int px, int py) {
+    if (auto shown = WaitForScreen(x, "the hero's phrase", ShowsBubble); !shown)
+        return shown;
+    if (auto read = ClickUntil(x, px, py, "the phrase closed", [&] { return !ShowsBubble(Shot(x, "phrase")); }); !read)
+        return read;
+    WaitForStill(x);
+    return testing::AssertionSuccess();
+}
+
 // The study's opening: the hero's two phrases, then the tutorial popup at the inventory that the next
 // click closes, each clicked away on the empty floor.
-inline void PassTheStudyIntro(const XServer& x) {
-    for (int i = 0; i < 3; ++i) {
-        Click(x, 900, 650);
-        Settle(x, milliseconds(300));
-    }
+inline testing::AssertionResult PassTheStudyIntro(const XServer& x) {
+    for (int i = 0; i < 3; ++i)
+        if (auto closed = ClickAndSettle(x, 900, 650); !closed)
+            return closed;
+    return testing::AssertionSuccess();
 }
 
 // Window pixels (y down) of the six things to find in the study.
@@ -330,6 +369,9 @@ template <typename Condition>
 testing::AssertionResult ClickUntil(const XServer& x, ScreenPoint point, const std::string& what, Condition condition,
                                     milliseconds limit = WAIT_LIMIT) {
     return ClickUntil(x, point.x, point.y, what, condition, limit);
+}
+inline testing::AssertionResult ClickAndSettle(const XServer& x, ScreenPoint point) {
+    return ClickAndSettle(x, point.x, point.y);
 }
 // The phone's keys: three columns 90 apart, 1 2 3 at the top, 0 below 8.
 inline ScreenPoint PhoneKey(char digit) {
@@ -361,6 +403,17 @@ inline testing::AssertionResult ClickToTake(const XServer& x, ScreenPoint point,
     return ClickToTake(x, point.x, point.y, name);
 }
 
+// Clicks a thing until the script takes the click, then waits for what that starts to finish.
+inline testing::AssertionResult TakeAndSettle(const XServer& x, int px, int py, const std::string& name) {
+    const std::string before = ScreenBytes(x);
+    if (auto taken = ClickToTake(x, px, py, name); !taken)
+        return taken;
+    return WaitForChangeThenStill(x, before);
+}
+inline testing::AssertionResult TakeAndSettle(const XServer& x, ScreenPoint point, const std::string& name) {
+    return TakeAndSettle(x, point.x, point.y, name);
+}
+
 // The little-endian bytes of a u32, as the player files store counts.
 inline std::string Le32(uint32_t value) {
     std::string bytes(4, '\0');
@@ -376,7 +429,7 @@ inline testing::AssertionResult EnterFirstName(const XServer& x, const std::stri
         return shown;
     x.Tool("xdotool mousemove " + std::to_string(DIALOG_NAME_X) + " " + std::to_string(DIALOG_NAME_Y));
     x.Tool("xdotool type --delay 80 '" + name + "'");
-    Settle(x, milliseconds(300));
+    WaitForStill(x);
     Click(x, DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y);
     return WaitForScreen(x, "the enter-name dialog closed", [](const fs::path& shot) { return !ShowsDialog(shot); });
 }
@@ -473,7 +526,15 @@ inline testing::AssertionResult EnterLevel(const XServer& x, const std::string& 
         return clicked;
     if (auto done = WaitFor("the log line \"" + loaded + "\" anew", [&] { return LogCount(loaded) > loads; }); !done)
         return done;
-    Settle(x, milliseconds(1500));
+    // The black cover fades out once the level has loaded.
+    if (auto uncovered = WaitForScreen(x, "the level through its cover",
+                                       [](const fs::path& shot) {
+                                           const std::string rgb = MeanColour(shot);
+                                           return Channel(rgb, 0) + Channel(rgb, 1) + Channel(rgb, 2) > 12;
+                                       });
+        !uncovered)
+        return uncovered;
+    WaitForStill(x);
     return testing::AssertionSuccess();
 }
 
@@ -619,12 +680,26 @@ inline std::vector<Thing> SearchThings(const std::string& form) {
     return things;
 }
 
+// Spaces the clicks of an i-spy search more than a second apart: misses closer together make a series,
+// which the tests keep out of. This pause is the search's rule, not a wait for the program.
+class SearchClicks {
+public:
+    void Click(const XServer& x, int px, int py) {
+        std::this_thread::sleep_until(m_last + milliseconds(1100));
+        e2e::Click(x, px, py);
+        m_last = std::chrono::steady_clock::now();
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+};
+
 // Clicks away the search's first tutorial steps, one click each: the pointers, whose popup holds the
 // input until then, and the hero's phrase in its bubble at the top.
 inline void ClickAwayTutorialSteps(const XServer& x) {
     size_t seen = 0;
+    WaitForStill(x);
     for (int i = 0; i < 6; ++i) {
-        Settle(x, milliseconds(900));
         size_t shown = 0;
         const std::string log = Log();
         for (size_t at = log.find("Tutorial pointer: ispy"); at != std::string::npos;
@@ -635,7 +710,8 @@ inline void ClickAwayTutorialSteps(const XServer& x) {
         if (shown == seen && !phrase)
             return;
         seen = shown;
-        Click(x, 512, 740);
+        // The search's picture can look like a phrase there, and then the click changes nothing.
+        ClickAndSettle(x, 512, 740, seconds(3));
     }
 }
 

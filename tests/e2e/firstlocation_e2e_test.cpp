@@ -43,11 +43,11 @@ TEST_F(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     EXPECT_GT(Channel(key_before, 0), 200) << key_before; // the brass key
 
     // The opening dialog and the inventory pointer are clicked away, then every find is clicked once.
-    PassTheStudyIntro(x);
+    EXPECT_TRUE(PassTheStudyIntro(x));
     // A find fades out for a second, and the script takes no other click until it has gone.
     for (const Find& find : FINDS)
         EXPECT_TRUE(ClickToTake(x, find.x, find.y, find.name)) << Log();
-    Settle(x, milliseconds(1500)); // the last fade out
+    WaitForStill(x); // the last fade out
 
     const fs::path after = TestHome() / "after.png";
     x.Tool("import -window root '" + after.string() + "'");
@@ -60,8 +60,7 @@ TEST_F(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     ASSERT_TRUE(ClickUntil(x, FIRST_SLOT, "the key in the hand", [] { return LogHas("Hand: key"); }));
     for (const Find& find :
          {Find{"drawer", DRAWER.x, DRAWER.y}, Find{"coin", COIN.x, COIN.y}, Find{"ring", RING.x, RING.y}}) {
-        EXPECT_TRUE(ClickToTake(x, find.x, find.y, find.name)) << Log();
-        Settle(x, milliseconds(1200));
+        EXPECT_TRUE(TakeAndSettle(x, find.x, find.y, find.name)) << Log();
     }
     // The drawer closes once the flights and their trails are over; then the note fades in.
     EXPECT_TRUE(ClickToTake(x, NOTE, "note"));

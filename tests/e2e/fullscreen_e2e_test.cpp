@@ -46,12 +46,16 @@ TEST_F(FullScreen, ScaledPictureFillsTheDisplayBetweenBarsAndClicksMapBack) {
     };
     ASSERT_TRUE(WaitForScreen(x, "the enter-name dialog", dialog));
     x.Tool("xdotool type --delay 80 Player");
-    Settle(x, milliseconds(300));
+    WaitForStill(x);
     click(DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y);
     ASSERT_TRUE(WaitForScreen(x, "the enter-name dialog closed", [&](const fs::path& shot) { return !dialog(shot); }));
     click(MENU_NEW_GAME_X, MENU_NEW_GAME_Y);
     ASSERT_TRUE(WaitForLog("Location loaded: location_1\\location_1")) << Log();
-    Settle(x, milliseconds(1500)); // the loading cover fades out
+    // The loading cover fades out: the key shows.
+    EXPECT_TRUE(WaitForScreen(x, "the brass key", [](const fs::path& shot) {
+        return Channel(Pixel(shot, ScreenX(370), ScreenY(578)), 0) > 200;
+    }));
+    WaitForStill(x);
 
     EXPECT_NE(x.Tool("xdpyinfo 2>/dev/null | grep dimensions").find("1920x1080"), std::string::npos)
         << "the display's mode changed";
@@ -70,10 +74,8 @@ TEST_F(FullScreen, ScaledPictureFillsTheDisplayBetweenBarsAndClicksMapBack) {
     EXPECT_NE(Pixel(shot, 1920 - BAR - 3, ScreenY(720)), "0,0,0");
 
     // The opening dialog and the pointer at the inventory.
-    for (int i = 0; i < 3; ++i) {
-        click(900, 650);
-        Settle(x, milliseconds(300));
-    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(ClickAndSettle(x, ScreenX(900), ScreenY(650)));
     EXPECT_TRUE(ClickUntil(x, ScreenX(360), ScreenY(577), "the click on key", [] { return Clicked("key"); })) << Log();
 
     kill(pid, SIGTERM);

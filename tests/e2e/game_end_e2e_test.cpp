@@ -47,10 +47,7 @@ TEST_F(GameEndE2E, AFinishedGameStartsAnewAfterTheCredits) {
     pid_t pid = -1;
     ASSERT_TRUE(Continue(x, pid, "location_3")) << Log();
     // The opening phrase is read on; the ring from the slot opens the chest, and the crown fades in.
-    for (int i = 0; i < 2; ++i) {
-        Click(x, EMPTY_FLOOR);
-        Settle(x, milliseconds(300));
-    }
+    EXPECT_TRUE(ReadThePhrase(x, EMPTY_FLOOR.x, EMPTY_FLOOR.y));
     ASSERT_TRUE(ClickUntil(x, FIRST_SLOT, "the ring in the hand", [] { return LogHas("Hand: ring"); })) << Log();
     ASSERT_TRUE(ClickToTake(x, CHEST, "chest")) << Log();
     WaitForStill(x);

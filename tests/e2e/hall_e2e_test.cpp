@@ -24,7 +24,6 @@ constexpr Point DOOR{680, 408};
 constexpr Point DOOR_GEM{680, 350}; // the socket above the door's knob
 constexpr Point BESIDE_LETTER{900, 300};
 constexpr Point READ_ON{900, 650};
-constexpr Point BUBBLE{300, 180}; // inside the hero's speech bubble at the top of the screen
 
 // The player "Player", current, at the start of the garden hall with those items in the inventory.
 void SeedPlayerInTheHall(const std::vector<ItemCount>& items) {
@@ -49,12 +48,6 @@ int RightOf(const std::string& box) {
     return std::stoi(box.substr(0, cross)) + std::stoi(box.substr(plus + 1));
 }
 
-// The hero's bubble: its deep blue inside.
-bool ShowsBubble(const fs::path& shot) {
-    const std::string rgb = Pixel(shot, BUBBLE.x, BUBBLE.y);
-    return Channel(rgb, 2) > Channel(rgb, 0) + 30 && Channel(rgb, 0) < 70;
-}
-
 } // namespace
 
 TEST(HallPieces, TheRightPieceComesFirstAndItsTooltipStaysOnTheScreen) {
@@ -68,8 +61,7 @@ TEST(HallPieces, TheRightPieceComesFirstAndItsTooltipStaysOnTheScreen) {
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitForMenu(x));
     ASSERT_TRUE(EnterLevel(x, "location_2")) << Log();
-    Click(x, 900, 650); // the hall's opening phrase
-    Settle(x, milliseconds(500));
+    EXPECT_TRUE(ClickAndSettle(x, 900, 650)); // the hall's opening phrase
 
     // The tooltip of the piece by the right edge ends short of it, with room to spare.
     x.Tool("xdotool mousemove " + std::to_string(PHOTO_RIGHT.x) + " " + std::to_string(PHOTO_RIGHT.y));
@@ -99,8 +91,7 @@ TEST(HallStairs, TheGemSetsIntoTheDoorTheMapDrawsTheWayAndTheAtticIsIntroduced) 
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitForMenu(x));
     ASSERT_TRUE(EnterLevel(x, "location_2")) << Log();
-    Click(x, READ_ON.x, READ_ON.y); // the hall's opening phrase
-    Settle(x, milliseconds(500));
+    EXPECT_TRUE(ClickAndSettle(x, READ_ON.x, READ_ON.y)); // the hall's opening phrase
 
     // The gem opens the door's letter; a click beside it closes it.
     ASSERT_TRUE(ClickToTake(x, DOOR.x, DOOR.y, "door")) << Log();
@@ -111,7 +102,7 @@ TEST(HallStairs, TheGemSetsIntoTheDoorTheMapDrawsTheWayAndTheAtticIsIntroduced) 
 
     // The hero says what happens, over the hall with the gem in its socket; the attic waits for that.
     EXPECT_TRUE(WaitForScreen(x, "the hero's word on the door", ShowsBubble));
-    Settle(x, milliseconds(1500));
+    WaitForStill(x);
     const fs::path door = Shot(x, "door_gem");
     const std::string gem = Pixel(door, DOOR_GEM.x, DOOR_GEM.y);
     EXPECT_GT(Channel(gem, 1), 180) << "no gem in the door: " << gem;

@@ -24,7 +24,7 @@ using namespace e2e;
 
 // The hero's opening phrases and the pointer at the inventory, clicked away.
 void ReadOpening(const XServer& x) {
-    PassTheStudyIntro(x);
+    EXPECT_TRUE(PassTheStudyIntro(x));
 }
 
 class Hints : public SampleGamePlay {
@@ -47,22 +47,19 @@ protected:
     // The key ends the first help; the book gives the lens, whose flight unlocks the i-spy button; the
     // lens offers the searches on the map, and its first marker opens one. The form offered, or empty.
     std::string OpenSearch() {
-        if (!ClickToTake(X(), 360, 577, "key") || !ClickToTake(X(), 412, 417, "book"))
+        if (!ClickToTake(X(), 360, 577, "key") || !TakeAndSettle(X(), 412, 417, "book"))
             return "";
-        Settle(X(), milliseconds(1500));
+        const std::string panel = ScreenBytes(X());
         if (!ClickUntil(X(), LENS, "the i-spy search offered", [] { return LogHas("I-spy search offered: "); }))
             return "";
         const std::string form = LastLogValue("I-spy search offered: ");
-        Settle(X(), milliseconds(1500));
+        EXPECT_TRUE(WaitForChangeThenStill(X(), panel)); // the map opens
         Shot(X(), "ispy_map");
-        Click(X(), 900, 650); // the hero's phrase on the map
-        Settle(X(), milliseconds(800));
+        EXPECT_TRUE(ClickAndSettle(X(), 900, 650)); // the hero's phrase on the map
         if (WaitUntil([] { return LogHas("Tutorial pointer: ispyexit_ispy2"); }, seconds(3))) {
-            Click(X(), 900, 650); // the pointer at the button that leaves the search
-            Settle(X(), milliseconds(800));
+            EXPECT_TRUE(ClickAndSettle(X(), 900, 650)); // the pointer at the button that leaves the search
         }
-        Click(X(), GATE_MARKER);
-        Settle(X(), milliseconds(2500)); // the picture sweeps in
+        EXPECT_TRUE(ClickAndSettle(X(), GATE_MARKER)); // the picture sweeps in
         return form;
     }
     pid_t m_pid = -1;
@@ -76,9 +73,10 @@ TEST_F(Hints, ASpentHintPutsItsArrowOnAThingThatCanBeTaken) {
     ASSERT_TRUE(HintShown(before, 0) && HintShown(before, 1)) << "a new game holds two hints";
     EXPECT_FALSE(HintShown(before, 2));
 
+    const std::string panel = ScreenBytes(X());
     Click(X(), FIRST_HINT);
     ASSERT_TRUE(WaitForLog("Hint: ")) << Log();
-    Settle(X(), milliseconds(900)); // the arrow fades in
+    EXPECT_TRUE(WaitForChangeThenStill(X(), panel)); // the arrow fades in
     const fs::path shot = Shot(X(), "hints_arrow");
     const std::string value = LastLogValue("Hint: ");
     char name[64] = {};
@@ -117,18 +115,22 @@ TEST_F(Hints, TheISpySearchIsWonAndPaysTwoHints) {
             }))
             miss = &spot;
     ASSERT_NE(miss, nullptr);
-    Click(X(), miss->x, miss->y);
-    Settle(X(), milliseconds(1200)); // gone again, and no part of a series of misses
-    EXPECT_EQ(Pixel(Shot(X(), "ispy_misclick_gone"), miss->x, miss->y), Pixel(search, miss->x, miss->y));
+    SearchClicks clicks;
+    clicks.Click(X(), miss->x, miss->y);
+    EXPECT_TRUE(WaitForScreen(X(), "the misclick mark gone", [&](const fs::path& shot) {
+        return Pixel(shot, miss->x, miss->y) == Pixel(search, miss->x, miss->y);
+    }));
     // Every thing of the picture is clicked once; the two not named are misses, more than a second apart.
     for (const Thing& thing : things) {
-        Click(X(), thing.x, thing.y);
-        Settle(X(), milliseconds(700));
+        clicks.Click(X(), thing.x, thing.y);
+        WaitForStill(X());
         if (&thing == &things[4])
             m_clock = Shot(X(), "ispy_clock");
     }
     ASSERT_TRUE(WaitForLog("I-spy search won")) << Log();
-    Settle(X(), milliseconds(5000)); // the window sweeps out, the hints fly in
+    // The window sweeps out and the hints fly in.
+    EXPECT_TRUE(WaitForScreen(X(), "four hints", [](const fs::path& shot) { return HintShown(shot, 3); }));
+    WaitForStill(X());
     const fs::path after = Shot(X(), "ispy_after");
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(HintShown(after, i)) << i;
@@ -140,7 +142,8 @@ TEST_F(Hints, QuittingDuringASearchEndsTheProgramCleanly) {
     ASSERT_FALSE(OpenSearch().empty()) << Log();
     Shot(X(), "ispy_before_quit");
     X().Tool("xdotool key alt+F4");
-    Settle(X(), milliseconds(700));
+    EXPECT_TRUE(WaitForScreen(X(), "the quit question", ShowsDialog));
+    WaitForStill(X());
     Click(X(), DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y);
     EXPECT_EQ(WaitForExit(m_pid, WAIT_LIMIT), 0);
     m_pid = -1;

@@ -32,25 +32,25 @@ TEST_F(ItemInHandE2E, TheItemFromTheSixthSlotHangsBesideThePointer) {
     const pid_t pid = StartProgram(HomeLaunch());
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
-    PassTheStudyIntro(x);
+    EXPECT_TRUE(PassTheStudyIntro(x));
     // The six finds fill the first six slots in the order they are taken; the flights land and the hero's
     // phrases end.
     for (const Find& find : FINDS)
         ASSERT_TRUE(ClickToTake(x, find.x, find.y, find.name)) << Log();
-    Settle(x, milliseconds(300));
+    WaitForStill(x);
 
     // The pointer rests on the bare wall, first with the hand empty, then holding the sixth slot's item.
     const ScreenPoint pointer{560, 210};
     const ScreenPoint below_right{pointer.x + 40, pointer.y + 40};
     x.Tool("xdotool mousemove " + std::to_string(pointer.x) + " " + std::to_string(pointer.y));
-    Settle(x, milliseconds(300));
+    WaitForStill(x);
     const fs::path empty = Shot(x, "hand_empty");
     const std::string hand = std::string("Hand: ") + FINDS[5].name;
     ASSERT_TRUE(ClickUntil(x, FIRST_SLOT.x + SLOT_STEP * 5, FIRST_SLOT.y, "the sixth slot's item in the hand", [&] {
         return LogHas(hand);
     })) << Log();
     x.Tool("xdotool mousemove " + std::to_string(pointer.x) + " " + std::to_string(pointer.y));
-    Settle(x, milliseconds(300));
+    WaitForStill(x);
     const fs::path held = Shot(x, "hand_held");
     EXPECT_GT(ChangedPixels(empty, held, below_right, 24), 200) << "the item is not drawn beside the pointer";
 

@@ -76,15 +76,19 @@ TEST_F(Journal, ACardReachesTheJournalThatThePanelOpensAndThePlayerClosesAgain) 
 
     // The first piece flies to the journal; the popup points at the journal button.
     ASSERT_TRUE(ClickToTake(x, PHOTO_LEFT.x, PHOTO_LEFT.y, "photo_left")) << Log();
-    Settle(x, milliseconds(3500));
+    const auto shows_note = [](const std::string& rgb) { // the note's deep blue over the floor
+        return Channel(rgb, 2) > Channel(rgb, 0) + 40 && Channel(rgb, 0) < 80;
+    };
+    EXPECT_TRUE(WaitForScreen(x, "the popup at the journal button", [&](const fs::path& shot) {
+        return shows_note(Pixel(shot, POPUP_NOTE.x, POPUP_NOTE.y));
+    }));
+    WaitForStill(x);
     const fs::path pointer = Shot(x, "journal_pointer");
     const std::string note = Pixel(pointer, POPUP_NOTE.x, POPUP_NOTE.y);
-    EXPECT_GT(Channel(note, 2), Channel(note, 0) + 40) << note; // the note's deep blue over the floor
-    EXPECT_LT(Channel(note, 0), 80) << note;
+    EXPECT_TRUE(shows_note(note)) << note;
 
     // The journal button opens the journal on the story page with the first comics page.
-    Click(x, JOURNAL_BUTTON.x, JOURNAL_BUTTON.y);
-    Settle(x, milliseconds(1500));
+    EXPECT_TRUE(ClickAndSettle(x, JOURNAL_BUTTON.x, JOURNAL_BUTTON.y));
     const fs::path story = Shot(x, "journal_story");
     EXPECT_TRUE(IsCream(Pixel(story, LEFT_PAGE.x, LEFT_PAGE.y))) << Pixel(story, LEFT_PAGE.x, LEFT_PAGE.y);
     const std::string comics = Pixel(story, COMICS_PANEL.x, COMICS_PANEL.y);
@@ -96,44 +100,45 @@ TEST_F(Journal, ACardReachesTheJournalThatThePanelOpensAndThePlayerClosesAgain) 
     Click(x, LEFT_PAGE.x, LEFT_PAGE.y);
     Click(x, REPLAY.x, REPLAY.y);
     EXPECT_TRUE(WaitForLog(std::string("Stage window shown: ") + STUDY_TO_HALL_COMICS)) << Log();
-    Settle(x, milliseconds(1000));
+    WaitForStill(x);
     EXPECT_FALSE(IsWall(Pixel(Shot(x, "journal_replay"), WALL.x, WALL.y)));
     for (int i = 0; i < 30 && !IsWall(Pixel(Shot(x, "journal_replayed"), WALL.x, WALL.y)); ++i)
         Click(x, 512, 740);
-    if (!IsCream(Pixel(Shot(x, "journal_replayed"), LEFT_PAGE.x, LEFT_PAGE.y)))
-        Click(x, JOURNAL_BUTTON.x, JOURNAL_BUTTON.y); // a click after the comics closed the journal
-    Settle(x, milliseconds(1000));
+    if (!IsCream(Pixel(Shot(x, "journal_replayed"), LEFT_PAGE.x, LEFT_PAGE.y))) {
+        // A click after the comics closed the journal.
+        EXPECT_TRUE(ClickAndSettle(x, JOURNAL_BUTTON.x, JOURNAL_BUTTON.y));
+    }
 
     // The pictures tab: the photograph is in progress, one piece of two.
-    Click(x, PICTURES_TAB.x, PICTURES_TAB.y);
-    Settle(x, milliseconds(800));
+    EXPECT_TRUE(ClickAndSettle(x, PICTURES_TAB.x, PICTURES_TAB.y));
     const fs::path pictures = Shot(x, "journal_pictures");
     EXPECT_FALSE(IsCream(Pixel(pictures, PIECES_COUNT.x, PIECES_COUNT.y)))
         << Pixel(pictures, PIECES_COUNT.x, PIECES_COUNT.y);
 
     // A click beside the book closes the journal; the game plays on with the second piece.
-    Click(x, BESIDE_THE_BOOK.x, BESIDE_THE_BOOK.y);
-    Settle(x, milliseconds(1500));
+    EXPECT_TRUE(ClickAndSettle(x, BESIDE_THE_BOOK.x, BESIDE_THE_BOOK.y));
     const fs::path closed = Shot(x, "journal_closed");
     EXPECT_FALSE(IsCream(Pixel(closed, LEFT_PAGE.x, LEFT_PAGE.y))) << Pixel(closed, LEFT_PAGE.x, LEFT_PAGE.y);
 
     // The petition on the wall reaches the journal at once: its tab opens a page with two signatures.
     ASSERT_TRUE(ClickToTake(x, PETITION.x, PETITION.y, "petition")) << Log();
-    Settle(x, milliseconds(800));
-    Click(x, JOURNAL_BUTTON.x, JOURNAL_BUTTON.y);
-    Settle(x, milliseconds(1000));
-    Click(x, PETITION_TAB.x, PETITION_TAB.y);
-    Settle(x, milliseconds(800));
+    WaitForStill(x);
+    EXPECT_TRUE(ClickAndSettle(x, JOURNAL_BUTTON.x, JOURNAL_BUTTON.y));
+    EXPECT_TRUE(ClickAndSettle(x, PETITION_TAB.x, PETITION_TAB.y));
     const fs::path petition = Shot(x, "journal_petition");
     // Blue ink darkens the first signature's place; the third place is bare page.
     const std::string first = MeanColour(petition, SIGNATURES.x, SIGNATURES.y, 208, 48);
     const std::string third = MeanColour(petition, SIGNATURES.x, SIGNATURES.y + 112, 208, 48);
     EXPECT_LT(Channel(first, 0) + 8, Channel(third, 0)) << first << " " << third;
-    Click(x, BESIDE_THE_BOOK.x, BESIDE_THE_BOOK.y);
-    Settle(x, milliseconds(1000));
+    EXPECT_TRUE(ClickAndSettle(x, BESIDE_THE_BOOK.x, BESIDE_THE_BOOK.y));
 
     ASSERT_TRUE(ClickToTake(x, PHOTO_RIGHT.x, PHOTO_RIGHT.y, "photo_right")) << Log();
-    Settle(x, milliseconds(4000));
+    // The journal opens on the completed picture.
+    EXPECT_TRUE(WaitForScreen(x, "the completed picture", [](const fs::path& shot) {
+        const std::string wall = Pixel(shot, PICTURE_PLACE.x, PICTURE_PLACE.y);
+        return Channel(wall, 1) > Channel(wall, 0) && Channel(wall, 1) > Channel(wall, 2);
+    }));
+    WaitForStill(x);
     const fs::path completed = Shot(x, "journal_completed");
     const std::string wall = Pixel(completed, PICTURE_PLACE.x, PICTURE_PLACE.y);
     EXPECT_GT(Channel(wall, 1), Channel(wall, 0)) << wall; // the photograph's green wall
@@ -141,8 +146,7 @@ TEST_F(Journal, ACardReachesTheJournalThatThePanelOpensAndThePlayerClosesAgain) 
 
     // The hero's word on the picture, then the journal closes as before.
     Click(x, LEFT_PAGE.x, LEFT_PAGE.y);
-    Click(x, BESIDE_THE_BOOK.x, BESIDE_THE_BOOK.y);
-    Settle(x, milliseconds(1500));
+    EXPECT_TRUE(ClickAndSettle(x, BESIDE_THE_BOOK.x, BESIDE_THE_BOOK.y));
     const fs::path after = Shot(x, "journal_after");
     EXPECT_FALSE(IsCream(Pixel(after, LEFT_PAGE.x, LEFT_PAGE.y))) << Pixel(after, LEFT_PAGE.x, LEFT_PAGE.y);
     EXPECT_EQ(Log().find("): Error"), std::string::npos) << Log();

@@ -38,15 +38,14 @@ TEST_F(JournalPointer, TheLensOpensNoSearchUntilTheJournalTakesThePointer) {
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitForMenu(x));
     ASSERT_TRUE(EnterLevel(x, "location_2")) << Log();
-    Click(x, EMPTY_FLOOR); // the hall's opening phrase
-    Settle(x, milliseconds(500));
+    EXPECT_TRUE(ClickAndSettle(x, EMPTY_FLOOR)); // the hall's opening phrase
 
     ASSERT_TRUE(ClickToTake(x, PHOTO_RIGHT, "photo_right")) << Log();
     ASSERT_TRUE(WaitForLog("Tutorial pointer: tutjournal_diary")) << Log();
-    Settle(x, milliseconds(1500)); // the piece flies to the journal button
+    WaitForStill(x); // the piece flies to the journal button
     for (int click = 0; click < 3; ++click) {
         Click(x, LENS);
-        Settle(x, milliseconds(300));
+        WaitForStill(x);
     }
     ASSERT_TRUE(ClickUntil(x, JOURNAL_BUTTON, "the journal", [] { return LogHas("Journal shown"); })) << Log();
     EXPECT_FALSE(LogHas("I-spy search offered: ")) << "a search opened under the journal's pointer";

@@ -45,50 +45,54 @@ TEST_F(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
 
-    PassTheStudyIntro(x);
+    EXPECT_TRUE(PassTheStudyIntro(x));
     // Each find fades out and flies into its slot; the script takes no other click until it has gone.
     for (const Find& find : FINDS)
         ASSERT_TRUE(ClickToTake(x, find.x, find.y, find.name)) << Log();
-    Settle(x, milliseconds(1500));
+    const auto key_in_slot = [](const std::string& rgb) { return Channel(rgb, 0) > 200 && Channel(rgb, 1) > 150; };
+    EXPECT_TRUE(WaitForScreen(x, "the key in the first slot", [&](const fs::path& shot) {
+        return key_in_slot(Pixel(shot, FIRST_SLOT.x, FIRST_SLOT.y));
+    }));
+    WaitForStill(x);
 
     // The key lies in the first slot of the panel.
     const fs::path panel = TestHome() / "panel.png";
     x.Tool("import -window root '" + panel.string() + "'");
     const std::string key = Pixel(panel, FIRST_SLOT.x, FIRST_SLOT.y);
-    EXPECT_GT(Channel(key, 0), 200) << key;
-    EXPECT_GT(Channel(key, 1), 150) << key;
+    EXPECT_TRUE(key_in_slot(key)) << key;
     const std::string cup = Pixel(panel, SECOND_SLOT.x, SECOND_SLOT.y);
 
     // The key from its slot opens the drawer; both things in it fly into the inventory.
     ASSERT_TRUE(ClickUntil(x, FIRST_SLOT.x, FIRST_SLOT.y, "the key in the hand", [] { return LogHas("Hand: key"); }));
-    ASSERT_TRUE(ClickToTake(x, DRAWER.x, DRAWER.y, "drawer")) << Log();
-    Settle(x, milliseconds(800));
-    ASSERT_TRUE(ClickToTake(x, COIN.x, COIN.y, "coin")) << Log();
-    Settle(x, milliseconds(1500));
+    ASSERT_TRUE(TakeAndSettle(x, DRAWER.x, DRAWER.y, "drawer")) << Log();
+    ASSERT_TRUE(TakeAndSettle(x, COIN.x, COIN.y, "coin")) << Log();
     ASSERT_TRUE(ClickToTake(x, RING.x, RING.y, "ring")) << Log();
     // The drawer closes once the flights and their trails are over; then the note turns up on the desk.
     ASSERT_TRUE(ClickToTake(x, NOTE.x, NOTE.y, "note")) << Log();
     // The comics between the levels shows its panels.
     ASSERT_TRUE(WaitForLog(std::string("Stage window shown: ") + STUDY_TO_HALL_COMICS)) << Log();
-    Settle(x, milliseconds(1500));
-    const fs::path comics = Shot(x, "comics");
-    EXPECT_GT(Channel(Pixel(comics, COMICS_FIRST_PANEL.x, COMICS_FIRST_PANEL.y), 0), 150);
-    EXPECT_GT(Channel(Pixel(comics, COMICS_LAST_PANEL.x, COMICS_LAST_PANEL.y), 1), 150);
+    EXPECT_TRUE(WaitForScreen(x, "the comics' panels", [](const fs::path& shot) {
+        return Channel(Pixel(shot, COMICS_FIRST_PANEL.x, COMICS_FIRST_PANEL.y), 0) > 150 &&
+               Channel(Pixel(shot, COMICS_LAST_PANEL.x, COMICS_LAST_PANEL.y), 1) > 150;
+    }));
+    WaitForStill(x);
     // Then the town map draws the way from the gate to the house; a click after the route goes on.
     ASSERT_TRUE(ClickThroughStage(x, STUDY_TO_HALL_COMICS, "Stage window shown: gui\\map\\map")) << Log();
     EXPECT_TRUE(LogHas("Transition map from location 1 to 2")) << Log();
-    Settle(x, milliseconds(2500));
+    const auto red_dot = [](const std::string& rgb) { return Channel(rgb, 0) > 200 && Channel(rgb, 1) < 110; };
+    EXPECT_TRUE(WaitForScreen(x, "the route drawn to the house",
+                              [&](const fs::path& shot) { return red_dot(Pixel(shot, ROUTE_END.x, ROUTE_END.y)); }));
+    WaitForStill(x);
     const fs::path map = Shot(x, "transition_map");
     const std::string last_step = Pixel(map, ROUTE_END.x, ROUTE_END.y);
-    EXPECT_GT(Channel(last_step, 0), 200) << last_step; // a red dot near the house
-    EXPECT_LT(Channel(last_step, 1), 110) << last_step;
+    EXPECT_TRUE(red_dot(last_step)) << last_step; // a red dot near the house
     for (const Point& place : {GATE, HOUSE}) {
         const std::string rgb = Pixel(map, place.x, place.y);
         EXPECT_GT(Channel(rgb, 0), 150) << rgb; // the place is drawn, lighter than the night streets
     }
     EXPECT_FALSE(LogHas("Location loaded: location_2\\location_2")); // the map waits for the player
     ASSERT_TRUE(ClickThroughStage(x, "gui\\map\\map", "Location loaded: location_2\\location_2")) << Log();
-    Settle(x, milliseconds(1500));
+    WaitForStill(x);
 
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, WAIT_LIMIT), 0);
@@ -114,15 +118,13 @@ TEST_F(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
     EXPECT_EQ(Pixel(restored, FIRST_SLOT.x, FIRST_SLOT.y), cup) << "the inventory is restored";
 
     // The map found in the study opens the small map with the arrow over the house; a click closes it.
-    Click(x, MAP_BUTTON.x, MAP_BUTTON.y);
-    Settle(x, milliseconds(1000));
+    EXPECT_TRUE(ClickAndSettle(x, MAP_BUTTON.x, MAP_BUTTON.y));
     const fs::path small_map = Shot(x, "small_map");
     const std::string arrow = Pixel(small_map, HOUSE_ARROW.x, HOUSE_ARROW.y);
     EXPECT_GT(Channel(arrow, 0), 200) << arrow;
     EXPECT_GT(Channel(arrow, 1), 160) << arrow;
     EXPECT_LT(Channel(arrow, 2), 120) << arrow;
-    Click(x, 512, 400);
-    Settle(x, milliseconds(1000));
+    EXPECT_TRUE(ClickAndSettle(x, 512, 400));
     EXPECT_NE(Pixel(Shot(x, "small_map_closed"), HOUSE_ARROW.x, HOUSE_ARROW.y), arrow);
     kill(again, SIGTERM);
     EXPECT_EQ(WaitForExit(again, WAIT_LIMIT), 0);

@@ -32,7 +32,7 @@ TEST_F(MainMenu, LogoMenuFirstNameGameAndTheExitQuestion) {
     ASSERT_TRUE(EnterFirstName(x, "Ann"));
     const fs::path profile = UserFolder() / "usersdata" / "profiles" / "65110110.prf";
     EXPECT_TRUE(WaitForSave(profile));
-    Settle(x, milliseconds(500));
+    WaitForStill(x);
     EXPECT_FALSE(ShowsDialog(Shot(x, "menu")));
 
     // The hidden way to the credits: the labels "New game", "Options" and "Leave" in turn, three times.
@@ -40,16 +40,18 @@ TEST_F(MainMenu, LogoMenuFirstNameGameAndTheExitQuestion) {
     for (int pass = 0; pass < 3; ++pass)
         for (const int y : {269, 409, 619}) {
             x.Tool("xdotool mousemove 440 " + std::to_string(y)); // the labels' boxes fit their texts
-            Settle(x, milliseconds(200));
+            WaitForStill(x);
         }
-    Settle(x, milliseconds(1000));
+    // The credits' starry night is darker than the menu's wall.
+    EXPECT_TRUE(
+        WaitForScreen(x, "the credits", [](const fs::path& shot) { return Channel(Pixel(shot, 40, 40), 2) < 40; }));
     const std::string night = Pixel(Shot(x, "credits"), 40, 40);
     EXPECT_NE(night, wall);
-    EXPECT_LT(Channel(night, 2), 40) << night; // the credits' starry night is darker than the menu's wall
-    Settle(x, milliseconds(6500));             // the lines, then the prompt
-    x.Tool("xdotool mousemove 900 700");
-    Click(x, 900, 700);
-    Settle(x, milliseconds(800));
+    EXPECT_LT(Channel(night, 2), 40) << night;
+    // The lines, then the prompt, after which a click goes back to the menu.
+    EXPECT_TRUE(ClickUntil(x, 900, 700, "the menu after the credits",
+                           [&] { return Pixel(Shot(x, "after_credits"), 40, 40) == wall; }));
+    WaitForStill(x);
     EXPECT_EQ(Pixel(Shot(x, "after_credits"), 40, 40), wall);
 
     // Alt+F4 in the menu asks; "no" keeps the program running. The answer is clicked once the question

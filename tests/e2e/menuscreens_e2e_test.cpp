@@ -52,24 +52,26 @@ std::string ConfigValue(const std::string& key) {
     return "";
 }
 
-// Holds the left button there long enough for a slider to page to the cursor.
+// Holds the left button there until a slider has paged to the cursor.
 void Hold(const XServer& x, int px, int py) {
     x.Tool("xdotool mousemove " + std::to_string(px) + " " + std::to_string(py));
-    Settle(x, milliseconds(200));
+    WaitForStill(x);
+    const std::string before = ScreenBytes(x);
     x.Tool("xdotool mousedown 1");
-    Settle(x, milliseconds(2500));
+    EXPECT_TRUE(WaitForChangeThenStill(x, before));
     x.Tool("xdotool mouseup 1");
-    Settle(x, milliseconds(300));
+    WaitForStill(x);
 }
 
 void TypeName(const XServer& x, const std::string& name, int erase) {
+    EXPECT_TRUE(WaitForScreen(x, "the name dialog", ShowsDialog));
+    WaitForStill(x);
     x.Tool("xdotool mousemove " + std::to_string(DIALOG_NAME_X) + " " + std::to_string(DIALOG_NAME_Y));
     if (erase > 0)
         x.Tool("xdotool key --delay 60 --repeat " + std::to_string(erase) + " BackSpace");
     x.Tool("xdotool type --delay 80 '" + name + "'");
-    Settle(x, milliseconds(300));
-    Click(x, DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y);
-    Settle(x, milliseconds(600));
+    WaitForStill(x);
+    EXPECT_TRUE(ClickAndSettle(x, DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y));
 }
 
 void Quit(pid_t pid) {
@@ -88,17 +90,16 @@ TEST_F(MenuScreens, PlayersAreCreatedRenamedAndDeletedAndStaySoAfterARestart) {
     pid_t pid = StartProgram(HomeLaunch());
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(StartNewGame(x, "Ann")) << Log();
-    Click(x, PANEL_MENU);
-    Settle(x, milliseconds(800));
-    Click(x, MENU_X, GAME_MENU_EXIT_Y);
-    Settle(x, milliseconds(3000)); // the fade to the menu
+    EXPECT_TRUE(ClickAndSettle(x, PANEL_MENU));
+    Click(x, MENU_X, GAME_MENU_EXIT_Y); // the fade to the menu
+    EXPECT_TRUE(WaitForScreen(x, "the main menu", ShowsMainMenu));
+    WaitForStill(x);
     ASSERT_TRUE(WaitForSave(ProfileFile("65110110"), [](const std::string& profile) {
         return profile.find("location_1") != std::string::npos;
     }));
 
     // Bob and Cid are created; Cid, the current player, becomes Dan; Bob is chosen and deleted.
-    Click(x, MENU_X, MENU_PROFILES_Y);
-    Settle(x, milliseconds(800));
+    EXPECT_TRUE(ClickAndSettle(x, MENU_X, MENU_PROFILES_Y));
     const fs::path players = Shot(x, "players");
     EXPECT_TRUE(ShowsBoard(players, 230, 160)) << "the players screen is shown";
     for (const char* name : {"Bob", "Cid"}) {
@@ -111,22 +112,18 @@ TEST_F(MenuScreens, PlayersAreCreatedRenamedAndDeletedAndStaySoAfterARestart) {
     TypeName(x, "Dan", 3);
     EXPECT_TRUE(WaitForSave(ProfileFile("6897110")));
     Click(x, 280, PlayersRowY(1));
-    Click(x, PLAYERS_BUTTON_X, PLAYERS_DELETE_Y);
-    Settle(x, milliseconds(500));
+    EXPECT_TRUE(ClickAndSettle(x, PLAYERS_BUTTON_X, PLAYERS_DELETE_Y));
     EXPECT_TRUE(ShowsDialog(Shot(x, "delete_question")));
-    Click(x, DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y);
-    Settle(x, milliseconds(800));
+    EXPECT_TRUE(ClickAndSettle(x, DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y));
     Shot(x, "players_after");
-    Click(x, PLAYERS_BUTTON_X, PLAYERS_BACK_Y);
-    Settle(x, milliseconds(500));
+    EXPECT_TRUE(ClickAndSettle(x, PLAYERS_BUTTON_X, PLAYERS_BACK_Y));
     EXPECT_FALSE(ShowsBoard(Shot(x, "menu_again"), 230, 160)) << "back closes the players screen";
     Quit(pid);
 
     pid = StartProgram(HomeLaunch());
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitForMenu(x));
-    Click(x, MENU_X, MENU_PROFILES_Y);
-    Settle(x, milliseconds(800));
+    EXPECT_TRUE(ClickAndSettle(x, MENU_X, MENU_PROFILES_Y));
     Shot(x, "players_restarted");
     Quit(pid);
     const std::string list = ReadWholeFile(UserFolder() / "usersdata" / "profiles.pmf");
@@ -149,55 +146,48 @@ TEST_F(MenuScreens, TheGameMenuGivesTheInputBackAndTheOptionsSetMusicAndFullScre
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(StartNewGame(x, "Ann")) << Log();
     for (const int button : {GAME_MENU_CANCEL_X, GAME_MENU_OK_X}) {
-        Click(x, PANEL_MENU);
-        Settle(x, milliseconds(800));
+        EXPECT_TRUE(ClickAndSettle(x, PANEL_MENU));
         EXPECT_TRUE(ShowsGameMenu(Shot(x, "game_menu"))) << "the game menu is shown";
-        Click(x, button, GAME_MENU_BUTTON_Y);
-        Settle(x, milliseconds(800));
+        EXPECT_TRUE(ClickAndSettle(x, button, GAME_MENU_BUTTON_Y));
         EXPECT_FALSE(ShowsGameMenu(Shot(x, "game_menu_closed"))) << button;
     }
     // The menu's help opens the help board over it; its button closes the board, the menu's cancel the menu.
-    Click(x, PANEL_MENU);
-    Settle(x, milliseconds(800));
+    EXPECT_TRUE(ClickAndSettle(x, PANEL_MENU));
     const fs::path menu = Shot(x, "game_menu_help_before");
-    Click(x, MENU_X, GAME_MENU_HELP_Y);
-    Settle(x, milliseconds(800));
+    EXPECT_TRUE(ClickAndSettle(x, MENU_X, GAME_MENU_HELP_Y));
     const fs::path help = Shot(x, "game_menu_help");
     EXPECT_NE(Pixel(help, MENU_X, 300), Pixel(menu, MENU_X, 300)) << "the help board is shown";
-    Click(x, MENU_X, GAME_MENU_HELP_OK_Y);
-    Settle(x, milliseconds(800));
+    EXPECT_TRUE(ClickAndSettle(x, MENU_X, GAME_MENU_HELP_OK_Y));
     EXPECT_EQ(Pixel(Shot(x, "game_menu_help_closed"), MENU_X, 300), Pixel(menu, MENU_X, 300));
-    Click(x, GAME_MENU_CANCEL_X, GAME_MENU_BUTTON_Y);
-    Settle(x, milliseconds(800));
+    EXPECT_TRUE(ClickAndSettle(x, GAME_MENU_CANCEL_X, GAME_MENU_BUTTON_Y));
     // The game takes clicks again: the key on the floor.
     Click(x, 900, 650);
     Click(x, FINDS[0].x, FINDS[0].y);
     EXPECT_TRUE(WaitForLog("Click: key")) << Log();
-    Click(x, PANEL_MENU);
-    Settle(x, milliseconds(800));
-    Click(x, MENU_X, GAME_MENU_EXIT_Y);
-    Settle(x, milliseconds(3000)); // the fade to the menu
+    EXPECT_TRUE(ClickAndSettle(x, PANEL_MENU));
+    Click(x, MENU_X, GAME_MENU_EXIT_Y); // the fade to the menu
+    EXPECT_TRUE(WaitForScreen(x, "the main menu", ShowsMainMenu));
+    WaitForStill(x);
 
     // The records and the help open from the menu and close with their one button.
     for (const int menu_y : {MENU_RECORDS_Y, MENU_HELP_Y}) {
-        Click(x, MENU_X, menu_y);
-        Settle(x, milliseconds(800));
+        EXPECT_TRUE(ClickAndSettle(x, MENU_X, menu_y));
         EXPECT_TRUE(ShowsBoard(Shot(x, menu_y == MENU_HELP_Y ? "help" : "records"), 230, 160)) << menu_y;
-        Click(x, MENU_X, SCREEN_BUTTON_Y);
-        Settle(x, milliseconds(800));
+        EXPECT_TRUE(ClickAndSettle(x, MENU_X, SCREEN_BUTTON_Y));
         EXPECT_FALSE(ShowsBoard(Shot(x, "menu"), 230, 160)) << menu_y;
     }
 
     // In the menu's options: the music track a quarter of the way along, the full-screen box off, OK.
-    Click(x, MENU_X, MENU_OPTIONS_Y);
-    Settle(x, milliseconds(800));
+    EXPECT_TRUE(ClickAndSettle(x, MENU_X, MENU_OPTIONS_Y));
     EXPECT_TRUE(ShowsBoard(Shot(x, "options"), 230, 160)) << "the options are shown";
     Hold(x, 400, OPTIONS_MUSIC_Y);
     Click(x, OPTIONS_BOX_X, OPTIONS_BOX_Y);
     Shot(x, "options_set");
-    Click(x, OPTIONS_OK_X, OPTIONS_BUTTON_Y);
-    Settle(x, milliseconds(1200)); // the display is recreated
+    EXPECT_TRUE(ClickAndSettle(x, OPTIONS_OK_X, OPTIONS_BUTTON_Y)); // the display is recreated
     // A window on a screen of the game's own size: the screen's corner is no longer the game's.
+    EXPECT_TRUE(
+        WaitForScreen(x, "the game in a window", [](const fs::path& shot) { return Pixel(shot, 3, 3) == "0,0,0"; }));
+    WaitForStill(x);
     EXPECT_EQ(Pixel(Shot(x, "windowed"), 3, 3), "0,0,0");
     Quit(pid);
     const float music = std::stof("0" + ConfigValue("music_volume"));

@@ -29,18 +29,19 @@ TEST_F(MiniGameE2E, ThePhoneDialledInTheStudyTakesItsTokenAway) {
     const auto click = [&](int px, int py) { Click(x, px, py); };
     // The opening dialog and the inventory pointer are clicked away; the telephone stands on the window
     // sill.
-    PassTheStudyIntro(x);
-    ASSERT_TRUE(ClickToTake(x, 135, 275, "telephone")) << Log();
-    Settle(x, milliseconds(1000)); // the phone appears and its first input passes
-    click(900, 650);               // the hero's phrase on where the number is
-    Settle(x, milliseconds(500));
+    EXPECT_TRUE(PassTheStudyIntro(x));
+    ASSERT_TRUE(TakeAndSettle(x, 135, 275, "telephone")) << Log(); // the phone appears
+    EXPECT_TRUE(ClickAndSettle(x, 900, 650));                      // the hero's phrase on where the number is
     const fs::path open = Shot(x, "phone");
     EXPECT_EQ(Pixel(open, 510, 210), "122,31,31") << "the phone's red body"; // between the keys
     for (char digit : std::string("8120943")) {
         const ScreenPoint key = PhoneKey(digit);
         click(key.x, key.y);
     }
-    Settle(x, milliseconds(1500)); // the phone disappears, the script goes on
+    // The phone disappears, the script goes on.
+    EXPECT_TRUE(
+        WaitForScreen(x, "the phone gone", [](const fs::path& shot) { return Pixel(shot, 510, 210) != "122,31,31"; }));
+    WaitForStill(x);
 
     const fs::path after = Shot(x, "after");
     EXPECT_NE(Pixel(after, 510, 210), "122,31,31") << "the phone is still open";

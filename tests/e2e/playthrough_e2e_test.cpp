@@ -234,21 +234,30 @@ protected:
         const std::string empty = SlotPixel(slot);
         ASSERT_NO_FATAL_FAILURE(Take(point, name));
         EXPECT_TRUE(WaitFor("the slot filled", [&] { return SlotPixel(slot) != empty; }));
-        Settle(1000); // the flight fades out
+        Still(); // the flight fades out
     }
     static void ExpectNoErrorEntry() {
         const std::string log = Log();
         EXPECT_EQ(log.find("): Error"), std::string::npos) << log;
         EXPECT_EQ(log.find("PROGRAM ABORTING"), std::string::npos) << log;
     }
-    // At least that long, and until the screen stands still.
-    void Settle(int ms) { e2e::Settle(*m_x, milliseconds(ms)); }
+    // Until the screen stands still.
+    void Still() { WaitForStill(*m_x); }
+    // A click there, and what it starts finished: the screen changes and then stands still.
+    void AtSettled(Point point) { EXPECT_TRUE(ClickAndSettle(*m_x, point.x, point.y)); }
+    // Takes a thing, and what that starts finished.
+    void TakeSettled(Point point, const std::string& name) {
+        ASSERT_TRUE(TakeAndSettle(*m_x, point.x, point.y, name)) << Log();
+    }
+    // Until a screenshot shows what the condition asks, then until the screen stands still.
+    template <typename Condition> void Until(const std::string& what, Condition condition) {
+        EXPECT_TRUE(WaitForScreen(*m_x, what, condition));
+        Still();
+    }
     // The hero's phrases when a puzzle opens, each clicked on; the puzzle waits for them.
     void ReadPhrases(int count) {
-        for (int i = 0; i < count; ++i) {
-            At(READ_ON);
-            Settle(500);
-        }
+        for (int i = 0; i < count; ++i)
+            AtSettled(READ_ON);
     }
 
     // A first start: the logo's white screen, then the menu asks for the first name and makes its profile.
@@ -262,42 +271,40 @@ protected:
         EXPECT_TRUE(ShowsDialog(Look("first_name")));
         ASSERT_TRUE(EnterFirstName(*m_x, PLAYER));
         EXPECT_TRUE(WaitForSave(UserFolder() / "usersdata" / "profiles" / PLAYER_FILE));
-        Settle(500);
+        Still();
         EXPECT_FALSE(ShowsDialog(Look("menu")));
         // A menu button under the cursor shows its hover look.
         const Point button{404, MENU_NEW_GAME_Y + 12}; // the plate beside its text
         m_x->Tool("xdotool mousemove 900 100");
-        Settle(300);
+        Still();
         const std::string plain = Pixel(Look("menu_plain"), button.x, button.y);
         m_x->Tool("xdotool mousemove " + std::to_string(button.x) + " " + std::to_string(button.y));
-        Settle(300);
+        Still();
         EXPECT_NE(Pixel(Look("menu_hover"), button.x, button.y), plain) << "the button shows no hover";
     }
     // The menu's first button starts the game, or continues the current player's.
     void EnterGame(const std::string& level) { ASSERT_TRUE(EnterLevel(*m_x, level)) << Log(); }
 
     // The hero's two opening phrases and the pointer at the inventory.
-    void ReadOpening() { PassTheStudyIntro(*m_x); }
+    void ReadOpening() { EXPECT_TRUE(PassTheStudyIntro(*m_x)); }
     // The study's finds, from one to another of FINDS.
     void StudyFinds(size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
             const Find& find = FINDS[i];
-            ASSERT_NO_FATAL_FAILURE(Take({find.x, find.y}, find.name));
-            Settle(1000); // the find fades out and flies into its slot
+            ASSERT_NO_FATAL_FAILURE(
+                TakeSettled({find.x, find.y}, find.name)); // the find fades out and flies into its slot
         }
     }
     // The telephone on the sill opens the phone; its number dialled wins it and takes the telephone away.
     void Phone() {
-        ASSERT_NO_FATAL_FAILURE(Take(TELEPHONE, "telephone"));
-        Settle(1000); // the phone appears and its first input passes
-        At(READ_ON);  // the hero's phrase on where the number is
-        Settle(500);
+        ASSERT_NO_FATAL_FAILURE(TakeSettled(TELEPHONE, "telephone")); // the phone appears and its first input passes
+        AtSettled(READ_ON);                                           // the hero's phrase on where the number is
         const fs::path open = Look("phone");
         EXPECT_EQ(Pixel(open, 510, 210), "122,31,31") << "the phone's red body";
         for (char digit : std::string(PHONE_NUMBER)) {
             At(PhoneKey(digit));
         }
-        Settle(1500);
+        Until("the phone gone", [](const fs::path& shot) { return Pixel(shot, 510, 210) != "122,31,31"; });
         const fs::path after = Look("phone_won");
         EXPECT_NE(Pixel(after, 510, 210), "122,31,31") << "the phone is still open";
         EXPECT_NE(Pixel(after, TELEPHONE.x, TELEPHONE.y), Pixel(open, TELEPHONE.x, TELEPHONE.y))
@@ -305,9 +312,10 @@ protected:
     }
     // The first hint button spends a hint: its arrow stands on a find, which a click there takes.
     void Hint() {
+        const std::string panel = ScreenBytes(*m_x);
         At(HINT_BUTTON);
         ASSERT_TRUE(Logged("Hint: ")) << Log();
-        Settle(900); // the arrow fades in
+        EXPECT_TRUE(WaitForChangeThenStill(*m_x, panel)); // the arrow fades in
         Look("hint_arrow");
         const std::string value = LastLogValue("Hint: ");
         char name[64] = {};
@@ -316,73 +324,67 @@ protected:
         EXPECT_TRUE(std::any_of(std::begin(FINDS), std::end(FINDS), [&](const Find& find) {
             return find.name == std::string(name);
         })) << name;
-        ASSERT_NO_FATAL_FAILURE(Take({x, 768 - y}, name));
-        Settle(1000);
+        ASSERT_NO_FATAL_FAILURE(TakeSettled({x, 768 - y}, name));
     }
     // The lens the book gave offers the i-spy search on the town map; at the gate every thing of its
     // picture is clicked (the ones not asked for are misses), which wins the search.
     void ISpy() {
-        Settle(1500);
+        Still();
+        const std::string panel = ScreenBytes(*m_x);
         ASSERT_TRUE(ClickUntil(*m_x, LENS.x, LENS.y, "the i-spy search offered", [] {
             return LogHas("I-spy search offered: ");
         })) << Log();
         const std::string form = LastLogValue("I-spy search offered: ");
-        Settle(1500);
+        EXPECT_TRUE(WaitForChangeThenStill(*m_x, panel)); // the map opens
         Look("ispy_map");
-        At(READ_ON); // the hero's phrase on the map
-        Settle(800);
+        AtSettled(READ_ON); // the hero's phrase on the map
         if (Logged("Tutorial pointer: ispyexit_ispy2", seconds(3))) {
-            At(READ_ON); // the pointer at the button that leaves the search
-            Settle(800);
+            AtSettled(READ_ON); // the pointer at the button that leaves the search
         }
-        At(GATE_MARKER);
-        Settle(2500); // the picture sweeps in
+        AtSettled(GATE_MARKER); // the picture sweeps in
         ClickAwayTutorialSteps(*m_x);
         Look("ispy_search");
         const std::vector<Thing> things = SearchThings(form);
         ASSERT_FALSE(things.empty()) << form;
+        SearchClicks clicks;
         for (const Thing& thing : things) {
-            At({thing.x, thing.y});
-            Settle(700);
+            clicks.Click(*m_x, thing.x, thing.y);
+            Still();
         }
+        const std::string search = ScreenBytes(*m_x);
         ASSERT_TRUE(Logged("I-spy search won")) << Log();
-        Settle(5000); // the window sweeps out, the hints fly in
+        EXPECT_TRUE(WaitForChangeThenStill(*m_x, search)); // the window sweeps out, the hints fly in
         Look("ispy_won");
     }
     // The map button shows the small map with the arrow over the house; a click closes it.
     void SmallMap() {
-        At(MAP_BUTTON);
-        Settle(1000);
+        AtSettled(MAP_BUTTON);
         const std::string arrow = Pixel(Look("small_map"), HOUSE_ARROW.x, HOUSE_ARROW.y);
         EXPECT_GT(Channel(arrow, 0), 200) << arrow;
         EXPECT_LT(Channel(arrow, 2), 120) << arrow;
-        At(MIDDLE);
-        Settle(1000);
+        AtSettled(MIDDLE);
         EXPECT_NE(Pixel(Look("small_map_closed"), HOUSE_ARROW.x, HOUSE_ARROW.y), arrow) << "the small map stays";
     }
     // The hall's till opens the register; after the hero reads its tag, the number typed wins it and takes
     // the till away.
     void Till() {
         const std::string token = Pixel(Look("before_till"), TILL.x, TILL.y);
-        ASSERT_NO_FATAL_FAILURE(Take(TILL, "till"));
-        Settle(1500);
+        ASSERT_NO_FATAL_FAILURE(TakeSettled(TILL, "till"));
         Look("till");
-        At(READ_ON); // the hero reads the tag with the number
-        Settle(500);
+        AtSettled(READ_ON); // the hero reads the tag with the number
         for (char digit : std::string(TILL_NUMBER))
             At(TillKey(digit));
-        Settle(2500); // a second, then the register disappears
+        // A second, then the register disappears.
+        Until("the till gone", [&](const fs::path& shot) { return Pixel(shot, TILL.x, TILL.y) != token; });
         EXPECT_NE(Pixel(Look("till_won"), TILL.x, TILL.y), token) << "the till is still there";
     }
     // The clock on the wall opens the clock puzzle, whose hands stand at twelve; after the hero's two phrases on his
     // tea time, the hour hand is dragged round to seven, which wins the clock and takes it off the wall.
     void Clock() {
         const std::string token = Pixel(Look("before_clock"), CLOCK.x, CLOCK.y);
-        ASSERT_NO_FATAL_FAILURE(Take(CLOCK, "hall_clock"));
-        Settle(1500);
+        ASSERT_NO_FATAL_FAILURE(TakeSettled(CLOCK, "hall_clock"));
         for (int i = 0; i < 2; ++i) {
-            At(READ_ON);
-            Settle(500);
+            AtSettled(READ_ON);
         }
         Look("clock");
         const double dx = HOUR_HAND.x - DIAL.x, dy = DIAL.y - HOUR_HAND.y;
@@ -391,34 +393,33 @@ protected:
             const double angle = start + degrees * M_PI / 180.0;
             m_x->Tool("xdotool mousemove " + std::to_string(int(std::lround(DIAL.x + radius * std::sin(angle)))) + " " +
                       std::to_string(int(std::lround(DIAL.y - radius * std::cos(angle)))));
-            Settle(40);
+            std::this_thread::sleep_for(milliseconds(40)); // a frame or two for each step
         };
-        move(0);
-        m_x->Tool("xdotool mousedown 1");
-        Settle(100);
-        for (double degrees = 0; degrees < SEVEN_O_CLOCK_DRAG - SEVEN_O_CLOCK_SPAN; degrees += 3)
-            move(degrees);
-        // The hand turns about its own box, so how far it goes depends on the frames that saw the pointer,
-        // and a frame that sees several steps at once can pass over seven: near seven each degree waits
-        // until the hand has moved on screen, and the span is swept back and forth until the clock is won.
+        // A frame that sees several steps at once turns the hand by at most a quarter, and one that sees
+        // them near seven can pass over it: each step waits until a frame has drawn it (the dial changed),
+        // and the span about seven is swept back and forth until the clock is won.
         const size_t ended = LogCount("Mini-game ended: win");
         const auto won = [&] { return LogCount("Mini-game ended: win") > ended; };
-        // The dial's lower left quarter, where the hour hand points near seven.
-        const auto hand_moved = [&](const std::string& before) {
+        const auto dial_changed = [&](const std::string& before) {
             const std::string now = ScreenBytes(*m_x);
             if (now.size() != before.size() || now.size() < size_t(3 * 1024 * 768))
                 return true;
-            for (int y = DIAL.y; y < DIAL.y + 100; ++y)
-                for (int x = DIAL.x - 100; x < DIAL.x; ++x)
-                    if (now.compare(size_t(3 * (y * 1024 + x)), 3, before, size_t(3 * (y * 1024 + x)), 3) != 0)
-                        return true;
+            for (int y = DIAL.y - 150; y < DIAL.y + 150; ++y)
+                if (now.compare(size_t(3 * (y * 1024 + DIAL.x - 150)), 3 * 300, before,
+                                size_t(3 * (y * 1024 + DIAL.x - 150)), 3 * 300) != 0)
+                    return true;
             return false;
         };
         const auto step = [&](double degrees) {
             const std::string before = ScreenBytes(*m_x);
             move(degrees);
-            WaitUntil([&] { return won() || hand_moved(before); }, milliseconds(3000));
+            WaitUntil([&] { return won() || dial_changed(before); }, milliseconds(3000));
         };
+        move(0);
+        m_x->Tool("xdotool mousedown 1");
+        Still();
+        for (double degrees = 3; degrees < SEVEN_O_CLOCK_DRAG - SEVEN_O_CLOCK_SPAN; degrees += 3)
+            step(degrees);
         const double first = SEVEN_O_CLOCK_DRAG - SEVEN_O_CLOCK_SPAN, last = SEVEN_O_CLOCK_DRAG + SEVEN_O_CLOCK_SPAN;
         for (int sweep = 0; sweep < 6 && !won(); ++sweep) {
             if (sweep % 2 == 0)
@@ -428,47 +429,41 @@ protected:
                 for (double degrees = last; degrees >= first && !won(); degrees -= 1)
                     step(degrees);
         }
-        Settle(200);
+        Still();
         m_x->Tool("xdotool mouseup 1");
-        Settle(2000); // the clock disappears
+        Until("the clock gone", [&](const fs::path& shot) { return Pixel(shot, CLOCK.x, CLOCK.y) != token; });
         EXPECT_NE(Pixel(Look("clock_won"), CLOCK.x, CLOCK.y), token) << "the clock is still on the wall";
     }
     // With four hints the stone puzzle is skipped: the panel's skip button asks, and the yes leaves the
     // puzzle won for three hints.
     void SkipStoneRings() {
         const std::string token = Pixel(Look("before_stone_rings"), STONE_RINGS.x, STONE_RINGS.y);
-        ASSERT_NO_FATAL_FAILURE(Take(STONE_RINGS, "stone_rings"));
-        Settle(1500);
+        ASSERT_NO_FATAL_FAILURE(TakeSettled(STONE_RINGS, "stone_rings"));
         ReadPhrases(2); // the hero tells how the rings turn and which way is up
         const std::string plate = Pixel(Look("stone_rings"), SKIP_BUTTON.x, SKIP_BUTTON.y);
         m_x->Tool("xdotool mousemove " + std::to_string(SKIP_BUTTON.x) + " " + std::to_string(SKIP_BUTTON.y));
-        Settle(300);
+        Still();
         EXPECT_NE(Pixel(Look("skip_hover"), SKIP_BUTTON.x, SKIP_BUTTON.y), plate) << "the skip button shows no hover";
-        At(SKIP_BUTTON);
-        Settle(800);
+        AtSettled(SKIP_BUTTON);
         EXPECT_TRUE(ShowsDialog(Look("skip_question")));
-        At({DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y});
-        Settle(2000); // the puzzle disappears
+        AtSettled({DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y}); // the puzzle disappears
         EXPECT_NE(Pixel(Look("stone_rings_skipped"), STONE_RINGS.x, STONE_RINGS.y), token)
             << "the stone disc is still on the wall";
     }
     // The notebook's page is read once its ink has come, and closed by a click beside it.
     void Notebook() {
         const std::string token = Pixel(Look("before_notebook"), NOTEBOOK.x, NOTEBOOK.y);
-        ASSERT_NO_FATAL_FAILURE(Take(NOTEBOOK, "notebook"));
-        Settle(1500);
+        ASSERT_NO_FATAL_FAILURE(TakeSettled(NOTEBOOK, "notebook"));
         ReadPhrases(2); // the hero on the ink and on putting the page down
-        Settle(3500);
+        Still();        // the ink comes
         Look("notebook");
-        At(OUTSIDE);
-        Settle(1500);
+        AtSettled(OUTSIDE);
         EXPECT_NE(Pixel(Look("notebook_read"), NOTEBOOK.x, NOTEBOOK.y), token) << "the notebook is still there";
     }
     // The prism on the sill opens the rays board, walked from its start tile to its goal along the arrows.
     void Rays() {
         const std::string token = Pixel(Look("before_rays"), PRISM.x, PRISM.y);
-        ASSERT_NO_FATAL_FAILURE(Take(PRISM, "prism"));
-        Settle(3000);
+        ASSERT_NO_FATAL_FAILURE(TakeSettled(PRISM, "prism"));
         ReadPhrases(2); // the hero tells the arrows' rule
         Look("rays");
         for (int at = RAYS_START_TILE, steps = 0; at != RAYS_GOAL_TILE && steps < RAYS_TILE_COUNT; ++steps) {
@@ -476,44 +471,42 @@ protected:
             ASSERT_TRUE(at >= 0 && at < RAYS_TILE_COUNT) << at;
             At(RaysTile(at));
         }
-        Settle(4000); // the win's delay, then the board disappears
+        // The win's delay, then the board disappears.
+        Until("the prism gone", [&](const fs::path& shot) { return Pixel(shot, PRISM.x, PRISM.y) != token; });
         EXPECT_NE(Pixel(Look("rays_won"), PRISM.x, PRISM.y), token) << "the prism is still there";
     }
     // The feather goes to the cat, and the red book back into its gap on the shelf, which pays a hint card.
     void StudyUses() {
         ASSERT_NO_FATAL_FAILURE(Use(FEATHER_SLOT, "feather", CAT, "cat"));
-        Settle(800);
+        Still();
         Look("cat_feather");
-        At(READ_ON); // the hero on the cat's game
-        Settle(500);
+        AtSettled(READ_ON); // the hero on the cat's game
         const std::string gap = Pixel(Look("shelf_gap"), SHELF_GAP.x, SHELF_GAP.y);
         ASSERT_NO_FATAL_FAILURE(Use(BOOK_SLOT, "book", SHELF_GAP, "shelf_gap"));
-        Settle(800);
+        Still();
         const std::string book = Pixel(Look("book_back"), SHELF_GAP.x, SHELF_GAP.y);
         EXPECT_NE(book, gap) << "the book is not on the shelf";
         EXPECT_GT(Channel(book, 0), 150) << "the red book: " << book;
-        At(READ_ON); // the hero on the book, then the card flies
-        Settle(1500);
+        AtSettled(READ_ON); // the hero on the book, then the card flies
     }
     // The key from its slot opens the drawer; the coin and the ring fly into the inventory, the drawer
     // closes with the key left in its lock and the note on the desk ends the level.
     void StudyDrawerAndNote() {
         ASSERT_NO_FATAL_FAILURE(Use(0, "key", DRAWER, "drawer"));
-        Settle(800);
-        ASSERT_NO_FATAL_FAILURE(Take(COIN, "coin"));
-        Settle(1500);
+        Still();
+        ASSERT_NO_FATAL_FAILURE(TakeSettled(COIN, "coin"));
         ASSERT_NO_FATAL_FAILURE(Take(RING, "ring"));
         ASSERT_NO_FATAL_FAILURE(Take(NOTE, "note"));
         // The comics between the levels, then the transition map's way to the hall.
         ASSERT_TRUE(Logged(std::string("Stage window shown: ") + STUDY_TO_HALL_COMICS)) << Log();
-        Settle(1500);
+        Still();
         Look("comics");
         ASSERT_TRUE(ClickThroughStage(*m_x, STUDY_TO_HALL_COMICS, "Stage window shown: gui\\map\\map")) << Log();
         EXPECT_TRUE(LogHas("Transition map from location 1 to 2")) << Log();
-        Settle(2500); // the route is drawn
+        Still(); // the route is drawn
         Look("transition_map");
         ASSERT_TRUE(ClickThroughStage(*m_x, "gui\\map\\map", "Location loaded: location_2\\location_2")) << Log();
-        Settle(1500);
+        Still();
         Look("hall");
     }
     // The study is saved as won at the hall's entry: its finds are held but for the used ones and the key
@@ -539,16 +532,13 @@ protected:
     // The first piece of the torn photograph goes to the journal, whose button then opens it; after the
     // hero's word on it, a click beside the book closes it.
     void Journal() {
-        ASSERT_NO_FATAL_FAILURE(Take(PHOTO_LEFT, "photo_left"));
-        Settle(3500);
+        ASSERT_NO_FATAL_FAILURE(TakeSettled(PHOTO_LEFT, "photo_left"));
         Look("journal_pointer");
-        At(JOURNAL_BUTTON);
-        Settle(1500);
+        AtSettled(JOURNAL_BUTTON);
         const std::string page = Pixel(Look("journal"), LEFT_PAGE.x, LEFT_PAGE.y);
         EXPECT_GT(Channel(page, 0), 220) << "no journal page: " << page;
         At(LEFT_PAGE);
-        At(BESIDE_THE_BOOK);
-        Settle(1500);
+        AtSettled(BESIDE_THE_BOOK);
         EXPECT_NE(Pixel(Look("journal_closed"), LEFT_PAGE.x, LEFT_PAGE.y), page) << "the journal stays";
     }
     // The hall's phrase, the vase's hint card and the shovel into the last slot.
@@ -557,8 +547,7 @@ protected:
         EXPECT_GT(Channel(wall, 1), 90) << "the hall's green wall is not seen (the transition map stays over it): "
                                         << wall;
         At(READ_ON);
-        ASSERT_NO_FATAL_FAILURE(Take(VASE, "vase"));
-        Settle(1500); // the card flies to the hint buttons
+        ASSERT_NO_FATAL_FAILURE(TakeSettled(VASE, "vase")); // the card flies to the hint buttons
         ASSERT_NO_FATAL_FAILURE(TakeIntoSlot(SHOVEL, "shovel", SHOVEL_SLOT));
         Look("hall_shovel");
     }
@@ -566,36 +555,30 @@ protected:
     // the hedgehog sleeps on the soil; the apple sends it off, and the shovel digs up the gem. The gem
     // opens the door's letter, and closing the letter leads upstairs.
     void HallGemAndLetter() {
-        ASSERT_NO_FATAL_FAILURE(Take(TEA_TABLE, "tea_table"));
-        Settle(800);
-        At(READ_ON); // the hero misses the cup
-        Settle(500);
+        ASSERT_NO_FATAL_FAILURE(TakeSettled(TEA_TABLE, "tea_table"));
+        AtSettled(READ_ON); // the hero misses the cup
         ASSERT_NO_FATAL_FAILURE(Use(0, "cup", TEA_TABLE, "tea_table"));
-        Settle(800);
+        Still();
         const std::string band = Pixel(Look("tea_cup"), TEA_CUP_BAND.x, TEA_CUP_BAND.y);
         EXPECT_TRUE(Channel(band, 0) < 90 && Channel(band, 2) > 180) << "no blue-banded cup on the saucer: " << band;
-        At(READ_ON); // the cup on its saucer, then the card flies
-        Settle(1500);
+        AtSettled(READ_ON); // the cup on its saucer, then the card flies
         // The apple now has the first slot, and the shovel the fourth; the shovel does not dig under the
         // hedgehog.
         const int shovel_slot = SHOVEL_SLOT - 1;
         const std::string hedgehog = Pixel(Look("hedgehog"), HEDGEHOG.x, HEDGEHOG.y);
         ASSERT_NO_FATAL_FAILURE(Use(shovel_slot, "shovel", SOIL, "soil"));
-        Settle(800);
-        At(READ_ON); // not with a hedgehog on top
-        Settle(500);
+        Still();
+        AtSettled(READ_ON); // not with a hedgehog on top
         EXPECT_EQ(Pixel(Look("soil_not_dug"), HEDGEHOG.x, HEDGEHOG.y), hedgehog) << "the hedgehog went";
         ASSERT_NO_FATAL_FAILURE(Use(0, "apple", HEDGEHOG, "hedgehog"));
-        Settle(800);
-        At(READ_ON); // the hedgehog trundles off
-        Settle(1500);
+        Still();
+        AtSettled(READ_ON); // the hedgehog trundles off
         EXPECT_NE(Pixel(Look("hedgehog_gone"), HEDGEHOG.x, HEDGEHOG.y), hedgehog) << "the hedgehog stays";
         ASSERT_NO_FATAL_FAILURE(Use(shovel_slot - 1, "shovel", SOIL, "soil"));
-        Settle(1500);
+        Still();
         ASSERT_NO_FATAL_FAILURE(TakeIntoSlot(GEM, "gem", shovel_slot - 1));
         Look("gem");
-        ASSERT_NO_FATAL_FAILURE(Take(DOOR, "door"));
-        Settle(1500);
+        ASSERT_NO_FATAL_FAILURE(TakeSettled(DOOR, "door"));
         Look("letter");
         At(BESIDE_LETTER);
         // The hero speaks of the gem set in the door; a click moves on to the town map, which draws the way
@@ -604,7 +587,7 @@ protected:
             return LogHas("Stage window shown: gui\\map\\map");
         })) << Log();
         ASSERT_TRUE(ClickThroughStage(*m_x, "gui\\map\\map", "Location loaded: location_3\\location_3")) << Log();
-        Settle(1500);
+        Still();
         Look("attic");
     }
     void ExpectHallSaved() {
@@ -621,11 +604,9 @@ protected:
 
     // The panel's button opens the game menu, whose "back to the game" closes it.
     void GameMenu() {
-        At(PANEL_MENU);
-        Settle(800);
+        AtSettled(PANEL_MENU);
         const std::string board = Pixel(Look("game_menu"), GAME_MENU_BOARD.x, GAME_MENU_BOARD.y);
-        At(BACK_TO_GAME);
-        Settle(800);
+        AtSettled(BACK_TO_GAME);
         EXPECT_NE(Pixel(Look("game_menu_closed"), GAME_MENU_BOARD.x, GAME_MENU_BOARD.y), board)
             << "the game menu stays";
     }
@@ -635,56 +616,54 @@ protected:
     // box found there, which pays a hint card; the ring opens the chest and the crown in it ends the game.
     void Attic() {
         At(READ_ON);
-        ASSERT_NO_FATAL_FAILURE(Take(PAINTING, "painting"));
-        Settle(1500);
+        ASSERT_NO_FATAL_FAILURE(TakeSettled(PAINTING, "painting"));
         Look("painting");
-        ASSERT_NO_FATAL_FAILURE(Take(PAINTING_BACK, "back"));
-        Settle(1000);
-        ASSERT_NO_FATAL_FAILURE(Take(SAFE, "safe"));
-        Settle(1000); // the safe appears and its first input passes
+        ASSERT_NO_FATAL_FAILURE(TakeSettled(PAINTING_BACK, "back"));
+        ASSERT_NO_FATAL_FAILURE(TakeSettled(SAFE, "safe")); // the safe appears and its first input passes
         const std::string door = Pixel(Look("safe"), SAFE_DOOR.x, SAFE_DOOR.y);
         for (char key : std::string(SAFE_NUMBER))
             At(SafeKey(key));
-        Settle(2500); // the safe disappears, its card flies to the hint buttons
+        // The safe disappears, its card flies to the hint buttons.
+        Until("the safe gone", [&](const fs::path& shot) { return Pixel(shot, SAFE_DOOR.x, SAFE_DOOR.y) != door; });
         const fs::path opened = Look("safe_opened");
         EXPECT_NE(Pixel(opened, SAFE_DOOR.x, SAFE_DOOR.y), door) << "the safe is still shown";
         EXPECT_LT(Channel(Pixel(opened, SAFE.x, SAFE.y), 2), 40) << "the wall safe stands open";
         const std::string dark = Pixel(opened, MONEY_BOX.x, MONEY_BOX.y);
         EXPECT_LT(Channel(dark, 0), 40) << "the cupboard is not dark: " << dark;
         ASSERT_NO_FATAL_FAILURE(Use(0, "candle", DARK_CUPBOARD, "dark"));
-        Settle(1500);
+        Still();
         const std::string lit = Pixel(Look("corner_lit"), MONEY_BOX.x, MONEY_BOX.y);
         EXPECT_GT(Channel(lit, 0), 150) << "no pink money box in the light: " << lit;
-        At(READ_ON); // the hero sees the money box
-        Settle(500);
+        AtSettled(READ_ON); // the hero sees the money box
         ASSERT_NO_FATAL_FAILURE(Use(0, "coin", MONEY_BOX, "money_box"));
-        Settle(800);
-        At(READ_ON); // the coin drops in, then the card flies
-        Settle(1500);
+        Still();
+        AtSettled(READ_ON); // the coin drops in, then the card flies
         ASSERT_NO_FATAL_FAILURE(Use(0, "ring", CHEST, "chest"));
-        Settle(1500);
+        Still();
         ASSERT_NO_FATAL_FAILURE(Take(CROWN, "crown"));
     }
     // The closing strip after the last level, clicked through, then the credits' starry night; a click
     // closes them into the main menu.
     void Credits() {
         ASSERT_TRUE(Logged("Stage window shown: gui\\comics\\comics_end", seconds(20))) << Log();
-        Settle(1500);
+        Still();
         Look("closing_strip");
         ASSERT_TRUE(ClickThroughStage(*m_x, "gui\\comics\\comics_end", "Stage window shown: gui\\credits\\credits"))
             << Log();
         ASSERT_TRUE(WaitForScreen(*m_x, "the credits",
                                   [](const fs::path& shot) { return Channel(Pixel(shot, 40, 40), 2) < 40; }));
-        Settle(6500); // the lines, then the prompt
-        At({900, 700});
-        Settle(1500);
+        // The lines, then the prompt, after which a click closes them.
+        EXPECT_TRUE(ClickUntil(*m_x, 900, 700, "the menu after the credits",
+                               [&] { return Channel(Pixel(Look("menu_after_credits"), 40, 40), 2) >= 40; }));
+        Still();
         const std::string wall = Pixel(Look("menu_after_credits"), 40, 40);
         EXPECT_GE(Channel(wall, 2), 40) << "the credits stay: " << wall;
         EXPECT_FALSE(ShowsDialog(Look("menu_after_credits")));
     }
     // The exit question, answered yes: the program ends with the game saved.
     void AnswerYesToLeave(const std::string& shot) {
-        Settle(700);
+        EXPECT_TRUE(WaitForScreen(*m_x, "the exit question", ShowsDialog));
+        Still();
         EXPECT_TRUE(ShowsDialog(Look(shot)));
         At({DIALOG_LEFT_BUTTON_X, DIALOG_BUTTON_Y});
         EXPECT_EQ(WaitForExit(m_pid, WAIT_LIMIT), 0);
@@ -817,7 +796,7 @@ TEST_F(PlayThrough, TheStudyFromPacksToTheHall) {
     const std::string key = Pixel(before, 370, 578);
     EXPECT_GT(Channel(key, 0), 200) << key; // the brass key
     ASSERT_NO_FATAL_FAILURE(StudyFinds(0, 3));
-    Settle(500);
+    WaitForStill(*m_x);
     EXPECT_NE(Pixel(Look("packs_three_finds"), 370, 578), key) << "the key is still drawn";
 
     // A termination signal saves the level as it stands: each find disabled and faded out.

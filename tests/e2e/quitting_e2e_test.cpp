@@ -39,7 +39,7 @@ TEST_F(Quitting, AQuitRightAfterAFindKeepsWhatTheFindBrings) {
     m_pid = StartProgram(HomeLaunch());
     ASSERT_GT(m_pid, 0);
     ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
-    PassTheStudyIntro(x);
+    EXPECT_TRUE(PassTheStudyIntro(x));
     // The cup fades out, then goes to the inventory and brings a third hint; the game is left before, with
     // the close request right after the click and "yes" as soon as the question shows.
     const Find& cup = FINDS[1];

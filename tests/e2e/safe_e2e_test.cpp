@@ -33,23 +33,23 @@ TEST_F(SafeE2E, TheNumberOnThePaintingOpensTheAtticSafe) {
     click(EMPTY_FLOOR);
 
     // The painting's close-up holds the label with the number.
-    ASSERT_TRUE(ClickToTake(x, PAINTING.x, PAINTING.y, "painting")) << Log();
-    Settle(x, milliseconds(1000));
+    ASSERT_TRUE(TakeAndSettle(x, PAINTING.x, PAINTING.y, "painting")) << Log();
     const fs::path painting = Shot(x, "painting");
     const std::string paper = Pixel(painting, LABEL_PAPER.x, LABEL_PAPER.y);
     EXPECT_GT(Channel(paper, 0), 200) << paper;
     EXPECT_GT(Channel(paper, 2), 170) << paper;
-    ASSERT_TRUE(ClickToTake(x, CLOSE_UP_BACK.x, CLOSE_UP_BACK.y, "back")) << Log();
-    Settle(x, milliseconds(1000));
+    ASSERT_TRUE(TakeAndSettle(x, CLOSE_UP_BACK.x, CLOSE_UP_BACK.y, "back")) << Log();
 
-    ASSERT_TRUE(ClickToTake(x, SAFE.x, SAFE.y, "safe")) << Log();
-    Settle(x, milliseconds(1000)); // the safe appears and its first input passes
+    ASSERT_TRUE(TakeAndSettle(x, SAFE.x, SAFE.y, "safe")) << Log(); // the safe appears
     const fs::path open = Shot(x, "safe");
     const std::string door = Pixel(open, SAFE_DOOR.x, SAFE_DOOR.y);
     EXPECT_EQ(door, "76,90,102") << "the safe's steel door";
     for (char key : std::string("6038E"))
         click({SafeKey(key).x, SafeKey(key).y});
-    Settle(x, milliseconds(1500)); // the safe disappears, the script goes on
+    // The safe disappears, the script goes on.
+    EXPECT_TRUE(WaitForScreen(x, "the safe gone",
+                              [&](const fs::path& shot) { return Pixel(shot, SAFE_DOOR.x, SAFE_DOOR.y) != door; }));
+    WaitForStill(x);
 
     const fs::path after = Shot(x, "safe_opened");
     EXPECT_NE(Pixel(after, SAFE_DOOR.x, SAFE_DOOR.y), door) << "the safe is still shown";

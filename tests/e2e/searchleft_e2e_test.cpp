@@ -34,11 +34,9 @@ testing::AssertionResult OpenSearch(const XServer& x) {
             WaitForScreen(x, "the panel in the search mode", [](const fs::path& shot) { return !JournalShown(shot); });
         !mode)
         return mode;
-    Settle(x, milliseconds(300));
-    Click(x, EMPTY_FLOOR);
-    Settle(x, milliseconds(300));
-    Click(x, GATE_MARKER);
-    Settle(x, milliseconds(300)); // the picture sweeps in
+    WaitForStill(x);
+    EXPECT_TRUE(ClickAndSettle(x, EMPTY_FLOOR));
+    EXPECT_TRUE(ClickAndSettle(x, GATE_MARKER)); // the picture sweeps in
     return testing::AssertionSuccess();
 }
 
@@ -51,7 +49,7 @@ TEST_F(SearchLeft, ContinuingAfterLeavingASearchStartsWithoutIt) {
     const pid_t pid = StartProgram(HomeLaunch());
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
-    PassTheStudyIntro(x);
+    EXPECT_TRUE(PassTheStudyIntro(x));
     EXPECT_TRUE(JournalShown(Shot(x, "before_search")));
 
     // The key ends the first help; the book gives the lens.

@@ -56,13 +56,13 @@ std::string GoneToken(const std::string& name) {
 // Presses at from, moves to to with the button held, and lets go, each step held over a few frames.
 void Drag(const XServer& x, Spot from, Spot to) {
     x.Tool("xdotool mousemove " + std::to_string(from.x) + " " + std::to_string(from.y));
-    Settle(x, milliseconds(200));
+    WaitForStill(x);
     x.Tool("xdotool mousedown 1");
-    Settle(x, milliseconds(200));
+    WaitForStill(x);
     x.Tool("xdotool mousemove " + std::to_string(to.x) + " " + std::to_string(to.y));
-    Settle(x, milliseconds(200));
+    WaitForStill(x);
     x.Tool("xdotool mouseup 1");
-    Settle(x, milliseconds(250));
+    WaitForStill(x);
 }
 
 // The stone disc's rings about the middle of the screen: the radius at which each ring is looked at and
@@ -150,13 +150,13 @@ void DragRing(const XServer& x, double radius, double degrees) {
     auto let_go = [&] {
         x.Tool("xdotool mouseup 1");
         x.Tool("xdotool mousemove 1010 60"); // off the disc, so that its picture is seen whole
-        Settle(x, milliseconds(300));
+        WaitForStill(x);
     };
     const double before = RingTurn(ScreenBytes(x), radius);
     move(OnDisc(radius, START));
-    Settle(x, milliseconds(150));
+    WaitForStill(x);
     x.Tool("xdotool mousedown 1");
-    Settle(x, milliseconds(150));
+    WaitForStill(x);
     const double nudge = degrees < 0.0 ? -NUDGE : NUDGE;
     move(OnDisc(radius, START + nudge));
     move(OnDisc(DRAG_RADIUS, START + nudge));
@@ -209,10 +209,8 @@ int ArrowAt(const std::string& screen, Spot middle) {
 
 // The hero's two phrases as a puzzle opens, each clicked on; the puzzle waits for them.
 void ReadPhrases(const XServer& x) {
-    for (int i = 0; i < 2; ++i) {
-        Click(x, 900, 650);
-        Settle(x, milliseconds(500));
-    }
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(ClickAndSettle(x, 900, 650));
 }
 
 } // namespace
@@ -290,9 +288,9 @@ TEST_F(StudyPuzzlesE2E, TheJigsawTheRaysAndTheStoneDiscAreSolvedWhereTheyStand) 
 
     // The opening dialog and the inventory pointer are clicked away; the study is seen with no object under
     // the cursor, so that no tooltip shows.
-    PassTheStudyIntro(x);
+    EXPECT_TRUE(PassTheStudyIntro(x));
     x.Tool("xdotool mousemove 1000 384");
-    Settle(x, milliseconds(500));
+    WaitForStill(x);
     const fs::path study = TestHome() / "study.png";
     x.Tool("import -window root '" + study.string() + "'");
     const Spot spare = SPARE_PARTS;
@@ -320,8 +318,8 @@ TEST_F(StudyPuzzlesE2E, TheJigsawTheRaysAndTheStoneDiscAreSolvedWhereTheyStand) 
 
     ASSERT_TRUE(ClickToTake(x, spare.x, spare.y, "spare_parts")) << Log();
     ASSERT_TRUE(settled(drags.front().first)) << "the spare parts game does not appear";
-    Settle(x, milliseconds(1500)); // its first input passes
-    ReadPhrases(x);                // the hero on the small picture and on laying the pieces
+    WaitForStill(x); // its first input dispatches pass
+    ReadPhrases(x);  // the hero on the small picture and on laying the pieces
     // The whole picture lies small below the frame, brighter than the dark workbench around it.
     EXPECT_GT(Channel(pixel(PREVIEW), 0), 120) << "no picture of the goal below the frame";
     for (const auto& [from, to] : drags) {
@@ -334,7 +332,7 @@ TEST_F(StudyPuzzlesE2E, TheJigsawTheRaysAndTheStoneDiscAreSolvedWhereTheyStand) 
 
     ASSERT_TRUE(ClickToTake(x, prism.x, prism.y, "prism")) << Log();
     ASSERT_TRUE(settled(tiles.front())) << "the rays game does not appear";
-    Settle(x, milliseconds(1500));
+    WaitForStill(x);
     ReadPhrases(x); // the hero on the arrows' rule
     x.Tool("xdotool mousemove 1000 384");
     {
@@ -371,10 +369,10 @@ TEST_F(StudyPuzzlesE2E, TheJigsawTheRaysAndTheStoneDiscAreSolvedWhereTheyStand) 
     // as the player sees them, and the picture whole wins the disc.
     ASSERT_TRUE(ClickToTake(x, STONE_RINGS.x, STONE_RINGS.y, "stone_rings")) << Log();
     ASSERT_TRUE(settled(OnDisc(RING_RADII[3], 45.0))) << "the stone disc does not appear";
-    Settle(x, milliseconds(1500));
+    WaitForStill(x);
     ReadPhrases(x); // the hero on turning the rings and on which way is up
     x.Tool("xdotool mousemove 1010 60");
-    Settle(x, milliseconds(300));
+    WaitForStill(x);
     const size_t wins = LogCount("Mini-game ended: win");
     // A loaded machine can leave a ring short of home; each round reads the rings again and turns what is off.
     const auto won = [&] { return LogCount("Mini-game ended: win") > wins; };
