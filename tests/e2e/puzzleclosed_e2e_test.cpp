@@ -31,18 +31,16 @@ TEST_F(PuzzleClosed, AClickOnTheCapOverAnItemClosesThePuzzleAndTheNextClickOpens
     const pid_t pid = StartProgram(HomeLaunch());
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
-    PassTheStudyIntro(x);
+    ASSERT_TRUE(PassTheStudyIntro(x)) << Log();
     // The cup flies into the first slot.
-    ASSERT_TRUE(ClickToTake(x, 285, 315, "cup")) << Log();
-    Settle(x, milliseconds(1500));
+    ASSERT_TRUE(TakeAndSettle(x, 285, 315, "cup")) << Log();
 
-    ASSERT_TRUE(ClickToTake(x, MUSIC_BOX, "music_box")) << Log();
-    Settle(x, milliseconds(1000));
+    ASSERT_TRUE(TakeAndSettle(x, MUSIC_BOX, "music_box")) << Log();
     // The first click reads the hero's phrase, the next one closes the puzzle; both land on the cap over
     // the cup's slot.
     ASSERT_TRUE(ClickUntil(x, FIRST_SLOT, "the music box closed", [] { return LogHas("Mini-game ended: close"); }))
         << Log();
-    Settle(x, milliseconds(500));
+    WaitForStill(x);
     EXPECT_FALSE(InHand("cup")) << "the click on the cap took the cup";
 
     Click(x, MUSIC_BOX);
@@ -52,7 +50,7 @@ TEST_F(PuzzleClosed, AClickOnTheCapOverAnItemClosesThePuzzleAndTheNextClickOpens
     ASSERT_TRUE(ClickUntil(x, BESIDE_THE_BOARD, "the music box closed again", [] {
         return LogCount("Mini-game ended: close") == 2;
     })) << Log();
-    Settle(x, milliseconds(500));
+    WaitForStill(x);
     // With the cap gone the slot gives the cup.
     EXPECT_TRUE(ClickUntil(x, FIRST_SLOT, "the cup in the hand", [] { return InHand("cup"); })) << Log();
 
