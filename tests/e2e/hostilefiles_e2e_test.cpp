@@ -98,7 +98,11 @@ TEST(HostileFiles, ANamedPipeInPlaceOfAFileIsRefusedAndTheProgramStarts) {
         EXPECT_NE(at, std::string::npos) << path << "\n" << log;
     }
     kill(running.pid, SIGTERM);
-    EXPECT_EQ(running.Wait(seconds(60)), 0);
+    const int code = running.Wait(seconds(60));
+    // The loads behind the logo can outlast the grace on a machine that busy; the program then ends by
+    // the signal and says so.
+    const bool load_ran_on = ReadWholeFile(TestHome() / "errors.txt").find("(a load runs on)") != std::string::npos;
+    EXPECT_EQ(code, load_ran_on ? 128 + SIGTERM : 0) << Log();
 }
 
 // The main menu with 150,000 more buttons takes half a minute to build and more to take down (each added
