@@ -142,7 +142,8 @@ void GamePanel::Update(float dt) {
     const bool over_panel = IsCursorOverPanel() && !hint_dialog;
     // A click on the cap over the slots, also one whose press closed the puzzle, takes no item into the hand.
     const bool covered = m_slots_covered;
-    if (!cInputSystem::Instance()->IsDown(INPUT_MOUSE, MOUSE_LEFT))
+    const cInputSystem* input = cInputSystem::Instance();
+    if (!input || !input->IsDown(INPUT_MOUSE, MOUSE_LEFT))
         m_slots_covered = m_puzzle_layout;
     m_inventory->UpdateSlots(dt, over_panel && !IsHintMapShown() && !covered);
     if (over_panel)
