@@ -4,12 +4,14 @@
 #include "e2e_points.h"
 #include "e2e_profile.h"
 #include "e2e_support.h"
+#include "game/Sources/panel/flyitem.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
-#include <thread>
+#include <vector>
 
 namespace {
 
@@ -33,25 +35,27 @@ bool Gold(const std::string& rgb) {
     return Channel(rgb, 0) > 200 && Channel(rgb, 1) > 140 && Channel(rgb, 2) < 110;
 }
 
-// At least that long, and then until the screen stands still: without the minimum, a card was left in
-// flight at the exit on an idle machine (cause not found yet).
-void Settle(const XServer& x, milliseconds at_least) {
-    std::this_thread::sleep_for(at_least);
+void ClosePhrase(const XServer& x) {
+    EXPECT_TRUE(ReadThePhrase(x, EMPTY_FLOOR.x, EMPTY_FLOOR.y));
+}
+
+// Clicks a thing and waits for the script to take it; the thing fades out and the hero speaks, and once
+// the phrase is closed the thing's card flies until the screen shows what its landing brings.
+template <typename Landed>
+void Take(const XServer& x, Point point, const std::string& name, const std::string& landing, Landed landed) {
+    ASSERT_TRUE(ClickToTake(x, point.x, point.y, name)) << Log();
+    ClosePhrase(x);
+    EXPECT_TRUE(WaitForScreen(x, landing, landed));
     WaitForStill(x);
 }
 
-void ClosePhrase(const XServer& x) {
-    Click(x, EMPTY_FLOOR.x, EMPTY_FLOOR.y);
-    Settle(x, milliseconds(600));
+bool GoldAt(const fs::path& shot, Point point) {
+    return Gold(Pixel(shot, point.x, point.y));
 }
 
-// Clicks a thing and waits for the script to take it; the hero speaks, and once the phrase is closed the
-// thing's card flies.
-void Take(const XServer& x, Point point, const std::string& name) {
-    ASSERT_TRUE(ClickToTake(x, point.x, point.y, name)) << Log();
-    Settle(x, milliseconds(1500)); // the thing fades out
-    ClosePhrase(x);
-    Settle(x, milliseconds(1200)); // the card's flight
+// A card lands as it reaches its place; its record stays, completed, while its trail dies out.
+bool Landed(const ProgressEntry& flight) {
+    return flight.m_kind == FLY_DONE;
 }
 
 } // namespace
@@ -64,33 +68,29 @@ TEST_F(AtticCardsE2E, TheLocketHalvesJoinAndTheAmuletGoesBackToTheLion) {
     pid_t pid = -1;
     ASSERT_TRUE(ResumeInTheAttic(x, HomeLaunch(), pid)) << Log();
     ClosePhrase(x); // the opening phrase
-    ClosePhrase(x);
 
     const fs::path attic = Shot(x, "cards_attic");
-    EXPECT_FALSE(Gold(Pixel(attic, MEDALLION_LEFT.x, MEDALLION_LEFT.y))) << "no medallion on a new panel";
+    EXPECT_FALSE(GoldAt(attic, MEDALLION_LEFT)) << "no medallion on a new panel";
     EXPECT_LT(Channel(Pixel(attic, LION_EYE.x, LION_EYE.y), 0), 100) << "the bare lion's eye";
 
     // The first half flies to the panel; the second joins it into the whole medallion.
-    Take(x, LOCKET_LEFT, "locket_left");
-    const fs::path half = Shot(x, "cards_half");
-    EXPECT_TRUE(Gold(Pixel(half, MEDALLION_LEFT.x, MEDALLION_LEFT.y)))
-        << Pixel(half, MEDALLION_LEFT.x, MEDALLION_LEFT.y);
-    EXPECT_FALSE(Gold(Pixel(half, MEDALLION_RIGHT.x, MEDALLION_RIGHT.y))) << "only the half";
-    Take(x, LOCKET_RIGHT, "locket_right");
-    const fs::path whole = Shot(x, "cards_whole");
-    EXPECT_TRUE(Gold(Pixel(whole, MEDALLION_LEFT.x, MEDALLION_LEFT.y)));
-    EXPECT_TRUE(Gold(Pixel(whole, MEDALLION_RIGHT.x, MEDALLION_RIGHT.y))) << "the whole medallion";
+    Take(x, LOCKET_LEFT, "locket_left", "the half medallion on the panel",
+         [](const fs::path& shot) { return GoldAt(shot, MEDALLION_LEFT); });
+    EXPECT_FALSE(GoldAt(Shot(x, "cards_half"), MEDALLION_RIGHT)) << "only the half";
+    Take(x, LOCKET_RIGHT, "locket_right", "the whole medallion on the panel",
+         [](const fs::path& shot) { return GoldAt(shot, MEDALLION_LEFT) && GoldAt(shot, MEDALLION_RIGHT); });
 
-    // The amulet flies to the panel, and from there to the lion.
-    Take(x, AMULET, "amulet");
-    const fs::path amulet = Shot(x, "cards_amulet");
-    EXPECT_TRUE(Gold(Pixel(amulet, PANEL_AMULET.x, PANEL_AMULET.y))) << Pixel(amulet, PANEL_AMULET.x, PANEL_AMULET.y);
-    Take(x, STATUE, "statue");
+    // The amulet flies to the panel, and from there to the lion, whose eye then gleams.
+    Take(x, AMULET, "amulet", "the amulet on the panel",
+         [](const fs::path& shot) { return GoldAt(shot, PANEL_AMULET); });
+    const auto gleams = [](const fs::path& shot) {
+        const std::string eye = Pixel(shot, LION_EYE.x, LION_EYE.y);
+        return Channel(eye, 0) > 200 && Channel(eye, 1) > 180;
+    };
+    Take(x, STATUE, "statue", "the lion wearing the amulet", gleams);
     const fs::path lion = Shot(x, "cards_lion");
-    EXPECT_FALSE(Gold(Pixel(lion, PANEL_AMULET.x, PANEL_AMULET.y))) << "the amulet left the panel";
-    const std::string eye = Pixel(lion, LION_EYE.x, LION_EYE.y);
-    EXPECT_GT(Channel(eye, 0), 200) << eye;
-    EXPECT_GT(Channel(eye, 1), 180) << eye;
+    EXPECT_FALSE(GoldAt(lion, PANEL_AMULET)) << "the amulet left the panel";
+    EXPECT_TRUE(gleams(lion)) << Pixel(lion, LION_EYE.x, LION_EYE.y);
     EXPECT_FALSE(LogHas("): Error")) << Log();
 
     kill(pid, SIGTERM);
@@ -100,5 +100,6 @@ TEST_F(AtticCardsE2E, TheLocketHalvesJoinAndTheAmuletGoesBackToTheLion) {
     EXPECT_TRUE(profile.m_progress.m_medallion_full);
     EXPECT_FALSE(profile.m_progress.m_medallion_half);
     EXPECT_FALSE(profile.m_progress.m_amulet);
-    EXPECT_TRUE(profile.m_progress.m_flights.empty()) << "every card has landed";
+    const std::vector<ProgressEntry>& flights = profile.m_progress.m_flights;
+    EXPECT_TRUE(std::all_of(flights.begin(), flights.end(), Landed)) << "every card has landed";
 }
