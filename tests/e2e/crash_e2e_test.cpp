@@ -26,7 +26,7 @@ TEST(CrashE2E, FaultWritesTheReportInTheProgramFolder) {
     // Start-up is over once the program has moved into its own folder.
     const fs::path program_folder = fs::canonical(QV_BIN_DIR);
     ASSERT_TRUE(WaitUntil([&] { return WorkingDirOf(pid) == program_folder; }, std::chrono::seconds(30)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // a fault a moment into its frames
     kill(pid, SIGSEGV);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);

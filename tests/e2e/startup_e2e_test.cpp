@@ -76,7 +76,7 @@ TEST(Startup, RunsFramesAndQuitsOnACloseRequest) {
     const pid_t pid = StartInTestHome();
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitUntil([] { return fs::exists(LockFile()); }, seconds(20)));
-    std::this_thread::sleep_for(milliseconds(300));
+    std::this_thread::sleep_for(milliseconds(300)); // the pause is the test: the program runs on through it
     EXPECT_EQ(WaitForExit(pid, milliseconds(1)), -1) << "the program ended by itself";
     EXPECT_EQ(Quit(pid), 0);
 }
