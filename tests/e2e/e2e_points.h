@@ -44,6 +44,8 @@ constexpr ScreenPoint NOTE{520, 414};
 constexpr ScreenPoint PAINTING{190, 293};
 constexpr ScreenPoint CLOSE_UP_BACK{512, 626};
 constexpr ScreenPoint SAFE{840, 393};
+// A corner of the open wall safe, away from the card that flies out of its middle.
+constexpr ScreenPoint SAFE_INSIDE{870, 360};
 constexpr ScreenPoint SAFE_DOOR{512, 633};
 constexpr ScreenPoint CHEST{500, 558};
 constexpr ScreenPoint CROWN{500, 474};

@@ -84,6 +84,8 @@ constexpr Point GAME_MENU_BOARD{790, 570};
 constexpr Point PAINTING{190, 293};
 constexpr Point PAINTING_BACK{512, 626};
 constexpr Point SAFE{840, 393};
+// A corner of the open wall safe, away from the card that flies out of its middle.
+constexpr Point SAFE_INSIDE{870, 360};
 constexpr Point SAFE_DOOR{512, 633};
 constexpr Point CHEST{500, 558};
 constexpr Point CROWN{500, 474};
@@ -623,11 +625,14 @@ protected:
         const std::string door = Pixel(Look("safe"), SAFE_DOOR.x, SAFE_DOOR.y);
         for (char key : std::string(SAFE_NUMBER))
             At(SafeKey(key));
-        // The safe disappears, its card flies to the hint buttons.
-        Until("the safe gone", [&](const fs::path& shot) { return Pixel(shot, SAFE_DOOR.x, SAFE_DOOR.y) != door; });
+        // The safe disappears, and its card flies out of the open wall safe to the hint buttons.
+        Until("the safe gone and the wall safe open", [&](const fs::path& shot) {
+            return Pixel(shot, SAFE_DOOR.x, SAFE_DOOR.y) != door &&
+                   Channel(Pixel(shot, SAFE_INSIDE.x, SAFE_INSIDE.y), 2) < 40;
+        });
         const fs::path opened = Look("safe_opened");
         EXPECT_NE(Pixel(opened, SAFE_DOOR.x, SAFE_DOOR.y), door) << "the safe is still shown";
-        EXPECT_LT(Channel(Pixel(opened, SAFE.x, SAFE.y), 2), 40) << "the wall safe stands open";
+        EXPECT_LT(Channel(Pixel(opened, SAFE_INSIDE.x, SAFE_INSIDE.y), 2), 40) << "the wall safe stands open";
         const std::string dark = Pixel(opened, MONEY_BOX.x, MONEY_BOX.y);
         EXPECT_LT(Channel(dark, 0), 40) << "the cupboard is not dark: " << dark;
         ASSERT_NO_FATAL_FAILURE(Use(0, "candle", DARK_CUPBOARD, "dark"));
