@@ -210,7 +210,7 @@ private:
     bool MakeTextureReady(int unit, cSurface* root);
     GLuint BindWhiteTexture(int unit);
     void ApplySampler(int unit, GLuint texture, const DWORD* ts);
-    void ApplyCombine(int unit, const DWORD* ts);
+    void ApplyCombine(int unit, const DWORD* ts, bool opaque_texture);
     void ApplyTextureMatrix(int unit, const DWORD* ts, const D3DMATRIX& matrix);
 
     void Switch(std::optional<bool>& known, GLenum cap, bool on);

@@ -161,7 +161,11 @@ void cD3D7GlBackend::ApplySampler(int unit, GLuint texture, const DWORD* ts) {
     current = wanted;
 }
 
-void cD3D7GlBackend::ApplyCombine(int unit, const DWORD* ts) {
+// A texture without alpha samples an alpha of exactly 1, so that selecting an alpha argument and
+// modulating it with the texture's alpha give the same result: such a stage takes the modulating
+// combiner, the one its textured neighbours use, and a driver that builds a shader for each combiner
+// keeps the one it has.
+void cD3D7GlBackend::ApplyCombine(int unit, const DWORD* ts, bool opaque_texture) {
     Combine wanted;
     wanted.rgb = ts[D3DTSS_COLOROP] == D3DTOP_SELECTARG1 ? GL_REPLACE : GL_MODULATE;
     wanted.rgb_source0 = ArgOf(ts[D3DTSS_COLORARG1]);
@@ -176,6 +180,11 @@ void cD3D7GlBackend::ApplyCombine(int unit, const DWORD* ts) {
         wanted.alpha_source0 = ArgOf(ts[D3DTSS_ALPHAARG1]);
     }
     wanted.alpha_source1 = ArgOf(ts[D3DTSS_ALPHAARG2]);
+    if (opaque_texture && wanted.alpha == GL_REPLACE && wanted.alpha_source0 != GL_TEXTURE) {
+        wanted.alpha = GL_MODULATE;
+        wanted.alpha_source1 = wanted.alpha_source0;
+        wanted.alpha_source0 = GL_TEXTURE;
+    }
     std::optional<Combine>& known = m_shadow.units[unit].combine;
     if (known && *known == wanted)
         return;
@@ -275,6 +284,7 @@ bool cD3D7GlBackend::ApplyStages(const DeviceState& state, const VertexLayout& l
             continue;
         }
         GLuint name = 0;
+        bool opaque = true; // the white texel's alpha is 1
         if (white) {
             name = BindWhiteTexture(s);
         } else {
@@ -282,9 +292,10 @@ bool cD3D7GlBackend::ApplyStages(const DeviceState& state, const VertexLayout& l
             if (!MakeTextureReady(s, root))
                 return false;
             name = root->m_backend_texture;
+            opaque = root->m_desc.ddpfPixelFormat.dwRGBAlphaBitMask == 0;
         }
         ApplySampler(s, name, ts);
-        ApplyCombine(s, ts);
+        ApplyCombine(s, ts, opaque);
         ApplyTextureMatrix(s, ts, state.texture_matrix[s]);
         if (unit.enabled != true) {
             SelectUnit(s);

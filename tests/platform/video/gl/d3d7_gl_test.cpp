@@ -103,9 +103,10 @@ protected:
         return value & 0x00FFFFFF;
     }
 
-    // A 32-bit A8R8G8B8 texture with these texels, rows top first; with more than one level, a mip chain
-    // whose lower levels are left as they were made.
-    IDirectDrawSurface7* Texture(DWORD width, DWORD height, const std::vector<uint32_t>& texels, DWORD levels = 1) {
+    // A 32-bit A8R8G8B8 texture (X8R8G8B8 without alpha) with these texels, rows top first; with more than
+    // one level, a mip chain whose lower levels are left as they were made.
+    IDirectDrawSurface7* Texture(DWORD width, DWORD height, const std::vector<uint32_t>& texels, DWORD levels = 1,
+                                 bool alpha = true) {
         DDSURFACEDESC2 desc;
         desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
         desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
@@ -116,9 +117,9 @@ protected:
         }
         desc.dwWidth = width;
         desc.dwHeight = height;
-        desc.ddpfPixelFormat.dwFlags = DDPF_RGB | DDPF_ALPHAPIXELS;
+        desc.ddpfPixelFormat.dwFlags = alpha ? DDPF_RGB | DDPF_ALPHAPIXELS : DDPF_RGB;
         desc.ddpfPixelFormat.dwRGBBitCount = 32;
-        desc.ddpfPixelFormat.dwRGBAlphaBitMask = 0xFF000000;
+        desc.ddpfPixelFormat.dwRGBAlphaBitMask = alpha ? 0xFF000000 : 0;
         desc.ddpfPixelFormat.dwRBitMask = 0x00FF0000;
         desc.ddpfPixelFormat.dwGBitMask = 0x0000FF00;
         desc.ddpfPixelFormat.dwBBitMask = 0x000000FF;
@@ -290,6 +291,60 @@ TEST_F(D3D7GlTest, TexturedDrawUsesBgraTexelsAndTheTranslationRow) {
     EXPECT_EQ(draw(), 0x0000FFu);
     device->SetTexture(0, nullptr);
     texture->Release();
+}
+
+// A stage that selects the vertex alpha ignores the texture's alpha, whether the texture has one or not,
+// between draws that modulate with it.
+TEST_F(D3D7GlTest, SelectedVertexAlphaIgnoresTheTexturesAlpha) {
+    IDirectDrawSurface7* with_alpha = Texture(4, 4, std::vector<uint32_t>(16, 0x40FF0000));
+    IDirectDrawSurface7* without_alpha = Texture(4, 4, std::vector<uint32_t>(16, 0x40FF0000), 1, false);
+    ASSERT_TRUE(with_alpha && without_alpha);
+    device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    // The red of a half-transparent red quad over blue, by the alpha the stage takes.
+    auto red = [&](IDirectDrawSurface7* texture, DWORD alpha_op) {
+        device->SetTexture(0, texture);
+        device->SetTextureStageState(0, D3DTSS_ALPHAOP, alpha_op);
+        device->SetTextureStageState(0, D3DTSS_ALPHAARG1,
+                                     alpha_op == D3DTOP_SELECTARG1 ? D3DTA_DIFFUSE : D3DTA_TEXTURE);
+        device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+        Clear(0xFF0000FF);
+        struct TexVertex {
+            float x, y, z;
+            uint32_t color;
+            float u, v;
+        };
+        const TexVertex quad[4] = {{-1, -1, 0.5f, 0x80FFFFFF, 0.5f, 0.5f},
+                                   {-1, 1, 0.5f, 0x80FFFFFF, 0.5f, 0.5f},
+                                   {1, 1, 0.5f, 0x80FFFFFF, 0.5f, 0.5f},
+                                   {1, -1, 0.5f, 0x80FFFFFF, 0.5f, 0.5f}};
+        WORD indices[6] = {0, 1, 2, 0, 2, 3};
+        device->BeginScene();
+        EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1,
+                                               const_cast<TexVertex*>(quad), 4, indices, 6, 0),
+                  D3D_OK);
+        device->EndScene();
+        return static_cast<int>((Pixel(W / 2, H / 2) >> 16) & 0xFF);
+    };
+    const struct {
+        IDirectDrawSurface7* texture;
+        DWORD alpha_op;
+        int red;
+        const char* what;
+    } cases[] = {{with_alpha, D3DTOP_MODULATE, 32, "texture alpha times vertex alpha"},
+                 {with_alpha, D3DTOP_SELECTARG1, 128, "vertex alpha over a texture with alpha"},
+                 {without_alpha, D3DTOP_MODULATE, 128, "a texture without alpha counts as opaque"},
+                 {without_alpha, D3DTOP_SELECTARG1, 128, "vertex alpha over a texture without alpha"},
+                 {with_alpha, D3DTOP_SELECTARG1, 128, "vertex alpha again, after the texture without alpha"}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(red(c.texture, c.alpha_op), c.red, 2) << c.what;
+    device->SetTexture(0, nullptr);
+    with_alpha->Release();
+    without_alpha->Release();
 }
 
 // Once drawn, a texture's texels live in GL alone: a lock reads them back, and a change after that reaches
