@@ -86,6 +86,11 @@ cViewportRect CameraViewport(const cViewRect& rect, float width, float height, f
 Camera_D3D7::Camera_D3D7(uint32_t kind) : Camera(kind) {}
 
 void Camera_D3D7::SetAspect(float) {
+    const Inputs inputs{m_kind,       m_near,       m_far,        m_field_of_view, m_width,     m_height,
+                        m_rotation_x, m_rotation_z, m_position.x, m_position.y,    m_position.z};
+    if (m_built_from == inputs)
+        return;
+    m_built_from = inputs;
     if (m_kind == CAMERA_PERSPECTIVE) {
         m_proj = Perspective(m_field_of_view, m_near, m_far);
         m_proj_z_biased = Perspective(m_field_of_view, m_near, m_far + 1.0f);

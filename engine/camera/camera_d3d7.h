@@ -6,6 +6,8 @@
 #include "engine/camera/camera.h"
 #include "engine/render/deviceobject.h"
 
+#include <optional>
+
 class Camera_D3D7 : public Camera, public DeviceObject {
 public:
     explicit Camera_D3D7(uint32_t kind);
@@ -15,6 +17,15 @@ public:
 
     cMatrix4 m_proj;          // given to the device
     cMatrix4 m_proj_z_biased; // the same with the far distance 1.0 further
+
+private:
+    // What the matrices and the frustum are built from: while it stays, a rebuild gives the same.
+    struct Inputs {
+        uint32_t kind;
+        float near, far, field_of_view, width, height, rotation_x, rotation_z, x, y, z;
+        bool operator==(const Inputs&) const = default;
+    };
+    std::optional<Inputs> m_built_from;
 };
 
 // The device viewport of a view rectangle on a client area of W x H for a camera of width x height.

@@ -263,7 +263,10 @@ void GUIWindow::UpdateWorldMatrix() {
     cMatrix4 within = m_local;
     if (m_parent)
         cMatrix4::Multiply(within, m_local, m_parent->m_world);
-    cMatrix4::Multiply(m_world, cMatrix4::Translation(m_alignment_offset), within);
+    if (m_alignment_offset.x == 0.0f && m_alignment_offset.y == 0.0f && m_alignment_offset.z == 0.0f)
+        m_world = within;
+    else
+        cMatrix4::Multiply(m_world, cMatrix4::Translation(m_alignment_offset), within);
     for (GUIWindow* child : m_children)
         if (child->m_effective_visible)
             child->UpdateWorldMatrix();

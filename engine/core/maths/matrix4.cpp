@@ -2,6 +2,7 @@
 
 #include "engine/core/maths/mathutil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -65,14 +66,18 @@ cVector3 cMatrix4::TransformPoint(const cVector3& p, const cMatrix4& M) {
             p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14]};
 }
 
+// Into a local first: the compiler may then keep the operands in registers and work a row at a time,
+// each element summed in the same order.
 void cMatrix4::Multiply(cMatrix4& R, const cMatrix4& A, const cMatrix4& B) {
+    float result[16];
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column) {
             float sum = 0.0f;
             for (int k = 0; k < 4; ++k)
-                sum += A.At(row, k) * B.At(k, column);
-            R.At(row, column) = sum;
+                sum += A.m[row * 4 + k] * B.m[k * 4 + column];
+            result[row * 4 + column] = sum;
         }
+    std::copy(result, result + 16, R.m);
 }
 
 void cMatrix4::MultiplyInPlace(cMatrix4& A, const cMatrix4& B) {

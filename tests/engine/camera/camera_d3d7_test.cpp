@@ -102,6 +102,41 @@ TEST(Camera, ViewFrustumAndAxisFollowPositionAndRotation) {
     EXPECT_NEAR(std::fabs(camera.m_view_axis.y), 1.0f, 1e-6f);
 }
 
+// Each input of the matrices, changed after a build, reaches the next one.
+TEST(Camera, EveryChangedInputRebuildsTheMatrices) {
+    const struct {
+        const char* what;
+        void (*change)(Camera&);
+    } cases[] = {{"kind", [](Camera& c) { c.m_kind = CAMERA_ORTHOGRAPHIC; }},
+                 {"near", [](Camera& c) { c.m_near = 2.0f; }},
+                 {"far", [](Camera& c) { c.m_far = 500.0f; }},
+                 {"field of view", [](Camera& c) { c.m_field_of_view = 60.0f; }},
+                 {"rotation x", [](Camera& c) { c.m_rotation_x = 0.5f; }},
+                 {"rotation z", [](Camera& c) { c.m_rotation_z = 0.5f; }},
+                 {"position x", [](Camera& c) { c.m_position.x = 3.0f; }},
+                 {"position y", [](Camera& c) { c.m_position.y = 3.0f; }},
+                 {"position z", [](Camera& c) { c.m_position.z = 3.0f; }}};
+    for (const auto& c : cases) {
+        Camera_D3D7 camera(CAMERA_PERSPECTIVE);
+        camera.SetAspect(1.0f);
+        const cMatrix4 proj = camera.m_proj, view = camera.m_view;
+        camera.SetAspect(1.0f);
+        EXPECT_EQ(camera.m_proj, proj) << c.what;
+        c.change(camera);
+        camera.SetAspect(1.0f);
+        EXPECT_TRUE(!(camera.m_proj == proj) || !(camera.m_view == view)) << c.what;
+    }
+    // An orthographic camera's size enters its projection.
+    for (float Camera::*size : {&Camera::m_width, &Camera::m_height}) {
+        Camera_D3D7 camera(CAMERA_ORTHOGRAPHIC);
+        camera.SetAspect(1.0f);
+        const cMatrix4 proj = camera.m_proj;
+        camera.*size = 640.0f;
+        camera.SetAspect(1.0f);
+        EXPECT_FALSE(camera.m_proj == proj);
+    }
+}
+
 // The frustum is built from the view before the device's z flip and from the Direct3D-style projection,
 // so a perspective camera culls as if it looked along +z, with its near plane halfway to the near distance.
 TEST(Camera, PerspectiveFrustumUsesTheUnflippedView) {
