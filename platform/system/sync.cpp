@@ -21,10 +21,15 @@ void cEvent::Reset() {
 bool cEvent::Wait(uint32_t timeout_ms) {
     std::unique_lock lock(m_mutex);
     const auto ready = [this] { return m_signalled; };
-    if (timeout_ms == UINT32_MAX)
+    // A poll answers from the flag: a wait for no time would still ask the system for a timed wait.
+    if (timeout_ms == 0) {
+        if (!ready())
+            return false;
+    } else if (timeout_ms == UINT32_MAX) {
         m_changed.wait(lock, ready);
-    else if (!m_changed.wait_for(lock, std::chrono::milliseconds(timeout_ms), ready))
+    } else if (!m_changed.wait_for(lock, std::chrono::milliseconds(timeout_ms), ready)) {
         return false;
+    }
     if (!m_manual_reset)
         m_signalled = false;
     return true;
