@@ -95,7 +95,7 @@ void AnimationPlayer::Advance(float frame_time) {
             m_time = static_cast<float>(std::fmod(double{m_time}, n - 1.0));
         const double a = std::trunc(double{m_time});
         m_blend = static_cast<float>(m_time - a);
-        m_frame_a = static_cast<uint32_t>(std::fmod(a, n));
+        m_frame_a = static_cast<uint32_t>(a < n ? a : std::fmod(a, n));
         m_frame_b = m_frame_a + 1.0 >= n ? 0 : m_frame_a + 1;
     }
     MapToStoredFrames();

@@ -25,11 +25,22 @@ void BoundingBox::Update(bool transformed) {
     if (transformed) {
         m_world_min = {FLT_MAX, FLT_MAX, FLT_MAX};
         m_world_max = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+        // Each bound times its matrix row, once for all eight corners; a corner sums its products in the
+        // order of cMatrix4::TransformPoint, so that it comes out as that would give it.
+        const float* m = m_transform.m;
+        float x[2][3], y[2][3], z[2][3];
+        for (int c = 0; c < 3; ++c) {
+            x[0][c] = m_local_min.x * m[c];
+            x[1][c] = m_local_max.x * m[c];
+            y[0][c] = m_local_min.y * m[4 + c];
+            y[1][c] = m_local_max.y * m[4 + c];
+            z[0][c] = m_local_min.z * m[8 + c];
+            z[1][c] = m_local_max.z * m[8 + c];
+        }
         for (int corner = 0; corner < 8; ++corner) {
-            const cVector3 local((corner & 1) ? m_local_max.x : m_local_min.x,
-                                 (corner & 2) ? m_local_max.y : m_local_min.y,
-                                 (corner & 4) ? m_local_max.z : m_local_min.z);
-            const cVector3 world = cMatrix4::TransformPoint(local, m_transform);
+            const int i = corner & 1, j = (corner >> 1) & 1, k = (corner >> 2) & 1;
+            const cVector3 world(x[i][0] + y[j][0] + z[k][0] + m[12], x[i][1] + y[j][1] + z[k][1] + m[13],
+                                 x[i][2] + y[j][2] + z[k][2] + m[14]);
             m_world_min = Min(m_world_min, world);
             m_world_max = Max(m_world_max, world);
         }

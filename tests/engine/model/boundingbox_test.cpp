@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -57,6 +58,27 @@ TEST(BoundingBox, WorldBoxUnderRotationsAndScales) {
         ExpectVector(box.m_center, (c.min + c.max) * 0.5f, c.name);
         ExpectVector(box.m_local_min, {0, 0, 0}, c.name);
     }
+}
+
+// The world box is exactly the box of the eight corners as cMatrix4::TransformPoint moves them: windows
+// placed from a box land where a point moved by the same matrix lands.
+TEST(BoundingBox, WorldBoxIsTheBoxOfTheTransformedCorners) {
+    cMatrix4 turned;
+    cMatrix4::RotateZ(turned, 0.3f);
+    cMatrix4 matrix;
+    cMatrix4::Multiply(matrix, turned, cMatrix4::FromPositionScale({0.1f, -7.3f, 2.9f}, {1.7f, 0.3f, 2.1f}));
+    const cVector3 low(-0.37f, 1.13f, -2.71f), high(3.3f, 1.9f, 0.77f);
+    BoundingBox box = BoundingBox::FromBounds(low, high);
+    box.SetTransform(matrix);
+    cVector3 minimum(FLT_MAX, FLT_MAX, FLT_MAX), maximum(-FLT_MAX, -FLT_MAX, -FLT_MAX);
+    for (int corner = 0; corner < 8; ++corner) {
+        const cVector3 p = cMatrix4::TransformPoint(
+            {(corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z}, matrix);
+        minimum = {std::min(minimum.x, p.x), std::min(minimum.y, p.y), std::min(minimum.z, p.z)};
+        maximum = {std::max(maximum.x, p.x), std::max(maximum.y, p.y), std::max(maximum.z, p.z)};
+    }
+    EXPECT_EQ(box.m_world_min, minimum);
+    EXPECT_EQ(box.m_world_max, maximum);
 }
 
 TEST(BoundingBox, SegmentTest) {
