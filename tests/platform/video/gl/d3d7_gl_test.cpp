@@ -135,17 +135,17 @@ protected:
 
     IDirectDrawSurface7* SolidTexture(uint32_t color) { return Texture(4, 4, std::vector<uint32_t>(16, color)); }
 
-    // A textured quad over clip x0..x1 with white vertices; the draw's result.
-    HRESULT TexturedQuad(float x0, float x1) {
+    // A textured quad over clip x0..x1 with vertices of the colour (white unless given); the draw's result.
+    HRESULT TexturedQuad(float x0, float x1, uint32_t color = 0xFFFFFFFF) {
         struct TexVertex {
             float x, y, z;
             uint32_t color;
             float u, v;
         };
-        const TexVertex quad[4] = {{x0, -1, 0.5f, 0xFFFFFFFF, 0.5f, 0.5f},
-                                   {x0, 1, 0.5f, 0xFFFFFFFF, 0.5f, 0.5f},
-                                   {x1, 1, 0.5f, 0xFFFFFFFF, 0.5f, 0.5f},
-                                   {x1, -1, 0.5f, 0xFFFFFFFF, 0.5f, 0.5f}};
+        const TexVertex quad[4] = {{x0, -1, 0.5f, color, 0.5f, 0.5f},
+                                   {x0, 1, 0.5f, color, 0.5f, 0.5f},
+                                   {x1, 1, 0.5f, color, 0.5f, 0.5f},
+                                   {x1, -1, 0.5f, color, 0.5f, 0.5f}};
         WORD indices[6] = {0, 1, 2, 0, 2, 3};
         device->BeginScene();
         const HRESULT result =
@@ -313,21 +313,7 @@ TEST_F(D3D7GlTest, SelectedVertexAlphaIgnoresTheTexturesAlpha) {
                                      alpha_op == D3DTOP_SELECTARG1 ? D3DTA_DIFFUSE : D3DTA_TEXTURE);
         device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
         Clear(0xFF0000FF);
-        struct TexVertex {
-            float x, y, z;
-            uint32_t color;
-            float u, v;
-        };
-        const TexVertex quad[4] = {{-1, -1, 0.5f, 0x80FFFFFF, 0.5f, 0.5f},
-                                   {-1, 1, 0.5f, 0x80FFFFFF, 0.5f, 0.5f},
-                                   {1, 1, 0.5f, 0x80FFFFFF, 0.5f, 0.5f},
-                                   {1, -1, 0.5f, 0x80FFFFFF, 0.5f, 0.5f}};
-        WORD indices[6] = {0, 1, 2, 0, 2, 3};
-        device->BeginScene();
-        EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1,
-                                               const_cast<TexVertex*>(quad), 4, indices, 6, 0),
-                  D3D_OK);
-        device->EndScene();
+        EXPECT_EQ(TexturedQuad(-1, 1, 0x80FFFFFF), D3D_OK);
         return static_cast<int>((Pixel(W / 2, H / 2) >> 16) & 0xFF);
     };
     const struct {
