@@ -46,6 +46,10 @@ constexpr ScreenPoint CLOSE_UP_BACK{512, 626};
 constexpr ScreenPoint SAFE{840, 393};
 // A corner of the open wall safe, away from the card that flies out of its middle.
 constexpr ScreenPoint SAFE_INSIDE{870, 360};
+// The dark inside of the open wall safe.
+inline bool WallSafeOpen(const fs::path& shot) {
+    return Channel(Pixel(shot, SAFE_INSIDE.x, SAFE_INSIDE.y), 2) < 40;
+}
 constexpr ScreenPoint SAFE_DOOR{512, 633};
 constexpr ScreenPoint CHEST{500, 558};
 constexpr ScreenPoint CROWN{500, 474};

@@ -17,6 +17,7 @@
 // credits it holds a new game.
 // The same play runs from packs, and a shorter one from packs ends the study by a termination signal
 // halfway and continues it up to the hall.
+#include "e2e_points.h"
 #include "e2e_support.h"
 #include "engine/core/files/memorystream.h"
 #include "game/Sources/profile/playerprofile.h"
@@ -38,19 +39,15 @@ namespace {
 
 using namespace e2e;
 
-// Window pixels (y down) of what the player clicks, as the sample's models place them.
+// Window pixels (y down) of what the player clicks, as the sample's models place them, beside those the
+// end-to-end tests share (e2e_points.h).
 using Point = ScreenPoint;
 Point Slot(int i) {
-    return {182 + 76 * i, 718};
+    return {FIRST_SLOT.x + SLOT_STEP * i, FIRST_SLOT.y};
 }
-constexpr Point READ_ON{900, 650};
 constexpr Point MENU_LEAVE{512, 620};
 // The study.
 constexpr Point TELEPHONE{135, 275};
-constexpr Point DRAWER{520, 473};
-constexpr Point COIN{392, 332};
-constexpr Point RING{612, 282};
-constexpr Point NOTE{520, 414};
 constexpr Point CAT{190, 530};
 constexpr Point SHELF_GAP{842, 262};
 // The garden hall, with the old shop till on its stand.
@@ -65,30 +62,13 @@ constexpr Point TEA_TABLE{336, 508}; // its leg, so that its tooltip stays below
 constexpr Point TEA_CUP_BAND{366, 454};
 constexpr Point BESIDE_LETTER{900, 300};
 constexpr Point PHOTO_LEFT{324, 620};
-constexpr Point JOURNAL_BUTTON{27, 717};
 constexpr Point LEFT_PAGE{200, 630};
 constexpr Point BESIDE_THE_BOOK{1000, 380};
-// The panel's first hint button, its lens (the i-spy search) and map buttons; the gate's marker on the
-// town map, and the arrow over the house on the small map.
-constexpr Point HINT_BUTTON{859, 697};
-constexpr Point LENS{124, 717};
-constexpr Point MAP_BUTTON{75, 717};
-constexpr Point GATE_MARKER{278, 227};
-constexpr Point HOUSE_ARROW{374, 128};
 constexpr Point MIDDLE{512, 400};
-// The panel's menu button and the game menu's "back to the game".
-constexpr Point PANEL_MENU{910, 732};
+// The game menu's "back to the game".
 constexpr Point BACK_TO_GAME{512, 456};
 constexpr Point GAME_MENU_BOARD{790, 570};
 // The attic.
-constexpr Point PAINTING{190, 293};
-constexpr Point PAINTING_BACK{512, 626};
-constexpr Point SAFE{840, 393};
-// A corner of the open wall safe, away from the card that flies out of its middle.
-constexpr Point SAFE_INSIDE{870, 360};
-constexpr Point SAFE_DOOR{512, 633};
-constexpr Point CHEST{500, 558};
-constexpr Point CROWN{500, 474};
 constexpr Point DARK_CUPBOARD{176, 512};
 constexpr Point MONEY_BOX{186, 530};
 
@@ -259,7 +239,7 @@ protected:
     // The hero's phrases when a puzzle opens, each clicked on; the puzzle waits for them.
     void ReadPhrases(int count) {
         for (int i = 0; i < count; ++i)
-            AtSettled(READ_ON);
+            AtSettled(EMPTY_FLOOR);
     }
 
     // A first start: the logo's white screen, then the menu asks for the first name and makes its profile.
@@ -300,7 +280,7 @@ protected:
     // The telephone on the sill opens the phone; its number dialled wins it and takes the telephone away.
     void Phone() {
         ASSERT_NO_FATAL_FAILURE(TakeSettled(TELEPHONE, "telephone")); // the phone appears and its first input passes
-        AtSettled(READ_ON);                                           // the hero's phrase on where the number is
+        AtSettled(EMPTY_FLOOR);                                       // the hero's phrase on where the number is
         const fs::path open = Look("phone");
         EXPECT_EQ(Pixel(open, 510, 210), "122,31,31") << "the phone's red body";
         for (char digit : std::string(PHONE_NUMBER)) {
@@ -315,7 +295,7 @@ protected:
     // The first hint button spends a hint: its arrow stands on a find, which a click there takes.
     void Hint() {
         const std::string panel = ScreenBytes(*m_x);
-        At(HINT_BUTTON);
+        At(FIRST_HINT);
         ASSERT_TRUE(Logged("Hint: ")) << Log();
         EXPECT_TRUE(WaitForChangeThenStill(*m_x, panel)); // the arrow fades in
         Look("hint_arrow");
@@ -339,9 +319,9 @@ protected:
         const std::string form = LastLogValue("I-spy search offered: ");
         EXPECT_TRUE(WaitForChangeThenStill(*m_x, panel)); // the map opens
         Look("ispy_map");
-        AtSettled(READ_ON); // the hero's phrase on the map
+        AtSettled(EMPTY_FLOOR); // the hero's phrase on the map
         if (Logged("Tutorial pointer: ispyexit_ispy2", seconds(3))) {
-            AtSettled(READ_ON); // the pointer at the button that leaves the search
+            AtSettled(EMPTY_FLOOR); // the pointer at the button that leaves the search
         }
         AtSettled(GATE_MARKER); // the picture sweeps in
         ClickAwayTutorialSteps(*m_x);
@@ -373,7 +353,7 @@ protected:
         const std::string token = Pixel(Look("before_till"), TILL.x, TILL.y);
         ASSERT_NO_FATAL_FAILURE(TakeSettled(TILL, "till"));
         Look("till");
-        AtSettled(READ_ON); // the hero reads the tag with the number
+        AtSettled(EMPTY_FLOOR); // the hero reads the tag with the number
         for (char digit : std::string(TILL_NUMBER))
             At(TillKey(digit));
         // A second, then the register disappears.
@@ -386,7 +366,7 @@ protected:
         const std::string token = Pixel(Look("before_clock"), CLOCK.x, CLOCK.y);
         ASSERT_NO_FATAL_FAILURE(TakeSettled(CLOCK, "hall_clock"));
         for (int i = 0; i < 2; ++i) {
-            AtSettled(READ_ON);
+            AtSettled(EMPTY_FLOOR);
         }
         Look("clock");
         const double dx = HOUR_HAND.x - DIAL.x, dy = DIAL.y - HOUR_HAND.y;
@@ -482,14 +462,14 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Use(FEATHER_SLOT, "feather", CAT, "cat"));
         Still();
         Look("cat_feather");
-        AtSettled(READ_ON); // the hero on the cat's game
+        AtSettled(EMPTY_FLOOR); // the hero on the cat's game
         const std::string gap = Pixel(Look("shelf_gap"), SHELF_GAP.x, SHELF_GAP.y);
         ASSERT_NO_FATAL_FAILURE(Use(BOOK_SLOT, "book", SHELF_GAP, "shelf_gap"));
         Still();
         const std::string book = Pixel(Look("book_back"), SHELF_GAP.x, SHELF_GAP.y);
         EXPECT_NE(book, gap) << "the book is not on the shelf";
         EXPECT_GT(Channel(book, 0), 150) << "the red book: " << book;
-        AtSettled(READ_ON); // the hero on the book, then the card flies
+        AtSettled(EMPTY_FLOOR); // the hero on the book, then the card flies
     }
     // The key from its slot opens the drawer; the coin and the ring fly into the inventory, the drawer
     // closes with the key left in its lock and the note on the desk ends the level.
@@ -548,7 +528,7 @@ protected:
         const std::string wall = Pixel(Look("hall_wall"), 600, 250);
         EXPECT_GT(Channel(wall, 1), 90) << "the hall's green wall is not seen (the transition map stays over it): "
                                         << wall;
-        At(READ_ON);
+        At(EMPTY_FLOOR);
         ASSERT_NO_FATAL_FAILURE(TakeSettled(VASE, "vase")); // the card flies to the hint buttons
         ASSERT_NO_FATAL_FAILURE(TakeIntoSlot(SHOVEL, "shovel", SHOVEL_SLOT));
         Look("hall_shovel");
@@ -558,23 +538,23 @@ protected:
     // opens the door's letter, and closing the letter leads upstairs.
     void HallGemAndLetter() {
         ASSERT_NO_FATAL_FAILURE(TakeSettled(TEA_TABLE, "tea_table"));
-        AtSettled(READ_ON); // the hero misses the cup
+        AtSettled(EMPTY_FLOOR); // the hero misses the cup
         ASSERT_NO_FATAL_FAILURE(Use(0, "cup", TEA_TABLE, "tea_table"));
         Still();
         const std::string band = Pixel(Look("tea_cup"), TEA_CUP_BAND.x, TEA_CUP_BAND.y);
         EXPECT_TRUE(Channel(band, 0) < 90 && Channel(band, 2) > 180) << "no blue-banded cup on the saucer: " << band;
-        AtSettled(READ_ON); // the cup on its saucer, then the card flies
+        AtSettled(EMPTY_FLOOR); // the cup on its saucer, then the card flies
         // The apple now has the first slot, and the shovel the fourth; the shovel does not dig under the
         // hedgehog.
         const int shovel_slot = SHOVEL_SLOT - 1;
         const std::string hedgehog = Pixel(Look("hedgehog"), HEDGEHOG.x, HEDGEHOG.y);
         ASSERT_NO_FATAL_FAILURE(Use(shovel_slot, "shovel", SOIL, "soil"));
         Still();
-        AtSettled(READ_ON); // not with a hedgehog on top
+        AtSettled(EMPTY_FLOOR); // not with a hedgehog on top
         EXPECT_EQ(Pixel(Look("soil_not_dug"), HEDGEHOG.x, HEDGEHOG.y), hedgehog) << "the hedgehog went";
         ASSERT_NO_FATAL_FAILURE(Use(0, "apple", HEDGEHOG, "hedgehog"));
         Still();
-        AtSettled(READ_ON); // the hedgehog trundles off
+        AtSettled(EMPTY_FLOOR); // the hedgehog trundles off
         EXPECT_NE(Pixel(Look("hedgehog_gone"), HEDGEHOG.x, HEDGEHOG.y), hedgehog) << "the hedgehog stays";
         ASSERT_NO_FATAL_FAILURE(Use(shovel_slot - 1, "shovel", SOIL, "soil"));
         Still();
@@ -585,7 +565,7 @@ protected:
         At(BESIDE_LETTER);
         // The hero speaks of the gem set in the door; a click moves on to the town map, which draws the way
         // up to the attic before it loads.
-        ASSERT_TRUE(ClickUntil(*m_x, READ_ON.x, READ_ON.y, "the town map", [] {
+        ASSERT_TRUE(ClickUntil(*m_x, EMPTY_FLOOR.x, EMPTY_FLOOR.y, "the town map", [] {
             return LogHas("Stage window shown: gui\\map\\map");
         })) << Log();
         ASSERT_TRUE(ClickThroughStage(*m_x, "gui\\map\\map", "Location loaded: location_3\\location_3")) << Log();
@@ -617,32 +597,31 @@ protected:
     // safe, which holds a hint card; the candle lights the dark cupboard, and the coin goes into the money
     // box found there, which pays a hint card; the ring opens the chest and the crown in it ends the game.
     void Attic() {
-        At(READ_ON);
+        At(EMPTY_FLOOR);
         ASSERT_NO_FATAL_FAILURE(TakeSettled(PAINTING, "painting"));
         Look("painting");
-        ASSERT_NO_FATAL_FAILURE(TakeSettled(PAINTING_BACK, "back"));
+        ASSERT_NO_FATAL_FAILURE(TakeSettled(CLOSE_UP_BACK, "back"));
         ASSERT_NO_FATAL_FAILURE(TakeSettled(SAFE, "safe")); // the safe appears and its first input passes
         const std::string door = Pixel(Look("safe"), SAFE_DOOR.x, SAFE_DOOR.y);
         for (char key : std::string(SAFE_NUMBER))
             At(SafeKey(key));
         // The safe disappears, and its card flies out of the open wall safe to the hint buttons.
         Until("the safe gone and the wall safe open", [&](const fs::path& shot) {
-            return Pixel(shot, SAFE_DOOR.x, SAFE_DOOR.y) != door &&
-                   Channel(Pixel(shot, SAFE_INSIDE.x, SAFE_INSIDE.y), 2) < 40;
+            return Pixel(shot, SAFE_DOOR.x, SAFE_DOOR.y) != door && WallSafeOpen(shot);
         });
         const fs::path opened = Look("safe_opened");
         EXPECT_NE(Pixel(opened, SAFE_DOOR.x, SAFE_DOOR.y), door) << "the safe is still shown";
-        EXPECT_LT(Channel(Pixel(opened, SAFE_INSIDE.x, SAFE_INSIDE.y), 2), 40) << "the wall safe stands open";
+        EXPECT_TRUE(WallSafeOpen(opened)) << "the wall safe stands open";
         const std::string dark = Pixel(opened, MONEY_BOX.x, MONEY_BOX.y);
         EXPECT_LT(Channel(dark, 0), 40) << "the cupboard is not dark: " << dark;
         ASSERT_NO_FATAL_FAILURE(Use(0, "candle", DARK_CUPBOARD, "dark"));
         Still();
         const std::string lit = Pixel(Look("corner_lit"), MONEY_BOX.x, MONEY_BOX.y);
         EXPECT_GT(Channel(lit, 0), 150) << "no pink money box in the light: " << lit;
-        AtSettled(READ_ON); // the hero sees the money box
+        AtSettled(EMPTY_FLOOR); // the hero sees the money box
         ASSERT_NO_FATAL_FAILURE(Use(0, "coin", MONEY_BOX, "money_box"));
         Still();
-        AtSettled(READ_ON); // the coin drops in, then the card flies
+        AtSettled(EMPTY_FLOOR); // the coin drops in, then the card flies
         ASSERT_NO_FATAL_FAILURE(Use(0, "ring", CHEST, "chest"));
         Still();
         ASSERT_NO_FATAL_FAILURE(Take(CROWN, "crown"));

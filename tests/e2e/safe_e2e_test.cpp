@@ -48,14 +48,13 @@ TEST_F(SafeE2E, TheNumberOnThePaintingOpensTheAtticSafe) {
         click({SafeKey(key).x, SafeKey(key).y});
     // The safe disappears, the wall safe opens and its card flies out.
     EXPECT_TRUE(WaitForScreen(x, "the safe gone and the wall safe open", [&](const fs::path& shot) {
-        return Pixel(shot, SAFE_DOOR.x, SAFE_DOOR.y) != door &&
-               Channel(Pixel(shot, SAFE_INSIDE.x, SAFE_INSIDE.y), 2) < 40;
+        return Pixel(shot, SAFE_DOOR.x, SAFE_DOOR.y) != door && WallSafeOpen(shot);
     }));
     WaitForStill(x);
 
     const fs::path after = Shot(x, "safe_opened");
     EXPECT_NE(Pixel(after, SAFE_DOOR.x, SAFE_DOOR.y), door) << "the safe is still shown";
-    EXPECT_LT(Channel(Pixel(after, SAFE_INSIDE.x, SAFE_INSIDE.y), 2), 40) << "the wall safe stands open";
+    EXPECT_TRUE(WallSafeOpen(after)) << "the wall safe stands open";
 
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, WAIT_LIMIT), 0);
