@@ -2,10 +2,12 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -28,6 +30,22 @@ template <class T> struct cNoFillAllocator : std::allocator<T> {
 
 // Bytes of a device buffer.
 using cBufferBytes = std::vector<uint8_t, cNoFillAllocator<uint8_t>>;
+
+// Bytes whose first lies at an address that is a multiple of Multiple (1 to 255), so that any two such
+// blocks lie a whole number of records of that size apart. The offset from the allocation is kept in
+// the byte before the first.
+template <size_t Multiple> struct cSpacedByteAllocator : cNoFillAllocator<uint8_t> {
+    static_assert(Multiple > 0 && Multiple < 256);
+    template <class U> struct rebind { using other = cSpacedByteAllocator<Multiple>; };
+    cSpacedByteAllocator() = default;
+    uint8_t* allocate(size_t n) {
+        auto* raw = static_cast<uint8_t*>(::operator new(n + Multiple));
+        const size_t offset = Multiple - reinterpret_cast<uintptr_t>(raw) % Multiple;
+        raw[offset - 1] = static_cast<uint8_t>(offset);
+        return raw + offset;
+    }
+    void deallocate(uint8_t* p, size_t) { ::operator delete(p - p[-1]); }
+};
 
 // Appends the pointer when the vector does not hold it yet; true when appended.
 template <class T> bool AddUniquePointer(std::vector<T*>& values, T* pointer) {

@@ -67,7 +67,9 @@ public:
     void Unlock() override {}
     void Bind() override;
 
-    cBufferBytes m_data;
+    // Every buffer's vertices lie a whole number of vertices from any other's, so that the device can
+    // draw from many buffers without pointing its arrays anew.
+    std::vector<uint8_t, cSpacedByteAllocator<VERTEX_SIZE>> m_data;
     bool m_fill_pending = false; // m_count default vertices are still to be made in m_data
 
 private:

@@ -149,6 +149,11 @@ bool cD3D7GlBackend::Attach(HWND window, int width, int height) {
         return false;
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     m_fbo_supported = (version && version[0] >= '3') || SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object");
+    const bool base_vertex = (version && (version[0] > '3' || (version[0] == '3' && version[2] >= '2'))) ||
+                             SDL_GL_ExtensionSupported("GL_ARB_draw_elements_base_vertex");
+    m_draw_base_vertex = base_vertex ? reinterpret_cast<PFNGLDRAWRANGEELEMENTSBASEVERTEXPROC>(
+                                           SDL_GL_GetProcAddress("glDrawRangeElementsBaseVertex"))
+                                     : nullptr;
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string renderer_name = renderer ? renderer : "";
     m_software_renderer = false;

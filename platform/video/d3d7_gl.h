@@ -265,7 +265,9 @@ private:
     std::unordered_map<GLuint, Sampler> m_samplers;
     std::unordered_set<cSurface*> m_textures; // the textures that have a GL name in this context
     GLuint m_white = 0;                       // one white texel, for a stage without texture (ApplyStages)
-    std::vector<WORD> m_indices;              // indices moved to anchored arrays
+    std::vector<WORD> m_indices;              // indices moved to anchored arrays, without a base vertex
+    // The draw that adds a base vertex to each index (GL 3.2 or ARB_draw_elements_base_vertex), if any.
+    PFNGLDRAWRANGEELEMENTSBASEVERTEXPROC m_draw_base_vertex = nullptr;
 };
 
 } // namespace d3d7::gl

@@ -281,9 +281,11 @@ void cD3D7GlBackend::ApplyRenderStates(const DeviceState& state, DWORD fvf,
     }
 }
 
-// Vertices of the same format that lie further on in memory than those the arrays point at are drawn
-// from the same arrays with moved indices, so that a run of draws from one buffer sets the arrays once.
-// The vertices read are exactly the caller's: base + i * stride.
+// Vertices of the same format that lie further on in memory than those the arrays point at, a whole
+// number of vertices further, are drawn from the same arrays with a base vertex (or, without one, with
+// moved 16-bit indices), so that draws from many buffers set the arrays once: changing an array's
+// pointer costs a driver more than the draw. The vertices read are exactly the caller's:
+// base + i * stride. The reach is kept within 2 GiB, which a driver's offsets hold.
 DWORD cD3D7GlBackend::AnchorVertices(DWORD fvf, const VertexLayout& layout, const uint8_t*& base, DWORD vertex_count) {
     const auto anchor = reinterpret_cast<uintptr_t>(m_shadow.vertices.pointer);
     const auto wanted = reinterpret_cast<uintptr_t>(base);
@@ -292,7 +294,8 @@ DWORD cD3D7GlBackend::AnchorVertices(DWORD fvf, const VertexLayout& layout, cons
         return 0;
     const uintptr_t distance = wanted - anchor;
     const auto stride = static_cast<uintptr_t>(layout.stride);
-    if (distance % stride != 0 || distance / stride + vertex_count > 0x10000)
+    const uintptr_t reach = m_draw_base_vertex ? uintptr_t{0x7FFFFFFF} / stride : 0x10000;
+    if (distance % stride != 0 || distance / stride + vertex_count > reach)
         return 0;
     base = static_cast<const uint8_t*>(m_shadow.vertices.pointer);
     return static_cast<DWORD>(distance / stride);
@@ -358,15 +361,20 @@ HRESULT cD3D7GlBackend::DrawIndexedPrimitive(const DeviceState& state, D3DPRIMIT
     const std::optional<std::array<float, 4>> lit_color = ConstantLitColor(state, fvf);
     ApplyRenderStates(state, fvf, lit_color);
     ApplyArrays(fvf, layout, base, lit_color);
-    if (first > 0) {
-        m_indices.resize(index_count);
-        for (DWORD i = 0; i < index_count; ++i)
-            m_indices[i] = static_cast<WORD>(indices[i] + first);
-        indices = m_indices.data();
+    const GLenum mode = type == D3DPT_TRIANGLESTRIP ? GL_TRIANGLE_STRIP : GL_TRIANGLES;
+    const DWORD last = vertex_count ? vertex_count - 1 : 0;
+    if (first > 0 && m_draw_base_vertex) {
+        m_draw_base_vertex(mode, 0, last, static_cast<GLsizei>(index_count), GL_UNSIGNED_SHORT, indices,
+                           static_cast<GLint>(first));
+    } else {
+        if (first > 0) {
+            m_indices.resize(index_count);
+            for (DWORD i = 0; i < index_count; ++i)
+                m_indices[i] = static_cast<WORD>(indices[i] + first);
+            indices = m_indices.data();
+        }
+        glDrawRangeElements(mode, first, first + last, static_cast<GLsizei>(index_count), GL_UNSIGNED_SHORT, indices);
     }
-    glDrawRangeElements(type == D3DPT_TRIANGLESTRIP ? GL_TRIANGLE_STRIP : GL_TRIANGLES, first,
-                        first + (vertex_count ? vertex_count - 1 : 0), static_cast<GLsizei>(index_count),
-                        GL_UNSIGNED_SHORT, indices);
     // Drawing from arrays leaves GL's current normal and colour undefined, and a tracked material
     // colour leaves the material's diffuse colour at the last vertex colour.
     if (m_shadow.normals.enabled == true)

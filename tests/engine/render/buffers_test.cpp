@@ -40,6 +40,18 @@ TEST(VertexBufferTest, ANewBufferMakesItsVerticesWhenFirstLocked) {
     EXPECT_EQ(static_cast<Vertex*>(buffer.Lock(0, 1))->x, 0.0f);
 }
 
+// The device draws from many buffers through arrays pointed once when they lie a whole number of
+// vertices apart, which every buffer's bytes do, after growing too.
+TEST(VertexBufferTest, BuffersLieAWholeNumberOfVerticesApart) {
+    VertexBufferHolder first(1, 0), second(5, 0);
+    for (uint32_t count : {1u, 3u, 700u}) {
+        first.m_buffer->Resize(count);
+        second.m_buffer->Resize(count + 5);
+        for (VertexBufferHolder* holder : {&first, &second})
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(holder->m_buffer->Lock(0, 1)) % VERTEX_SIZE, 0u) << count;
+    }
+}
+
 TEST(VertexBufferTest, ReserveBelowTheCountShrinksIt) {
     VertexBufferHolder holder(6, 0);
     holder.m_buffer->Resize(6);

@@ -179,6 +179,33 @@ TEST_F(D3D7GlTest, TriangleListAndStripUseVertexColours) {
     EXPECT_EQ(Pixel(56, 24), 0x00FF00u);
 }
 
+// Quads drawn one after another from places all over one block of memory, each a strip of its own
+// colour: the device may draw a quad through arrays pointed at another's vertices, and each must still
+// read its own. The places lie after the one before, before it, beyond 16-bit indices from it, and a
+// part of a vertex off it.
+TEST_F(D3D7GlTest, DrawsFromAnywhereInMemoryEachReadTheirOwnVertices) {
+    constexpr size_t STRIDE = sizeof(ColorVertex);
+    const size_t places[8] = {8 * STRIDE,           16 * STRIDE, 4 * STRIDE, 0x11000 * STRIDE,
+                              0x12000 * STRIDE + 4, 24 * STRIDE, 0 * STRIDE, 0x13000 * STRIDE + 8};
+    std::vector<uint8_t> block(0x14000 * STRIDE);
+    const WORD indices[6] = {0, 1, 2, 0, 2, 3};
+    Clear(0xFF000000);
+    device->BeginScene();
+    for (int i = 0; i < 8; ++i) {
+        const float x0 = -1.0f + 0.25f * static_cast<float>(i), x1 = x0 + 0.25f;
+        const uint32_t color = 0xFF000000u | static_cast<uint32_t>(0x1C * (i + 1)) << 16 | 0xFFu >> i;
+        const ColorVertex quad[4] = {
+            {x0, -1, 0.5f, color}, {x0, 1, 0.5f, color}, {x1, 1, 0.5f, color}, {x1, -1, 0.5f, color}};
+        std::memcpy(&block[places[i]], quad, sizeof quad);
+        ASSERT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, FVF_COLOR, &block[places[i]], 4,
+                                               const_cast<WORD*>(indices), 6, 0),
+                  D3D_OK);
+    }
+    device->EndScene();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(Pixel(i * 8 + 4, 24), static_cast<uint32_t>(0x1C * (i + 1)) << 16 | 0xFFu >> i) << i;
+}
+
 TEST_F(D3D7GlTest, ViewportIsPlacedFromTheTop) {
     Clear(0xFF000000);
     D3DVIEWPORT7 viewport;
