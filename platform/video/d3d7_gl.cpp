@@ -85,6 +85,8 @@ HRESULT cD3D7GlBackend::CreateDevice(HWND window, const D3D7DeviceSpec&, const c
     m_shadow = Shadow{};
     m_frame_textured = false;
     m_last_frame_textured.reset();
+    m_frame_tinted = false;
+    m_last_frame_tinted.reset();
     m_changed = CHANGED_ALL;
     return D3D_OK;
 }
@@ -139,6 +141,8 @@ bool cD3D7GlBackend::Attach(HWND window, int width, int height) {
     m_shadow = Shadow{};
     m_frame_textured = false;
     m_last_frame_textured.reset();
+    m_frame_tinted = false;
+    m_last_frame_tinted.reset();
     m_changed = CHANGED_ALL;
     m_context = SDL_GL_CreateContext(sdl);
     m_window = m_context ? sdl : nullptr;

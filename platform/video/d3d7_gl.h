@@ -206,11 +206,12 @@ private:
     DWORD AnchorVertices(DWORD fvf, const VertexLayout& layout, const uint8_t*& base, DWORD vertex_count);
     void ApplyArrays(DWORD fvf, const VertexLayout& layout, const uint8_t* base,
                      const std::optional<std::array<float, 4>>& lit_color);
-    bool ApplyStages(const DeviceState& state, const VertexLayout& layout, const uint8_t* base);
+    // white_diffuse: every vertex colour of the draw is opaque white.
+    bool ApplyStages(const DeviceState& state, const VertexLayout& layout, const uint8_t* base, bool white_diffuse);
     bool MakeTextureReady(int unit, cSurface* root);
     GLuint BindWhiteTexture(int unit);
     void ApplySampler(int unit, GLuint texture, const DWORD* ts);
-    void ApplyCombine(int unit, const DWORD* ts, bool opaque_texture);
+    void ApplyCombine(int unit, const DWORD* ts, bool opaque_texture, bool white_diffuse);
     void ApplyTextureMatrix(int unit, const DWORD* ts, const D3DMATRIX& matrix);
 
     void Switch(std::optional<bool>& known, GLenum cap, bool on);
@@ -261,6 +262,10 @@ private:
     // before the first present).
     bool m_frame_textured = false;
     std::optional<bool> m_last_frame_textured;
+    // Whether a first stage modulated its texture with vertex colours other than opaque white in this
+    // frame and in the last one presented (none known before the first present).
+    bool m_frame_tinted = false;
+    std::optional<bool> m_last_frame_tinted;
     const DeviceState* m_last_state = nullptr; // the device that drew last
     std::unordered_map<GLuint, Sampler> m_samplers;
     std::unordered_set<cSurface*> m_textures; // the textures that have a GL name in this context

@@ -71,6 +71,8 @@ void cD3D7GlBackend::Present(bool vsync) {
     }
     m_last_frame_textured = m_frame_textured;
     m_frame_textured = false;
+    m_last_frame_tinted = m_frame_tinted;
+    m_frame_tinted = false;
     if (vsync)
         PaceToRefresh();
     // The window changed size since the target was placed: the next frame goes where it fits.

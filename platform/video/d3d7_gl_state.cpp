@@ -83,6 +83,28 @@ std::optional<std::array<float, 4>> ConstantLitColor(const DeviceState& state, D
     return color;
 }
 
+// Whether the colour of every vertex of the draw is opaque white: a lit draw's one colour, or an unlit
+// draw's vertex colours, none given (Direct3D's default) or each of a few hundred at most looked at.
+bool WhiteDiffuse(const DWORD* rs, const std::optional<std::array<float, 4>>& lit_color, DWORD fvf,
+                  const VertexLayout& layout, const uint8_t* vertices, DWORD vertex_count) {
+    constexpr DWORD MOST_LOOKED_AT = 256;
+    if (lit_color)
+        return *lit_color == std::array<float, 4>{1, 1, 1, 1};
+    if (rs[D3DRENDERSTATE_LIGHTING] != 0)
+        return false;
+    if (!(fvf & D3DFVF_DIFFUSE))
+        return true;
+    if (vertex_count > MOST_LOOKED_AT)
+        return false;
+    for (DWORD i = 0; i < vertex_count; ++i) {
+        DWORD color = 0;
+        std::memcpy(&color, vertices + static_cast<size_t>(i) * layout.stride + layout.diffuse, sizeof color);
+        if (color != 0xFFFFFFFF)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -348,17 +370,18 @@ HRESULT cD3D7GlBackend::DrawIndexedPrimitive(const DeviceState& state, D3DPRIMIT
         return D3D_OK;
     const VertexLayout layout = LayoutOf(fvf);
     auto* base = static_cast<const uint8_t*>(vertices);
+    const std::optional<std::array<float, 4>> lit_color = ConstantLitColor(state, fvf);
+    const bool white_diffuse = WhiteDiffuse(state.render, lit_color, fvf, layout, base, vertex_count);
     const DWORD first = AnchorVertices(fvf, layout, base, vertex_count);
     // Textures first: a texture that cannot be uploaded fails the draw before anything is drawn.
     if (&state != m_last_state) {
         m_last_state = &state;
         m_changed = CHANGED_ALL;
     }
-    if (!ApplyStages(state, layout, base))
+    if (!ApplyStages(state, layout, base, white_diffuse))
         return DDERR_OUTOFVIDEOMEMORY;
     ApplyViewport(state.viewport);
     ApplyTransforms(state);
-    const std::optional<std::array<float, 4>> lit_color = ConstantLitColor(state, fvf);
     ApplyRenderStates(state, fvf, lit_color);
     ApplyArrays(fvf, layout, base, lit_color);
     const GLenum mode = type == D3DPT_TRIANGLESTRIP ? GL_TRIANGLE_STRIP : GL_TRIANGLES;

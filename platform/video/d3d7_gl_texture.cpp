@@ -18,16 +18,22 @@ GLint ArgOf(DWORD arg) {
     }
 }
 
-// Both the colour and the alpha of the stage are the texture's times the vertex colour's (the current
-// colour is the vertex colour in the first stage), with no argument modifier.
+// The argument is the vertex colour (the current colour is the vertex colour in the first stage), with
+// no modifier.
+bool IsDiffuse(DWORD arg) {
+    return arg == D3DTA_DIFFUSE || arg == D3DTA_CURRENT;
+}
+
+// The operation is the texture times the vertex colour, with no argument modifier.
+bool TextureTimesDiffuse(DWORD op, DWORD arg1, DWORD arg2) {
+    return op == D3DTOP_MODULATE &&
+           ((arg1 == D3DTA_TEXTURE && IsDiffuse(arg2)) || (arg2 == D3DTA_TEXTURE && IsDiffuse(arg1)));
+}
+
+// Both the colour and the alpha of the first stage are the texture's times the vertex colour's.
 bool ModulatesTextureWithDiffuse(const DWORD* ts) {
-    const auto texture_times_diffuse = [](DWORD op, DWORD arg1, DWORD arg2) {
-        const auto diffuse = [](DWORD arg) { return arg == D3DTA_DIFFUSE || arg == D3DTA_CURRENT; };
-        return op == D3DTOP_MODULATE &&
-               ((arg1 == D3DTA_TEXTURE && diffuse(arg2)) || (arg2 == D3DTA_TEXTURE && diffuse(arg1)));
-    };
-    return texture_times_diffuse(ts[D3DTSS_COLOROP], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2]) &&
-           texture_times_diffuse(ts[D3DTSS_ALPHAOP], ts[D3DTSS_ALPHAARG1], ts[D3DTSS_ALPHAARG2]);
+    return TextureTimesDiffuse(ts[D3DTSS_COLOROP], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2]) &&
+           TextureTimesDiffuse(ts[D3DTSS_ALPHAOP], ts[D3DTSS_ALPHAARG1], ts[D3DTSS_ALPHAARG2]);
 }
 
 struct UploadFormat {
@@ -164,8 +170,12 @@ void cD3D7GlBackend::ApplySampler(int unit, GLuint texture, const DWORD* ts) {
 // A texture without alpha samples an alpha of exactly 1, so that selecting an alpha argument and
 // modulating it with the texture's alpha give the same result: such a stage takes the modulating
 // combiner, the one its textured neighbours use, and a driver that builds a shader for each combiner
-// keeps the one it has.
-void cD3D7GlBackend::ApplyCombine(int unit, const DWORD* ts, bool opaque_texture) {
+// keeps the one it has. Vertex colours of opaque white (white_diffuse) leave a first stage's texture
+// modulated by them as it is, to the bit: such a stage takes the texture alone, which spares the driver
+// the colours' interpolation at every pixel. It does so only in frames whose first stages modulate their
+// textures with white alone (the last one presented, and this one so far), so that a frame of white and
+// tinted draws keeps one combiner rather than changing the driver's shader between them.
+void cD3D7GlBackend::ApplyCombine(int unit, const DWORD* ts, bool opaque_texture, bool white_diffuse) {
     Combine wanted;
     wanted.rgb = ts[D3DTSS_COLOROP] == D3DTOP_SELECTARG1 ? GL_REPLACE : GL_MODULATE;
     wanted.rgb_source0 = ArgOf(ts[D3DTSS_COLORARG1]);
@@ -184,6 +194,24 @@ void cD3D7GlBackend::ApplyCombine(int unit, const DWORD* ts, bool opaque_texture
         wanted.alpha = GL_MODULATE;
         wanted.alpha_source1 = wanted.alpha_source0;
         wanted.alpha_source0 = GL_TEXTURE;
+    }
+    if (unit == 0) {
+        const bool rgb_modulated = TextureTimesDiffuse(ts[D3DTSS_COLOROP], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2]);
+        const bool alpha_modulated =
+            TextureTimesDiffuse(alpha_op, ts[D3DTSS_ALPHAARG1], ts[D3DTSS_ALPHAARG2]) ||
+            (opaque_texture && alpha_op == D3DTOP_SELECTARG1 && IsDiffuse(ts[D3DTSS_ALPHAARG1]));
+        if ((rgb_modulated || alpha_modulated) && !white_diffuse)
+            m_frame_tinted = true;
+        if (white_diffuse && !m_frame_tinted && m_last_frame_tinted == false) {
+            if (rgb_modulated) {
+                wanted.rgb = GL_REPLACE;
+                wanted.rgb_source0 = GL_TEXTURE;
+            }
+            if (alpha_modulated) {
+                wanted.alpha = GL_REPLACE;
+                wanted.alpha_source0 = GL_TEXTURE;
+            }
+        }
     }
     std::optional<Combine>& known = m_shadow.units[unit].combine;
     if (known && *known == wanted)
@@ -254,7 +282,8 @@ GLuint cD3D7GlBackend::BindWhiteTexture(int unit) {
 }
 
 // A disabled stage ends the chain; a stage without texture passes the colour on.
-bool cD3D7GlBackend::ApplyStages(const DeviceState& state, const VertexLayout& layout, const uint8_t* base) {
+bool cD3D7GlBackend::ApplyStages(const DeviceState& state, const VertexLayout& layout, const uint8_t* base,
+                                 bool white_diffuse) {
     const int units = std::clamp<GLint>(m_texture_units, 1, D3D7_MAX_STAGES);
     bool chain = true;
     for (int s = 0; s < units; ++s) {
@@ -295,7 +324,7 @@ bool cD3D7GlBackend::ApplyStages(const DeviceState& state, const VertexLayout& l
             opaque = root->m_desc.ddpfPixelFormat.dwRGBAlphaBitMask == 0;
         }
         ApplySampler(s, name, ts);
-        ApplyCombine(s, ts, opaque);
+        ApplyCombine(s, ts, opaque, white_diffuse);
         ApplyTextureMatrix(s, ts, state.texture_matrix[s]);
         if (unit.enabled != true) {
             SelectUnit(s);

@@ -362,6 +362,62 @@ TEST_F(D3D7GlTest, SelectedVertexAlphaIgnoresTheTexturesAlpha) {
 
 // Once drawn, a texture's texels live in GL alone: a lock reads them back, and a change after that reaches
 // the next draw. The device makes the levels of a generated chain as the halving of the level above.
+// After a presented frame of opaque white draws, a frame draws a white quad on the left and one of
+// another colour on the right: the white one takes the texels as they are, the other stays tinted,
+// whether its colour comes from its vertices or from lighting.
+TEST_F(D3D7GlTest, TintedDrawsBesideWhiteOnesKeepTheirTint) {
+    IDirectDrawSurface7* texture = Texture(4, 4, std::vector<uint32_t>(16, 0xFFC08040));
+    ASSERT_TRUE(texture);
+    device->SetTexture(0, texture);
+    device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device->SetRenderState(D3DRENDERSTATE_DIFFUSEMATERIALSOURCE, D3DMCS_MATERIAL);
+    for (const auto op : {D3DTSS_COLOROP, D3DTSS_ALPHAOP})
+        device->SetTextureStageState(0, op, D3DTOP_MODULATE);
+    for (const auto arg : {D3DTSS_COLORARG1, D3DTSS_ALPHAARG1})
+        device->SetTextureStageState(0, arg, D3DTA_TEXTURE);
+    for (const auto arg : {D3DTSS_COLORARG2, D3DTSS_ALPHAARG2})
+        device->SetTextureStageState(0, arg, D3DTA_DIFFUSE);
+    // Lit without lights, a draw takes its material's emissive colour and its diffuse alpha.
+    auto light = [&](bool on, float emissive) {
+        device->SetRenderState(D3DRENDERSTATE_LIGHTING, on);
+        D3DMATERIAL7 material;
+        material.emissive = {emissive, emissive, emissive, 1};
+        material.diffuse = {0, 0, 0, 1};
+        material.ambient = {0, 0, 0, 1};
+        device->SetMaterial(&material);
+    };
+    const struct {
+        uint32_t vertex_color;
+        bool lit;
+        float emissive;
+        uint32_t expected;
+        const char* what;
+    } cases[] = {{0xFF808080, false, 0, 0x604020, "grey vertices"},
+                 {0x80FFFFFF, false, 0, 0x604020, "half-transparent white vertices"},
+                 {0xFFFFFFFF, true, 0.5f, 0x604020, "lit grey"},
+                 {0xFFFFFFFF, true, 1.0f, 0xC08040, "lit white"}};
+    for (const auto& c : cases) {
+        light(false, 0);
+        Clear(0xFF000000);
+        ASSERT_EQ(TexturedQuad(-1, 1), D3D_OK);
+        ASSERT_EQ(primary->Blt(nullptr, back, nullptr, 0, nullptr), DD_OK);
+        Clear(0xFF000000);
+        ASSERT_EQ(TexturedQuad(-1, 0), D3D_OK);
+        light(c.lit, c.emissive);
+        ASSERT_EQ(TexturedQuad(0, 1, c.vertex_color), D3D_OK);
+        EXPECT_EQ(Pixel(W / 4, H / 2), 0xC08040u) << c.what;
+        const uint32_t pixel = Pixel(3 * W / 4, H / 2);
+        for (const int shift : {16, 8, 0})
+            EXPECT_NEAR(static_cast<int>((pixel >> shift) & 0xFF), static_cast<int>((c.expected >> shift) & 0xFF), 2)
+                << c.what << " " << std::hex << pixel;
+        ASSERT_EQ(primary->Blt(nullptr, back, nullptr, 0, nullptr), DD_OK);
+    }
+    device->SetTexture(0, nullptr);
+    texture->Release();
+}
+
 TEST_F(D3D7GlTest, DrawnTexelsComeBackThroughALockAndGeneratedLevelsHalveTheTop) {
     // Rows of 0xFF200000 and 0xFF60C000 in turn: a level 1 texel is their mean, 0xFF406000.
     std::vector<uint32_t> top(16);
