@@ -78,16 +78,22 @@ bool cD3D7GlBackend::WindowMinimized() const {
 // the mode asked for is scaled onto it at present time.
 void cD3D7GlBackend::SetDisplayMode(DWORD, DWORD, DWORD, DWORD) {}
 
-HRESULT cD3D7GlBackend::CreateDevice(HWND window, const D3D7DeviceSpec&, const cSurface& target) {
-    if (!Attach(window, static_cast<int>(target.m_desc.dwWidth), static_cast<int>(target.m_desc.dwHeight)))
-        return DDERR_NODIRECTDRAWSUPPORT;
-    // A new device starts from its own defaults: send everything again on the first draw.
+// GL's state may differ from what was last sent: everything goes again on the next draw, and nothing is
+// known of the frames before.
+void cD3D7GlBackend::ForgetShadow() {
     m_shadow = Shadow{};
     m_frame_textured = false;
     m_last_frame_textured.reset();
     m_frame_tinted = false;
     m_last_frame_tinted.reset();
     m_changed = CHANGED_ALL;
+}
+
+HRESULT cD3D7GlBackend::CreateDevice(HWND window, const D3D7DeviceSpec&, const cSurface& target) {
+    if (!Attach(window, static_cast<int>(target.m_desc.dwWidth), static_cast<int>(target.m_desc.dwHeight)))
+        return DDERR_NODIRECTDRAWSUPPORT;
+    // A new device starts from its own defaults: send everything again on the first draw.
+    ForgetShadow();
     return D3D_OK;
 }
 
@@ -138,12 +144,7 @@ bool cD3D7GlBackend::Attach(HWND window, int width, int height) {
     m_textures.clear();
     m_samplers.clear();
     m_white = 0;
-    m_shadow = Shadow{};
-    m_frame_textured = false;
-    m_last_frame_textured.reset();
-    m_frame_tinted = false;
-    m_last_frame_tinted.reset();
-    m_changed = CHANGED_ALL;
+    ForgetShadow();
     m_context = SDL_GL_CreateContext(sdl);
     m_window = m_context ? sdl : nullptr;
     m_swap_interval = -1;

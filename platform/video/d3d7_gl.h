@@ -37,6 +37,10 @@ namespace d3d7::gl {
 
 constexpr int MAX_LIGHTS = 8;
 
+// The first stage's colour or alpha is the texture's times the vertex colour's, or its alpha the vertex
+// colour's (d3d7_gl_texture.cpp).
+bool FirstStageTakesDiffuse(const DWORD* ts);
+
 inline std::array<float, 4> ColorOf(D3DCOLOR color) {
     return {((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
             ((color >> 24) & 0xFF) / 255.0f};
@@ -192,6 +196,7 @@ private:
     // Makes the context current on the window (an own hidden window when null); creates it once.
     bool Attach(HWND window, int width, int height);
     void InitContextState();
+    void ForgetShadow();
     bool WindowFramebufferFits(int width, int height);
     // Draws into the window itself when it has the target's size, else into a framebuffer object.
     void EnsureTarget(int width, int height);
@@ -206,7 +211,8 @@ private:
     DWORD AnchorVertices(DWORD fvf, const VertexLayout& layout, const uint8_t*& base, DWORD vertex_count);
     void ApplyArrays(DWORD fvf, const VertexLayout& layout, const uint8_t* base,
                      const std::optional<std::array<float, 4>>& lit_color);
-    // white_diffuse: every vertex colour of the draw is opaque white.
+    // white_diffuse: every vertex colour of the draw is opaque white (looked at only while the frame has
+    // had no tinted first stage, and the first stage takes the vertex colour).
     bool ApplyStages(const DeviceState& state, const VertexLayout& layout, const uint8_t* base, bool white_diffuse);
     bool MakeTextureReady(int unit, cSurface* root);
     GLuint BindWhiteTexture(int unit);

@@ -371,7 +371,9 @@ HRESULT cD3D7GlBackend::DrawIndexedPrimitive(const DeviceState& state, D3DPRIMIT
     const VertexLayout layout = LayoutOf(fvf);
     auto* base = static_cast<const uint8_t*>(vertices);
     const std::optional<std::array<float, 4>> lit_color = ConstantLitColor(state, fvf);
-    const bool white_diffuse = WhiteDiffuse(state.render, lit_color, fvf, layout, base, vertex_count);
+    // Once a frame has a tinted first stage, its white draws keep the tinted ones' combiner.
+    const bool white_diffuse = !m_frame_tinted && FirstStageTakesDiffuse(state.stage[0]) &&
+                               WhiteDiffuse(state.render, lit_color, fvf, layout, base, vertex_count);
     const DWORD first = AnchorVertices(fvf, layout, base, vertex_count);
     // Textures first: a texture that cannot be uploaded fails the draw before anything is drawn.
     if (&state != m_last_state) {

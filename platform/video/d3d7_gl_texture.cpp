@@ -55,6 +55,14 @@ UploadFormat UploadFormatOf(const DDPIXELFORMAT& pf) {
 
 } // namespace
 
+// The first stage's colour or alpha is the texture's times the vertex colour's, or its alpha the vertex
+// colour's.
+bool FirstStageTakesDiffuse(const DWORD* ts) {
+    return TextureTimesDiffuse(ts[D3DTSS_COLOROP], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2]) ||
+           TextureTimesDiffuse(ts[D3DTSS_ALPHAOP], ts[D3DTSS_ALPHAARG1], ts[D3DTSS_ALPHAARG2]) ||
+           (ts[D3DTSS_ALPHAOP] == D3DTOP_SELECTARG1 && IsDiffuse(ts[D3DTSS_ALPHAARG1]));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Texture stages
 
