@@ -81,11 +81,8 @@ void cD3D7GlBackend::SetDisplayMode(DWORD, DWORD, DWORD, DWORD) {}
 // GL's state may differ from what was last sent: everything goes again on the next draw, and nothing is
 // known of the frames before.
 void cD3D7GlBackend::ForgetShadow() {
-    m_shadow = Shadow{};
-    m_frame_textured = false;
-    m_last_frame_textured.reset();
-    m_frame_tinted = false;
-    m_last_frame_tinted.reset();
+    m_shadow.Forget();
+    m_frames = FrameStages{};
     m_changed = CHANGED_ALL;
 }
 
@@ -131,23 +128,14 @@ bool cD3D7GlBackend::Attach(HWND window, int width, int height) {
     if (m_context) {
         // Texels that only the old context holds come back into system memory first, for the new one.
         if (SDL_GL_MakeCurrent(sdl, m_context) == 0)
-            for (cSurface* texture : m_textures)
-                for (cSurface* level : texture->Levels())
-                    level->Pixels();
+            m_textures.BringBack();
         SDL_GL_DeleteContext(m_context);
     }
-    // The old context took its texture names with it.
-    for (cSurface* texture : m_textures) {
-        texture->m_backend_texture = 0;
-        texture->m_dirty = true;
-    }
-    m_textures.clear();
-    m_samplers.clear();
-    m_white = 0;
+    m_textures.Forget();
     ForgetShadow();
     m_context = SDL_GL_CreateContext(sdl);
     m_window = m_context ? sdl : nullptr;
-    m_swap_interval = -1;
+    m_pacer.ContextCreated();
     m_fbo = m_color_buffer = m_depth_buffer = 0;
     m_fbo_width = m_fbo_height = 0;
     if (!m_context)
@@ -167,9 +155,7 @@ bool cD3D7GlBackend::Attach(HWND window, int width, int height) {
     EnsureTarget(width, height);
     glGetIntegerv(GL_MAX_TEXTURE_UNITS, &m_texture_units);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_max_texture_size);
-    m_anisotropic = SDL_GL_ExtensionSupported("GL_EXT_texture_filter_anisotropic") == SDL_TRUE;
-    if (m_anisotropic)
-        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &m_max_anisotropy);
+    m_textures.ContextCreated();
     InitContextState();
     return true;
 }
@@ -199,7 +185,7 @@ bool cD3D7GlBackend::WindowFramebufferFits(int width, int height) {
     glReadPixels(width - 1, height - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, probe);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    m_shadow.clear_color.reset();
+    m_shadow.ForgetClearColor();
     return probe[0] == 255 && probe[1] == 0 && probe[2] == 255 && probe[3] == 255;
 }
 
@@ -263,7 +249,7 @@ void cD3D7GlBackend::ReadCaps(D3DDEVICEDESC7& caps) {
     caps.wMaxTextureBlendStages = caps.wMaxSimultaneousTextures;
     caps.dwMaxTextureWidth = static_cast<DWORD>(m_max_texture_size);
     caps.dwMaxTextureHeight = static_cast<DWORD>(m_max_texture_size);
-    caps.dwMaxAnisotropy = m_anisotropic ? static_cast<DWORD>(m_max_anisotropy) : 1;
+    caps.dwMaxAnisotropy = m_textures.Anisotropic() ? static_cast<DWORD>(m_textures.MaxAnisotropy()) : 1;
 }
 
 void cD3D7GlBackend::FramebufferSize(int* width, int* height) const {

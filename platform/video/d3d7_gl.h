@@ -1,144 +1,43 @@
 // OpenGL backend of the Direct3D layer: one GL 2.1 compatibility context (fixed function) on the
 // application's SDL window, created once and kept across device releases. Direct3D conventions are
-// converted here: depth 0..1, viewport origin at the top, on-screen winding, row-vector matrices, the
-// texture-transform translation row, per-stage sampler state and BGRA colours.
+// converted on the way to GL: depth 0..1, viewport origin at the top, on-screen winding, row-vector
+// matrices, the texture-transform translation row, per-stage sampler state and BGRA colours.
 //
-// Every state reaches GL at draw time, through a shadow copy of what was last set, so that a draw
-// issues only what changed since the one before. The shadow is forgotten whenever GL's own state may
-// differ from it (a new context, a new device), and a deleted texture leaves the units it was bound to.
-// The device draws straight into the window's back buffer while the two have the same size; otherwise
-// into a framebuffer object of the back buffer's size that is scaled onto the window at present time.
+// Every state reaches GL at draw time, through a shadow copy of what was last set (cGlStateShadow), so
+// that a draw issues only what changed since the one before. The shadow is forgotten whenever GL's own
+// state may differ from it (a new context, a new device), and a deleted texture leaves the units it was
+// bound to. The device draws straight into the window's back buffer while the two have the same size;
+// otherwise into a framebuffer object of the back buffer's size that is scaled onto the window at
+// present time.
 //
 // Internal to the backend, shared by its files: d3d7_gl.cpp (displays and the context),
-// d3d7_gl_frame.cpp (clears, presents and their pacing, reading the screen), d3d7_gl_state.cpp (the
-// shadowed state and the draw) and d3d7_gl_texture.cpp (textures, samplers and stage combiners).
+// d3d7_gl_frame.cpp (clears, presents, reading the screen), d3d7_gl_draw.cpp (the draw and its stages),
+// and the classes it is made of: the state shadow (d3d7_gl_shadow.h), the texture objects
+// (d3d7_gl_textures.h) and the frame pacing (d3d7_gl_pacer.h).
 #pragma once
 
-#include "platform/video/d3d7_internal.h"
+#include "platform/video/d3d7_gl_pacer.h"
+#include "platform/video/d3d7_gl_shadow.h"
+#include "platform/video/d3d7_gl_textures.h"
 
-#include <SDL2/SDL.h>
-#define GL_GLEXT_PROTOTYPES 1
-#include <SDL2/SDL_opengl.h>
-
-#include <array>
-#include <chrono>
-#include <cstring>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
-
-#ifndef GL_TEXTURE_MAX_ANISOTROPY_EXT
-#define GL_TEXTURE_MAX_ANISOTROPY_EXT 0x84FE
-#define GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT 0x84FF
-#endif
 
 namespace d3d7::gl {
 
-constexpr int MAX_LIGHTS = 8;
-
-// The first stage's colour or alpha is the texture's times the vertex colour's, or its alpha the vertex
-// colour's (d3d7_gl_texture.cpp).
-bool FirstStageTakesDiffuse(const DWORD* ts);
-
-inline std::array<float, 4> ColorOf(D3DCOLOR color) {
-    return {((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
-            ((color >> 24) & 0xFF) / 255.0f};
-}
-
-inline std::array<float, 4> ColorOf(const D3DCOLORVALUE& c) {
-    return {c.r, c.g, c.b, c.a};
-}
-
-// A plain struct compared byte for byte: equal bytes are equal values, anything else is sent again.
-template <class T> struct Bytes {
-    T value;
-    bool operator==(const Bytes& other) const { return std::memcmp(&value, &other.value, sizeof(T)) == 0; }
-};
-
-// Stores the wanted value; true when it differs from the one known (or none is known).
-template <class T> bool Update(std::optional<T>& known, const T& wanted) {
-    if (known && *known == wanted)
-        return false;
-    known = wanted;
-    return true;
-}
-
-// What a texture unit's environment combines.
-struct Combine {
-    GLint rgb = 0;
-    GLint rgb_source0 = 0;
-    GLint rgb_source1 = 0;
-    GLint alpha = 0;
-    GLint alpha_source0 = 0;
-    GLint alpha_source1 = 0;
-    bool operator==(const Combine&) const = default;
-};
-
-// The sampler parameters GL keeps with each texture object (Direct3D keeps them per stage).
-struct Sampler {
-    GLint mag = 0;
-    GLint min = 0;
-    GLint wrap_s = 0;
-    GLint wrap_t = 0;
-    float anisotropy = 0;
-    bool operator==(const Sampler&) const = default;
-};
-
-struct ClientArray {
-    std::optional<bool> enabled;
-    const void* pointer = nullptr;
-    GLsizei stride = -1;
-};
-
-struct UnitShadow {
-    std::optional<GLuint> texture;
-    std::optional<bool> enabled;
-    std::optional<Combine> combine;
-    std::optional<Bytes<D3DMATRIX>> matrix;
-    ClientArray coords;
-};
-
-struct LightShadow {
-    std::optional<bool> enabled;
-    std::optional<Bytes<D3DLIGHT7>> light;
-};
-
-// The GL state as this backend last set it; empty means not known.
-struct Shadow {
-    std::optional<int> active_unit;
-    std::optional<int> client_unit;
-    std::optional<GLenum> matrix_mode;
-    std::optional<std::array<GLint, 4>> viewport;
-    std::optional<std::array<float, 2>> depth_range;
-    std::optional<Bytes<D3DMATRIX>> projection;
-    std::optional<Bytes<D3DMATRIX>> view;
-    std::optional<Bytes<D3DMATRIX>> world;
-    LightShadow lights[MAX_LIGHTS];
-    std::optional<bool> lighting, blend, depth_test, cull, normalize, color_material;
-    std::optional<std::array<GLenum, 2>> blend_func;
-    std::optional<bool> depth_mask;
-    std::optional<GLenum> front_face;
-    std::optional<std::array<float, 4>> ambient;
-    std::optional<Bytes<D3DMATERIAL7>> material;
-    ClientArray vertices, normals, colors;
-    std::optional<DWORD> array_format; // the vertex format the arrays point into
-    // The current normal (0, 0, 1) and colour the draws without those arrays use.
-    bool default_normal = false;
-    std::optional<std::array<float, 4>> current_color;
-    std::optional<std::array<float, 4>> clear_color;
-    std::optional<double> clear_depth;
-    std::optional<GLint> clear_stencil;
-    UnitShadow units[D3D7_MAX_STAGES];
-};
-
-// Where each part of a vertex of a format lies.
-struct VertexLayout {
-    GLsizei stride = 12;
-    size_t normal = 0;
-    size_t diffuse = 0;
-    size_t tex = 0;
-    DWORD tex_sets = 0;
+// What the first stages drew in this frame and in the last one presented (none known before the first
+// present): a texture, and a texture modulated with vertex colours other than opaque white.
+struct FrameStages {
+    bool textured = false;
+    std::optional<bool> last_textured;
+    bool tinted = false;
+    std::optional<bool> last_tinted;
+    void Presented() {
+        last_textured = textured;
+        textured = false;
+        last_tinted = tinted;
+        tinted = false;
+    }
 };
 
 class cD3D7GlBackend final : public cD3D7Backend {
@@ -155,8 +54,11 @@ public:
     void SurfaceCreated(DWORD) override {}
     void ZBufferAttached(cSurface&) override {}
     void ReadScreen(cSurface& surface) override;
-    void ReleaseTexture(cSurface& texture) override;
-    void ReadTexture(cSurface& level) override;
+    void ReleaseTexture(cSurface& texture) override { m_textures.Release(texture, m_context != nullptr); }
+    void ReadTexture(cSurface& level) override {
+        if (m_context)
+            m_textures.Read(level);
+    }
     // A software rasteriser halves on the CPU as the caller would, and compiles a shader for it at its
     // first use (150 ms of the study's load under llvmpipe): there the caller's own chain is cheaper.
     bool GeneratesMipLevels() override {
@@ -203,40 +105,15 @@ private:
     void Present(bool vsync);
     bool WindowMinimized() const;
 
-    void ApplyViewport(const D3DVIEWPORT7& viewport);
-    void ApplyTransforms(const DeviceState& state);
-    void ApplyLights(const DeviceState& state, bool view_changed);
-    // lit_color: the colour of a lit draw that is the same at every vertex, drawn unlit.
-    void ApplyRenderStates(const DeviceState& state, DWORD fvf, const std::optional<std::array<float, 4>>& lit_color);
-    DWORD AnchorVertices(DWORD fvf, const VertexLayout& layout, const uint8_t*& base, DWORD vertex_count);
-    void ApplyArrays(DWORD fvf, const VertexLayout& layout, const uint8_t* base,
-                     const std::optional<std::array<float, 4>>& lit_color);
     // white_diffuse: every vertex colour of the draw is opaque white (looked at only while the frame has
     // had no tinted first stage, and the first stage takes the vertex colour).
     bool ApplyStages(const DeviceState& state, const VertexLayout& layout, const uint8_t* base, bool white_diffuse);
-    bool MakeTextureReady(int unit, cSurface* root);
-    GLuint BindWhiteTexture(int unit);
-    void ApplySampler(int unit, GLuint texture, const DWORD* ts);
     void ApplyCombine(int unit, const DWORD* ts, bool opaque_texture, bool white_diffuse);
-    void ApplyTextureMatrix(int unit, const DWORD* ts, const D3DMATRIX& matrix);
-
-    void Switch(std::optional<bool>& known, GLenum cap, bool on);
-    void SetClientArray(ClientArray& known, GLenum array, bool on);
-    void SelectUnit(int unit);
-    void SelectClientUnit(int unit);
-    void SelectMatrix(GLenum mode);
-    void PaceToRefresh();
-    void BindTexture(int unit, GLuint texture);
 
     SDL_Window* m_window = nullptr;
     SDL_Window* m_own_window = nullptr;
     SDL_GLContext m_context = nullptr;
-    int m_swap_interval = -1;
-    // When the last synchronised present returned; paces presents where the swap does not wait.
-    std::chrono::steady_clock::time_point m_last_present{}; // the present the pacing schedule stands at
-    bool m_anisotropic = false;
     bool m_software_renderer = false; // the context rasterises on the CPU
-    float m_max_anisotropy = 1.0f;
     GLint m_texture_units = 1;
     GLint m_max_texture_size = 64;
     // The back buffer: the window's own while it has the window's size (m_direct), otherwise a
@@ -254,7 +131,9 @@ private:
     int m_window_width = 0;         // the window's size when the target was placed
     int m_window_height = 0;
 
-    Shadow m_shadow;
+    cGlStateShadow m_shadow;
+    cGlTextures m_textures{m_shadow};
+    cGlFramePacer m_pacer;
     // What may differ from the shadow since the last draw, besides the render and stage states.
     enum : unsigned {
         CHANGED_VIEWPORT = 1,
@@ -264,19 +143,9 @@ private:
         CHANGED_ALL = 15,
     };
     unsigned m_changed = CHANGED_ALL;
-    // Whether the first stage drew a texture in this frame and in the last one presented (none known
-    // before the first present).
-    bool m_frame_textured = false;
-    std::optional<bool> m_last_frame_textured;
-    // Whether a first stage modulated its texture with vertex colours other than opaque white in this
-    // frame and in the last one presented (none known before the first present).
-    bool m_frame_tinted = false;
-    std::optional<bool> m_last_frame_tinted;
+    FrameStages m_frames;
     const DeviceState* m_last_state = nullptr; // the device that drew last
-    std::unordered_map<GLuint, Sampler> m_samplers;
-    std::unordered_set<cSurface*> m_textures; // the textures that have a GL name in this context
-    GLuint m_white = 0;                       // one white texel, for a stage without texture (ApplyStages)
-    std::vector<WORD> m_indices;              // indices moved to anchored arrays, without a base vertex
+    std::vector<WORD> m_indices;               // indices moved to anchored arrays, without a base vertex
     // The draw that adds a base vertex to each index (GL 3.2 or ARB_draw_elements_base_vertex), if any.
     PFNGLDRAWRANGEELEMENTSBASEVERTEXPROC m_draw_base_vertex = nullptr;
 };
