@@ -335,7 +335,7 @@ bool GameMap::Update() {
     if (m_hint_mode) {
         GUIWindowGuard guard(this);
         // A search that offers nothing cannot be won: it ends as failed.
-        if (Refresh() || m_offered_games.empty() || GetISpyHost()->IsTimeUp()) {
+        if (Refresh() || m_offered_games.empty() || GetISpyHost()->GetSearch().IsTimeUp()) {
             Hide();
             return guard.Alive();
         }
@@ -399,12 +399,6 @@ void GameMap::ShowHintMap(int current) {
         ShowWindow(m_places[PlaceOf(index) - 1]);
         ShowWindow(m_hint_locations[index]);
     }
-    // The things left to find are those the offered searches hide.
-    int things = 0;
-    for (const auto& [index, game] : m_offered_games)
-        things += static_cast<int>(game->m_targets.size());
-    if (things > 0)
-        GetISpyHost()->SetItemsLeft(things);
     m_hint_mode = true;
     m_chosen_game = nullptr;
     ShowWindow(FindChild("items_remained"));
@@ -436,10 +430,19 @@ void GameMap::OnArrowClick(uintptr_t sender) {
     }
 }
 
+int GameMap::OfferedTargets() const {
+    int targets = 0;
+    for (const auto& [index, game] : m_offered_games)
+        if (m_offer_guards.at(index)->Alive())
+            targets += static_cast<int>(game->m_targets.size());
+    return targets;
+}
+
 bool GameMap::Refresh() {
     ISpyHost* host = GetISpyHost();
+    const ISpySearch& search = host->GetSearch();
     if (GUIWindow* number = FindChild("items_remained_number"))
-        number->SetProperty("text", std::to_string(host->GetItemsLeft()));
+        number->SetProperty("text", std::to_string(search.GetItemsLeft()));
     int total = 0;
     int active = 0;
     int empty = 0;
@@ -460,22 +463,22 @@ bool GameMap::Refresh() {
     m_offers_with_items = static_cast<int>(m_offered_games.size()) - empty;
     if (active == 0)
         m_chosen_game = nullptr;
-    if (m_offered_games.empty() || (total != 0 && host->GetItemsLeft() > 0))
+    if (m_offered_games.empty() || (total != 0 && search.GetItemsLeft() > 0))
         return false;
     // The reward is paid once per search.
-    if (host->IsSearchWon())
+    if (search.IsWon())
         return true;
     if (PlayerProfile* profile = GetCurrentPlayerProfile()) {
         int32_t& hints = profile->m_progress.m_hints;
         hints = std::min(hints, MAX_PROGRESS_HINTS - 1) + 1;
-        if (host->AreTwoHintsOpen())
+        if (search.AreTwoHintsOpen())
             hints = std::min(hints, MAX_PROGRESS_HINTS - 1) + 1;
     }
     QV_LOG_MESSAGE("I-spy search won");
     cSoundPlayer::Instance()->Play(m_won_sound, false);
     ReleaseResourceRef(m_fail_sound);
     m_fail_sound = nullptr;
-    host->MarkSearchWon();
+    host->OnSearchWon();
     return true;
 }
 

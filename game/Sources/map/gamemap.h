@@ -53,6 +53,8 @@ public:
     // Offers two or three i-spy searches among the locations reached up to index current.
     void ShowHintMap(int current);
     void OnArrowClick(uintptr_t sender);
+    // The objects the offered searches hide.
+    int OfferedTargets() const;
     // The counters; true when the search is over and its reward has been paid.
     bool Refresh();
     void ReopenHintMap();

@@ -193,7 +193,7 @@ bool GetHintGame::ProcessInput(const cVector3& point, bool button) {
         return false;
     const bool answer = m_state == FORM_STATE_WORKING ? GUIWindow::ProcessInput(point, button) : true;
     ISpyHost* host = GetISpyHost();
-    if (host->IsHintMapShown() || host->IsPenaltyRunning() ||
+    if (host->IsHintMapShown() || host->GetSearch().IsPenaltyRunning() ||
         !cInputSystem::Instance()->WentUp(INPUT_MOUSE, MOUSE_LEFT))
         return answer;
     const Ray pick = CursorPickRay();
@@ -219,9 +219,8 @@ bool GetHintGame::ProcessInput(const cVector3& point, bool button) {
         m_found[i] = true;
         ++m_found_count;
         QV_LOG_MESSAGE("I-spy find: %s", target->m_name.c_str());
-        host->CountFind();
+        host->OnItemFound();
         cSoundPlayer::Instance()->Play(m_sound_found, false);
-        host->RestartReminder(60.0f);
         m_miss_count = 0;
         m_miss_timer = -1.0f;
         found = true;
@@ -256,8 +255,7 @@ void GetHintGame::UpdateTutorial() {
         tutorial[TUTORIAL_ISPY_POINTER] = false;
         host->ShowTutorialPointer("ispy1_ispy");
     } else if (tutorial[TUTORIAL_ISPY_REMINDER]) {
-        host->RestartReminder(60.0f);
-        host->ShowTutorialPointer("ispy4_ispy1");
+        host->ShowReminderPointer();
         tutorial[TUTORIAL_ISPY_REMINDER] = false;
     }
 }
@@ -325,7 +323,7 @@ bool GetHintGame::Update() {
             break;
         if (m_timer < 0.0f) {
             Hide();
-            if (host->IsSearchWon() || host->IsTimeUp()) {
+            if (host->GetSearch().IsWon() || host->GetSearch().IsTimeUp()) {
                 // The search's end deletes this window.
                 host->ExitGetHintGame(nullptr);
                 if (!guard.Alive())
@@ -335,7 +333,7 @@ bool GetHintGame::Update() {
         break;
     }
     case STATE_RUNNING: {
-        if (host->IsTimeUp()) {
+        if (host->GetSearch().IsTimeUp()) {
             SetState(FORM_STATE_DISAPPEAR);
             break;
         }
@@ -351,7 +349,7 @@ bool GetHintGame::Update() {
                 SetAlpha(m_slots[i], m_target_fade[i]);
             all = all && m_target_fade[i] <= 0.0f;
         }
-        if (m_effective_visible && (all || host->GetItemsLeft() == 0)) {
+        if (m_effective_visible && (all || host->GetSearch().GetItemsLeft() == 0)) {
             SetState(FORM_STATE_DISAPPEAR);
             RaiseEvent(*m_on_close);
             if (!guard.Alive())

@@ -7,6 +7,11 @@ ISpyHost* g_host = nullptr;
 
 } // namespace
 
+const ISpySearch& ISpyHost::GetSearch() const {
+    static const ISpySearch none;
+    return none;
+}
+
 ISpyHost* GetISpyHost() {
     return g_host ? g_host : &g_empty_host;
 }

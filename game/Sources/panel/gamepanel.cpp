@@ -392,19 +392,3 @@ bool GamePanel::IsHintMapShown() const {
 bool GamePanel::IsISpyRunning() const {
     return m_ispy->IsRunning();
 }
-
-GetHintGame* GamePanel::CreateGetHintGame(const std::string& name) {
-    return m_ispy->CreateGetHintGame(name);
-}
-
-void GamePanel::EndGetHintGame(GetHintGame* game) {
-    m_ispy->EndGetHintGame(game);
-}
-
-void GamePanel::ExitGetHintGame(GetHintGame* game) {
-    m_ispy->ExitGetHintGame(game);
-}
-
-void GamePanel::ShowMisclickEffect(float x, float y) {
-    m_ispy->ShowMisclickEffect(x, y);
-}

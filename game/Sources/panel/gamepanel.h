@@ -3,14 +3,12 @@
 // (FlightList), the hint buttons and the buttons that cards unlock (HintCards), the maps and the i-spy
 // search (ISpyControl), the journal, the help and the tutorial pointers (JournalHelp) and the hero's portrait
 // (HeroPortrait). The panel itself holds the form, the frame's order, the exit-button layouts of the
-// mini-games and the i-spy search and the in-game menu; it is the panel every location asks (LocationPanel)
-// and the host of the i-spy search (ISpyHost).
+// mini-games and the i-spy search and the in-game menu; it is the panel every location asks (LocationPanel).
 #pragma once
 #include "engine/core/delegate.h"
 #include "engine/core/maths/vector3.h"
 #include "engine/core/singleton.h"
 #include "game/Sources/location/locationpanel.h"
-#include "game/Sources/map/ispyhost.h"
 #include "game/Sources/panel/flightlist.h"
 #include "game/Sources/panel/heroportrait.h"
 #include "game/Sources/panel/hintcards.h"
@@ -26,7 +24,6 @@
 #include <vector>
 
 class GameMapOwner;
-class GetHintGame;
 class GUIFormWindow;
 class GUIWindow;
 class Location;
@@ -73,7 +70,7 @@ public:
     }
 };
 
-class GamePanel : public LocationPanel, public ISpyHost, public cSingletonBase {
+class GamePanel : public LocationPanel, public cSingletonBase {
 public:
     static constexpr const char* FORM = "gui\\game_panel\\game_panel";
     static constexpr const char* MENU_FORM = "gui\\game_menu\\game_menu";
@@ -164,7 +161,7 @@ public:
     virtual void HideMaps();
     // The i-spy hint game; the small map is the hint map while it runs.
     virtual void StartGetHintGame();
-    bool IsHintMapShown() const override;
+    bool IsHintMapShown() const;
     // An i-spy search runs: the small map is the hint map, shown or waiting behind a search window.
     virtual bool IsISpyRunning() const;
     virtual bool IsGameMenuOpen() const;
@@ -179,15 +176,6 @@ public:
     bool HasFlyingItems() const override { return !m_flights.Empty(); }
     bool IsCursorOverPanel() const override;
     bool IsJournalOrMapVisible() const override;
-
-    // I-spy search (ISpyHost).
-    GetHintGame* CreateGetHintGame(const std::string& name) override;
-    void EndGetHintGame(GetHintGame* game) override;
-    void ExitGetHintGame(GetHintGame* game) override;
-    void ShowMisclickEffect(float x, float y) override;
-    void ShowTutorialPointer(const std::string& text) override { ShowTutorialPointer(text, true, nullptr); }
-    void ShowLocationHint(const std::string& name) override { ShowHintDialog(name); }
-    bool IsHelpShown() const override { return m_help->IsHelpPopupShown(); }
 
     // Buttons and menu entries.
     void OnGameMenu(uintptr_t sender);

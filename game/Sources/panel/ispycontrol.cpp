@@ -24,8 +24,9 @@
 
 namespace {
 
-constexpr float REMINDER_TIME = 60.0f;
 constexpr float PENALTY_TIME = 3.0f;
+// The pointer at the map that reminds of the other offers.
+constexpr const char* REMINDER_POINTER = "ispy4_ispy1";
 
 float ReadSeconds(const cXmlNode* element, const char* name) {
     const std::string text = element ? GetXmlAttribute(element, name, "") : "";
@@ -67,11 +68,11 @@ ISpyControl::ISpyControl(GamePanel& panel, HintCards& cards, const FlightList& f
     m_misclick_effect = m_panel.Child("get_hint_error");
     GamePanel::Bind(m_panel.Child("map"), this, &ISpyControl::OnMap);
     GamePanel::Bind(m_panel.Child("get_hint"), this, &ISpyControl::OnGetHint);
-    SetISpyHost(&m_panel);
+    SetISpyHost(this);
 }
 
 ISpyControl::~ISpyControl() {
-    if (GetISpyHost() == &m_panel)
+    if (GetISpyHost() == this)
         SetISpyHost(nullptr);
     StopWarning();
     ReleaseResourceRef(m_sound_less_time);
@@ -178,7 +179,7 @@ void ISpyControl::OnGetHint(uintptr_t) {
     if (!m_flights.Empty() || m_panel.GetJournalHelp().IsJournalPointerUp())
         return;
     cSoundPlayer::Instance()->Play(m_sound_click, false);
-    m_panel.BeginHintMap(REMINDER_TIME);
+    m_search.Begin();
     m_cards.AllowLens(false);
     if (GamePanelOwner* owner = m_panel.GetOwner())
         owner->StartISpy();
@@ -195,11 +196,14 @@ void ISpyControl::StartSearch() {
     m_panel.ShowInventory(false);
     GamePanelOwner* owner = m_panel.GetOwner();
     const int current = owner ? owner->CurrentLocationIndex() : 0;
-    m_panel.StartClock(m_time_one_hint + m_time_two_hints, current < 4 ? 13 : 21);
+    m_search.StartClock(m_time_one_hint + m_time_two_hints, current < 4 ? 13 : 21);
     if (m_small_map) {
         m_small_map->SetVisible(true);
         m_small_map->Show();
         m_small_map->ShowHintMap(current);
+        // The things left to find are those the offered searches hide.
+        if (const int targets = m_small_map->OfferedTargets(); targets > 0)
+            m_search.SetItemsLeft(targets);
     }
     m_panel.SetExitMode(true, "CANCEL_I_SPY", Delegate(this, &ISpyControl::OnExitGetHint), true);
     if (GUIWindow* map_true = m_panel.Child("map_true"))
@@ -239,7 +243,7 @@ void ISpyControl::EndGetHintGame(GetHintGame* game) {
     m_current_search = nullptr;
     // The warning of a penalty stops with the search, however it ended.
     StopWarning();
-    m_panel.ClearPenalty();
+    m_search.ClearPenalty();
     m_panel.SetExitMode(false, "CANCEL_I_SPY", cDelegatePtr(), true);
     m_panel.ShowInventory(true);
     m_ispy_mode = false;
@@ -278,6 +282,23 @@ void ISpyControl::ExitGetHintGame(GetHintGame*) {
         m_small_map->Hide();
 }
 
+void ISpyControl::ShowTutorialPointer(const std::string& text) {
+    m_panel.ShowTutorialPointer(text, true, nullptr);
+}
+
+void ISpyControl::ShowReminderPointer() {
+    m_search.RestartReminder();
+    ShowTutorialPointer(REMINDER_POINTER);
+}
+
+void ISpyControl::ShowLocationHint(const std::string& name) {
+    m_panel.ShowHintDialog(name);
+}
+
+bool ISpyControl::IsHelpShown() const {
+    return m_panel.GetJournalHelp().IsHelpPopupShown();
+}
+
 void ISpyControl::ShowMisclickEffect(float x, float y) {
     if (!m_misclick_effect || m_misclick_effect->m_effective_visible)
         return;
@@ -299,7 +320,7 @@ void ISpyControl::UpdateMisclickEffect() {
 }
 
 void ISpyControl::OnReduceTimer(uintptr_t) {
-    m_panel.AddPenalty(PENALTY_TIME);
+    m_search.AddPenalty(PENALTY_TIME);
     if (m_sound_less_time && !cSoundPlayer::Instance()->IsPlaying(m_sound_less_time))
         cSoundPlayer::Instance()->Play(m_sound_less_time, true);
 }
@@ -311,15 +332,14 @@ void ISpyControl::OnMapTrue(uintptr_t) {
 }
 
 void ISpyControl::UpdateClock(float dt) {
-    if (m_panel.IsHelpShown() || !m_small_map || !m_small_map->m_hint_mode || m_panel.IsGameMenuOpen() ||
-        m_panel.IsTimeUp())
+    if (IsHelpShown() || !m_small_map || !m_small_map->m_hint_mode || m_panel.IsGameMenuOpen() || m_search.IsTimeUp())
         return;
     PlayerProfile* profile = GetCurrentPlayerProfile();
     auto* tutorial = profile ? &profile->m_progress.m_tutorial : nullptr;
-    if (!m_small_map->m_effective_visible && m_panel.GetReminderTime() < 0.0f) {
-        m_panel.RestartReminder(REMINDER_TIME);
+    if (!m_small_map->m_effective_visible && m_search.GetReminderTime() < 0.0f) {
+        m_search.RestartReminder();
         if (m_small_map->m_offers_with_items > 1) {
-            m_panel.ShowTutorialPointer("ispy4_ispy1", true, nullptr);
+            ShowTutorialPointer(REMINDER_POINTER);
             if (tutorial)
                 (*tutorial)[TUTORIAL_ISPY_REMINDER] = false;
         }
@@ -327,24 +347,24 @@ void ISpyControl::UpdateClock(float dt) {
     const bool dialog = HintWindow::Current() && HintWindow::Current()->m_dialog;
     if (m_small_map->m_effective_visible && !dialog) {
         if (m_map_opened) {
-            m_panel.ShowHintDialog(m_small_map->IsSearchStarted() ? "ispy_hint1" : "ispy_hint");
+            ShowLocationHint(m_small_map->IsSearchStarted() ? "ispy_hint1" : "ispy_hint");
             m_map_opened = false;
         } else if (tutorial && (*tutorial)[TUTORIAL_ISPY_EXIT]) {
-            m_panel.ShowTutorialPointer("ispyexit_ispy2", true, nullptr);
+            ShowTutorialPointer("ispyexit_ispy2");
             (*tutorial)[TUTORIAL_ISPY_EXIT] = false;
         }
     }
-    if (m_panel.RunClock(dt))
+    if (m_search.RunClock(dt))
         StopWarning();
     const int hints = m_cards.GetHints();
-    const float time_left = m_panel.GetTimeLeft();
+    const float time_left = m_search.GetTimeLeft();
     if (time_left <= m_time_one_hint) {
-        m_panel.CloseSecondHint();
+        m_search.CloseSecondHint();
         if (hints < 4 && !m_reward_slots.empty())
             m_reward_slots.back()->SetVisible(false);
     } else if (hints < 4 && time_left < m_time_one_hint + 10.0f && m_reward_slots.size() == 2) {
         if (tutorial && (*tutorial)[TUTORIAL_ISPY_SLOTS])
-            m_panel.ShowTutorialPointer("ispy2_ispy", true, nullptr);
+            ShowTutorialPointer("ispy2_ispy");
         if (tutorial)
             (*tutorial)[TUTORIAL_ISPY_SLOTS] = false;
         m_slot_blink = static_cast<int>(time_left - m_time_one_hint) % 2 == 0;

@@ -1,9 +1,12 @@
 // ISpyControl: the panel's side of the maps and of the i-spy search. It owns the travel map and the small
 // map (the hint map of a search), starts a search from the lens button, runs its clock with the penalty of
 // a run of misclicks, shows the reward places and blinks the second one, shows the search windows the hint
-// map chooses, asks before leaving and gives the panel back when the hint map closes. The search's counters
-// that the map and the search windows read stand in the panel's ISpyHost, which this control fills.
+// map chooses, asks before leaving and gives the panel back when the hint map closes. It holds the search's
+// clock and counters, and is the host that the map and the search windows read them from.
 #pragma once
+#include "game/Sources/map/ispyhost.h"
+#include "game/Sources/map/ispysearch.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,18 +21,18 @@ class GUIWindow;
 class HintCards;
 class FlightList;
 
-class ISpyControl {
+class ISpyControl : public ISpyHost {
 public:
     static constexpr const char* DATA = "game_data\\ispy";
 
     // The search times of the i-spy document (attributes of its element "time"), 300 s for a missing one.
     static void ReadTimes(const cXmlNode& root, float& two_hints, float& one_hint);
 
-    // Makes the two maps, reads the search's times, takes the sounds and installs the panel as the search's
+    // Makes the two maps, reads the search's times, takes the sounds and installs itself as the search's
     // host.
     ISpyControl(GamePanel& panel, HintCards& cards, const FlightList& flights);
     // The host uninstalled, the warning stopped, the sounds released; the maps go with the window tree.
-    ~ISpyControl();
+    ~ISpyControl() override;
     ISpyControl(const ISpyControl&) = delete;
     ISpyControl& operator=(const ISpyControl&) = delete;
 
@@ -54,11 +57,11 @@ public:
     // The hint map offers its searches; the panel takes the i-spy layout.
     void StartSearch();
     // A search window for the form name, hidden; null when it cannot be made.
-    GetHintGame* CreateGetHintGame(const std::string& name);
+    GetHintGame* CreateGetHintGame(const std::string& name) override;
     // Shows the chosen search window; null: the hint map has closed and the panel is given back.
-    void EndGetHintGame(GetHintGame* game);
+    void EndGetHintGame(GetHintGame* game) override;
     // Ends the search from a search window (the time is up or the reward paid), with the failure sound.
-    void ExitGetHintGame(GetHintGame* game);
+    void ExitGetHintGame(GetHintGame* game) override;
     // The leave button asks first; the yes answer ends the search.
     void OnExitGetHint(uintptr_t sender);
     void OnExitConfirmed(uintptr_t sender);
@@ -66,11 +69,20 @@ public:
     void OnReduceTimer(uintptr_t sender);
     // Back to the hint map, from "map_true" or a search window that closed.
     void OnMapTrue(uintptr_t sender);
-    void ShowMisclickEffect(float x, float y);
-    bool IsHintMapShown() const;
+    void ShowMisclickEffect(float x, float y) override;
+    bool IsHintMapShown() const override;
     bool IsRunning() const;
     // A search left for the menu ends: the small map closes, the maps hide and nothing holds the script.
     void LoadFromProfile();
+
+    // What the map and the search windows read and report (ISpyHost).
+    const ISpySearch& GetSearch() const override { return m_search; }
+    void OnItemFound() override { m_search.CountFind(); }
+    void OnSearchWon() override { m_search.MarkWon(); }
+    void ShowTutorialPointer(const std::string& text) override;
+    void ShowReminderPointer() override;
+    void ShowLocationHint(const std::string& name) override;
+    bool IsHelpShown() const override;
 
     // Frame: the misclick effect goes once its animation has played; the search's clock runs while the
     // hint map runs a search.
@@ -104,6 +116,7 @@ private:
     GameMap* m_travel_map = nullptr;         // owned through the window tree
     GameMap* m_small_map = nullptr;          // owned through the window tree
     GetHintGame* m_current_search = nullptr; // owned by the small map
+    ISpySearch m_search;
     float m_time_two_hints = 300.0f;
     float m_time_one_hint = 300.0f;
     std::vector<GUIWindow*> m_reward_slots;

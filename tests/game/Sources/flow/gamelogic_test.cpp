@@ -659,11 +659,11 @@ TEST_F(GameLogicTest, TheISpyStateLastsAsLongAsTheHintMapsModeAndItsClockRuns) {
     ASSERT_EQ(Music(), ISPY_MUSIC);
     GameMap* map = m_panel->GetISpyControl().GetSmallMap();
     ASSERT_TRUE(m_panel->IsISpyRunning());
-    const float start = m_panel->GetTimeLeft();
+    const float start = m_panel->GetISpyControl().GetSearch().GetTimeLeft();
     map->SetVisible(false); // a search window is shown
     Run(3);
     EXPECT_EQ(Music(), ISPY_MUSIC) << "the level's music comes back when the search ends";
-    EXPECT_LT(m_panel->GetTimeLeft(), start);
+    EXPECT_LT(m_panel->GetISpyControl().GetSearch().GetTimeLeft(), start);
     map->SetVisible(true);
     map->Hide(); // the search ends
     Run();

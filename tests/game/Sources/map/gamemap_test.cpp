@@ -176,24 +176,24 @@ protected:
     }
 };
 
-// The map counts what its offered searches hide, whatever the panel counted before: two places of two
-// things each leave four to find, and a find shows in the map's count and the place's.
-TEST_F(HintMapTest, TheCountLeftIsWhatTheOfferedSearchesHide) {
-    m_host.SetItemsLeft(13);
+// The map counts what its offered searches hide (two places of two things each), shows the search's count
+// left, and a find shows in that count and the place's.
+TEST_F(HintMapTest, TheMapShowsTheSearchsCountLeftAndEachPlacesCount) {
     GameMap* map = MakeMap({}, GameMap::SMALL_FORM);
     Quad("items_remained_number", map, 70, 0, 5, 5);
     map->FindElements();
     map->Show();
     map->ShowHintMap(2);
     ASSERT_EQ(map->m_offered_games.size(), 2u);
-    EXPECT_EQ(m_host.GetItemsLeft(), 4);
+    EXPECT_EQ(map->OfferedTargets(), 4);
+    m_host.search.SetItemsLeft(4);
     EXPECT_FALSE(map->Refresh());
     EXPECT_EQ(map->FindChild("items_remained_number")->GetProperty("text"), "4");
 
     GetHintGame* first = map->m_offered_games.begin()->second;
     first->m_found[0] = true;
     first->m_target_fade[0] = 0.0f;
-    m_host.CountFind(); // as a find in a search window does
+    m_host.OnItemFound(); // as a find in a search window reports
     EXPECT_FALSE(map->Refresh());
     int places = 0;
     for (const auto& [index, game] : map->m_offered_games)
@@ -210,10 +210,10 @@ TEST_F(HintMapTest, AWonSearchPaysItsHintsOnce) {
     } cases[] = {{0, false, 1}, {2, true, 4}, {4, true, 5}, {5, false, 5}};
     for (const auto& test : cases) {
         m_profile.m_progress.m_hints = test.hints;
-        m_host.BeginHintMap(60.0f);
-        m_host.StartClock(m_host.GetTimeLeft(), 4);
+        m_host.search.Begin();
+        m_host.search.StartClock(m_host.search.GetTimeLeft(), 4);
         if (!test.two)
-            m_host.CloseSecondHint();
+            m_host.search.CloseSecondHint();
         GameMap* map = MakeMap({}, GameMap::SMALL_FORM);
         map->Show();
         map->ShowHintMap(2);
@@ -232,7 +232,7 @@ TEST_F(HintMapTest, AWonSearchPaysItsHintsOnce) {
 
         Collect(std::next(first)->second);
         EXPECT_TRUE(map->Refresh());
-        EXPECT_TRUE(m_host.IsSearchWon());
+        EXPECT_TRUE(m_host.search.IsWon());
         EXPECT_EQ(m_profile.m_progress.m_hints, test.paid);
         EXPECT_EQ(map->m_fail_sound, nullptr);
         // A refresh after the win pays nothing more.
@@ -278,7 +278,7 @@ TEST_F(HintMapTest, ASearchWithoutOffersEndsAsFailed) {
     EXPECT_FALSE(map->Refresh());
     Step(0.1f);
     EXPECT_FALSE(map->m_hint_mode);
-    EXPECT_FALSE(m_host.IsSearchWon());
+    EXPECT_FALSE(m_host.search.IsWon());
     EXPECT_EQ(m_profile.m_progress.m_hints, 0);
 }
 
@@ -288,11 +288,11 @@ TEST_F(HintMapTest, TimeUpHidesTheHintMap) {
     map->ShowHintMap(3);
     Step(0.1f);
     EXPECT_TRUE(map->m_hint_mode);
-    m_host.StartClock(0.0f, m_host.GetItemsLeft());
+    m_host.search.StartClock(0.0f, m_host.search.GetItemsLeft());
     Step(0.1f);
     EXPECT_FALSE(map->m_hint_mode);
     EXPECT_TRUE(map->m_offered_games.empty());
-    EXPECT_FALSE(m_host.IsSearchWon());
+    EXPECT_FALSE(m_host.search.IsWon());
 }
 
 TEST_F(HintMapTest, TheWindowTreeMayDestroyTheOffersBeforeTheMap) {

@@ -64,14 +64,14 @@ TEST_F(GetHintGameTest, TextSectionFollowsTheLocationNumber) {
 
 TEST_F(GetHintGameTest, AClickFindsEveryTargetUnderIt) {
     AddSlots(2);
-    m_host.StartClock(m_host.GetTimeLeft(), 5);
+    m_host.search.StartClock(m_host.search.GetTimeLeft(), 5);
     // Two overlapping objects: both are targets, and one click finds both.
     GetHintGame* game = Running({cVector3(100, 100, 0), cVector3(105, 105, 0)});
     Click(Centre(game->m_targets[0]));
     EXPECT_EQ(game->m_found, std::vector<bool>({true, true}));
     EXPECT_EQ(game->m_found_count, 2);
-    EXPECT_EQ(m_host.GetItemsLeft(), 3);
-    EXPECT_FLOAT_EQ(m_host.GetReminderTime(), 60.0f);
+    EXPECT_EQ(m_host.search.GetItemsLeft(), 3);
+    EXPECT_FLOAT_EQ(m_host.search.GetReminderTime(), ISpySearch::REMINDER_TIME);
     EXPECT_EQ(m_host.misclicks, 0);
 
     // The finds fade out over a second; then the window counts them collected and closes.
@@ -108,7 +108,7 @@ TEST_F(GetHintGameTest, ThreeQuickMisclicksCostTime) {
 
 TEST_F(GetHintGameTest, AFindBreaksTheSeriesAndPenaltiesBlockClicks) {
     AddSlots(2);
-    m_host.StartClock(m_host.GetTimeLeft(), 2);
+    m_host.search.StartClock(m_host.search.GetTimeLeft(), 2);
     GetHintGame* game = Running(Row(2));
     CountPenalties(game);
     Click(NOWHERE);
@@ -119,9 +119,9 @@ TEST_F(GetHintGameTest, AFindBreaksTheSeriesAndPenaltiesBlockClicks) {
     EXPECT_EQ(game->m_miss_count, 1);
 
     // During a penalty and over the hint map, clicks neither find nor miss.
-    m_host.AddPenalty(1.0f);
+    m_host.search.AddPenalty(1.0f);
     Click(Centre(game->m_targets[1]));
-    m_host.ClearPenalty();
+    m_host.search.ClearPenalty();
     m_host.hint_map_shown = true;
     Click(Centre(game->m_targets[1]));
     EXPECT_FALSE(game->m_found[1]);
@@ -133,7 +133,7 @@ TEST_F(GetHintGameTest, TimeUpClosesOverTwoSecondsAndEndsTheSearch) {
     GetHintGame* game = Running(Row(4));
     // The end of the search deletes the window from inside its own update.
     m_host.on_exit = [game] { delete game; };
-    m_host.StartClock(0.0f, m_host.GetItemsLeft());
+    m_host.search.StartClock(0.0f, m_host.search.GetItemsLeft());
     Step(0.1f);
     EXPECT_EQ(game->m_game_state, GetHintGame::STATE_CLOSING);
     for (int i = 0; i < 18; ++i)
@@ -154,12 +154,12 @@ TEST_F(GetHintGameTest, TheOpeningRevealsObjectsBeyondTheScreenCorner) {
 }
 
 TEST_F(GetHintGameTest, EachTutorialStepClearsOnlyItsOwnFlag) {
-    // Zero-based flags: 0 "ispy1_ispy", 2 "ispy4_ispy1", 3 "ispy_hint2"; the others belong to the panel
-    // and the journal.
+    // Zero-based flags: 0 "ispy1_ispy", 2 the reminder pointer, 3 "ispy_hint2"; the others belong to the
+    // panel and the journal.
     const struct {
         size_t flag;
         const char* shown;
-    } steps[] = {{0, "ispy1_ispy"}, {1, nullptr}, {2, "ispy4_ispy1"}, {3, "ispy_hint2"}, {4, nullptr}, {5, nullptr}};
+    } steps[] = {{0, "ispy1_ispy"}, {1, nullptr}, {2, "reminder"}, {3, "ispy_hint2"}, {4, nullptr}, {5, nullptr}};
     for (const auto& step : steps) {
         m_profile.m_progress.m_tutorial = {};
         m_profile.m_progress.m_tutorial[step.flag] = true;

@@ -1,6 +1,6 @@
 // Test fixture for the map and the i-spy search windows: the window tree of GUITest, a current profile in
 // memory, a manual frame clock, a panel form with item slots and a host that records what the windows
-// ask of the panel.
+// ask of the panel and owns the search they read.
 #pragma once
 
 #include "engine/core/maths/random.h"
@@ -16,6 +16,9 @@
 
 class RecordingHost : public ISpyHost {
 public:
+    const ISpySearch& GetSearch() const override { return search; }
+    void OnItemFound() override { search.CountFind(); }
+    void OnSearchWon() override { search.MarkWon(); }
     GetHintGame* CreateGetHintGame(const std::string& name) override {
         created.push_back(name);
         return make ? make(name) : nullptr;
@@ -28,9 +31,14 @@ public:
     }
     void ShowMisclickEffect(float, float) override { ++misclicks; }
     void ShowTutorialPointer(const std::string& text) override { shown.push_back(text); }
+    void ShowReminderPointer() override {
+        search.RestartReminder();
+        shown.push_back("reminder");
+    }
     void ShowLocationHint(const std::string& name) override { shown.push_back(name); }
     bool IsHintMapShown() const override { return hint_map_shown; }
 
+    ISpySearch search;
     std::function<GetHintGame*(const std::string&)> make;
     std::function<void()> on_exit;
     std::vector<std::string> created;
@@ -48,7 +56,7 @@ protected:
         SetCurrentPlayerProfile(&m_profile);
         SetISpyHost(&m_host);
         SetRandomSeed(7);
-        m_host.StartClock(100.0f, 20);
+        m_host.search.StartClock(100.0f, 20);
         m_panel_form = new GUIWindow("panel_form", user);
     }
     void TearDown() override {

@@ -68,6 +68,7 @@ protected:
         panel->LoadFromProfile();
         return panel;
     }
+    static const ISpySearch& Search(GamePanel& panel) { return panel.GetISpyControl().GetSearch(); }
     static std::string Clock(GamePanel& panel) {
         auto text = [&](const char* name) {
             GUIWindow* window = panel.GetForm()->FindChild(name);
@@ -96,29 +97,29 @@ TEST_F(ISpyControlTest, TheClockRunsFromTenMinutesAndAPenaltyCostsThirtyThreeSec
     panel->GetISpyControl().OnGetHint(0);
     EXPECT_EQ(m_owner.m_started, 1);
     EXPECT_FALSE(panel->GetHintCards().IsLensAllowed());
-    EXPECT_EQ(panel->GetItemsLeft(), 13);
+    EXPECT_EQ(Search(*panel).GetItemsLeft(), 13);
     ASSERT_TRUE(panel->GetISpyControl().GetSmallMap()->m_hint_mode);
     panel->Update(0.016f);
     EXPECT_EQ(Clock(*panel), "09:59");
-    EXPECT_TRUE(panel->AreTwoHintsOpen());
+    EXPECT_TRUE(Search(*panel).AreTwoHintsOpen());
     EXPECT_EQ(panel->GetISpyControl().GetRewardSlots().size(), 2u);
 
-    const float before = panel->GetTimeLeft();
+    const float before = Search(*panel).GetTimeLeft();
     panel->GetISpyControl().OnReduceTimer(0);
     for (int i = 0; i < 40; ++i)
         panel->Update(0.1f);
-    EXPECT_NEAR(before - panel->GetTimeLeft(), 4.0f + 30.0f, 0.05f); // 4 s passed, 3 of them eleven times over
-    EXPECT_LE(panel->GetPenaltyTime(), 0.0f);
+    EXPECT_NEAR(before - Search(*panel).GetTimeLeft(), 4.0f + 30.0f, 0.05f); // 4 s passed, 3 of them eleven times over
+    EXPECT_LE(Search(*panel).GetPenaltyTime(), 0.0f);
 
     // The game menu, also as the search's answer to a lost focus, holds the clock until it closes.
-    const float held = panel->GetTimeLeft();
+    const float held = Search(*panel).GetTimeLeft();
     cApplication::Instance()->m_focus_handler->Invoke(0);
     ASSERT_TRUE(panel->IsGameMenuOpen());
     panel->Update(1.0f);
-    EXPECT_FLOAT_EQ(panel->GetTimeLeft(), held);
+    EXPECT_FLOAT_EQ(Search(*panel).GetTimeLeft(), held);
     panel->OnBackToGame(0);
     panel->Update(1.0f);
-    EXPECT_FLOAT_EQ(panel->GetTimeLeft(), held - 1.0f);
+    EXPECT_FLOAT_EQ(Search(*panel).GetTimeLeft(), held - 1.0f);
 }
 
 TEST_F(ISpyControlTest, TheSecondRewardPlaceGoesWithTheTwoHintPhase) {
@@ -134,9 +135,9 @@ TEST_F(ISpyControlTest, TheSecondRewardPlaceGoesWithTheTwoHintPhase) {
         panel->StartGetHintGame();
         EXPECT_TRUE(cApplication::Instance()->m_focus_handler);
         ASSERT_EQ(panel->GetISpyControl().GetRewardSlots().size(), test.places) << test.hints;
-        panel->StartClock(panel->GetISpyControl().GetOneHintTime() + 0.05f, panel->GetItemsLeft());
-        panel->Update(0.1f);
-        EXPECT_FALSE(panel->AreTwoHintsOpen());
+        // One frame from the start into the one-hint phase.
+        panel->Update(Search(*panel).GetTimeLeft() - panel->GetISpyControl().GetOneHintTime() + 0.05f);
+        EXPECT_FALSE(Search(*panel).AreTwoHintsOpen());
         EXPECT_EQ(panel->GetISpyControl().GetRewardSlots().back()->m_visible, test.second_stays) << test.hints;
         EXPECT_EQ(Clock(*panel), "04:59");
 
@@ -145,7 +146,7 @@ TEST_F(ISpyControlTest, TheSecondRewardPlaceGoesWithTheTwoHintPhase) {
         panel->GetISpyControl().GetSmallMap()->Hide();
         EXPECT_FALSE(panel->GetISpyControl().GetSmallMap()->m_hint_mode);
         EXPECT_FALSE(cApplication::Instance()->m_focus_handler);
-        EXPECT_FLOAT_EQ(panel->GetPenaltyTime(), 0.0f);
+        EXPECT_FLOAT_EQ(Search(*panel).GetPenaltyTime(), 0.0f);
         EXPECT_TRUE(panel->GetISpyControl().GetRewardSlots().empty());
         for (GUIWindow* stroke : panel->GetHintCards().GetHintStrokes())
             EXPECT_FALSE(stroke->m_visible);
@@ -156,7 +157,7 @@ TEST_F(ISpyControlTest, TheSecondRewardPlaceGoesWithTheTwoHintPhase) {
 
 TEST_F(ISpyControlTest, ASearchWhoseFormsAreMissingOffersNothing) {
     GamePanel* panel = MakeISpyPanel(0);
-    EXPECT_EQ(panel->CreateGetHintGame("get_hint\\location_1\\location_1_1"), nullptr);
+    EXPECT_EQ(panel->GetISpyControl().CreateGetHintGame("get_hint\\location_1\\location_1_1"), nullptr);
     panel->StartGetHintGame();
     EXPECT_TRUE(panel->GetISpyControl().GetSmallMap()->m_offered_games.empty());
     EXPECT_FALSE(panel->GetISpyControl().GetSmallMap()->Refresh());
@@ -171,13 +172,13 @@ TEST_F(ISpyControlTest, LeavingTheSearchAsksAndEndsItOnlyOnYes) {
     panel->GetISpyControl().OnExitGetHint(0);
     EXPECT_EQ(m_owner.m_question, "EXIT_TITLE ispy_exit");
     EXPECT_TRUE(panel->IsISpyRunning());
-    const float before = panel->GetTimeLeft();
+    const float before = Search(*panel).GetTimeLeft();
     panel->Update(0.5f);
-    EXPECT_LT(panel->GetTimeLeft(), before); // the clock runs on under the box
+    EXPECT_LT(Search(*panel).GetTimeLeft(), before); // the clock runs on under the box
     ASSERT_TRUE(m_owner.m_on_yes);
     InvokeDelegate(m_owner.m_on_yes, 0);
     EXPECT_FALSE(panel->IsISpyRunning());
-    EXPECT_FALSE(panel->IsSearchWon());
+    EXPECT_FALSE(Search(*panel).IsWon());
     for (GUIWindow* button : panel->GetHintCards().GetHintButtons())
         EXPECT_TRUE(button->m_enabled);
 }
@@ -190,7 +191,7 @@ TEST_F(ISpyControlTest, TheMisclickEffectPlaysOnceWhereTheClickWas) {
     ModelInstance* model = effect->m_visual.m_main;
     ASSERT_NE(model, nullptr);
     EXPECT_FALSE(effect->m_visible);
-    panel->ShowMisclickEffect(300.0f, 200.0f);
+    panel->GetISpyControl().ShowMisclickEffect(300.0f, 200.0f);
     EXPECT_TRUE(effect->m_visible);
     EXPECT_EQ(model->m_player.m_name, "anim");
     EXPECT_TRUE(model->m_player.m_playing);
@@ -199,7 +200,7 @@ TEST_F(ISpyControlTest, TheMisclickEffectPlaysOnceWhereTheClickWas) {
 
     model->m_player.Advance(0.2f);
     const float time = model->m_player.m_time;
-    panel->ShowMisclickEffect(600.0f, 100.0f);
+    panel->GetISpyControl().ShowMisclickEffect(600.0f, 100.0f);
     EXPECT_FLOAT_EQ(effect->m_world.At(3, 0), 300.0f);
     EXPECT_FLOAT_EQ(model->m_player.m_time, time);
     panel->Update(0.1f);
@@ -208,7 +209,7 @@ TEST_F(ISpyControlTest, TheMisclickEffectPlaysOnceWhereTheClickWas) {
     model->m_player.Advance(1.0f);
     panel->Update(0.1f);
     EXPECT_FALSE(effect->m_visible);
-    panel->ShowMisclickEffect(600.0f, 100.0f);
+    panel->GetISpyControl().ShowMisclickEffect(600.0f, 100.0f);
     EXPECT_TRUE(effect->m_visible);
     EXPECT_FLOAT_EQ(model->m_player.m_time, 0.0f);
     EXPECT_FLOAT_EQ(effect->m_world.At(3, 0), 600.0f);
@@ -227,8 +228,8 @@ TEST_F(ISpyControlTest, ThePanelsTutorialStepsClearOnlyTheirOwnFlags) {
     EXPECT_EQ(m_profile.m_progress.m_tutorial, (std::array<bool, 6>{false, true, false, false, false, true}));
 
     panel->ShowTutorialPointer("", false, nullptr);
-    panel->StartClock(panel->GetISpyControl().GetOneHintTime() + 5.0f, panel->GetItemsLeft());
-    panel->Update(0.016f);
+    // A frame to five seconds before the end of the two-hint phase.
+    panel->Update(Search(*panel).GetTimeLeft() - panel->GetISpyControl().GetOneHintTime() - 5.0f);
     EXPECT_EQ(m_profile.m_progress.m_help_text, "ispy2_ispy");
     EXPECT_EQ(m_profile.m_progress.m_tutorial, (std::array<bool, 6>{false, false, false, false, false, true}));
 }
@@ -241,7 +242,7 @@ TEST_F(ISpyControlTest, LoadingThePanelEndsASearchLeftForTheMenu) {
     panel->GetISpyControl().OnGetHint(0);
     GameMap* map = panel->GetISpyControl().GetSmallMap();
     ASSERT_FALSE(map->m_offered_games.empty());
-    panel->EndGetHintGame(map->m_offered_games.begin()->second);
+    panel->GetISpyControl().EndGetHintGame(map->m_offered_games.begin()->second);
     ASSERT_NE(panel->GetISpyControl().GetCurrentSearch(), nullptr);
 
     panel->LoadFromProfile();
@@ -249,14 +250,14 @@ TEST_F(ISpyControlTest, LoadingThePanelEndsASearchLeftForTheMenu) {
     EXPECT_EQ(panel->GetISpyControl().GetCurrentSearch(), nullptr);
     EXPECT_TRUE(map->m_offered_games.empty());
     EXPECT_FALSE(cApplication::Instance()->m_focus_handler);
-    const float clock = panel->GetTimeLeft();
+    const float clock = Search(*panel).GetTimeLeft();
     panel->Update(1.0f);
-    EXPECT_FLOAT_EQ(panel->GetTimeLeft(), clock);
+    EXPECT_FLOAT_EQ(Search(*panel).GetTimeLeft(), clock);
 
     panel->GetISpyControl().OnGetHint(0);
     ASSERT_FALSE(map->m_offered_games.empty());
     GetHintGame* next = map->m_offered_games.begin()->second;
-    panel->EndGetHintGame(next);
+    panel->GetISpyControl().EndGetHintGame(next);
     EXPECT_EQ(panel->GetISpyControl().GetCurrentSearch(), next);
 }
 
