@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/delegate.h"
+#include "gui/include/guievents.h"
 #include "gui/include/guiwindow.h"
 
 #include <string>
@@ -29,10 +30,9 @@ void SetWindowName(GUIWindow* window, const std::u16string& before, const std::u
                    const std::u16string& after = std::u16string());
 // Binds a member handler of target to the event of the named child; nothing when the child is missing.
 template <class T>
-void BindChildEvent(GUIWindow* parent, const std::string& child, const std::string& event, T* target,
+void BindChildEvent(GUIWindow* parent, const std::string& child, const char* event, T* target,
                     void (T::*handler)(uintptr_t)) {
-    if (GUIWindow* window = parent->FindChild(child))
-        window->SetEventHandler(event, cDelegatePtr(new cMethodDelegate<T>(target, handler)));
+    BindEvent(parent->FindChild(child), event, target, handler);
 }
 // The text of the id in the current language's text table; empty without a table or id.
 std::u16string GameText(const std::string& id);

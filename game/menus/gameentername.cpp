@@ -5,9 +5,14 @@
 #include "engine/core/textconv.h"
 #include "game/menus/dialogtexts.h"
 #include "gui/include/guieditbox.h"
+#include "gui/include/guievents.h"
 #include "gui/include/guiformresource.h"
 
 namespace {
+
+// The dialog's answers.
+constexpr const char* EVENT_ACCEPT = "on_accept";
+constexpr const char* EVENT_CANCEL = "on_cancel";
 
 GameEnterName* g_dialog = nullptr;
 
@@ -28,14 +33,14 @@ std::u16string TrimName(const std::u16string& name) {
 }
 
 GameEnterName::GameEnterName() : GUIDialog("GameEnterName") {
-    AddEvent("on_accept");
-    AddEvent("on_cancel");
+    AddEvent(EVENT_ACCEPT);
+    AddEvent(EVENT_CANCEL);
     cGUIFormResource* form = cResourceManager::Instance()->GetForm("gui\\windows\\profile_small_window");
     AttachForm(form);
     ReleaseResourceRef(form);
-    BindChildEvent(this, "ok_btn", "on_click", this, &GameEnterName::OnOk);
-    BindChildEvent(this, "cancel_btn", "on_click", this, &GameEnterName::OnCancel);
-    BindChildEvent(this, "edit_box_name", "on_change", this, &GameEnterName::OnNameChanged);
+    BindChildEvent(this, "ok_btn", GUI_EVENT_CLICK, this, &GameEnterName::OnOk);
+    BindChildEvent(this, "cancel_btn", GUI_EVENT_CLICK, this, &GameEnterName::OnCancel);
+    BindChildEvent(this, "edit_box_name", GUI_EVENT_CHANGE, this, &GameEnterName::OnNameChanged);
     RegisterStringProperty(cDelegatePtr(new cMethodDelegate<GameEnterName>(this, &GameEnterName::GetName)),
                            cDelegatePtr(), m_properties, "edit_text");
 }
@@ -61,8 +66,8 @@ void GameEnterName::Show(const std::u16string& title, const std::u16string& text
     GameEnterName* dialog = g_dialog;
     if (dialog->m_effective_visible)
         return;
-    dialog->SetEventHandler("on_accept", on_accept);
-    dialog->SetEventHandler("on_cancel", on_cancel);
+    dialog->SetEventHandler(EVENT_ACCEPT, on_accept);
+    dialog->SetEventHandler(EVENT_CANCEL, on_cancel);
     dialog->GUIDialog::Show();
     FillDialogTexts(dialog, title, text);
     if (GUIEditBox* box = NameBox(dialog))
@@ -72,13 +77,13 @@ void GameEnterName::Show(const std::u16string& title, const std::u16string& text
 
 void GameEnterName::OnOk(uintptr_t) {
     Hide();
-    const cDelegatePtr answer = m_events["on_accept"];
+    const cDelegatePtr answer = m_events[EVENT_ACCEPT];
     InvokeDelegate(answer, reinterpret_cast<uintptr_t>(this));
 }
 
 void GameEnterName::OnCancel(uintptr_t) {
     Hide();
-    const cDelegatePtr answer = m_events["on_cancel"];
+    const cDelegatePtr answer = m_events[EVENT_CANCEL];
     InvokeDelegate(answer, reinterpret_cast<uintptr_t>(this));
 }
 

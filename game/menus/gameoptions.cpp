@@ -6,6 +6,7 @@
 #include "engine/render/videosettings.h"
 #include "engine/sound/soundsystem.h"
 #include "game/menus/dialogtexts.h"
+#include "gui/include/guievents.h"
 #include "gui/include/guiformresource.h"
 
 #include <cmath>
@@ -40,11 +41,11 @@ GameOptions::GameOptions(const std::string& form_name, cGameState* owner) : GUID
     cGUIFormResource* form = cResourceManager::Instance()->GetForm(form_name);
     AttachForm(form);
     ReleaseResourceRef(form);
-    BindChildEvent(this, "sound_volume", "on_change", this, &GameOptions::OnSoundVolume);
-    BindChildEvent(this, "music_volume", "on_change", this, &GameOptions::OnMusicVolume);
-    BindChildEvent(this, "ok_btn", "on_click", this, &GameOptions::OnOk);
-    BindChildEvent(this, "defaults_btn", "on_click", this, &GameOptions::OnDefaults);
-    BindChildEvent(this, "cancel_btn", "on_click", this, &GameOptions::OnCancel);
+    BindChildEvent(this, "sound_volume", GUI_EVENT_CHANGE, this, &GameOptions::OnSoundVolume);
+    BindChildEvent(this, "music_volume", GUI_EVENT_CHANGE, this, &GameOptions::OnMusicVolume);
+    BindChildEvent(this, "ok_btn", GUI_EVENT_CLICK, this, &GameOptions::OnOk);
+    BindChildEvent(this, "defaults_btn", GUI_EVENT_CLICK, this, &GameOptions::OnDefaults);
+    BindChildEvent(this, "cancel_btn", GUI_EVENT_CLICK, this, &GameOptions::OnCancel);
 }
 
 // A volume is percent / 100 in float: rounding finds the percent again where truncating its product with

@@ -18,7 +18,7 @@ public:
     // The dialog's hide: the disappear state, the input capture given back.
     void Hide() override;
 
-    // "on_change" of "sound_volume" and "music_volume": the slider's whole percent takes effect at once.
+    // GUI_EVENT_CHANGE of "sound_volume" and "music_volume": the slider's whole percent takes effect at once.
     void OnSoundVolume(uintptr_t slider);
     void OnMusicVolume(uintptr_t slider);
     // Both volumes to 100, relax off, full screen on; the display is not switched here.

@@ -9,6 +9,7 @@
 #include "game/menus/gameentername.h"
 #include "game/menus/messagebox.h"
 #include "gui/include/guieditbox.h"
+#include "gui/include/guievents.h"
 #include "gui/include/guiformresource.h"
 #include "gui/include/guisystem.h"
 #include "gui/include/guitexttable.h"
@@ -56,11 +57,11 @@ GameProfile::GameProfile(cGameState* owner) : GUIDialog("GameProfile"), m_owner(
     cGUIFormResource* form = cResourceManager::Instance()->GetForm("gui\\windows\\users_menu");
     AttachForm(form);
     ReleaseResourceRef(form);
-    BindChildEvent(this, "scroll", "on_change", this, &GameProfile::OnScroll);
-    BindChildEvent(this, "new", "on_click", this, &GameProfile::OnNewProfile);
-    BindChildEvent(this, "rename", "on_click", this, &GameProfile::OnRenameProfile);
-    BindChildEvent(this, "delete", "on_click", this, &GameProfile::OnDeleteProfile);
-    BindChildEvent(this, "back_to_game", "on_click", this, &GameProfile::OnBack);
+    BindChildEvent(this, "scroll", GUI_EVENT_CHANGE, this, &GameProfile::OnScroll);
+    BindChildEvent(this, "new", GUI_EVENT_CLICK, this, &GameProfile::OnNewProfile);
+    BindChildEvent(this, "rename", GUI_EVENT_CLICK, this, &GameProfile::OnRenameProfile);
+    BindChildEvent(this, "delete", GUI_EVENT_CLICK, this, &GameProfile::OnDeleteProfile);
+    BindChildEvent(this, "back_to_game", GUI_EVENT_CLICK, this, &GameProfile::OnBack);
     m_new = FindChild("new");
     m_scroll = FindChild("scroll");
     for (GUIWindow* child : m_children)
@@ -69,8 +70,8 @@ GameProfile::GameProfile(cGameState* owner) : GUIDialog("GameProfile"), m_owner(
     std::sort(m_items.begin(), m_items.end(),
               [](const GUIWindow* a, const GUIWindow* b) { return a->m_name < b->m_name; });
     for (GUIWindow* item : m_items)
-        if (item->m_events.count("on_click"))
-            item->SetEventHandler("on_click", Bind(this, &GameProfile::OnItemClick));
+        if (item->m_events.count(GUI_EVENT_CLICK))
+            item->SetEventHandler(GUI_EVENT_CLICK, Bind(this, &GameProfile::OnItemClick));
 }
 
 GameProfile::~GameProfile() = default;

@@ -2,6 +2,7 @@
 
 #include "engine/core/resources/resourcemanager.h"
 #include "game/menus/dialogtexts.h"
+#include "gui/include/guievents.h"
 #include "gui/include/guiformresource.h"
 
 namespace {
@@ -16,7 +17,7 @@ void AttachNamedForm(GUIFormWindow* window, const char* name) {
 
 GameRecords::GameRecords(cGameState* owner) : GUIDialog("GameRecords"), m_owner(owner) {
     AttachNamedForm(this, "gui\\windows\\records");
-    BindChildEvent(this, "ok_btn", "on_click", this, &GameRecords::OnOk);
+    BindChildEvent(this, "ok_btn", GUI_EVENT_CLICK, this, &GameRecords::OnOk);
 }
 
 void GameRecords::OnOk(uintptr_t) {
@@ -25,7 +26,7 @@ void GameRecords::OnOk(uintptr_t) {
 
 GameHelp::GameHelp(cGameState* owner) : GUIDialog("GameHelp"), m_owner(owner) {
     AttachNamedForm(this, "gui\\windows\\help");
-    BindChildEvent(this, "return_btn", "on_click", this, &GameHelp::OnReturn);
+    BindChildEvent(this, "return_btn", GUI_EVENT_CLICK, this, &GameHelp::OnReturn);
 }
 
 void GameHelp::OnReturn(uintptr_t) {

@@ -9,7 +9,7 @@ class cGameState;
 class GameRecords : public GUIDialog {
 public:
     explicit GameRecords(cGameState* owner);
-    // "on_click" of "ok_btn".
+    // GUI_EVENT_CLICK of "ok_btn".
     void OnOk(uintptr_t sender);
 
     cGameState* m_owner = nullptr; // not owned
@@ -18,7 +18,7 @@ public:
 class GameHelp : public GUIDialog {
 public:
     explicit GameHelp(cGameState* owner);
-    // "on_click" of "return_btn".
+    // GUI_EVENT_CLICK of "return_btn".
     void OnReturn(uintptr_t sender);
 
     cGameState* m_owner = nullptr; // not owned

@@ -20,6 +20,7 @@
 #include "game/menus/gamerecords.h"
 #include "game/menus/messagebox.h"
 #include "gui/include/guieditbox.h"
+#include "gui/include/guievents.h"
 #include "gui/include/guiformresource.h"
 #include "gui/include/guimodelutil.h"
 #include "gui/include/guistatic.h"
@@ -88,12 +89,12 @@ MainMenu::MainMenu(cGameState* owner_state) : GUIDialog("MainMenu"), m_owner_sta
     m_records_holder = std::make_unique<cWindowState>(new GameRecords(owner_state), parent);
     m_help_holder = std::make_unique<cWindowState>(new GameHelp(owner_state), parent);
 
-    BindChildEvent(this, "start_game_btn", "on_click", this, &MainMenu::OnStartGame);
-    BindChildEvent(this, "profile_btn", "on_click", this, &MainMenu::OnProfile);
-    BindChildEvent(this, "options_btn", "on_click", this, &MainMenu::OnOptions);
-    BindChildEvent(this, "records_btn", "on_click", this, &MainMenu::OnRecords);
-    BindChildEvent(this, "help_btn", "on_click", this, &MainMenu::OnHelp);
-    BindChildEvent(this, "exit_btn", "on_click", this, &MainMenu::OnExit);
+    BindChildEvent(this, "start_game_btn", GUI_EVENT_CLICK, this, &MainMenu::OnStartGame);
+    BindChildEvent(this, "profile_btn", GUI_EVENT_CLICK, this, &MainMenu::OnProfile);
+    BindChildEvent(this, "options_btn", GUI_EVENT_CLICK, this, &MainMenu::OnOptions);
+    BindChildEvent(this, "records_btn", GUI_EVENT_CLICK, this, &MainMenu::OnRecords);
+    BindChildEvent(this, "help_btn", GUI_EVENT_CLICK, this, &MainMenu::OnHelp);
+    BindChildEvent(this, "exit_btn", GUI_EVENT_CLICK, this, &MainMenu::OnExit);
     if (GUIWindow* profile = FindChild("profile_btn"))
         profile->SetProperty("never_select", "true");
 }
@@ -109,7 +110,7 @@ MainMenu::~MainMenu() {
 }
 
 void MainMenu::BindEvent(const std::string& name, const cDelegatePtr& delegate) {
-    if (name == "on_new_game")
+    if (name == EVENT_NEW_GAME)
         m_on_new_game = delegate;
 }
 

@@ -1,5 +1,5 @@
 // MainMenu: the first screen of the game and the one it returns to. It plays the menu music, greets the
-// current player, starts a new game through its "on_new_game" delegate, opens its sub-screens as child
+// current player, starts a new game through its EVENT_NEW_GAME delegate, opens its sub-screens as child
 // states of its owner state, asks for a first profile when there is none, confirms leaving the program
 // and shows a logo that opens the link file "website.url".
 #pragma once
@@ -19,13 +19,15 @@ class PlayerProfile;
 class MainMenu : public GUIDialog {
 public:
     static constexpr const char* FORM = "gui\\windows\\main_menu";
+    // The delegate that starts a new game.
+    static constexpr const char* EVENT_NEW_GAME = "on_new_game";
     static constexpr const char* MUSIC = "audio\\music\\menu";
     static constexpr const char* OPTIONS_FORM = "gui\\windows\\options";
 
     explicit MainMenu(cGameState* owner_state);
     ~MainMenu() override;
 
-    // Only "on_new_game" is known; the game flow binds its new-game handler this way.
+    // Only EVENT_NEW_GAME is known; the game flow binds its new-game handler this way.
     void BindEvent(const std::string& name, const cDelegatePtr& delegate);
 
     // The greeting follows the current profile; asks again for a first profile when that is pending.

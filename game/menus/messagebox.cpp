@@ -2,9 +2,14 @@
 
 #include "engine/core/resources/resourcemanager.h"
 #include "game/menus/dialogtexts.h"
+#include "gui/include/guievents.h"
 #include "gui/include/guiformresource.h"
 
 namespace {
+
+// The answers of the yes/no box.
+constexpr const char* EVENT_YES = "on_yes";
+constexpr const char* EVENT_NO = "on_no";
 
 OkMessageBox* g_ok_box = nullptr;
 YesNoMessageBox* g_yes_no_box = nullptr;
@@ -31,7 +36,7 @@ void Open(GUIDialog* box, const std::u16string& title, const std::u16string& tex
 
 OkMessageBox::OkMessageBox() : GUIDialog("message_box") {
     AttachNamedForm(this, "gui\\windows\\ok_small_window");
-    BindChildEvent(this, "ok", "on_click", this, &OkMessageBox::OnOk);
+    BindChildEvent(this, "ok", GUI_EVENT_CLICK, this, &OkMessageBox::OnOk);
 }
 
 // The box belongs to "user"; the pointer goes with it.
@@ -56,11 +61,11 @@ void OkMessageBox::OnOk(uintptr_t) {
 }
 
 YesNoMessageBox::YesNoMessageBox() : GUIDialog("message_box") {
-    AddEvent("on_yes");
-    AddEvent("on_no");
+    AddEvent(EVENT_YES);
+    AddEvent(EVENT_NO);
     AttachNamedForm(this, "gui\\windows\\yes_no_small_window");
-    BindChildEvent(this, "yes", "on_click", this, &YesNoMessageBox::OnYes);
-    BindChildEvent(this, "no", "on_click", this, &YesNoMessageBox::OnNo);
+    BindChildEvent(this, "yes", GUI_EVENT_CLICK, this, &YesNoMessageBox::OnYes);
+    BindChildEvent(this, "no", GUI_EVENT_CLICK, this, &YesNoMessageBox::OnNo);
 }
 
 YesNoMessageBox::~YesNoMessageBox() {
@@ -79,21 +84,21 @@ void YesNoMessageBox::Show(const std::u16string& title, const std::u16string& te
     YesNoMessageBox* box = g_yes_no_box;
     if (IsOnScreen(box))
         return;
-    box->SetEventHandler("on_yes", on_yes);
-    box->SetEventHandler("on_no", on_no);
+    box->SetEventHandler(EVENT_YES, on_yes);
+    box->SetEventHandler(EVENT_NO, on_no);
     Open(box, title, text);
 }
 
 void YesNoMessageBox::OnYes(uintptr_t sender) {
     Hide();
     // The handler may delete the box's tree: keep the delegate alive on the stack.
-    const cDelegatePtr answer = m_events["on_yes"];
+    const cDelegatePtr answer = m_events[EVENT_YES];
     InvokeDelegate(answer, sender);
 }
 
 void YesNoMessageBox::OnNo(uintptr_t sender) {
     Hide();
-    const cDelegatePtr answer = m_events["on_no"];
+    const cDelegatePtr answer = m_events[EVENT_NO];
     InvokeDelegate(answer, sender);
 }
 

@@ -14,7 +14,7 @@ public:
     // The box when it was ever made, or null.
     static OkMessageBox* Existing();
 
-    // "on_click" of "ok".
+    // GUI_EVENT_CLICK of "ok".
     void OnOk(uintptr_t sender);
 
     ~OkMessageBox() override;

@@ -1,6 +1,6 @@
 // GUIButton ("button"): a clickable window. Its state picks the frame of its model's framed texture
 // (normal, hover, pressed, disabled); it plays a sound when the cursor comes over it and one when a press
-// starts, and raises "on_click" when a press that started on it ends over it.
+// starts, and raises GUI_EVENT_CLICK when a press that started on it ends over it.
 #pragma once
 
 #include "gui/include/guiwindow.h"
@@ -35,10 +35,10 @@ public:
 
     int m_state = GUI_BUTTON_NORMAL;
     cDelegatePtr* m_on_click = nullptr;
-    // "on_click" was raised during this frame's input.
+    // GUI_EVENT_CLICK was raised during this frame's input.
     bool m_clicked = false;
     bool m_previous_hover = true;
-    // "on_click" was raised in the current ProcessInput call.
+    // GUI_EVENT_CLICK was raised in the current ProcessInput call.
     bool m_input_taken = false;
     bool m_pressed = false;
     cSoundResource* m_select_sound = nullptr; // counted

@@ -1,7 +1,7 @@
 // GUIEditBox ("editbox"): a one-line text field. It takes the keys the application window recorded in the
 // frame (there is no focus: every enabled box offered the input takes them), inserts or overwrites typed
 // characters, moves and blinks a cursor, scrolls the text horizontally to the cursor, plays a print
-// sound for every edit and raises "on_change" when the text changes. Two child statics show the text
+// sound for every edit and raises GUI_EVENT_CHANGE when the text changes. Two child statics show the text
 // ("static") and the cursor ("cursor").
 #pragma once
 
@@ -40,7 +40,7 @@ public:
     bool UpdatePlacement() override;
 
     // The cursor goes to the end (within the length limit) and the field to the start; a change raises
-    // "on_change".
+    // GUI_EVENT_CHANGE.
     void SetText(const std::u16string& text);
     // First shown moves up until the characters up to the cursor and the cursor fit the text width.
     void ScrollToCursor();

@@ -1,5 +1,5 @@
 // GUIMenuItem ("menuitem"): a line of menu text that takes its select font while hovered or selected,
-// shows a selection model while selected, and raises "on_click" when the left button is released over
+// shows a selection model while selected, and raises GUI_EVENT_CLICK when the left button is released over
 // it (or over its selection model's row). The items sharing a parent form a menu: selecting one deselects the others.
 #pragma once
 
@@ -22,7 +22,7 @@ public:
     std::string GetTypeName() const override { return "menuitem"; }
     // The text model follows the selection model's animation, then the window's update.
     bool Update() override;
-    // Font by hover and selection; a release over the item selects it and raises "on_click". An item with
+    // Font by hover and selection; a release over the item selects it and raises GUI_EVENT_CLICK. An item with
     // a text and a selection model is hovered over the model's box as well as over its text.
     bool ProcessInput(const cVector3& point, bool button) override;
     // The text sits on the selection model; refilled when dirty; the models shown by text and selection.

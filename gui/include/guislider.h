@@ -1,6 +1,6 @@
 // GUISlider ("slider"): a value between a minimum and a maximum shown by the position of a toddler (a
 // button child) on the slider's track model. Dragging the toddler moves the value; holding the left
-// button on the track pages it toward the cursor. Every change raises "on_change".
+// button on the track pages it toward the cursor. Every change raises GUI_EVENT_CHANGE.
 #pragma once
 
 #include "engine/core/maths/vector3.h"
@@ -58,7 +58,7 @@ public:
     virtual void SetToddlerShader(const std::string& name);
     // A bound, then the value clamped again.
     virtual void SetMin(float value);
-    // The value clamped to the range; a change raises "on_change".
+    // The value clamped to the range; a change raises GUI_EVENT_CHANGE.
     virtual void SetCur(float value);
     virtual void SetMax(float value);
 

@@ -3,6 +3,7 @@
 #include "engine/core/inputsystem.h"
 #include "engine/core/propertyaccessor.h"
 #include "engine/model/modelinstance.h"
+#include "gui/include/guievents.h"
 #include "gui/include/guimodelutil.h"
 #include "gui/include/guisystem.h"
 #include "gui/sources/guiwidgetutil.h"
@@ -14,7 +15,7 @@ int CheckedButtonFrame(int state, bool checked) {
 }
 
 GUIButton::GUIButton(const std::string& name, GUIWindow* parent) : GUIWindow(name, parent) {
-    m_on_click = &AddEvent("on_click");
+    m_on_click = &AddEvent(GUI_EVENT_CLICK);
     RegisterStringProperty({}, WidgetMethod(this, &GUIButton::SetSelectSoundProperty), m_properties, "select_sound");
     RegisterStringProperty({}, WidgetMethod(this, &GUIButton::SetClickSoundProperty), m_properties, "click_sound");
     SetClickSound(GUI_DEFAULT_CLICK_SOUND);

@@ -7,7 +7,7 @@ GUICheckBox::GUICheckBox(const std::string& name, GUIWindow* parent) : GUIButton
 }
 
 bool GUICheckBox::ProcessInput(const cVector3& point, bool button) {
-    // Inverted first, so that the "on_click" handler reads the new value.
+    // Inverted first, so that the GUI_EVENT_CLICK handler reads the new value.
     const GUIWindowGuard self(this);
     m_checked = !m_checked;
     const bool result = GUIButton::ProcessInput(point, button);

@@ -6,6 +6,7 @@
 #include "engine/core/timer.h"
 #include "engine/core/timermanager.h"
 #include "engine/model/modelinstance.h"
+#include "gui/include/guievents.h"
 #include "gui/include/guifont.h"
 #include "gui/include/guistatic.h"
 #include "gui/sources/application.h"
@@ -50,7 +51,7 @@ std::u16string ReverseRightToLeftRuns(const std::u16string& text) {
 
 GUIEditBox::GUIEditBox(const std::string& name, GUIWindow* parent) : GUIWindow(name, parent) {
     AssignSound(m_print_sound, GUI_EDIT_BOX_PRINT_SOUND);
-    m_on_change = &AddEvent("on_change");
+    m_on_change = &AddEvent(GUI_EVENT_CHANGE);
     m_text_static = new GUIStatic("static", this);
     m_cursor_static = new GUIStatic("cursor", this);
     m_cursor_static->SetText(std::u16string(1, m_cursor_char));

@@ -4,6 +4,7 @@
 #include "engine/core/propertyaccessor.h"
 #include "engine/core/sharedptr.h"
 #include "engine/model/modelinstance.h"
+#include "gui/include/guievents.h"
 #include "gui/include/guifont.h"
 #include "gui/include/guivaluecurve.h"
 #include "gui/sources/guiwidgetutil.h"
@@ -11,7 +12,7 @@
 GUIMenuItem::GUIMenuItem(const std::string& name, GUIWindow* parent)
     : GUIWindow(name, parent), m_selection(m_properties, &m_draw_group),
       m_text_model(std::make_unique<GUIFontModel>()) {
-    m_on_click = &AddEvent("on_click");
+    m_on_click = &AddEvent(GUI_EVENT_CLICK);
     m_visual.SetModel(m_text_model->m_instance);
     RegisterWideStringProperty({}, WidgetMethod(this, &GUIMenuItem::SetTextProperty), m_properties, "text");
     RegisterStringProperty({}, WidgetMethod(this, &GUIMenuItem::SetTextIdProperty), m_properties, "text_id");

@@ -38,7 +38,7 @@ bool GUIScroll::ProcessInput(const cVector3& point, bool button) {
     const cTimerManager* timers = cTimerManager::Instance();
     m_repeat_timer -= timers ? timers->m_frame_time : 0.0f;
     if (m_repeat_timer < 0.0f) {
-        // The timer is set first: the "on_change" handler may destroy the scroll.
+        // The timer is set first: the GUI_EVENT_CHANGE handler may destroy the scroll.
         if (m_inc->m_clicked && m_inc->m_hover) {
             m_repeat_timer = GUI_SCROLL_REPEAT;
             SetCur(m_cur - 1.0f);

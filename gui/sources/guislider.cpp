@@ -4,6 +4,7 @@
 #include "engine/core/maths/vector2.h"
 #include "engine/model/modelinstance.h"
 #include "gui/include/guibutton.h"
+#include "gui/include/guievents.h"
 #include "gui/sources/guiwidgetutil.h"
 
 #include <cmath>
@@ -42,7 +43,7 @@ const char* GetGUISoundName(int id) {
 }
 
 GUISlider::GUISlider(const std::string& name, GUIWindow* parent) : GUIWindow(name, parent) {
-    m_on_change = &AddEvent("on_change");
+    m_on_change = &AddEvent(GUI_EVENT_CHANGE);
     BindOrientationProperty(m_properties, "orientation", &m_orientation);
     RegisterFloatProperty(WidgetMethod(this, &GUISlider::GetMinProperty),
                           WidgetMethod(this, &GUISlider::SetMinProperty), m_properties, "min");
@@ -133,7 +134,7 @@ bool GUISlider::ProcessInput(const cVector3& point, bool button) {
     m_child_took_input = false;
     if (m_state == GUI_SLIDER_DISABLED)
         return false;
-    // The "on_change" handler may destroy the slider.
+    // The GUI_EVENT_CHANGE handler may destroy the slider.
     const GUIWindowGuard self(this);
     m_child_took_input = GUIWindow::ProcessInput(point, button);
     if (!self.Alive())
@@ -187,7 +188,7 @@ void GUISlider::PageToward(const cVector3& point) {
 }
 
 void GUISlider::Drag(const cVector3& point) {
-    // Kept first: the "on_change" handler may destroy the slider.
+    // Kept first: the GUI_EVENT_CHANGE handler may destroy the slider.
     const cVector3 last = m_last_drag;
     m_last_drag = point;
     const ModelInstance* track = m_visual.m_main;

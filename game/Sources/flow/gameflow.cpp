@@ -90,7 +90,8 @@ void GameFlow::Init(void*) {
     if (!m_menu_state->m_window) {
         // The window tree owns the menu; the state only shows and hides it.
         auto* menu = new GameMainMenu(m_menu_state.get());
-        menu->BindEvent("on_new_game", cDelegatePtr(new cMethodDelegate<GameFlow>(this, &GameFlow::OnNewGame)));
+        menu->BindEvent(MainMenu::EVENT_NEW_GAME,
+                        cDelegatePtr(new cMethodDelegate<GameFlow>(this, &GameFlow::OnNewGame)));
         m_menu_state->SetWindow(menu);
     }
     SetState(m_menu_state.get());

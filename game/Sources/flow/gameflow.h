@@ -27,7 +27,7 @@ public:
     // The base's start-up, the profile system, the base windows and databases, the main menu as the first
     // screen, and the logo over it.
     void Init(void* argument) override;
-    // The main menu's "on_new_game": the "loading" fade, whose covered screen starts the game.
+    // The main menu's EVENT_NEW_GAME: the "loading" fade, whose covered screen starts the game.
     void OnNewGame(uintptr_t sender);
     // Makes the game state current, creating it on the first game.
     void StartGameLogic(uintptr_t unused);

@@ -11,6 +11,7 @@
 #include "game/Sources/journal/diaryhost.h"
 #include "game/Sources/profile/gameprogress.h"
 #include "game/Sources/profile/playerprofile.h"
+#include "gui/include/guievents.h"
 #include "gui/include/guiformresource.h"
 #include "gui/include/guimodelutil.h"
 #include "gui/include/guiparticleeffect.h"
@@ -33,11 +34,6 @@ void SetShown(GUIWindow* window, bool visible) {
 // "00" to "09", then "10", "11", ...
 std::string TwoDigits(int number) {
     return (number < 10 ? "0" : "") + std::to_string(number);
-}
-
-template <class T> void BindClick(GUIWindow* window, T* target, void (T::*handler)(uintptr_t)) {
-    if (window)
-        window->SetEventHandler("on_click", cDelegatePtr(new cMethodDelegate<T>(target, handler)));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "game/Sources/map/gethintgame.h"
 #include "game/Sources/map/ispyhost.h"
 #include "game/Sources/profile/playerprofile.h"
+#include "gui/include/guievents.h"
 #include "gui/include/guiformresource.h"
 #include "gui/include/guimodelutil.h"
 #include "gui/include/guistatic.h"
@@ -135,8 +136,7 @@ void GameMap::FindElements() {
         m_hint_locations[i] = FindChild("get_hint_location_" + number);
         m_hint_texts[i] = FindChild("get_hint_text_" + number);
         if (GUIWindow* marker = m_hint_locations[i]) {
-            marker->SetEventHandler("on_click",
-                                    cDelegatePtr(new cMethodDelegate<GameMap>(this, &GameMap::OnArrowClick)));
+            BindClick(marker, this, &GameMap::OnArrowClick);
             marker->SetVisible(false);
             StartMoving(marker);
         }

@@ -65,8 +65,8 @@ std::string GetHintGame::TextSection(const std::string& name) {
 
 GetHintGame::GetHintGame(const std::string& name, GUIWindow* panel_form)
     : GUIFormWindow("GetHintGame", nullptr), m_panel_form(panel_form) {
-    m_on_close = &AddEvent("on_close");
-    m_on_reduce_timer = &AddEvent("on_reduce_timer");
+    m_on_close = &AddEvent(EVENT_CLOSE);
+    m_on_reduce_timer = &AddEvent(EVENT_REDUCE_TIMER);
     m_text_section = TextSection(name);
     cResourceManager* resources = cResourceManager::Instance();
     if (cGUIFormResource* form = resources->GetForm(name)) {

@@ -1,7 +1,7 @@
 // GetHintGame: one search window of the i-spy hint game. A picture full of objects, of which as many as
 // the panel has item slots are chosen to find and named in those slots. It tests the player's clicks,
 // counts finds and misclicks, plays the effects and sounds, fades in and out with a diagonal sweep, and
-// raises "on_close" when all its objects are found and "on_reduce_timer" on a series of three misclicks.
+// raises EVENT_CLOSE when all its objects are found and EVENT_REDUCE_TIMER on a series of three misclicks.
 #pragma once
 #include "gui/include/guiformwindow.h"
 
@@ -21,6 +21,9 @@ public:
     static constexpr int STATE_RUNNING = 2;
     static constexpr int STATE_HIDDEN = 3;
     static constexpr float FADE_TIME = 2.0f;
+    // Raised when the window closes by itself, and on the third misclick of a series.
+    static constexpr const char* EVENT_CLOSE = "on_close";
+    static constexpr const char* EVENT_REDUCE_TIMER = "on_reduce_timer";
 
     // Named "GetHintGame" under "user", with the form of that name; the slots are the panel form's
     // "get_hint_item_0N" children; the targets are drawn from the "item" children.

@@ -12,6 +12,7 @@
 #include "game/Sources/location/location.h"
 #include "game/Sources/panel/flyitem.h"
 #include "game/Sources/profile/playerprofile.h"
+#include "gui/include/guievents.h"
 #include "gui/include/guiformresource.h"
 #include "gui/include/guiformwindow.h"
 #include "gui/include/guimodelutil.h"
@@ -68,7 +69,7 @@ GamePanel::GamePanel() : cSingletonBase(true) {
 
     m_portrait = std::make_unique<HeroPortrait>(*m_form);
     m_cards = std::make_unique<HintCards>(*this, m_flights);
-    Bind(Child("game_menu"), this, &GamePanel::OnGameMenu);
+    BindClick(Child("game_menu"), this, &GamePanel::OnGameMenu);
     for (const char* name : {"exit_from_get_hint_text", "timer_cap", "game_panel_cap", "exit_from_get_hint"})
         SetChildVisible(name, false);
     for (int i = 0; i < 8; ++i)
@@ -124,10 +125,10 @@ void GamePanel::BuildGameMenu() {
         }
     }
     m_game_menu->SetVisible(false);
-    Bind(m_game_menu->FindChild("exit_to_menu"), this, &GamePanel::OnExitToMenu);
-    Bind(m_game_menu->FindChild("back_to_game"), this, &GamePanel::OnBackToGame);
-    Bind(m_game_menu->FindChild("full_screen"), this, &GamePanel::OnFullScreen);
-    Bind(m_game_menu->FindChild("help"), m_help.get(), &JournalHelp::OnHelp);
+    BindClick(m_game_menu->FindChild("exit_to_menu"), this, &GamePanel::OnExitToMenu);
+    BindClick(m_game_menu->FindChild("back_to_game"), this, &GamePanel::OnBackToGame);
+    BindClick(m_game_menu->FindChild("full_screen"), this, &GamePanel::OnFullScreen);
+    BindClick(m_game_menu->FindChild("help"), m_help.get(), &JournalHelp::OnHelp);
 }
 
 void GamePanel::Update(float dt) {
@@ -198,7 +199,7 @@ void GamePanel::SetExitMode(bool on, const std::string& text_id, const cDelegate
             text->SetProperty("text_id", text_id);
     for (const char* name : {"exit_from_get_hint", "get_hint_exit_true"})
         if (GUIWindow* button = Child(name))
-            button->SetEventHandler("on_click", on_click);
+            button->SetEventHandler(GUI_EVENT_CLICK, on_click);
     m_ispy->SetISpyMode(IsHintMapShown());
 }
 

@@ -123,11 +123,6 @@ public:
     void SetChildVisible(const std::string& name, bool visible) const;
     // The game screen that holds the panel, or null.
     GamePanelOwner* GetOwner() const { return m_game_logic; }
-    // The window's "on_click" runs the part's handler; nothing without a window.
-    template <class Part> static void Bind(GUIWindow* window, Part* part, void (Part::*handler)(uintptr_t)) {
-        if (window)
-            window->SetEventHandler("on_click", cDelegatePtr(new cMethodDelegate<Part>(part, handler)));
-    }
 
     // Inventory.
     void RemoveInventoryItem(const std::string& name, int32_t count) override;

@@ -11,6 +11,7 @@
 #include "game/Sources/panel/flyitem.h"
 #include "game/Sources/panel/gamepanel.h"
 #include "game/Sources/profile/playerprofile.h"
+#include "gui/include/guievents.h"
 #include "gui/include/guiformwindow.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ HintCards::HintCards(GamePanel& panel, FlightList& flights) : m_panel(panel), m_
     }
     m_lens_button = m_panel.Child("get_hint");
     for (GUIWindow* button : m_hint_buttons)
-        GamePanel::Bind(button, this, &HintCards::OnHintButton);
+        BindClick(button, this, &HintCards::OnHintButton);
     m_sound_success = cResourceManager::Instance()->GetSound("audio\\game\\success");
     m_sound_menu_click = cResourceManager::Instance()->GetSound("audio\\game\\menu_click");
     m_hint_arrows = {m_panel.Child("hint_arrow_0"), m_panel.Child("hint_arrow_1")};

@@ -15,6 +15,7 @@
 #include "game/Sources/panel/gamepanel.h"
 #include "game/Sources/panel/hintcards.h"
 #include "game/Sources/profile/playerprofile.h"
+#include "gui/include/guievents.h"
 #include "gui/include/guiformwindow.h"
 #include "gui/sources/application.h"
 
@@ -66,8 +67,8 @@ ISpyControl::ISpyControl(GamePanel& panel, HintCards& cards, const FlightList& f
     m_sound_less_time = cResourceManager::Instance()->GetSound("audio\\game\\less_time");
     m_sound_click = cResourceManager::Instance()->GetSound("audio\\game\\click");
     m_misclick_effect = m_panel.Child("get_hint_error");
-    GamePanel::Bind(m_panel.Child("map"), this, &ISpyControl::OnMap);
-    GamePanel::Bind(m_panel.Child("get_hint"), this, &ISpyControl::OnGetHint);
+    BindClick(m_panel.Child("map"), this, &ISpyControl::OnMap);
+    BindClick(m_panel.Child("get_hint"), this, &ISpyControl::OnGetHint);
     SetISpyHost(this);
 }
 
@@ -207,7 +208,7 @@ void ISpyControl::StartSearch() {
     }
     m_panel.SetExitMode(true, "CANCEL_I_SPY", Delegate(this, &ISpyControl::OnExitGetHint), true);
     if (GUIWindow* map_true = m_panel.Child("map_true"))
-        map_true->SetEventHandler("on_click", Delegate(this, &ISpyControl::OnMapTrue));
+        map_true->SetEventHandler(GUI_EVENT_CLICK, Delegate(this, &ISpyControl::OnMapTrue));
 }
 
 GetHintGame* ISpyControl::CreateGetHintGame(const std::string& name) {
@@ -219,7 +220,7 @@ GetHintGame* ISpyControl::CreateGetHintGame(const std::string& name) {
         return nullptr;
     }
     QV_LOG_MESSAGE("I-spy search offered: %s", name.c_str());
-    game->SetEventHandler("on_reduce_timer", Delegate(this, &ISpyControl::OnReduceTimer));
+    game->SetEventHandler(GetHintGame::EVENT_REDUCE_TIMER, Delegate(this, &ISpyControl::OnReduceTimer));
     game->SetVisible(false);
     return game;
 }
@@ -237,7 +238,7 @@ void ISpyControl::EndGetHintGame(GetHintGame* game) {
         }
         m_current_search = game;
         game->Show();
-        game->SetEventHandler("on_close", Delegate(this, &ISpyControl::OnMapTrue));
+        game->SetEventHandler(GetHintGame::EVENT_CLOSE, Delegate(this, &ISpyControl::OnMapTrue));
         return;
     }
     m_current_search = nullptr;

@@ -12,6 +12,7 @@
 #include "game/Sources/panel/gamepanel.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "gui/include/guidialog.h"
+#include "gui/include/guievents.h"
 #include "gui/include/guiformresource.h"
 #include "gui/include/guiformwindow.h"
 
@@ -68,8 +69,8 @@ JournalHelp::JournalHelp(GamePanel& panel, FlightList& flights)
         ReleaseResourceRef(form);
     }
     m_help_dialog->SetVisible(false);
-    GamePanel::Bind(m_help_dialog->FindChild("ok_btn"), this, &JournalHelp::OnHelpOk);
-    GamePanel::Bind(m_panel.Child("journal"), this, &JournalHelp::OnJournal);
+    BindClick(m_help_dialog->FindChild("ok_btn"), this, &JournalHelp::OnHelpOk);
+    BindClick(m_panel.Child("journal"), this, &JournalHelp::OnJournal);
     FlyItemHandlers()[FLY_JOURNAL_PAGE] = [this](const ProgressEntry& record) { AddJournalCard(record); };
 }
 

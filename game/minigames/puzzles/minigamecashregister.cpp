@@ -1,6 +1,7 @@
 #include "game/minigames/puzzles/minigamecashregister.h"
 
 #include "game/minigames/puzzles/puzzlesupport.h"
+#include "gui/include/guievents.h"
 #include "gui/sources/guiwidgetutil.h"
 
 #include <algorithm>
@@ -17,8 +18,7 @@ MiniGameCashRegister::MiniGameCashRegister(GUIWindow* parent) : MiniGame("cashre
         if (!key)
             continue;
         key->SetProperty("click_sound", KEY_SOUND);
-        key->SetEventHandler(
-            "on_click", cDelegatePtr(new cMethodDelegate<MiniGameCashRegister>(this, &MiniGameCashRegister::OnKey)));
+        BindClick(key, this, &MiniGameCashRegister::OnKey);
     }
     for (const char* name : {"plus", "number", "multiply", "divide", "minus"})
         if (GUIWindow* key = RequireChild(name))

@@ -26,7 +26,7 @@ public:
     void Show() override;
     // Counts the delay down and wins once it has run out after the right number.
     bool IsWorkingDone(float dt) override;
-    // "on_click" of a number key (the sender), while the keys are not locked.
+    // GUI_EVENT_CLICK of a number key (the sender), while the keys are not locked.
     void OnKey(uintptr_t sender);
     // The last five characters of the text, right-aligned over zeros ("" shows "0").
     void UpdateDisplay(const std::string& text);

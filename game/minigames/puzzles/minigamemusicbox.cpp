@@ -7,6 +7,7 @@
 #include "engine/core/xml/xmldocument.h"
 #include "engine/core/xml/xmlresource.h"
 #include "engine/sound/soundplayer.h"
+#include "gui/include/guievents.h"
 #include "gui/sources/guiwidgetutil.h"
 
 #include <algorithm>
@@ -93,8 +94,7 @@ MiniGameMusicBox::MiniGameMusicBox(GUIWindow* parent) : MiniGame("musicbox", par
         if (!(m_buttons[c] = RequireChild(BUTTONS[c])))
             continue;
         m_buttons[c]->SetProperty("click_sound", "audio\\game\\button02");
-        m_buttons[c]->SetEventHandler(
-            "on_click", cDelegatePtr(new cMethodDelegate<MiniGameMusicBox>(this, &MiniGameMusicBox::OnButton)));
+        BindClick(m_buttons[c], this, &MiniGameMusicBox::OnButton);
     }
     for (int s = 0; s < MUSIC_BOX_COLOUR_COUNT; ++s)
         m_shines[s] = RequireChild(SHINES[s]);

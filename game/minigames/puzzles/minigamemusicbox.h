@@ -67,7 +67,7 @@ public:
     // The lamps with light fade to at most level a.
     void FadeLamps(float a);
     void StartStage();
-    // "on_click" of a colour button (the sender).
+    // GUI_EVENT_CLICK of a colour button (the sender).
     void OnButton(uintptr_t sender);
 
     float m_timer = 0.0f;

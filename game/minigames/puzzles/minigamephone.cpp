@@ -1,6 +1,7 @@
 #include "game/minigames/puzzles/minigamephone.h"
 
 #include "game/minigames/puzzles/puzzlesupport.h"
+#include "gui/include/guievents.h"
 #include "gui/sources/guiwidgetutil.h"
 
 #include <algorithm>
@@ -14,8 +15,7 @@ MiniGamePhone::MiniGamePhone(GUIWindow* parent) : MiniGame("phone", parent) {
         if (!key)
             continue;
         key->SetProperty("click_sound", "audio\\game\\button01");
-        key->SetEventHandler("on_click",
-                             cDelegatePtr(new cMethodDelegate<MiniGamePhone>(this, &MiniGamePhone::OnDigit)));
+        BindClick(key, this, &MiniGamePhone::OnDigit);
     }
     m_number_field = RequireChild("input_field");
     m_number = ReadCodeSetting("phone_number", PHONE_DEFAULT_NUMBER, PHONE_DIGITS);

@@ -20,7 +20,7 @@ public:
 
     // The field shows "0", then the game starts without a skip.
     void Show() override;
-    // "on_click" of a digit key (the sender): appended while the field has room, wins on the number and
+    // GUI_EVENT_CLICK of a digit key (the sender): appended while the field has room, wins on the number and
     // buzzes on seven other digits; the key after seven digits begins the next number.
     void OnDigit(uintptr_t sender);
 

@@ -4,6 +4,7 @@
 #include "engine/core/maths/random.h"
 #include "engine/core/timermanager.h"
 #include "engine/model/modelinstance.h"
+#include "gui/include/guievents.h"
 #include "gui/sources/guiwidgetutil.h"
 
 #include <algorithm>
@@ -45,8 +46,7 @@ MiniGameRoundPuzzle::MiniGameRoundPuzzle(GUIWindow* parent) : MiniGame("round_pu
         if (!button)
             continue;
         button->SetProperty("click_sound", "audio\\game\\button02");
-        button->SetEventHandler(
-            "on_click", cDelegatePtr(new cMethodDelegate<MiniGameRoundPuzzle>(this, &MiniGameRoundPuzzle::OnTurn)));
+        BindClick(button, this, &MiniGameRoundPuzzle::OnTurn);
     }
     // Points and symbols by the numbers of the chips that have a home.
     m_points.push_back(nullptr);

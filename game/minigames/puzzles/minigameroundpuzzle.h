@@ -59,7 +59,7 @@ public:
     void CheckHomes();
     // Chip j lies on its point (x, y distance of the box centres below 0.5).
     bool IsHome(int j) const;
-    // "on_click" of a turn button (the sender).
+    // GUI_EVENT_CLICK of a turn button (the sender).
     void OnTurn(uintptr_t sender);
 
     // Chip N is "chip_" + N; point and symbol N belong to chip N (index 0 stays null: the middle chip has

@@ -1,6 +1,7 @@
 #include "game/minigames/puzzles/minigamesafe.h"
 
 #include "game/minigames/puzzles/puzzlesupport.h"
+#include "gui/include/guievents.h"
 
 #include <algorithm>
 #include <string>
@@ -13,14 +14,12 @@ MiniGameSafe::MiniGameSafe(GUIWindow* parent) : MiniGame("safe", parent) {
         if (!key)
             continue;
         key->SetProperty("click_sound", "");
-        key->SetEventHandler("on_click", cDelegatePtr(new cMethodDelegate<MiniGameSafe>(this, &MiniGameSafe::OnDigit)));
+        BindClick(key, this, &MiniGameSafe::OnDigit);
     }
     if ((m_enter_key = RequireChild("safe_enter")))
-        m_enter_key->SetEventHandler("on_click",
-                                     cDelegatePtr(new cMethodDelegate<MiniGameSafe>(this, &MiniGameSafe::OnEnter)));
+        BindClick(m_enter_key, this, &MiniGameSafe::OnEnter);
     if ((m_clear_key = RequireChild("safe_c")))
-        m_clear_key->SetEventHandler("on_click",
-                                     cDelegatePtr(new cMethodDelegate<MiniGameSafe>(this, &MiniGameSafe::OnClear)));
+        BindClick(m_clear_key, this, &MiniGameSafe::OnClear);
     for (int place = 0; place < SAFE_DISPLAY_COUNT; ++place)
         m_displays.push_back(RequireChild("safe_display_" + std::to_string(place)));
     m_combination = ReadCodeSetting("safe_combination", SAFE_DEFAULT_COMBINATION, SAFE_DISPLAY_COUNT);

@@ -17,7 +17,7 @@ public:
     // Clears the value and the display, then starts without a skip.
     void Show() override;
 
-    // "on_click" of a digit key (the sender); a seventh digit is ignored.
+    // GUI_EVENT_CLICK of a digit key (the sender); a seventh digit is ignored.
     void OnDigit(uintptr_t sender);
     void OnClear(uintptr_t sender);
     // Wins when the value is the combination; otherwise nothing changes.

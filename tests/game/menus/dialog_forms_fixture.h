@@ -2,6 +2,7 @@
 // on a named child of a window.
 #pragma once
 
+#include "gui/include/guievents.h"
 #include "gui/include/guiwindow.h"
 
 #include <string>
@@ -27,5 +28,5 @@ inline const std::string NAME_DIALOG_FORM = R"(
 // Raises the child's click event, as a click on it does.
 inline void Click(GUIWindow* window, const char* name) {
     GUIWindow* child = window->FindChild(name);
-    child->RaiseEvent(child->m_events["on_click"]);
+    child->RaiseEvent(child->m_events[GUI_EVENT_CLICK]);
 }

@@ -4,6 +4,7 @@
 #include "engine/render/videosettings.h"
 #include "engine/sound/soundsystem.h"
 #include "game/Sources/screen/gamestate.h"
+#include "gui/include/guievents.h"
 #include "gui/sources/resources/scene_fixture.h"
 #include "platform/audio/dsound_script.h"
 
@@ -30,7 +31,7 @@ public:
 
 void Click(GUIWindow* window, const char* name) {
     GUIWindow* button = window->FindChild(name);
-    button->RaiseEvent(button->m_events["on_click"]);
+    button->RaiseEvent(button->m_events[GUI_EVENT_CLICK]);
 }
 
 } // namespace

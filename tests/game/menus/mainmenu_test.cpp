@@ -119,7 +119,7 @@ TEST_F(MainMenuTest, GreetingIsWrittenOncePerChangeAndFollowsARename) {
 
 TEST_F(MainMenuTest, ProfilesWithoutACurrentOneGiveTheFirstAndNoGameStartsWithoutAPlayer) {
     NewGame game;
-    menu->BindEvent("on_new_game", cDelegatePtr(new cMethodDelegate<NewGame>(&game, &NewGame::OnNewGame)));
+    menu->BindEvent(MainMenu::EVENT_NEW_GAME, cDelegatePtr(new cMethodDelegate<NewGame>(&game, &NewGame::OnNewGame)));
     ASSERT_NE(profiles->AddProfile(u"Zoe"), nullptr);
     ASSERT_NE(profiles->AddProfile(u"Bob"), nullptr);
     ASSERT_EQ(profiles->m_current, nullptr);

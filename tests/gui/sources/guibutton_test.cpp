@@ -1,6 +1,7 @@
 #include "gui/include/guibutton.h"
 
 #include "gui/include/guicheckbox.h"
+#include "gui/include/guievents.h"
 #include "gui/include/guiradiobutton.h"
 #include "widget_fixture.h"
 
@@ -79,7 +80,7 @@ TEST_F(ButtonTest, PressAndReleaseRules) {
         button->SetProperty("select_sound", "sel");
         button->SetProperty("click_sound", "clk");
         EventLog log;
-        button->SetEventHandler("on_click", log.Handler());
+        button->SetEventHandler(GUI_EVENT_CLICK, log.Handler());
         Place();
         RunSteps(button, log, c.steps, c.what);
         delete button;
@@ -176,7 +177,7 @@ TEST_F(ButtonTest, CheckBoxHandlerSeesTheNewValue) {
         std::vector<bool>* seen;
         void OnClick(uintptr_t) { seen->push_back(box->m_checked); }
     } reader{box, &seen};
-    box->SetEventHandler("on_click", cDelegatePtr(new cMethodDelegate<Reader>(&reader, &Reader::OnClick)));
+    box->SetEventHandler(GUI_EVENT_CLICK, cDelegatePtr(new cMethodDelegate<Reader>(&reader, &Reader::OnClick)));
     Place();
     for (int click = 0; click < 2; ++click) {
         FrameAt(150, 125, false);
@@ -201,7 +202,7 @@ TEST_F(ButtonTest, RadioGroupIsExclusive) {
         std::vector<bool>* seen;
         void OnClick(uintptr_t) { seen->push_back(radio->m_checked); }
     } reader{b, &seen};
-    b->SetEventHandler("on_click", cDelegatePtr(new cMethodDelegate<Reader>(&reader, &Reader::OnClick)));
+    b->SetEventHandler(GUI_EVENT_CLICK, cDelegatePtr(new cMethodDelegate<Reader>(&reader, &Reader::OnClick)));
 
     a->SetProperty("radio", "true");
     EXPECT_TRUE(a->m_checked);
@@ -251,7 +252,7 @@ TEST_F(ButtonTest, ClickHandlerMayDestroyTheButtonItsFormOrASibling) {
             destroy.victim = std::string(victim) == "itself" ? static_cast<GUIWindow*>(button)
                              : std::string(victim) == "form" ? form
                                                              : sibling;
-            button->SetEventHandler("on_click", destroy.Handler());
+            button->SetEventHandler(GUI_EVENT_CLICK, destroy.Handler());
             Place();
             FrameAt(150, 125, false);
             FrameAt(150, 125, true);
@@ -271,7 +272,7 @@ TEST_F(ButtonTest, ClickHandlerMayDestroyTheButtonItsFormOrASibling) {
 TEST_F(ButtonTest, ClicksShorterThanAFrameAreAllCounted) {
     auto* button = Make<GUIButton>("b", user);
     EventLog log;
-    button->SetEventHandler("on_click", log.Handler());
+    button->SetEventHandler(GUI_EVENT_CLICK, log.Handler());
     Place();
     FrameAt(150, 125, false);
     // Each tap is pressed and released between two polls; the frames that follow see it in order.
@@ -296,7 +297,7 @@ TEST_F(ButtonTest, ClicksShorterThanAFrameAreAllCounted) {
 TEST_F(ButtonTest, APointerMovedAndClickedInOneGoClicks) {
     auto* button = Make<GUIButton>("b", user);
     EventLog log;
-    button->SetEventHandler("on_click", log.Handler());
+    button->SetEventHandler(GUI_EVENT_CLICK, log.Handler());
     Place();
     FrameAt(500, 500, false);
     mouse.SetCursor(150, 767 - 125);

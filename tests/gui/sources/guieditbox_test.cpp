@@ -2,6 +2,7 @@
 
 #include "engine/core/timer.h"
 #include "engine/core/timermanager.h"
+#include "gui/include/guievents.h"
 #include "gui/include/guistatic.h"
 #include "widget_fixture.h"
 
@@ -97,7 +98,7 @@ TEST_F(EditBoxTest, EditingTable) {
 TEST_F(EditBoxTest, EveryKeyOfAFrameIsTakenInOrder) {
     GUIEditBox* box = Make();
     EventLog log;
-    box->SetEventHandler("on_change", log.Handler());
+    box->SetEventHandler(GUI_EVENT_CHANGE, log.Handler());
     cApplication* application = cApplication::Instance();
     // Typed faster than the frame rate: five characters and a backspace between two frames.
     for (char16_t c : std::u16string(u"fastt"))
@@ -116,7 +117,7 @@ TEST_F(EditBoxTest, EveryKeyOfAFrameIsTakenInOrder) {
 TEST_F(EditBoxTest, SoundsEventsAndTheFullField) {
     GUIEditBox* box = Make();
     EventLog log;
-    box->SetEventHandler("on_change", log.Handler());
+    box->SetEventHandler(GUI_EVENT_CHANGE, log.Handler());
     box->SetProperty("text_length", "3");
     const int plays = Plays("audio\\game\\text");
     Script("abc");

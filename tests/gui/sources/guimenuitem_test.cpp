@@ -1,5 +1,6 @@
 #include "gui/include/guimenuitem.h"
 
+#include "gui/include/guievents.h"
 #include "widget_fixture.h"
 
 namespace {
@@ -34,7 +35,7 @@ protected:
 
 TEST_F(MenuItemTest, HoverFontAndReleaseAnywhereClicks) {
     EventLog log;
-    items[1]->SetEventHandler("on_click", log.Handler());
+    items[1]->SetEventHandler(GUI_EVENT_CLICK, log.Handler());
     FrameAt(500, 500, false);
     EXPECT_FLOAT_EQ(items[1]->m_text_size.x, 10.0f);
     At(1, false);
@@ -86,7 +87,7 @@ TEST_F(MenuItemTest, AnItemWithATextIsHoveredOverItsWholeRow) {
     Place();
     EventLog log;
     for (GUIMenuItem* item : items)
-        item->SetEventHandler("on_click", log.Handler());
+        item->SetEventHandler(GUI_EVENT_CLICK, log.Handler());
     FrameAt(350, 110, false); // on the row, far right of the text
     EXPECT_EQ(items[0]->m_current_font_id, 1) << "hovered over its row";
     FrameAt(350, 110, true);
@@ -130,7 +131,7 @@ TEST_F(MenuItemTest, HandlerTextChangeAndMissingFonts) {
         GUIMenuItem* item;
         void OnClick(uintptr_t) { item->SetProperty("text", "ABCD"); }
     } renamer{items[0]};
-    items[0]->SetEventHandler("on_click", cDelegatePtr(new cMethodDelegate<Renamer>(&renamer, &Renamer::OnClick)));
+    items[0]->SetEventHandler(GUI_EVENT_CLICK, cDelegatePtr(new cMethodDelegate<Renamer>(&renamer, &Renamer::OnClick)));
     At(0, true);
     At(0, false);
     EXPECT_EQ(Quads(items[0]), 4u) << "the new text is drawn at the next placement";

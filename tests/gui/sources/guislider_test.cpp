@@ -2,6 +2,7 @@
 
 #include "engine/core/timermanager.h"
 #include "gui/include/guibutton.h"
+#include "gui/include/guievents.h"
 #include "gui/include/guiscroll.h"
 #include "widget_fixture.h"
 
@@ -40,7 +41,7 @@ protected:
 TEST_F(SliderTest, ValueIsClampedAndChangesAreRaised) {
     auto* slider = Make<GUISlider>(GUI_ORIENTATION_HORIZONTAL);
     EventLog log;
-    slider->SetEventHandler("on_change", log.Handler());
+    slider->SetEventHandler(GUI_EVENT_CHANGE, log.Handler());
     struct Step {
         const char* property;
         const char* text;
@@ -108,7 +109,7 @@ TEST_F(SliderTest, PagingStopsOnceTheToddlerReachedOrPassedTheCursor) {
         // One page carries the toddler 100 units, three times its own length, past the cursor.
         slider->SetProperty("page", "60");
         EventLog log;
-        slider->SetEventHandler("on_change", log.Handler());
+        slider->SetEventHandler(GUI_EVENT_CHANGE, log.Handler());
         const float x = horizontal ? 180 : 110, y = horizontal ? 110 : 220;
         for (int frame = 0; frame < 60; ++frame)
             FrameAt(x, y, true);
@@ -141,7 +142,8 @@ TEST_F(SliderTest, ChangeHandlerMayDestroyTheSlider) {
             FrameAt(110, 110, true); // on the toddler: the drag starts
             ASSERT_TRUE(slider->m_dragging);
         }
-        slider->SetEventHandler("on_change", cDelegatePtr(new cMethodDelegate<Destroy>(&destroy, &Destroy::OnEvent)));
+        slider->SetEventHandler(GUI_EVENT_CHANGE,
+                                cDelegatePtr(new cMethodDelegate<Destroy>(&destroy, &Destroy::OnEvent)));
         FrameAt(250, 110, true);
         EXPECT_EQ(destroy.victim, nullptr);
         EXPECT_EQ(user->FindChild("slider"), nullptr);

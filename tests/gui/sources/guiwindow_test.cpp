@@ -1,6 +1,7 @@
 #include "gui/include/guiwindow.h"
 
 #include "engine/model/modelmanager.h"
+#include "gui/include/guievents.h"
 #include "gui/include/guivaluecurve.h"
 #include "gui_fixture.h"
 
@@ -364,8 +365,8 @@ TEST_F(GUIWindowTest, EventsReachTheirDelegates) {
     auto* window = new Taker("w", user, offered);
     EventLog log;
     window->SetEventHandler("on_input", log.Handler());
-    window->SetEventHandler("on_click", log.Handler()); // not an event of this window: ignored
-    EXPECT_EQ(window->m_events.count("on_click"), 0u);
+    window->SetEventHandler(GUI_EVENT_CLICK, log.Handler()); // not an event of this window: ignored
+    EXPECT_EQ(window->m_events.count(GUI_EVENT_CLICK), 0u);
     window->ProcessInput(cVector3(), false);
     EXPECT_EQ(log.raised, (std::vector<GUIWindow*>{window}));
     // The base window has no events; an empty slot raises nothing.

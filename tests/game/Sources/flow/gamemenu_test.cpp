@@ -3,6 +3,7 @@
 #include "engine/core/log/config.h"
 #include "game/Sources/panel/panel_fixture.h"
 #include "game/menus/gameoptions.h"
+#include "gui/include/guievents.h"
 #include "gui/sources/application.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ const char* const MENU_FORM = R"(<list>
 
 void Press(GUIWindow* window, const char* name) {
     GUIWindow* button = window->FindChild(name);
-    button->RaiseEvent(button->m_events["on_click"]);
+    button->RaiseEvent(button->m_events[GUI_EVENT_CLICK]);
 }
 
 } // namespace

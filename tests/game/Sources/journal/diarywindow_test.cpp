@@ -3,6 +3,7 @@
 #include "game/Sources/journal/diaryhost.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "game/Sources/profile/profilesystem.h"
+#include "gui/include/guievents.h"
 #include "gui/include/guiparticleeffect.h"
 #include "gui/sources/resources/scene_fixture.h"
 
@@ -52,7 +53,7 @@ struct FakeHost : DiaryHost {
 };
 
 void Click(GUIWindow* button) {
-    button->RaiseEvent(button->m_events["on_click"]);
+    button->RaiseEvent(button->m_events[GUI_EVENT_CLICK]);
 }
 
 } // namespace

@@ -39,7 +39,7 @@ protected:
     int m_reduced = 0;
     void OnReduce(uintptr_t) { ++m_reduced; }
     void CountPenalties(GetHintGame* game) {
-        game->SetEventHandler("on_reduce_timer",
+        game->SetEventHandler(GetHintGame::EVENT_REDUCE_TIMER,
                               cDelegatePtr(new cMethodDelegate<GetHintGameTest>(this, &GetHintGameTest::OnReduce)));
     }
 };
@@ -77,7 +77,7 @@ TEST_F(GetHintGameTest, AClickFindsEveryTargetUnderIt) {
     // The finds fade out over a second; then the window counts them collected and closes.
     EXPECT_EQ(game->GetProperty("items_count"), "2");
     EventLog log;
-    game->SetEventHandler("on_close", log.Handler());
+    game->SetEventHandler(GetHintGame::EVENT_CLOSE, log.Handler());
     for (int i = 0; i < 12; ++i)
         Step(0.1f);
     EXPECT_EQ(game->GetProperty("items_count"), "0");

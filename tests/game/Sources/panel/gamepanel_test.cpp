@@ -6,6 +6,7 @@
 #include "game/Sources/map/gamemap.h"
 #include "game/Sources/panel/panel_fixture.h"
 #include "gui/include/guidialog.h"
+#include "gui/include/guievents.h"
 #include "gui/include/sceneresource.h"
 
 #include <gtest/gtest.h>
@@ -260,7 +261,7 @@ TEST_F(GamePanelTest, TheMenusHelpEntryShowsTheHelpDialogAndItsOkHidesIt) {
     EXPECT_TRUE(help->m_shown);
     EXPECT_EQ(help->m_parent->m_capture, help);
     GUIWindow* ok = help->FindChild("ok_btn");
-    ok->RaiseEvent(ok->m_events["on_click"]);
+    ok->RaiseEvent(ok->m_events[GUI_EVENT_CLICK]);
     EXPECT_FALSE(help->m_shown);
     EXPECT_NE(help->m_parent->m_capture, help);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/log/config.h"
 #include "game/minigames/minigamefactory.h"
+#include "gui/include/guievents.h"
 #include "gui/sources/resources/scene_fixture.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ protected:
         for (char key : keys) {
             const std::string name = key == 'c' ? "safe_c" : key == 'e' ? "safe_enter" : std::string("safe_") + key;
             GUIWindow* button = safe->FindChild(name);
-            button->RaiseEvent(button->m_events["on_click"]);
+            button->RaiseEvent(button->m_events[GUI_EVENT_CLICK]);
         }
     }
     std::string Display() {

@@ -13,6 +13,7 @@
 #include "engine/sound/soundresource.h"
 #include "game/minigames/minigame.h"
 #include "game/minigames/minigamefactory.h"
+#include "gui/include/guievents.h"
 #include "gui/sources/resources/scene_fixture.h"
 
 #include <algorithm>
@@ -129,11 +130,11 @@ protected:
         ASSERT_EQ(game->m_state, FORM_STATE_WORKING);
         ASSERT_EQ(game->m_input_guard, 0);
     }
-    // The element's "on_click", as a click on it would raise it.
+    // The element's GUI_EVENT_CLICK, as a click on it would raise it.
     void Press(const std::string& name) {
         GUIWindow* element = game->FindChild(name);
         ASSERT_NE(element, nullptr) << name;
-        element->RaiseEvent(element->m_events["on_click"]);
+        element->RaiseEvent(element->m_events[GUI_EVENT_CLICK]);
     }
     GUIWindow* Child(const std::string& name) {
         GUIWindow* element = game->FindChild(name);

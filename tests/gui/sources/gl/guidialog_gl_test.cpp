@@ -4,6 +4,7 @@
 #include "engine/core/timermanager.h"
 #include "gui/include/guibutton.h"
 #include "gui/include/guidialog.h"
+#include "gui/include/guievents.h"
 #include "gui/sources/gui_gl_fixture.h"
 
 namespace {
@@ -24,7 +25,7 @@ public:
         return dialog;
     }
     void Bind(GUIWindow* dialog, const char* button, void (DialogGlTest::*method)(uintptr_t)) {
-        dialog->FindChild(button)->SetEventHandler("on_click",
+        dialog->FindChild(button)->SetEventHandler(GUI_EVENT_CLICK,
                                                    cDelegatePtr(new cMethodDelegate<DialogGlTest>(this, method)));
     }
 

@@ -2,6 +2,7 @@
 // scripted click on the check box changes the label, which the next frame shows.
 #include "gui/include/guibutton.h"
 #include "gui/include/guicheckbox.h"
+#include "gui/include/guievents.h"
 #include "gui/include/guifont.h"
 #include "gui/include/guistatic.h"
 #include "gui/sources/gui_gl_fixture.h"
@@ -58,7 +59,7 @@ TEST_F(WidgetsGlTest, FormOfEveryWidgetDrawsAndAnswersAClick) {
         GUIWindow* label;
         void OnClick(uintptr_t) { label->SetProperty("text", "ABCD"); }
     } renamer{form->FindChild("label")};
-    check->SetEventHandler("on_click", cDelegatePtr(new cMethodDelegate<Renamer>(&renamer, &Renamer::OnClick)));
+    check->SetEventHandler(GUI_EVENT_CLICK, cDelegatePtr(new cMethodDelegate<Renamer>(&renamer, &Renamer::OnClick)));
 
     DrawFrame(900, 700, false);
     DrawFrame(900, 700, false);
