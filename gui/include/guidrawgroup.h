@@ -3,8 +3,11 @@
 // queue draw the GUI in pre-order: a window's instances, then each child's subtree in list order.
 #pragma once
 
+#include "gui/include/guichildlist.h"
+
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class ModelInstance;
@@ -53,9 +56,15 @@ public:
 
     std::string m_name;
     GUIDrawGroup* m_parent = nullptr;
-    std::vector<GUIDrawGroup*> m_children;   // not owned
+    GUIChildList<GUIDrawGroup> m_children;   // not owned
     std::vector<ModelInstance*> m_instances; // not owned
+    // Kept by the child lists that hold the group.
+    GUIListing m_listing;
 
 private:
+    bool HasInstance(const ModelInstance* instance) const;
+
+    // The instances again, for the look-up of a long list; empty while the list is short.
+    std::unordered_set<const ModelInstance*> m_instance_index;
     static inline uint64_t s_changes = 0;
 };

@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 class CameraHandle;
 class GUICursor;
@@ -19,6 +21,8 @@ class ModelInstance;
 
 class GUISystem : public cSingletonBase {
 public:
+    using ModelInstanceMap = std::map<std::string, ModelInstance*>;
+
     static GUISystem* Instance();
     static GUISystem* CreateInstance();
     // The instance when one exists; never creates it.
@@ -59,13 +63,17 @@ public:
 
     // The tables, the camera and the maps go; the windows belong to the window registry.
     void Release();
+    // The entry leaves its instance's list of entries (the map keeps it).
+    void ForgetEntry(ModelInstanceMap::iterator entry);
 
     CameraHandle* m_camera = nullptr;
     std::unique_ptr<GUITextTable> m_text_table;
     std::unique_ptr<GUIFontTable> m_font_table;
     bool m_initialised = false;
     bool m_capture_active = false;
-    std::map<std::string, ModelInstance*> m_model_instances; // not owned
+    ModelInstanceMap m_model_instances; // not owned
+    // The entries of each registered instance, so that an instance leaves without a walk of the map.
+    std::unordered_map<const ModelInstance*, std::vector<ModelInstanceMap::iterator>> m_instance_entries;
     GUIWindow* m_root = nullptr;
     uint64_t m_depths_at = 0; // the draw groups' change count when the depths were given
     bool m_depths_assigned = false;

@@ -10,6 +10,7 @@
 #include "engine/core/maths/matrix4.h"
 #include "engine/core/maths/vector3.h"
 #include "engine/core/property.h"
+#include "gui/include/guichildlist.h"
 #include "gui/include/guidrawgroup.h"
 #include "gui/include/guivisual.h"
 
@@ -143,7 +144,7 @@ public:
     // Declared before the visual, which removes its quad from the group when it is destroyed.
     GUIDrawGroup m_draw_group;
     GUIVisual m_visual;
-    std::vector<GUIWindow*> m_children; // owned
+    GUIChildList<GUIWindow> m_children; // owned
     std::string m_name;
     cVector3 m_size{1.0f, 1.0f, 1.0f};
     uint32_t m_alignment = 0;
@@ -155,6 +156,8 @@ public:
     bool m_hover = false;
     bool m_update_while_hidden = false;
     bool m_child_list_changed = false;
+    // Kept by the child lists that hold the window.
+    GUIListing m_listing;
 
 private:
     friend class GUIWindowGuard;

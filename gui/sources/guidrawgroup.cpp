@@ -6,20 +6,8 @@
 
 namespace {
 
-template <class T> bool EraseFirst(std::vector<T*>& list, T* item) {
-    const auto found = std::find(list.begin(), list.end(), item);
-    if (found == list.end())
-        return false;
-    list.erase(found);
-    return true;
-}
-
-template <class T> bool AppendUnique(std::vector<T*>& list, T* item) {
-    if (std::find(list.begin(), list.end(), item) != list.end())
-        return false;
-    list.push_back(item);
-    return true;
-}
+// Instance lists this long keep an index beside them for the look-up; shorter ones are searched.
+constexpr size_t INDEXED_INSTANCES = 32;
 
 // Moves a listed item to the head (front) or the tail; false when it is not listed or already there.
 template <class T> bool MoveWithin(std::vector<T*>& list, T* item, bool to_front) {
@@ -75,13 +63,13 @@ void GUIDrawGroup::SetParentGroup(GUIDrawGroup* group) {
 void GUIDrawGroup::AddChildGroup(GUIDrawGroup* group) {
     ++s_changes;
     if (group)
-        AppendUnique(m_children, group);
+        m_children.AppendUnique(group);
 }
 
 void GUIDrawGroup::RemoveChildGroup(GUIDrawGroup* group) {
     ++s_changes;
     // A group let go forgets this one, so that it never reaches back into a group that is gone.
-    if (EraseFirst(m_children, group) && group->m_parent == this)
+    if (group && m_children.Remove(group) && group->m_parent == this)
         group->m_parent = nullptr;
 }
 
@@ -90,12 +78,29 @@ void GUIDrawGroup::AddObject(ModelInstance* instance) {
     if (!instance)
         return;
     SetGUIInstanceFlags(instance);
-    AppendUnique(m_instances, instance);
+    if (HasInstance(instance))
+        return;
+    m_instances.push_back(instance);
+    if (!m_instance_index.empty())
+        m_instance_index.insert(instance);
+    else if (m_instances.size() >= INDEXED_INSTANCES)
+        m_instance_index.insert(m_instances.begin(), m_instances.end());
 }
 
 void GUIDrawGroup::RemoveObject(ModelInstance* instance) {
     ++s_changes;
-    EraseFirst(m_instances, instance);
+    if (!HasInstance(instance))
+        return;
+    m_instances.erase(std::find(m_instances.begin(), m_instances.end(), instance));
+    m_instance_index.erase(instance);
+    if (m_instances.size() < INDEXED_INSTANCES / 2)
+        m_instance_index.clear();
+}
+
+bool GUIDrawGroup::HasInstance(const ModelInstance* instance) const {
+    if (!m_instance_index.empty())
+        return m_instance_index.count(instance) != 0;
+    return std::find(m_instances.begin(), m_instances.end(), instance) != m_instances.end();
 }
 
 void GUIDrawGroup::MoveObjectToFront(ModelInstance* instance) {
@@ -106,11 +111,11 @@ void GUIDrawGroup::MoveObjectToFront(ModelInstance* instance) {
 void GUIDrawGroup::MoveToFront() {
     ++s_changes;
     if (m_parent)
-        MoveWithin(m_parent->m_children, this, true);
+        m_parent->m_children.MoveWithin(this, true);
 }
 
 void GUIDrawGroup::MoveToBack() {
     ++s_changes;
     if (m_parent)
-        MoveWithin(m_parent->m_children, this, false);
+        m_parent->m_children.MoveWithin(this, false);
 }

@@ -133,7 +133,7 @@ void GUIStatic::SetLinkedText(const std::u16string& text) {
 GUIWindow* GUIStatic::NextLinkedSibling() {
     if (!m_parent)
         return nullptr;
-    const std::vector<GUIWindow*>& siblings = m_parent->m_children;
+    const auto& siblings = m_parent->m_children;
     auto at = std::find(siblings.begin(), siblings.end(), this);
     if (at == siblings.end())
         return nullptr;

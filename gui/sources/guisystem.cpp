@@ -12,6 +12,8 @@
 #include "gui/include/guiwindowmanager.h"
 #include "gui/include/sceneresource.h"
 
+#include <algorithm>
+
 namespace {
 
 GUISystem* g_gui_system = nullptr;
@@ -76,6 +78,7 @@ void GUISystem::Release() {
         m_camera = nullptr;
     }
     m_model_instances.clear();
+    m_instance_entries.clear();
     m_root = nullptr;
     m_depths_assigned = false;
     m_cursor = nullptr;
@@ -158,17 +161,37 @@ void GUISystem::SetScreenSize(float width, float height) {
 }
 
 void GUISystem::RegisterModelInstance(const std::string& name, ModelInstance* instance) {
-    m_model_instances[name] = instance;
+    const auto [entry, added] = m_model_instances.try_emplace(name, instance);
+    if (!added) {
+        if (entry->second == instance)
+            return;
+        ForgetEntry(entry);
+        entry->second = instance;
+    }
+    m_instance_entries[instance].push_back(entry);
 }
 
 void GUISystem::UnregisterModelInstance(ModelInstance* instance) {
     if (!g_gui_system_alive)
         return;
-    for (auto entry = m_model_instances.begin(); entry != m_model_instances.end(); ++entry)
-        if (entry->second == instance) {
-            m_model_instances.erase(entry);
-            return;
-        }
+    const auto found = m_instance_entries.find(instance);
+    if (found == m_instance_entries.end())
+        return;
+    // The first entry in the map's order that holds the instance.
+    const auto first = *std::min_element(found->second.begin(), found->second.end(),
+                                         [](const auto& a, const auto& b) { return a->first < b->first; });
+    ForgetEntry(first);
+    m_model_instances.erase(first);
+}
+
+void GUISystem::ForgetEntry(ModelInstanceMap::iterator entry) {
+    const auto found = m_instance_entries.find(entry->second);
+    if (found == m_instance_entries.end())
+        return;
+    std::vector<ModelInstanceMap::iterator>& entries = found->second;
+    entries.erase(std::find(entries.begin(), entries.end(), entry));
+    if (entries.empty())
+        m_instance_entries.erase(found);
 }
 
 ModelInstance* GUISystem::FindModelInstance(const std::string& name) const {

@@ -68,7 +68,7 @@ void SetSiblingsProperty(GUIWindow* window, const std::string& name, const std::
     if (!window->m_parent)
         return;
     // A copy: a setter may change the list.
-    const std::vector<GUIWindow*> siblings = window->m_parent->m_children;
+    const std::vector<GUIWindow*> siblings(window->m_parent->m_children.begin(), window->m_parent->m_children.end());
     for (GUIWindow* sibling : siblings)
         if (sibling != window)
             sibling->SetProperty(name, text);

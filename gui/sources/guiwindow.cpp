@@ -151,10 +151,8 @@ void GUIWindow::AddChild(GUIWindow* child) {
     if (!child)
         return;
     m_draw_group.AddChildGroup(&child->m_draw_group);
-    if (std::find(m_children.begin(), m_children.end(), child) == m_children.end()) {
-        m_children.push_back(child);
+    if (m_children.AppendUnique(child))
         m_child_list_changed = true;
-    }
 }
 
 void GUIWindow::RemoveChild(GUIWindow* child) {
@@ -165,11 +163,8 @@ void GUIWindow::RemoveChild(GUIWindow* child) {
         m_capture = nullptr;
         SetCapture(m_parent, nullptr);
     }
-    const auto found = std::find(m_children.begin(), m_children.end(), child);
-    if (found != m_children.end()) {
-        m_children.erase(found);
+    if (m_children.Remove(child))
         m_child_list_changed = true;
-    }
 }
 
 GUIWindow* GUIWindow::FindChild(const std::string& name) const {
@@ -182,23 +177,14 @@ GUIWindow* GUIWindow::FindChild(const std::string& name) const {
 void GUIWindow::MoveToFront(bool flag) {
     if (!m_parent)
         return;
-    std::vector<GUIWindow*>& siblings = m_parent->m_children;
-    const auto found = std::find(siblings.begin(), siblings.end(), this);
-    if (found == siblings.end())
+    if (!m_parent->m_children.Contains(this))
         return;
-    if (flag) {
+    if (flag)
         m_draw_group.MoveToFront();
-        if (found == siblings.begin())
-            return;
-        siblings.erase(found);
-        siblings.insert(siblings.begin(), this);
-    } else {
+    else
         m_draw_group.MoveToBack();
-        if (found + 1 == siblings.end())
-            return;
-        siblings.erase(found);
-        siblings.push_back(this);
-    }
+    if (!m_parent->m_children.MoveWithin(this, flag))
+        return;
     m_child_list_changed = true;
     m_parent->m_child_list_changed = true;
 }

@@ -56,6 +56,31 @@ TEST_F(GUIDrawGroupTest, ObjectsGetTheGuiFlagsOnceAndMoveToFront) {
     EXPECT_EQ(group.m_instances, (std::vector<ModelInstance*>{first.get()}));
 }
 
+// A scene's instances all go to one window: the list stays free of repeats and in order while it grows
+// long and shrinks again.
+TEST_F(GUIDrawGroupTest, LongInstanceListsKeepOneOfEachInOrder) {
+    GUIDrawGroup group("scene");
+    std::vector<std::unique_ptr<ModelInstance>> owned;
+    std::vector<ModelInstance*> expected;
+    for (int i = 0; i < 100; ++i) {
+        owned.push_back(Instance());
+        expected.push_back(owned.back().get());
+        group.AddObject(owned.back().get());
+        group.AddObject(owned.front().get());
+    }
+    EXPECT_EQ(group.m_instances, expected);
+    for (int i = 0; i < 95; ++i) {
+        group.RemoveObject(expected[i]);
+        group.RemoveObject(expected[i]);
+    }
+    for (const auto& instance : owned)
+        group.AddObject(instance.get());
+    expected.erase(expected.begin(), expected.begin() + 95);
+    for (int i = 0; i < 95; ++i)
+        expected.push_back(owned[i].get());
+    EXPECT_EQ(group.m_instances, expected);
+}
+
 TEST_F(GUIDrawGroupTest, GroupsMoveWithinTheirParentAndForgetItWhenLetGo) {
     auto* parent = new GUIDrawGroup("p");
     GUIDrawGroup a("a"), b("b"), c("c");

@@ -110,6 +110,20 @@ TEST_F(GUISystemTest, ReleaseReturnsTheCameraAndEmptiesTheRegistry) {
     gui->UnregisterModelInstance(&instance); // the first entry holding it
     EXPECT_EQ(gui->FindModelInstance("scene\\a"), nullptr);
     EXPECT_EQ(gui->FindModelInstance("scene\\b"), &instance);
+    // Entries in name order, whatever the order they came in; a name taken over by another instance is no
+    // longer the first's.
+    ModelInstance other(ModelHandle(), nullptr, 0);
+    gui->RegisterModelInstance("scene\\d", &instance);
+    gui->RegisterModelInstance("scene\\c", &instance);
+    gui->RegisterModelInstance("scene\\b", &other);
+    gui->UnregisterModelInstance(&instance);
+    EXPECT_EQ(gui->FindModelInstance("scene\\b"), &other);
+    EXPECT_EQ(gui->FindModelInstance("scene\\c"), nullptr);
+    EXPECT_EQ(gui->FindModelInstance("scene\\d"), &instance);
+    gui->UnregisterModelInstance(&instance);
+    gui->UnregisterModelInstance(&instance); // no entry left: nothing
+    EXPECT_EQ(gui->FindModelInstance("scene\\d"), nullptr);
+    EXPECT_EQ(gui->FindModelInstance("scene\\b"), &other);
     CameraManager* cameras = GraphicsSystem::Instance()->m_camera_manager;
     const size_t live = cameras->m_live.size();
     gui->Release();
