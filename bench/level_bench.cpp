@@ -7,10 +7,11 @@
 // The baseline: a window and context of its own, then, timed, every texture the study holds afterwards
 // (the texture cache's and those of the texture resources still loaded): its pictures read and decoded
 // once, the opacity picture put into the alpha, converted to texels of the texture's size, uploaded, mip
-// levels made by the device where ours has them, and the decoded pictures let go. Its resident memory is
-// read at the end. Both sides decode with the same codecs, so the decode itself is not what is compared.
-// Prints the median load time of each side, the resident memory of each and their ratio, and the texels
-// the textures hold. Runs headless through SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
+// levels where ours has them made as ours makes them on that device (a software rasteriser: halved on
+// the CPU and uploaded level by level; otherwise by the device), and the decoded pictures let go. Its resident memory
+// is read at the end. Both sides decode with the same codecs, so the decode itself is not what is compared. Prints the
+// median load time of each side, the resident memory of each and their ratio, and the texels the textures hold. Runs
+// headless through SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
 #include "bench_sample.h"
 #include "engine/core/files/memorystream.h"
 #include "engine/texture/image.h"
@@ -197,6 +198,44 @@ Image Decode(const std::string& path) {
     return image;
 }
 
+// A driver that rasterises on the CPU, where the program halves its mip levels itself.
+bool SoftwareRenderer() {
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (name.find(software) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The mip levels below the bound level 0 of texels: each the 2 x 2 average of the one above, uploaded.
+void UploadHalvedLevels(std::vector<uint32_t> texels, uint32_t width, uint32_t height, GLenum internal) {
+    std::vector<uint32_t> next;
+    for (GLint level = 1; width > 1 || height > 1; ++level) {
+        const uint32_t w = std::max(1u, width / 2), h = std::max(1u, height / 2);
+        next.assign(static_cast<size_t>(w) * h, 0);
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                const uint32_t x1 = std::min(2 * x + 1, width - 1), y1 = std::min(2 * y + 1, height - 1);
+                const uint32_t a = texels[static_cast<size_t>(2 * y) * width + 2 * x];
+                const uint32_t b = texels[static_cast<size_t>(2 * y) * width + x1];
+                const uint32_t c = texels[static_cast<size_t>(y1) * width + 2 * x];
+                const uint32_t d = texels[static_cast<size_t>(y1) * width + x1];
+                uint32_t out = 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    out |=
+                        (((a >> shift & 0xFF) + (b >> shift & 0xFF) + (c >> shift & 0xFF) + (d >> shift & 0xFF) + 2) / 4
+                         << shift);
+                next[static_cast<size_t>(y) * w + x] = out;
+            }
+        glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(internal), static_cast<GLsizei>(w),
+                     static_cast<GLsizei>(h), 0, GL_BGRA, GL_UNSIGNED_BYTE, next.data());
+        texels.swap(next);
+        width = w;
+        height = h;
+    }
+}
+
 // The baseline, in a child: the same textures decoded, uploaded and held by a bare loop.
 [[noreturn]] void BaseChild(const std::string& list_path) {
     std::vector<HeldTexture> held;
@@ -222,6 +261,7 @@ Image Decode(const std::string& path) {
         _exit(3);
     SDL_GL_MakeCurrent(window, context);
 
+    const bool halve_on_cpu = SoftwareRenderer();
     const Clock::time_point start = Clock::now();
     std::vector<GLuint> names(held.size());
     glGenTextures(static_cast<GLsizei>(names.size()), names.data());
@@ -248,9 +288,12 @@ Image Decode(const std::string& path) {
             }
         }
         glBindTexture(GL_TEXTURE_2D, names[i]);
-        glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_RGBA8 : GL_RGB8, static_cast<GLsizei>(texture.width),
+        const GLenum internal = alpha ? GL_RGBA8 : GL_RGB8;
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), static_cast<GLsizei>(texture.width),
                      static_cast<GLsizei>(texture.height), 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
-        if (texture.mipmapped)
+        if (texture.mipmapped && halve_on_cpu)
+            UploadHalvedLevels(texels, texture.width, texture.height, internal);
+        else if (texture.mipmapped)
             glGenerateMipmap(GL_TEXTURE_2D);
     }
     texels = std::vector<uint32_t>();

@@ -1,5 +1,6 @@
 // Loading a profile list of 1 MiB (65,536 names of six units) as the program starts with it, against the
-// bare read of the same names from the file's bytes, in turns.
+// bare read of the same names from the same file (open, read, close, then the names from its bytes), in
+// turns; each side's file is written anew before its turn, untimed.
 #include "bench_files.h"
 #include "bench_pair.h"
 #include "engine/core/files/memorystream.h"
@@ -12,7 +13,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -44,11 +47,22 @@ ListFiles& Files() {
     return files;
 }
 
-// The bare side: the same names read from the file's bytes in memory into a vector.
+constexpr const char* LIST_FILE = "user/usersdata/profiles.pmf";
+
+// The bare side: the file read whole with open and read, then the same names from its bytes into a vector.
 double ReadNamesOnce(const ListFiles& files) {
+    files.folder.Write(LIST_FILE, files.bytes);
+    const std::string path = files.folder.System(LIST_FILE).string();
     const auto start = std::chrono::steady_clock::now();
+    std::string bytes;
+    if (const int file = open(path.c_str(), O_RDONLY); file >= 0) {
+        char block[65536];
+        for (ssize_t got; (got = read(file, block, sizeof block)) > 0;)
+            bytes.append(block, static_cast<size_t>(got));
+        close(file);
+    }
     cMemoryStream in;
-    in.Write(files.bytes.data(), static_cast<uint32_t>(files.bytes.size()));
+    in.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
     in.Seek(0, SEEK_ORIGIN_BEGIN);
     std::vector<std::u16string> names;
     std::u16string current;
@@ -64,7 +78,7 @@ void BM_ProfileListLoad(benchmark::State& state) {
     RunPairedTimed(
         state,
         [&] {
-            files.folder.Write("user/usersdata/profiles.pmf", files.bytes);
+            files.folder.Write(LIST_FILE, files.bytes);
             const auto start = std::chrono::steady_clock::now();
             {
                 ProfileList list(&files.format);

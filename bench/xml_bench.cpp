@@ -83,8 +83,10 @@ const std::string& Document(int shape) {
 }
 
 // The warm figures run with the allocator in the state of a program that has freed a large block before
-// (a texture, a sound): glibc then keeps freed memory for reuse. The fresh figures parse once in a new
-// process each, as a program meets its first documents: every page of the tree is new to it.
+// (a texture, a sound): glibc then keeps freed memory for reuse. Each side runs them alone in a process of
+// its own, so that neither side's figure depends on how the other left the allocator. The fresh figures
+// parse once in a new process each, as a program meets its first documents: every page of the tree is new
+// to it.
 void WarmAllocator() {
     static const bool warmed = [] {
         void* block = std::malloc(30 << 20);
@@ -148,6 +150,37 @@ const bool FRESH_CHILD = [] {
     _exit(0);
 }();
 
+// A warm child parses untimed for at least this long and this many times (the allocator reaches its steady
+// state in a few parses, the caches in some hundred small ones), then this many times timed.
+constexpr double SETTLING_SECONDS = 0.2;
+constexpr int SETTLING_PARSES = 5;
+constexpr int WARM_PARSES = 11;
+
+// In a child started by BM_Parse: with the allocator warmed, parses the file named by QV_XML_WARM
+// ("ours|pugi path") untimed until it has settled and then WARM_PARSES times, prints the median seconds of
+// a timed parse and ends the process before the benchmarks start.
+const bool WARM_CHILD = [] {
+    const char* request = std::getenv("QV_XML_WARM");
+    if (!request)
+        return false;
+    const bool ours = std::strncmp(request, "ours ", 5) == 0;
+    std::ifstream file(request + 5, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (text.empty())
+        _exit(1);
+    WarmAllocator();
+    double settling = 0.0;
+    for (int i = 0; i < SETTLING_PARSES || settling < SETTLING_SECONDS; ++i)
+        settling += ParseOnce(text.data(), text.size(), ours);
+    std::vector<double> seconds;
+    for (int i = 0; i < WARM_PARSES; ++i)
+        seconds.push_back(ParseOnce(text.data(), text.size(), ours));
+    std::nth_element(seconds.begin(), seconds.begin() + WARM_PARSES / 2, seconds.end());
+    std::printf("%.9f\n", seconds[WARM_PARSES / 2]);
+    std::fflush(stdout);
+    _exit(0);
+}();
+
 void Label(benchmark::State& state) {
     static const char* const names[] = {"flat 5 MB", "text 5 MB", "deep 256 x 80", "config 3 KB", "flat 100000 short"};
     state.SetLabel(names[state.range(0)]);
@@ -202,18 +235,6 @@ template <typename Ours, typename Baseline> void Alternate(benchmark::State& sta
         state, [&] { return Seconds(ours); }, [&] { return Seconds(baseline); });
 }
 
-void BM_Parse(benchmark::State& state) {
-    WarmAllocator();
-    const std::string& text = Document(int(state.range(0)));
-    Alternate(
-        state, [&] { ParseOurs(text.data(), text.size()); },
-        [&] {
-            pugi::xml_document document;
-            benchmark::DoNotOptimize(document.load_buffer(text.data(), text.size()));
-        });
-    Label(state);
-}
-
 // The documents' files, removed when the program ends.
 struct DocumentFiles {
     std::string paths[5];
@@ -240,15 +261,20 @@ const std::string& DocumentFile(int shape) {
     return path;
 }
 
-// One parse in a new process; the seconds it took. Its memory, in bytes per byte of input, goes to
-// bytes_per_byte.
-double FreshParse(int shape, bool ours, std::vector<double>& bytes_per_byte) {
+// This program, which the children run again.
+const std::string& ProgramPath() {
     static const std::string program = [] {
         char path[4096] = {};
         return readlink("/proc/self/exe", path, sizeof path - 1) > 0 ? std::string(path) : std::string();
     }();
+    return program;
+}
+
+// One parse in a new process; the seconds it took. Its memory, in bytes per byte of input, goes to
+// bytes_per_byte.
+double FreshParse(int shape, bool ours, std::vector<double>& bytes_per_byte) {
     const std::string command =
-        "QV_XML_FRESH='" + std::string(ours ? "ours " : "pugi ") + DocumentFile(shape) + "' '" + program + "'";
+        "QV_XML_FRESH='" + std::string(ours ? "ours " : "pugi ") + DocumentFile(shape) + "' '" + ProgramPath() + "'";
     FILE* child = popen(command.c_str(), "r");
     double seconds = 0;
     long grown = 0;
@@ -257,6 +283,26 @@ double FreshParse(int shape, bool ours, std::vector<double>& bytes_per_byte) {
     pclose(child);
     bytes_per_byte.push_back(double(grown) / double(Document(shape).size()));
     return seconds;
+}
+
+// The median seconds of a warm parse in a process of the side's own.
+double WarmParse(int shape, bool ours) {
+    const std::string command =
+        "QV_XML_WARM='" + std::string(ours ? "ours " : "pugi ") + DocumentFile(shape) + "' '" + ProgramPath() + "'";
+    FILE* child = popen(command.c_str(), "r");
+    double seconds = 0;
+    if (!child || std::fscanf(child, "%lf", &seconds) != 1)
+        std::abort();
+    pclose(child);
+    return seconds;
+}
+
+// Each turn runs a process of each side (which goes first alternates), each timing its own warm parses.
+void BM_Parse(benchmark::State& state) {
+    const int shape = int(state.range(0));
+    AlternateTimed(
+        state, [&] { return WarmParse(shape, true); }, [&] { return WarmParse(shape, false); });
+    Label(state);
 }
 
 // Each turn parses once in a new process with each side, which goes first alternating. Beside the times:
@@ -344,7 +390,7 @@ void BM_Save(benchmark::State& state) {
     Label(state);
 }
 
-BENCHMARK(BM_Parse)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Parse)->DenseRange(0, 4)->UseManualTime()->Iterations(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseFresh)->DenseRange(0, 4)->UseManualTime()->Iterations(20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseGame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Save)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMicrosecond);
