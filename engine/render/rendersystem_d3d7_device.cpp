@@ -1,10 +1,11 @@
-// The Direct3D 7 render system's device: enumerating the drivers, devices and modes, creating the device
-// with its fallbacks, testing it every frame and resetting or releasing it. The states, frames and draws
-// stand in rendersystem_d3d7.cpp.
+// The Direct3D 7 render system's device: enumerating the drivers, devices and modes, choosing and creating
+// the device with its fallbacks (the creation's steps in d3d7devicebuilder.cpp), testing it every frame
+// and resetting or releasing it. The states, frames and draws stand in rendersystem_d3d7.cpp.
 #include "engine/render/rendersystem_d3d7.h"
 
 #include "engine/core/log/logger.h"
 #include "engine/render/checkdirectxresult.h"
+#include "engine/render/d3d7devicebuilder.h"
 #include "engine/render/videosettings.h"
 #include "gui/sources/application.h"
 
@@ -164,28 +165,6 @@ BOOL DriverCallback(GUID* guid, char* description, char*, void* context, void*) 
     return TRUE;
 }
 
-struct ZFormatSearch {
-    DWORD wanted_bits = 0;
-    bool found_exact = false;
-    bool found_16 = false;
-    DDPIXELFORMAT exact;
-    DDPIXELFORMAT sixteen;
-};
-
-HRESULT ZFormatCallback(DDPIXELFORMAT* format, void* context) {
-    auto* search = static_cast<ZFormatSearch*>(context);
-    const DWORD bits = format->ZBufferBitDepth();
-    if (!search->found_exact && bits == search->wanted_bits) {
-        search->exact = *format;
-        search->found_exact = true;
-    }
-    if (!search->found_16 && bits == 16) {
-        search->sixteen = *format;
-        search->found_16 = true;
-    }
-    return DDENUMRET_OK;
-}
-
 } // namespace
 
 void RenderSystem_D3D7::BuildDeviceList() {
@@ -291,162 +270,8 @@ void RenderSystem_D3D7::ChooseDisplayMode() {
 }
 
 bool RenderSystem_D3D7::CreateDevice(bool log_caps) {
-    DisplayDriverInfo* driver = m_current_driver;
-    Direct3DDeviceInfo* device = driver->m_current_device;
     ChooseDisplayMode();
-    const DisplayModeEntry* mode = device->m_current_mode;
-    const HWND window = ApplicationWindow();
-
-    QV_LOG_MESSAGE("...Creating DirectDraw...");
-    if (FAILED(DirectDrawCreateEx(driver->m_guid_ptr, reinterpret_cast<void**>(&m_directdraw), IID_IDirectDraw7,
-                                  nullptr))) {
-        m_directdraw = nullptr;
-        QV_LOG_ERROR("Failed to create DirectDraw\n");
-        return false;
-    }
-
-    const bool fullscreen = device->m_fullscreen && g_video_settings.fullscreen;
-    const DWORD level = fullscreen ? DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT | DDSCL_EXCLUSIVE | DDSCL_FPUSETUP
-                                   : DDSCL_NORMAL | DDSCL_FPUSETUP;
-    QV_LOG_MESSAGE("......Setting cooperative level...");
-    if (FAILED(m_directdraw->SetCooperativeLevel(window, level))) {
-        QV_LOG_ERROR("Failed to set DirectDraw cooperative level");
-        return false;
-    }
-
-    DDSURFACEDESC2 display;
-    if (FAILED(m_directdraw->GetDisplayMode(&display)) || display.ddpfPixelFormat.dwRGBBitCount <= 8) {
-        QV_LOG_ERROR("Invalid DirectDraw display mode");
-        return false;
-    }
-
-    QV_LOG_MESSAGE("......Creating screen buffers...");
-    const int width = mode ? static_cast<int>(mode->width) : g_video_settings.width;
-    const int height = mode ? static_cast<int>(mode->height) : g_video_settings.height;
-    const bool window_fullscreen = mode ? device->m_fullscreen : false;
-    const int x = (static_cast<int>(driver->m_desktop.dmPelsWidth) - width) / 2;
-    const int y = (static_cast<int>(driver->m_desktop.dmPelsHeight) - height) / 2;
-    if (cApplication* app = cApplication::Instance())
-        app->SetWindowMode(x, y, width, height, window_fullscreen);
-
-    if (fullscreen &&
-        FAILED(m_directdraw->SetDisplayMode(mode->width, mode->height, mode->desc->ddpfPixelFormat.dwRGBBitCount,
-                                            mode->desc->dwRefreshRate, 0))) {
-        QV_LOG_ERROR("Failed to set display mode");
-        return false;
-    }
-
-    DDSURFACEDESC2 primary;
-    primary.dwFlags = DDSD_CAPS;
-    primary.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-    if (fullscreen) {
-        primary.dwFlags |= DDSD_BACKBUFFERCOUNT;
-        primary.dwBackBufferCount = 1;
-        primary.ddsCaps.dwCaps |= DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE;
-    }
-    if (FAILED(m_directdraw->CreateSurface(&primary, &m_primary, nullptr))) {
-        m_primary = nullptr;
-        QV_LOG_ERROR("Failed to create primary surface");
-        return false;
-    }
-
-    if (fullscreen) {
-        DDSCAPS2 caps;
-        caps.dwCaps = DDSCAPS_BACKBUFFER;
-        if (FAILED(m_primary->GetAttachedSurface(&caps, &m_back_buffer))) {
-            m_back_buffer = nullptr;
-            QV_LOG_ERROR("Failed to create back buffer");
-            return false;
-        }
-    } else {
-        IDirectDrawClipper* clipper = nullptr;
-        if (FAILED(m_directdraw->CreateClipper(0, &clipper, nullptr))) {
-            QV_LOG_ERROR("Failed to create clipper");
-            return false;
-        }
-        clipper->SetHWnd(0, window);
-        m_primary->SetClipper(clipper);
-        clipper->Release();
-        DDSURFACEDESC2 back;
-        back.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-        back.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE;
-        back.dwWidth = static_cast<DWORD>(width);
-        back.dwHeight = static_cast<DWORD>(height);
-        if (FAILED(m_directdraw->CreateSurface(&back, &m_back_buffer, nullptr))) {
-            m_back_buffer = nullptr;
-            QV_LOG_ERROR("Failed to create back buffer");
-            return false;
-        }
-    }
-    m_back_buffer->GetSurfaceDesc(&m_back_buffer_desc);
-
-    QV_LOG_MESSAGE("...Creating m_d3d...");
-    if (FAILED(m_directdraw->QueryInterface(IID_IDirect3D7, reinterpret_cast<void**>(&m_d3d)))) {
-        m_d3d = nullptr;
-        QV_LOG_ERROR("Failed to create m_d3d");
-        return false;
-    }
-
-    QV_LOG_MESSAGE("...Creating m_d3d device...");
-    if (FAILED(m_d3d->CreateDevice(device->m_guid, m_back_buffer, &m_device))) {
-        m_device = nullptr;
-        QV_LOG_ERROR("Failed to create m_d3d device");
-        return false;
-    }
-
-    QV_LOG_MESSAGE("......Setting viewport...");
-    D3DVIEWPORT7 viewport;
-    viewport.dwWidth = static_cast<DWORD>(width);
-    viewport.dwHeight = static_cast<DWORD>(height);
-    viewport.dvMinZ = 0.0f;
-    viewport.dvMaxZ = 1.0f;
-    if (FAILED(m_device->SetViewport(&viewport))) {
-        QV_LOG_ERROR("Failed to set viewport");
-        return false;
-    }
-
-    QV_LOG_MESSAGE("......Creating Z Buffer...");
-    if (!(device->m_desc.dpcTriCaps.dwRasterCaps & D3DPRASTERCAPS_ZBUFFERLESSHSR)) {
-        ZFormatSearch search;
-        search.wanted_bits = m_back_buffer_desc.ddpfPixelFormat.dwRGBBitCount;
-        m_d3d->EnumZBufferFormats(device->m_guid, ZFormatCallback, &search);
-        DDSURFACEDESC2 z;
-        z.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-        const bool hal = device->m_guid == IID_IDirect3DHALDevice || device->m_guid == IID_IDirect3DTnLHalDevice;
-        z.ddsCaps.dwCaps = DDSCAPS_ZBUFFER | (hal ? DDSCAPS_VIDEOMEMORY : DDSCAPS_SYSTEMMEMORY);
-        z.dwWidth = m_back_buffer_desc.dwWidth;
-        z.dwHeight = m_back_buffer_desc.dwHeight;
-        if (!search.found_exact && !search.found_16) {
-            QV_LOG_ERROR("Failed to create Z Buffer");
-            return false;
-        }
-        z.ddpfPixelFormat = search.found_exact ? search.exact : search.sixteen;
-        if (FAILED(m_directdraw->CreateSurface(&z, &m_depth_buffer, nullptr))) {
-            m_depth_buffer = nullptr;
-            QV_LOG_ERROR("Failed to create Z Buffer");
-            return false;
-        }
-        if (FAILED(m_back_buffer->AddAttachedSurface(m_depth_buffer))) {
-            QV_LOG_ERROR("Failed to create Z Buffer");
-            return false;
-        }
-        if (FAILED(m_device->SetRenderTarget(m_back_buffer, 0))) {
-            QV_LOG_ERROR("Failed to set render target");
-            return false;
-        }
-    }
-
-    m_device->GetCaps(&DeviceCaps);
-    if (log_caps) {
-        QV_LOG_MESSAGE("........................................................");
-        QV_LOG_MESSAGE("......Capabilities:");
-        QV_LOG_MESSAGE(".........Maximal texture units: %u",
-                       static_cast<unsigned>(DeviceCaps.wMaxSimultaneousTextures));
-        QV_LOG_MESSAGE(".........Maximal texture size: %ux%u", DeviceCaps.dwMaxTextureWidth,
-                       DeviceCaps.dwMaxTextureHeight);
-        QV_LOG_MESSAGE(".........Maximal texture anisotropy: %u", DeviceCaps.dwMaxAnisotropy);
-    }
-    return true;
+    return cD3D7DeviceBuilder(*this, ApplicationWindow()).Build(log_caps);
 }
 
 void RenderSystem_D3D7::ReleasePartialDevice() {
