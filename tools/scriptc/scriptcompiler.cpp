@@ -215,6 +215,8 @@ bool ParseScriptText(const std::string& text, ScriptSourceNode& root, std::vecto
         start = end + 1;
         if (!content.empty() && content.back() == '\r')
             content.pop_back();
+        if (line == 1 && content.compare(0, toolio::UTF8_BOM.size(), toolio::UTF8_BOM) == 0)
+            content.erase(0, toolio::UTF8_BOM.size());
         size_t indent = 0;
         while (indent < content.size() && content[indent] == ' ')
             ++indent;

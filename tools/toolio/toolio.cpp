@@ -1,5 +1,6 @@
 #include "tools/toolio/toolio.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +27,9 @@ bool ReadSourceFile(const std::string& path, std::string& text, std::string& err
         error = At(path, 0, "cannot read");
         return false;
     }
+    // An editor's UTF-8 byte order mark is taken, as a CR before each line break is.
+    if (text.compare(0, UTF8_BOM.size(), UTF8_BOM) == 0)
+        text.erase(0, UTF8_BOM.size());
     if (text.empty()) {
         error = At(path, 0, "the file is empty");
         return false;
@@ -118,7 +122,10 @@ bool HasExtension(const std::string& path, const std::vector<std::string>& exten
 }
 
 std::string At(const std::string& file, int line, const std::string& message) {
-    return line > 0 ? file + ":" + std::to_string(line) + ": " + message : file + ": " + message;
+    // One message a line.
+    std::string text = message;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return line > 0 ? file + ":" + std::to_string(line) + ": " + text : file + ": " + text;
 }
 
 std::string Quoted(const std::string& word) {

@@ -4,12 +4,16 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace toolio {
 
-// The whole file; false with an error when it cannot be read or is empty.
+// The byte order mark some editors write at the start of a UTF-8 file.
+inline constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+
+// The whole file without a leading byte order mark; false with an error when it cannot be read or is empty.
 bool ReadSourceFile(const std::string& path, std::string& text, std::string& error);
 // Writes the bytes to path + ".tmp" beside path, flushes it and renames it over path, so that a failed
 // write (a full disk) leaves no partial output; false with an error, the temporary removed.
@@ -23,7 +27,7 @@ bool WriteOutputFiles(const OutputFiles& files, std::string& error);
 bool MakeFolder(const std::string& folder, std::string& error);
 // False with an error naming the path when its extension (".tga") is none of the extensions given.
 bool HasExtension(const std::string& path, const std::vector<std::string>& extensions, std::string& error);
-// "file:line: message", or "file: message" when the line is 0.
+// "file:line: message", or "file: message" when the line is 0; a line break in the message becomes a space.
 std::string At(const std::string& file, int line, const std::string& message);
 // A word of a source in double quotes for a message: bytes outside printable ASCII, quotes and backslashes
 // are written as escapes (\x00, \", \\), and a word longer than QUOTED_MAX bytes is cut with "...".
