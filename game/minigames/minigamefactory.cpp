@@ -81,6 +81,13 @@ MiniGame* CreateMiniGame(const std::string& name, GUIWindow* parent) {
     return new MiniGame(name, parent);
 }
 
+bool IsMiniGameName(const std::string& name) {
+    for (const FactoryRow& row : FACTORY)
+        if (name == row.key)
+            return row.create || row.form;
+    return false;
+}
+
 MiniGameDocument::MiniGameDocument(GUIWindow* parent, const std::string& form, const std::string& text_id)
     : MiniGame("text", parent) {
     AttachFormByName(form);

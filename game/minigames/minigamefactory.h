@@ -9,6 +9,8 @@
 // A new game owned by the caller: the puzzle or document of the name (exact, case-sensitive), or a plain
 // MiniGame of that name without a form.
 MiniGame* CreateMiniGame(const std::string& name, GUIWindow* parent);
+// True when the name has a puzzle or a document of its own; any other name makes a plain MiniGame.
+bool IsMiniGameName(const std::string& name);
 
 class MiniGameDocument : public MiniGame {
 public:

@@ -23,6 +23,10 @@ struct FormElementDescriptor {
 
 using FormElementDescriptorList = std::vector<FormElementDescriptor>;
 
+// True for the attributes that name one of the form's models ("model", "helper" and a slider's or scroll's
+// parts); the form makes their values absolute, "<form>\<model>".
+bool IsFormModelAttribute(const std::string& attribute);
+
 // Nesting the compiled reader follows; deeper data is refused.
 constexpr int FORM_MAX_DEPTH = 64;
 // The element levels below a "form" element that the compiled reader takes back: its lists stand one
@@ -47,8 +51,12 @@ public:
     // One descriptor per child element of element, appended to list, with their subtrees; the children
     // stand at level depth. False when an element stands deeper than FORM_MAX_XML_DEPTH.
     bool ParseNode(const cXmlNode& element, FormElementDescriptorList& list, int depth = 1) const;
-    // The windows of list under parent: each level is created first, then configured.
-    static void BuildWindows(GUIWindow* parent, const FormElementDescriptorList& list);
+    // The windows of list under parent: each level is created first, then configured. With a form, an
+    // element of a type the factory does not make and a model the form does not hold are logged as its.
+    static void BuildWindows(GUIWindow* parent, const FormElementDescriptorList& list,
+                             const cGUIFormResource* form = nullptr);
+    // True when reference, "<form>\<model>", names a model of this form.
+    bool HasModel(const std::string& reference) const;
     // The form's top-level windows under parent.
     void BuildWindow(GUIWindow* parent) const;
 

@@ -16,6 +16,7 @@
 #include "engine/sound/soundresource.h"
 #include "engine/texture/image.h"
 #include "engine/texture/textureresource.h"
+#include "game/Sources/location/locationnames.h"
 #include "game/Sources/location/scriptcommanddata.h"
 #include "gui/include/guifontdataresource.h"
 #include "gui/include/guifontresource.h"
@@ -212,9 +213,9 @@ TEST_F(SampleDataTest, StartUpSpeakersCharactersEffectsAndLevelsResolve) {
     for (const char* sound :
          {"audio\\game\\click", "audio\\game\\menu_pointing", "audio\\music\\between", "audio\\music\\ispy"})
         EXPECT_TRUE(cSoundResource::Registry().count(sound)) << sound;
-    for (const cXmlNode* level = Document("levels\\stage").GetFirstChild(); level; level = level->GetNext()) {
+    for (const cXmlNode* level = Document(STAGE_RESOURCE).GetFirstChild(); level; level = level->GetNext()) {
         const std::string name = GetXmlAttribute(level, "name", "");
-        EXPECT_TRUE(SceneResource::Registry().count("levels\\" + name + "\\" + name)) << name;
+        EXPECT_TRUE(SceneResource::Registry().count(LocationResourceName(name, name))) << name;
         EXPECT_TRUE(cSoundResource::Registry().count(GetXmlAttribute(level, "music", ""))) << name;
     }
 }
@@ -253,7 +254,7 @@ void SampleDataTest::CheckScripts(const std::string& folder, const std::vector<s
     for (const std::string& location : locations) {
         SCOPED_TRACE(location);
         std::set<std::string> objects, items;
-        SceneObjects("levels\\" + folder + "\\" + location, objects, items);
+        SceneObjects(LocationResourceName(folder, location), objects, items);
         const cXmlNode* tables[2];
         for (int i = 0; i < 2; ++i)
             tables[i] = location == folder ? texts[i] : ChildElement(*texts[i], "location", location);
@@ -286,7 +287,7 @@ void SampleDataTest::CheckScripts(const std::string& folder, const std::vector<s
                     }
                     std::set<std::string> child_objects, child_items;
                     const std::string step = param.m_text.substr(0, dot);
-                    SceneObjects("levels\\" + folder + "\\" + (step == "parent" ? folder : step), child_objects,
+                    SceneObjects(LocationResourceName(folder, step == "parent" ? folder : step), child_objects,
                                  child_items);
                     EXPECT_TRUE(child_objects.count(param.m_text.substr(dot + 1))) << param.m_text;
                 }
@@ -295,10 +296,10 @@ void SampleDataTest::CheckScripts(const std::string& folder, const std::vector<s
                     EXPECT_NE(ChildElement(*table, "hint", node->m_params.at(0).m_text), nullptr);
             } else if (names == ScriptCommandData::NAMES_LOCATIONS) {
                 const std::string& name = node->m_params.at(0).m_text;
-                // "_" and a level's name travels to that level.
-                const std::string scene =
-                    name[0] == '_' ? name.substr(1) + "\\" + name.substr(1) : folder + "\\" + name;
-                EXPECT_TRUE(SceneResource::Registry().count("levels\\" + scene)) << name;
+                const std::string scene = IsTravelName(name)
+                                              ? LocationResourceName(TravelTarget(name), TravelTarget(name))
+                                              : LocationResourceName(folder, name);
+                EXPECT_TRUE(SceneResource::Registry().count(scene)) << name;
             } else if (node->m_type == "addcard") {
                 for (const scriptc::ScriptParam& param : node->m_params) {
                     const auto element = CARD_ELEMENTS.find(param.m_text);
@@ -350,7 +351,7 @@ TEST_F(SampleDataTest, EveryPuzzleOpensFromAThingInARoom) {
     std::map<std::string, std::set<std::string>> room_items;
     for (const char* room : {"location_1", "location_2", "location_3"}) {
         std::set<std::string> objects;
-        SceneObjects(std::string("levels\\") + room + "\\" + room, objects, room_items[room]);
+        SceneObjects(LocationResourceName(room, room), objects, room_items[room]);
     }
     for (const char* puzzle : {"phone", "cashregister", "clock", "circles", "foodmachine", "switches", "notebook_chief",
                                "signalling", "collect_details", "gridlock", "slingshot", "remember_pictures", "lock",

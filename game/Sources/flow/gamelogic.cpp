@@ -38,13 +38,6 @@ void SetCursor(const char* name) {
 }
 
 // The decimal digits at the start of text; 0 without any.
-int LeadingNumber(const std::string& text) {
-    int value = 0;
-    for (size_t i = 0; i < text.size() && i < 9 && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = value * 10 + (text[i] - '0');
-    return value;
-}
-
 bool IsMapIndex(int index) {
     return index >= 0 && index < MAP_LOCATIONS;
 }
@@ -490,7 +483,9 @@ void GameLogic::PlayStage(const std::vector<std::string>& entries, bool last) {
 }
 
 GUIFormWindow* GameLogic::CreateStageWindow(const std::string& entry, bool last) {
-    if (entry.rfind("map", 0) != 0) {
+    if (!IsStageMap(entry)) {
+        if (!cGUIFormResource::Registry().count(entry))
+            QV_LOG_ERROR("%s: the stage entry %s names no form", STAGE_RESOURCE, entry.c_str());
         auto* window = new ComicsWindow(entry, last, nullptr, entry != CREDITS);
         window->SetVisible(true);
         window->Update();
@@ -509,9 +504,8 @@ GUIFormWindow* GameLogic::CreateStageWindow(const std::string& entry, bool last)
 }
 
 GUIFormWindow* GameLogic::CreateTransitionMap(const std::string& entry) {
-    const size_t separator = entry.find('_', 4);
-    const int from = entry.size() > 4 ? LeadingNumber(entry.substr(4)) - 1 : -1;
-    const int to = separator == std::string::npos ? -1 : LeadingNumber(entry.substr(separator + 1)) - 1;
+    int from = -1, to = -1;
+    StageMapRoute(entry, from, to);
     if (!IsMapIndex(from) || !IsMapIndex(to)) {
         QV_LOG_WARNING("stage entry %s names no location of the map", entry.c_str());
         return nullptr;
@@ -519,7 +513,8 @@ GUIFormWindow* GameLogic::CreateTransitionMap(const std::string& entry) {
     QV_LOG_MESSAGE("Transition map from location %d to %d", from + 1, to + 1);
     auto* map = new GameMap("", true);
     map->SetOwner(this);
-    map->RecordVisit(from, to);
+    if (!map->RecordVisit(from, to))
+        QV_LOG_ERROR("%s: the stage entry %s names no route of the town map", STAGE_RESOURCE, entry.c_str());
     m_keep_last_window = true;
     return map;
 }

@@ -3,6 +3,7 @@
 // between levels (comics, the transition map, the credits), switches the music, saves the game into the
 // current profile at its save points and returns to the main menu at the end of the game or on request.
 #pragma once
+#include "game/Sources/location/locationnames.h"
 #include "game/Sources/map/gamemap.h"
 #include "game/Sources/panel/gamepanel.h"
 #include "game/Sources/screen/gamestate.h"
@@ -32,7 +33,7 @@ struct LevelInfo {
 
 class GameLogic : public cGameState, public GamePanelOwner, public GameMapOwner {
 public:
-    static constexpr const char* STAGE_RESOURCE = "levels\\stage";
+    static constexpr const char* STAGE_RESOURCE = ::STAGE_RESOURCE;
     static constexpr const char* CREDITS = "gui\\credits\\credits";
     // The marker of the music that plays while stage windows are shown.
     static constexpr const char* COMICS_MUSIC = "comics";

@@ -123,8 +123,11 @@ void HintWindow::ShowPhrase() {
         if (window->m_effective_visible)
             visible = window;
     const auto found = m_windows.find(phrase->m_type);
-    if (found == m_windows.end())
+    if (found == m_windows.end()) {
+        QV_LOG_ERROR("a phrase of the type %s, which levels\\text\\hint_types does not list, is not shown",
+                     phrase->m_type.c_str());
         return;
+    }
     GUIFormWindow* window = found->second;
     int count = 0;
     while (Line(window, count))

@@ -7,6 +7,7 @@
 #include "engine/sound/soundresource.h"
 #include "game/Sources/hints/hintdialog.h"
 #include "game/Sources/hints/hintwindow.h"
+#include "game/Sources/location/locationnames.h"
 #include "game/Sources/location/locationobject.h"
 #include "game/Sources/location/locationresource.h"
 #include "game/Sources/profile/locationstate.h"
@@ -115,11 +116,11 @@ std::string Location::ScriptLabel() const {
     std::string file = "a pack entry";
     if (m_script && !m_script->m_source.m_path.empty())
         file = m_script->m_source.m_path;
-    return "script levels\\" + m_folder + "\\" + m_name + " (" + file + ")";
+    return "script " + LocationResourceName(m_folder, m_name) + " (" + file + ")";
 }
 
 void Location::Load() {
-    const std::string path = "levels\\" + m_folder + "\\" + m_name;
+    const std::string path = LocationResourceName(m_folder, m_name);
     m_scene = cResourceManager::Instance()->GetScene(path);
     if (m_scene)
         LoadObjects();
@@ -137,8 +138,12 @@ void Location::Load() {
     m_value.clear();
 
     if (m_script)
-        for (const std::string& name : m_script->GetGameNames())
+        for (const std::string& name : m_script->GetGameNames()) {
+            if (!IsMiniGameName(name))
+                QV_LOG_ERROR("%s: game %s names no puzzle or document of the game", ScriptLabel().c_str(),
+                             name.c_str());
             m_games[name] = CreateMiniGame(name, m_window);
+        }
     LoadHintDialogs();
     if (m_script) {
         const std::set<std::string>& names = m_script->GetObjectNames();
@@ -217,7 +222,7 @@ void Location::LoadChildren() {
     if (!m_script)
         return;
     for (const std::string& name : m_script->GetLocationNames()) {
-        if (name.empty() || name[0] == '_')
+        if (name.empty() || IsTravelName(name))
             continue;
         if (IsSelfOrAncestor(name)) {
             QV_LOG_ERROR("script levels\\%s\\%s opens %s, a location that holds it", m_folder.c_str(), m_name.c_str(),

@@ -6,7 +6,9 @@
 #include "engine/sound/soundplayer.h"
 #include "engine/sound/soundresource.h"
 #include "game/Sources/hints/hintdialog.h"
+#include "game/Sources/location/cardnames.h"
 #include "game/Sources/location/location.h"
+#include "game/Sources/location/locationnames.h"
 #include "game/Sources/location/locationobject.h"
 #include "game/Sources/location/locationpanel.h"
 #include "game/Sources/location/locationresource.h"
@@ -62,7 +64,7 @@ std::string Location::CmdShowLocation(ScriptNode* node, bool show, bool modal) {
     Location* location = FindObjectByPath(node->GetParamText(0), name);
     Location* child = location ? location->FindChild(name) : nullptr;
     if (!child) {
-        m_next_location = name.empty() ? "" : name.substr(1);
+        m_next_location = TravelTarget(name);
         return "";
     }
     m_next_location.clear();
@@ -192,8 +194,12 @@ std::string Location::CmdAddCard(ScriptNode* node) {
         origin = model->m_bounds.m_center;
         origin.z = 0.0f;
     }
-    for (const ScriptNode::Param& param : node->m_params)
+    for (const ScriptNode::Param& param : node->m_params) {
+        if (!IsCardName(param.m_text))
+            QV_LOG_ERROR("%s: addcard %s is no card of the panel, the stage or the journal", ScriptLabel().c_str(),
+                         param.m_text.c_str());
         GetLocationPanel()->AddCard(param.m_text, origin, Amount(param), model);
+    }
     return "";
 }
 

@@ -14,12 +14,12 @@ namespace {
 // Smallest compiled descriptor: child count, attribute count, name and type.
 constexpr uint32_t MIN_DESCRIPTOR_SIZE = 16;
 
-bool IsModelReference(const std::string& attribute) {
+} // namespace
+
+bool IsFormModelAttribute(const std::string& attribute) {
     return attribute == "model" || attribute == "helper" || attribute == "toddler_model" || attribute == "inc_model" ||
            attribute == "dec_model";
 }
-
-} // namespace
 
 void WriteFormDescriptor(const FormElementDescriptor& descriptor, cStream& out) {
     WriteFormDescriptorList(descriptor.children, out);
@@ -96,7 +96,7 @@ bool cGUIFormResource::ParseNode(const cXmlNode& element, FormElementDescriptorL
         for (const cXmlNode* attribute = child->GetFirstAttribute(); attribute; attribute = attribute->GetNext()) {
             if (attribute->m_name == "name")
                 descriptor.name = attribute->m_value;
-            else if (IsModelReference(attribute->m_name))
+            else if (IsFormModelAttribute(attribute->m_name))
                 descriptor.attributes.emplace(attribute->m_name, m_name + "\\" + attribute->m_value);
             else
                 descriptor.attributes.emplace(attribute->m_name, attribute->m_value);
@@ -109,7 +109,8 @@ bool cGUIFormResource::ParseNode(const cXmlNode& element, FormElementDescriptorL
     return true;
 }
 
-void cGUIFormResource::BuildWindows(GUIWindow* parent, const FormElementDescriptorList& list) {
+void cGUIFormResource::BuildWindows(GUIWindow* parent, const FormElementDescriptorList& list,
+                                    const cGUIFormResource* form) {
     GUIElementFactory* factory = GUIElementFactory::Instance();
     std::vector<std::pair<GUIWindow*, const FormElementDescriptor*>> built;
     built.reserve(list.size());
@@ -117,18 +118,35 @@ void cGUIFormResource::BuildWindows(GUIWindow* parent, const FormElementDescript
         GUIWindow* window = factory->Create(descriptor.type, descriptor.name, parent);
         built.emplace_back(window, &descriptor);
         if (window)
-            BuildWindows(window, descriptor.children);
+            BuildWindows(window, descriptor.children, form);
+        else if (form)
+            QV_LOG_ERROR("form %s: element %s is of the type %s, which no window class has; it is not built",
+                         form->GetName(), descriptor.name.c_str(), descriptor.type.c_str());
     }
     for (const auto& [window, descriptor] : built) {
         if (!window)
             continue;
-        for (const auto& [name, value] : descriptor->attributes)
+        for (const auto& [name, value] : descriptor->attributes) {
+            if (form && IsFormModelAttribute(name) && !form->HasModel(value))
+                QV_LOG_ERROR("form %s: element %s names the model %s, which the form does not hold", form->GetName(),
+                             descriptor->name.c_str(), value.c_str());
             window->SetProperty(name, value);
+        }
     }
 }
 
+bool cGUIFormResource::HasModel(const std::string& reference) const {
+    const std::string prefix = std::string(GetName()) + "\\";
+    if (reference.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (const auto& model : m_models)
+        if (reference.compare(prefix.size(), std::string::npos, model->m_name) == 0)
+            return true;
+    return false;
+}
+
 void cGUIFormResource::BuildWindow(GUIWindow* parent) const {
-    BuildWindows(parent, m_root.children);
+    BuildWindows(parent, m_root.children, this);
 }
 
 cGUIFormResource::~cGUIFormResource() {
