@@ -29,8 +29,12 @@ constexpr float PENALTY_TIME = 3.0f;
 // The pointer at the map that reminds of the other offers.
 constexpr const char* REMINDER_POINTER = "ispy4_ispy1";
 
-float ReadSeconds(const cXmlNode* element, const char* name) {
-    const std::string text = element ? GetXmlAttribute(element, name, "") : "";
+// The seconds of one phase: the attribute by its own name, which is no XML name ("2hints") and is read as the
+// documents already written give it, else by its XML name ("two_hints"); 300 when neither is there.
+float ReadSeconds(const cXmlNode* element, const char* name, const char* xml_name) {
+    std::string text = element ? GetXmlAttribute(element, name, "") : "";
+    if (text.empty() && element)
+        text = GetXmlAttribute(element, xml_name, "");
     return text.empty() ? 300.0f : static_cast<float>(std::strtod(text.c_str(), nullptr));
 }
 
@@ -48,8 +52,8 @@ template <class Handler> cDelegatePtr Delegate(ISpyControl* control, Handler han
 
 void ISpyControl::ReadTimes(const cXmlNode& root, float& two_hints, float& one_hint) {
     const cXmlNode* time = root.FindChild("time");
-    two_hints = ReadSeconds(time, "2hints");
-    one_hint = ReadSeconds(time, "1hints");
+    two_hints = ReadSeconds(time, "2hints", "two_hints");
+    one_hint = ReadSeconds(time, "1hints", "one_hint");
 }
 
 ISpyControl::ISpyControl(GamePanel& panel, HintCards& cards, const FlightList& flights)

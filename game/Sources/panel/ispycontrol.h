@@ -25,7 +25,8 @@ class ISpyControl : public ISpyHost {
 public:
     static constexpr const char* DATA = "game_data\\ispy";
 
-    // The search times of the i-spy document (attributes of its element "time"), 300 s for a missing one.
+    // The search times of the i-spy document (attributes "2hints" and "1hints" of its element "time", or
+    // "two_hints" and "one_hint", the same as XML names), 300 s for a missing one.
     static void ReadTimes(const cXmlNode& root, float& two_hints, float& one_hint);
 
     // Makes the two maps, reads the search's times, takes the sounds and installs itself as the search's

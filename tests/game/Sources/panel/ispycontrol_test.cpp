@@ -1,5 +1,7 @@
 // The panel's side of the i-spy search with a manual clock: the clock's reading, the penalty of a run of
 // misclicks, the reward places and the panel restored at the end.
+#include "engine/core/files/memorystream.h"
+#include "engine/core/xml/xmldocument.h"
 #include "game/Sources/map/gamemap.h"
 #include "game/Sources/panel/panel_fixture.h"
 #include "gui/sources/application.h"
@@ -91,6 +93,34 @@ protected:
     ISpyOwner m_owner;
     std::string m_extra_form;
 };
+
+// The times as the documents already written give them, and as XML names, which an XML reader takes.
+TEST(ISpyTimes, AreReadByTheirOwnNamesOrTheirXmlNames) {
+    const struct {
+        const char* time;
+        float two_hints;
+        float one_hint;
+    } cases[] = {
+        {R"(<time 2hints="120" 1hints="60"/>)", 120.0f, 60.0f},
+        {R"(<time two_hints="120.5" one_hint="60"/>)", 120.5f, 60.0f},
+        {R"(<time 2hints="120" two_hints="90" one_hint="45"/>)", 120.0f, 45.0f},
+        {R"(<time one_hint="45"/>)", 300.0f, 45.0f},
+        {R"(<other/>)", 300.0f, 300.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        const std::string text = std::string("<ispy>") + c.time + "</ispy>";
+        cXmlDocument document;
+        cMemoryStream stream;
+        stream.Write(text.data(), static_cast<uint32_t>(text.size()));
+        stream.Seek(0, SEEK_ORIGIN_BEGIN);
+        ASSERT_TRUE(document.Parse(stream));
+        float two_hints = 0.0f, one_hint = 0.0f;
+        ISpyControl::ReadTimes(document.GetRoot(), two_hints, one_hint);
+        EXPECT_FLOAT_EQ(two_hints, c.two_hints);
+        EXPECT_FLOAT_EQ(one_hint, c.one_hint);
+    }
+}
 
 TEST_F(ISpyControlTest, TheClockRunsFromTenMinutesAndAPenaltyCostsThirtyThreeSeconds) {
     GamePanel* panel = MakeISpyPanel(0);
