@@ -1,18 +1,15 @@
 // The content checker: reads the sample game's sources (content/<group>) and what the content build made of
 // them (<program folder>/<group>) with the program's own readers, and names every mistake as
-// "<source>:<line>: message" at the line of the source file a content maker edits:
-// - both folders exist and hold content groups;
-// - every XML document and resource list parses, and no two sources make one resource (the game would
-//   keep one of them);
-// - scenes and forms find their model files and their pictures, and every picture has sides of powers of
-//   two (an opacity picture the size of its colours); every model list reads;
-// - every language the start-up lists has its text table, its location texts and its fonts, and the text
-//   tables hold the same ids, none empty;
-// - the levels find their scenes and music, the hint types their forms, the characters their shaders;
-// - every location script finds its scene, and names only objects its scenes hold, hints its location
-//   texts hold in every language, locations that exist (not itself, nor from a close-up its own level),
-//   sounds that exist and items the inventory scene has a model for; every item object of a location has
-//   a tooltip in every language.
+// "<source>:<line>: message" at the line of the source file a content maker edits, one class a kind of
+// content:
+// - ContentIndex: both folders exist and hold content groups; every XML document and resource list parses,
+//   and no two sources make one resource (the game would keep one of them);
+// - SceneChecker: scenes and forms find their model files and pictures, pictures have sides of powers of two;
+// - FormChecker: form elements are of types the game makes, with models, texts and fonts that exist;
+// - TextChecker: every language has its tables and fonts, the same text ids, every hint its phrases;
+// - StageChecker: the levels, their music and stage entries, the hint types and the characters;
+// - ScriptChecker: every name a location script gives.
+// Content that nothing can reach (a close-up no script opens, a level the stage does not list) is a warning.
 #pragma once
 
 #include <string>
@@ -24,9 +21,10 @@ namespace contentcheck {
 // ".#x", "#x#") and other hidden files.
 bool IsIgnoredSourceName(const std::string& file_name);
 
-// Every mistake, in source order per check. Sources are named by shown_root joined with their path below
-// content_dir (shown_root empty: content_dir itself).
+// Every mistake, in source order per check, and the warnings when asked. Sources are named by shown_root
+// joined with their path below content_dir (shown_root empty: content_dir itself).
 std::vector<std::string> CheckContent(const std::string& content_dir, const std::string& program_dir,
-                                      const std::string& shown_root = std::string());
+                                      const std::string& shown_root = std::string(),
+                                      std::vector<std::string>* warnings = nullptr);
 
 } // namespace contentcheck

@@ -15,9 +15,12 @@ const char HELP[] =
     "\"file:line: message\" at the source line to edit: documents that do not parse, two sources of one\n"
     "resource, models and pictures that scenes and forms name but that do not exist, model lists that do\n"
     "not read, pictures whose sides are not powers of two, texts missing in a language the start-up lists,\n"
-    "script names (objects, hints, locations, sounds, inventory items) that their location does not have,\n"
-    "and locations that open themselves or their own level. Exits with 1 when it found a mistake or a\n"
-    "folder is missing, or is not a folder of content groups.\n";
+    "form elements of unknown types or naming models, texts and fonts that do not exist, hints without\n"
+    "phrases or of unknown speakers, stage entries (comics forms, town map routes) that do not exist, script\n"
+    "names (objects, hints, locations, sounds, items, cards, journal pictures, mini-games) that the game does\n"
+    "not have, and locations that open themselves or their own level. Content that nothing reaches (a\n"
+    "close-up no script opens, a level the stage does not list) is a warning. Exits with 1 when it found a\n"
+    "mistake or a folder is missing, or is not a folder of content groups.\n";
 
 // The content folder as the messages name it: relative to the current folder when it lies below it.
 std::string Shown(const std::string& folder) {
@@ -34,7 +37,10 @@ std::string Shown(const std::string& folder) {
 int main(int argc, char** argv) {
     if (const int code = toolio::AnswerCommandLine(argc, argv, 3, 3, USAGE, HELP); code >= 0)
         return code;
-    const std::vector<std::string> errors = contentcheck::CheckContent(argv[1], argv[2], Shown(argv[1]));
+    std::vector<std::string> warnings;
+    const std::vector<std::string> errors = contentcheck::CheckContent(argv[1], argv[2], Shown(argv[1]), &warnings);
+    for (const std::string& warning : warnings)
+        std::fprintf(stderr, "%s\n", warning.c_str());
     for (const std::string& error : errors)
         std::fprintf(stderr, "%s\n", error.c_str());
     return errors.empty() ? 0 : 1;

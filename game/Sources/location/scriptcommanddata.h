@@ -22,6 +22,9 @@ struct ScriptCommandData {
         NAMES_HINTS,     // hints of the location's texts
         NAMES_SOUNDS,    // sounds in audio\game
         NAMES_ITEMS,     // models of the inventory scene
+        NAMES_CARDS,     // cards of the panel, the stage or the journal
+        NAMES_PICTURES,  // journal pictures that a card gives
+        NAMES_GAMES,     // puzzles and documents of the mini-game factory
     };
     // How the item search treats a node of the command.
     enum Search {
@@ -65,11 +68,11 @@ inline constexpr ScriptCommandData SCRIPT_COMMAND_DATA[] = {
     {"onload", SCD::ARGS_OTHER, SCD::PARAMS_ANY, SCD::NAMES_NOTHING, true, SCD::SEARCH_DESCEND},
     {"endlocation", SCD::ARGS_OTHER, SCD::PARAMS_ANY, SCD::NAMES_NOTHING, true, SCD::SEARCH_DESCEND},
     {"addinventory", SCD::ARGS_OTHER, SCD::PARAMS_SOME, SCD::NAMES_ITEMS, false, SCD::SEARCH_ADD_ITEM},
-    {"dropinventory", SCD::ARGS_OTHER, SCD::PARAMS_SOME, SCD::NAMES_NOTHING, false, SCD::SEARCH_DROP_ITEM},
-    {"addcard", SCD::ARGS_OTHER, SCD::PARAMS_SOME, SCD::NAMES_NOTHING, false, SCD::SEARCH_ADD_CARD},
-    {"isininventory", SCD::ARGS_OTHER, SCD::PARAMS_ANY, SCD::NAMES_NOTHING, true, SCD::SEARCH_CONDITION},
-    {"isinjournal", SCD::ARGS_OTHER, SCD::PARAMS_ANY, SCD::NAMES_NOTHING, true, SCD::SEARCH_JOURNAL},
-    {"game", SCD::ARGS_GAME, SCD::PARAMS_ONE, SCD::NAMES_NOTHING, false, SCD::SEARCH_GAME},
+    {"dropinventory", SCD::ARGS_OTHER, SCD::PARAMS_SOME, SCD::NAMES_ITEMS, false, SCD::SEARCH_DROP_ITEM},
+    {"addcard", SCD::ARGS_OTHER, SCD::PARAMS_SOME, SCD::NAMES_CARDS, false, SCD::SEARCH_ADD_CARD},
+    {"isininventory", SCD::ARGS_OTHER, SCD::PARAMS_ANY, SCD::NAMES_ITEMS, true, SCD::SEARCH_CONDITION},
+    {"isinjournal", SCD::ARGS_OTHER, SCD::PARAMS_ANY, SCD::NAMES_PICTURES, true, SCD::SEARCH_JOURNAL},
+    {"game", SCD::ARGS_GAME, SCD::PARAMS_ONE, SCD::NAMES_GAMES, false, SCD::SEARCH_GAME},
     {"showhelp", SCD::ARGS_OTHER, SCD::PARAMS_SOME, SCD::NAMES_NOTHING, false, SCD::SEARCH_DESCEND},
     {"hidehelp", SCD::ARGS_OTHER, SCD::PARAMS_ANY, SCD::NAMES_NOTHING, false, SCD::SEARCH_DESCEND},
     {"sound", SCD::ARGS_OBJECTS, SCD::PARAMS_SOME, SCD::NAMES_SOUNDS, false, SCD::SEARCH_DESCEND},

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -168,6 +169,14 @@ TEST_F(ContentCheckerTest, EachMistakeIsNamedAtItsSourceLine) {
          "content/data/game_init/game_init.xml:4: ", "\"de\" has no text table"},
         {"data/levels/location_1/location_1.script", "hint found", "showlocation location_1",
          "content/data/levels/location_1/location_1.script:8: ", "the location opens itself; the game refuses it"},
+        {"data/game_init/game_init.xml", "<lang name=\"ru\"/>", "<lang name=\"ru\" 2hints=\"1\"/>",
+         "content/data/game_init/game_init.xml:4: ", "the attribute 2hints is no XML name"},
+        {"data/levels/location_1/location_1.script", "click\n", "click kye\n",
+         "content/data/levels/location_1/location_1.script:3: ", "click kye: the inventory scene"},
+        {"data/levels/location_1/location_1.script", "sound chime", "game phon",
+         "content/data/levels/location_1/location_1.script:6: ", "game phon: no puzzle or document"},
+        {"data/levels/location_1/location_1.script", "sound chime", "addcard add_hnt",
+         "content/data/levels/location_1/location_1.script:6: ", "addcard add_hnt: no card"},
     };
     for (const auto& mistake : mistakes) {
         SCOPED_TRACE(std::string(mistake.source) + ": " + mistake.to);
@@ -178,6 +187,18 @@ TEST_F(ContentCheckerTest, EachMistakeIsNamedAtItsSourceLine) {
         EXPECT_EQ(errors[0].rfind(mistake.expected, 0), 0u) << errors[0];
         EXPECT_NE(errors[0].find(mistake.message), std::string::npos) << errors[0];
     }
+}
+
+// An editor's byte order mark at the start of a source is taken, as the program's readers take it.
+TEST_F(ContentCheckerTest, ASourceMayStartWithAByteOrderMark) {
+    const std::string script = m_dir.ReadFile("content/data/levels/location_1/location_1.script");
+    Write("data/levels/location_1/location_1.script", "\xEF\xBB\xBF" + script);
+    Write("localization/texts.resource", "\xEF\xBB\xBF" + m_dir.ReadFile("content/localization/texts.resource"));
+    EXPECT_EQ(Check(), std::vector<std::string>());
+    const ToolRun run = RunTool(
+        "scriptc", {m_dir.System("content/data/levels/location_1/location_1.script"), m_dir.System("location_1.cnf")},
+        m_dir);
+    EXPECT_EQ(run.exit_code, 0) << run.errors;
 }
 
 TEST_F(ContentCheckerTest, PicturesNeedSidesOfPowersOfTwo) {
@@ -315,7 +336,134 @@ TEST_F(ContentCheckerTest, ATreeOfCloseUpsIsNamedAtAShare) {
 }
 
 TEST(SampleContentCheck, TheSampleGameHasNoMistake) {
-    EXPECT_EQ(contentcheck::CheckContent(QV_SOURCE_DIR "/content", QV_BIN_DIR, "content"), std::vector<std::string>());
+    std::vector<std::string> warnings;
+    EXPECT_EQ(contentcheck::CheckContent(QV_SOURCE_DIR "/content", QV_BIN_DIR, "content", &warnings),
+              std::vector<std::string>());
+    EXPECT_EQ(warnings, std::vector<std::string>());
+}
+
+// A copy of the sample game's sources and of what the content build made of them: each mistake a content
+// maker could make in a name the game looks up while it plays fails the check at the line to edit (or
+// warns, for content nothing reaches), and the program exits with 1 as the build's last step does.
+class SampleContentMistakes : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_copy = new ScratchDir;
+        namespace fs = std::filesystem;
+        fs::copy(QV_SOURCE_DIR "/content", s_copy->System("content"), fs::copy_options::recursive);
+        fs::create_directories(s_copy->System("bin"));
+        for (const char* group : {"data", "localization", "fsdata"})
+            fs::copy(std::string(QV_BIN_DIR) + "/" + group, s_copy->System(std::string("bin/") + group),
+                     fs::copy_options::recursive);
+    }
+    static void TearDownTestSuite() {
+        delete s_copy;
+        s_copy = nullptr;
+    }
+    // Both copies of a document (the build copies documents as they are); a script only as its source.
+    static void WriteSource(const std::string& source, const std::string& text) {
+        s_copy->WriteFile("content/" + source, text);
+        if (source.ends_with(".xml") || source.ends_with(".resource"))
+            s_copy->WriteFile("bin/" + source, text);
+    }
+    static ScratchDir* s_copy;
+};
+
+ScratchDir* SampleContentMistakes::s_copy = nullptr;
+
+TEST_F(SampleContentMistakes, EachIsNamedAtItsLineAndFailsTheBuild) {
+    const char* const STUDY = "data/levels/location_1/location_1.script";
+    const char* const ATTIC = "data/levels/location_3/location_3.script";
+    const char* const OPTIONS = "data/gui/windows/options/options.resource";
+    const char* const STAGE = "data/levels/stage.xml";
+    const char* const RUSSIAN = "localization/levels/text/ru/locations.xml";
+    const struct {
+        const char* source;
+        const char* from;
+        const char* to;
+        const char* line; // the text at the line named; null: the text put in
+        const char* message;
+        bool warning;
+    } mistakes[] = {
+        {STUDY, "click key\n", "click kye\n", nullptr, "the inventory scene inventory\\inventory has no model \"kye\"",
+         false},
+        {STUDY, "isininventory key", "isininventory kye", nullptr, "has no model \"kye\"", false},
+        {STUDY, "[shelf_gap] dropinventory book", "[shelf_gap] dropinventory bok", nullptr, "has no model \"bok\"",
+         false},
+        {STUDY, "[shelf_gap] hint shelf_gap", "[shelf_gap] isinjournal picture_9", nullptr,
+         "no script gives a card of this picture", false},
+        {STUDY, "game phone", "game phon", nullptr, "game phon: no puzzle or document of that name", false},
+        {ATTIC, "game foodmachine", "game foodmachin", nullptr, "game foodmachin: no puzzle", false},
+        {STUDY, "addcard add_hint", "addcard add_hnt", nullptr, "addcard add_hnt: no card of that name", false},
+        {STUDY, "addcard add_hint", "addcard play_gui\\comics\\comics_nd", nullptr, "no comics form", false},
+        {OPTIONS, "<checkbox name=\"full_screen\"", "<chekbox name=\"full_screen\"", nullptr,
+         "the type <chekbox> is none the game makes", false},
+        {OPTIONS, "<button name=\"ok_btn\" model=\"ok_btn_plate\"", "<button name=\"ok_btn\" model=\"ok_btn_plat\"",
+         nullptr, "model \"ok_btn_plat\" is no model of the form gui\\windows\\options", false},
+        {OPTIONS, "text_id=\"OPTIONS_SOUND_VOLUME\"", "text_id=\"OPTIONS_SOUND_VOLUM\"", nullptr,
+         "text_id \"OPTIONS_SOUND_VOLUM\" is not in the \"en\", \"ru\" texts", false},
+        {OPTIONS, "font_id=\"2\" alignment=\"cc\" text_id=\"OPTIONS_TITLE\"",
+         "font_id=\"19\" alignment=\"cc\" text_id=\"OPTIONS_TITLE\"", nullptr,
+         "font_id \"19\" is not in the \"en\", \"ru\" font table", false},
+        {STAGE, "<stop>gui\\comics\\comics_end</stop>", "<stop>gui\\comics\\comics_nd</stop>", nullptr,
+         "stop: no comics form \"gui\\comics\\comics_nd\"", false},
+        {STAGE, "<stop>map_2_3</stop>", "<stop>map_3_4</stop>", nullptr, "has no route for \"map_3_4\"", false},
+        {RUSSIAN,
+         "<hint name=\"intro\">\n"
+         "      <phrase type=\"hero\" text=\"Кабинет дедушки. Он всегда говорил, что ответ спрятан на самом виду.\"/>\n"
+         "      <phrase type=\"hero\" text=\"Ключ, чашка, книга, яблоко, перо и свеча. Осмотрюсь-ка.\"/>\n",
+         "<hint name=\"intro\">\n", "<hint name=\"intro\">", "the \"ru\" hint \"intro\" of location_1 has no phrase",
+         false},
+        {RUSSIAN, "<phrase type=\"hero\" text=\"Ключ, чашка", "<phrase type=\"heor\" text=\"Ключ, чашка", nullptr,
+         "the type \"heor\" is none of levels/text/hint_types.xml", false},
+        {STUDY, "[drawer] showlocation drawer", "[drawer] sound chime", "name=\"levels\\location_1\\drawer\"",
+         "warning: the close-up levels\\location_1\\drawer is opened by no script", true},
+        {STAGE,
+         "  <location name=\"location_3\" music=\"audio\\music\\location_3\">\n"
+         "    <stop>gui\\comics\\comics_end</stop>\n"
+         "  </location>\n",
+         "", "", "warning: the level location_3 is not in ", true},
+    };
+    for (const auto& mistake : mistakes) {
+        SCOPED_TRACE(std::string(mistake.source) + ": " + mistake.to);
+        const std::string original = s_copy->ReadFile("content/" + std::string(mistake.source));
+        std::string text = original;
+        const size_t at = text.find(mistake.from);
+        ASSERT_NE(at, std::string::npos) << mistake.from;
+        text.replace(at, std::strlen(mistake.from), mistake.to);
+        WriteSource(mistake.source, text);
+
+        // The file and the line: a warning of a level names its script, a close-up its declaration.
+        const char* const needle = mistake.line ? mistake.line : mistake.to;
+        std::string file = mistake.source;
+        if (std::string(mistake.message).find("the level location_3") != std::string::npos)
+            file = ATTIC;
+        else if (mistake.line && std::string(mistake.line).find("drawer") != std::string::npos)
+            file = "data/levels/location_1/scenes.resource";
+        const std::string lines = s_copy->ReadFile("content/" + file);
+        const size_t found = *needle ? lines.find(needle) : std::string::npos;
+        const std::string where =
+            "content/" + file +
+            (found == std::string::npos
+                 ? std::string(": ")
+                 : ":" + std::to_string(1 + std::count(lines.begin(), lines.begin() + found, '\n')) + ": ");
+        std::vector<std::string> warnings;
+        const std::vector<std::string> errors =
+            contentcheck::CheckContent(s_copy->System("content"), s_copy->System("bin"), "content", &warnings);
+        const std::vector<std::string>& named = mistake.warning ? warnings : errors;
+        ASSERT_EQ(named.size(), 1u) << testing::PrintToString(errors) << testing::PrintToString(warnings);
+        EXPECT_EQ(named[0].rfind(where, 0), 0u) << named[0] << " at " << where;
+        EXPECT_NE(named[0].find(mistake.message), std::string::npos) << named[0];
+        if (mistake.warning) {
+            EXPECT_TRUE(errors.empty()) << testing::PrintToString(errors);
+        }
+        const ToolRun run = RunTool("contentcheck", {s_copy->System("content"), s_copy->System("bin")}, *s_copy);
+        EXPECT_EQ(run.exit_code, mistake.warning ? 0 : 1) << run.errors;
+        EXPECT_NE(run.errors.find(mistake.message), std::string::npos) << run.errors;
+        WriteSource(mistake.source, original);
+    }
+    EXPECT_EQ(contentcheck::CheckContent(s_copy->System("content"), s_copy->System("bin"), "content"),
+              std::vector<std::string>());
 }
 
 } // namespace
