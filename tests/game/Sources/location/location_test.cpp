@@ -195,6 +195,17 @@ TEST_F(LocationLoad, ObjectCommandsOnMissingNamesAreLoggedAndTheLocationGoesOn) 
     EXPECT_TRUE(room->FindObject("a")->m_enabled);
 }
 
+// A game name that no puzzle or document answers makes an empty mini-game: the load says so, naming the script.
+TEST_F(LocationLoad, AnUnknownGameIsLoggedWithItsScript) {
+    WriteLocation("f", "room", {"i_a", "i_b"}, "onload\nclick\n    [a] game phon\n    [b] game clock\n");
+    testing::internal::CaptureStderr();
+    Open("f", "room");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("script levels\\f\\room"), std::string::npos) << log;
+    EXPECT_NE(log.find("game phon names no puzzle or document of the game"), std::string::npos) << log;
+    EXPECT_EQ(log.find("game clock names no"), std::string::npos) << log;
+}
+
 // A script that opens its own location or an ancestor as a child would nest without end: each is built
 // once, and the child naming an ancestor is refused with an entry naming the script.
 TEST_F(LocationLoad, AChildNamingItselfOrAnAncestorIsRefused) {

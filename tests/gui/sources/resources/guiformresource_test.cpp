@@ -81,6 +81,25 @@ TEST_F(GUIFormResourceTest, BuildCreatesALevelThenSetsItsPropertiesInNameOrder) 
     EXPECT_EQ(holder.m_children[0]->GetProperty("model"), "gui\\test\\lamp");
 }
 
+// What the form cannot build as written is logged with the form's name: an element of a type no window class
+// has, and a model reference to a model the form does not hold.
+TEST_F(GUIFormResourceTest, BuildLogsUnknownTypesAndModelsNamingTheForm) {
+    m_manager->AddGroup("data");
+    GUIWindow holder("holder", user);
+    testing::internal::CaptureStderr();
+    Form()->BuildWindow(&holder);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("form gui\\test: element lost is of the type nosuchtype"), std::string::npos) << log;
+    for (const char* model : {"h", "t", "i", "d"})
+        EXPECT_NE(log.find("form gui\\test: element renamed names the model gui\\test\\" + std::string(model) +
+                           ", which the form does not hold"),
+                  std::string::npos)
+            << model << ": " << log;
+    EXPECT_EQ(log.find("gui\\test\\lamp,"), std::string::npos) << log;
+    EXPECT_TRUE(Form()->HasModel("gui\\test\\lamp"));
+    EXPECT_FALSE(Form()->HasModel("gui\\other\\lamp"));
+}
+
 TEST_F(GUIFormResourceTest, CompiledFormInAPackGivesTheSameTree) {
     m_manager->AddGroup("data");
     const std::string before = Bytes(Form()->m_root);
