@@ -98,9 +98,9 @@ void TextChecker::CheckPhrases() {
     const cXmlNode* types = m_index.Document(HINT_TYPES);
     if (!types)
         return;
+    // Every child of the root is a speaker type, whatever its tag, as the hint window reads them.
     for (const cXmlNode* type = types->GetFirstChild(); type; type = type->GetNext())
-        if (type->m_name == "type")
-            m_hint_types.insert(GetXmlAttribute(type, "name", ""));
+        m_hint_types.insert(GetXmlAttribute(type, "name", ""));
     for (const std::string& language : m_index.m_languages) {
         const cXmlNode* root = m_index.Document(LocationTexts(language));
         if (!root)
