@@ -68,7 +68,9 @@ GamePanel::GamePanel() : cSingletonBase(true) {
     m_form->SetVisible(false);
 
     m_portrait = std::make_unique<HeroPortrait>(*m_form);
-    m_cards = std::make_unique<HintCards>(*this, m_flights);
+    m_inventory = std::make_unique<Inventory>(*m_form, holder, m_flights);
+    m_help = std::make_unique<JournalHelp>(*m_form, m_flights, *m_inventory, *m_portrait);
+    m_cards = std::make_unique<HintCards>(*m_form, m_flights, *m_inventory, *m_help);
     BindClick(Child("game_menu"), this, &GamePanel::OnGameMenu);
     for (const char* name : {"exit_from_get_hint_text", "timer_cap", "game_panel_cap", "exit_from_get_hint"})
         SetChildVisible(name, false);
@@ -77,15 +79,14 @@ GamePanel::GamePanel() : cSingletonBase(true) {
     for (const char* name : {"left_true", "center_true", "right_true"})
         SetChildVisible(name, false);
 
-    m_inventory = std::make_unique<Inventory>(*m_form, holder, m_flights);
     if (GUIWindow* background = Child("game_panel")) {
         m_panel_model = background->m_visual.m_main;
         if (m_panel_model)
             m_panel_model->m_colour = cColor{1.0f, 1.0f, 1.0f, 1.0f};
     }
-    m_help = std::make_unique<JournalHelp>(*this, m_flights);
     BuildGameMenu();
-    m_ispy = std::make_unique<ISpyControl>(*this, *m_cards, m_flights);
+    m_ispy = std::make_unique<ISpyControl>(*m_form, *this, *m_cards, *m_inventory, *m_help, m_flights);
+    m_help->SetMaps(m_ispy.get());
 
     SetExitMode(false, "", cDelegatePtr(), false);
     SetLocationPanel(this);
@@ -99,6 +100,7 @@ GamePanel::~GamePanel() {
     FlyItemHandlers().clear();
     m_inventory.reset();
     m_cards.reset();
+    m_help->SetMaps(nullptr);
     m_ispy.reset();
     m_help.reset();
     if (g_panel == this)
@@ -237,11 +239,6 @@ void GamePanel::ShowTutorialPointer(const std::string& text, bool on, Location* 
     m_help->ShowTutorialPointer(text, on, location);
 }
 
-void GamePanel::ShowHintDialog(const std::string& key) {
-    if (Location* location = m_game_logic ? m_game_logic->GetLocation() : nullptr)
-        location->ShowHintDialog(key);
-}
-
 void GamePanel::PlayStage(const std::vector<std::string>& entries) {
     if (m_game_logic)
         m_game_logic->PlayStage(entries, true);
@@ -359,6 +356,9 @@ void GamePanel::LoadFromProfile() {
 
 void GamePanel::SetGameLogic(GamePanelOwner* owner) {
     m_game_logic = owner;
+    m_cards->SetOwner(owner);
+    m_help->SetOwner(owner);
+    m_ispy->SetOwner(owner);
     m_ispy->SetMapOwner(owner ? owner->GetMapOwner() : nullptr);
 }
 

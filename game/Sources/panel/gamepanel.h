@@ -4,12 +4,13 @@
 // search (ISpyControl), the journal, the help and the tutorial pointers (JournalHelp) and the hero's portrait
 // (HeroPortrait). The panel itself holds the form, the frame's order, the exit-button layouts of the
 // mini-games and the i-spy search and the in-game menu; it is the panel every location asks (LocationPanel).
+// Each part is given the form and the parts it uses; the panel passes the game screen that holds it on to
+// them.
 #pragma once
-#include "engine/core/delegate.h"
-#include "engine/core/maths/vector3.h"
 #include "engine/core/singleton.h"
 #include "game/Sources/location/locationpanel.h"
 #include "game/Sources/panel/flightlist.h"
+#include "game/Sources/panel/gamepanelowner.h"
 #include "game/Sources/panel/heroportrait.h"
 #include "game/Sources/panel/hintcards.h"
 #include "game/Sources/panel/inventory.h"
@@ -23,54 +24,9 @@
 #include <string>
 #include <vector>
 
-class GameMapOwner;
-class GUIFormWindow;
-class GUIWindow;
-class Location;
-class ModelInstance;
 class ParticleResource;
 
-// What the panel asks of the game screen that holds it.
-class GamePanelOwner {
-public:
-    virtual ~GamePanelOwner() = default;
-    virtual void SaveGame() = 0;
-    // Back to the main menu through the fade; the game is saved on the way.
-    virtual void FadeToMenu() = 0;
-    virtual void PlayStage(const std::vector<std::string>& entries, bool last) = 0;
-    virtual int CurrentLocationIndex() const = 0;
-    // The current top-level location, or null.
-    virtual Location* GetLocation() const = 0;
-    // Enters the i-spy search, which starts the panel's side of it.
-    virtual void StartISpy() = 0;
-    // The visible part of a hint inside window: the particles at the target of the item search, whose
-    // point goes to target; false when nothing can be done now.
-    virtual bool ShowHintEffect(GUIWindow* window, cVector3& target) {
-        (void)window;
-        (void)target;
-        return false;
-    }
-    // Asks the player a yes/no question by text ids; on_yes runs on the yes answer only.
-    virtual void AskYesNo(const std::string& title_id, const std::string& text_id, const cDelegatePtr& on_yes) {
-        (void)title_id;
-        (void)text_id;
-        (void)on_yes;
-    }
-    // Whose music the travel map switches, or null.
-    virtual GameMapOwner* GetMapOwner() { return nullptr; }
-
-    // The tutorial popup, a window of the menus: made under "user", hidden, when the panel first needs
-    // it (null without one); ShowHelpText fills it with the text and places it beside the target.
-    virtual GUIFormWindow* CreateHelpPopup() { return nullptr; }
-    virtual void ShowHelpText(GUIFormWindow* popup, const std::string& text_id, int placement, ModelInstance* target) {
-        (void)popup;
-        (void)text_id;
-        (void)placement;
-        (void)target;
-    }
-};
-
-class GamePanel : public LocationPanel, public cSingletonBase {
+class GamePanel : public LocationPanel, public ISpyPanel, public cSingletonBase {
 public:
     static constexpr const char* FORM = "gui\\game_panel\\game_panel";
     static constexpr const char* MENU_FORM = "gui\\game_menu\\game_menu";
@@ -142,7 +98,7 @@ public:
 
     // Layouts and pointers.
     // Off: the normal layout; on: the mini-game layout, or the i-spy layout with ispy.
-    void SetExitMode(bool on, const std::string& text_id, const cDelegatePtr& on_click, bool ispy);
+    void SetExitMode(bool on, const std::string& text_id, const cDelegatePtr& on_click, bool ispy) override;
     bool HitTestExitButton(const cVector3& point, bool button);
     // Stores the help text in the profile and points at its target; off removes the pointer.
     void ShowTutorialPointer(const std::string& text, bool on, Location* location) override;
@@ -159,9 +115,8 @@ public:
     bool IsHintMapShown() const;
     // An i-spy search runs: the small map is the hint map, shown or waiting behind a search window.
     virtual bool IsISpyRunning() const;
-    virtual bool IsGameMenuOpen() const;
+    bool IsGameMenuOpen() const override;
     void AllowGetHint(bool allowed) { m_cards->AllowLens(allowed); }
-    void ShowHintDialog(const std::string& key);
     void PlayStage(const std::vector<std::string>& entries);
 
     // LocationPanel.
@@ -178,7 +133,7 @@ public:
     void OnBackToGame(uintptr_t sender);
     void OnFullScreen(uintptr_t sender);
     // The application's focus handler while a search runs: losing the focus opens the game menu.
-    void OnFocusChanged(uintptr_t active);
+    void OnFocusChanged(uintptr_t active) override;
     GUIFormWindow* GetGameMenu() const { return m_game_menu; }
 
 private:

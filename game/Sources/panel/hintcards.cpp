@@ -9,7 +9,9 @@
 #include "game/Sources/location/location.h"
 #include "game/Sources/panel/flightlist.h"
 #include "game/Sources/panel/flyitem.h"
-#include "game/Sources/panel/gamepanel.h"
+#include "game/Sources/panel/gamepanelowner.h"
+#include "game/Sources/panel/inventory.h"
+#include "game/Sources/panel/journalhelp.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "gui/include/guievents.h"
 #include "gui/include/guiformwindow.h"
@@ -33,6 +35,11 @@ bool HintFlightUnderWay(const FlightList& flights, int32_t index) {
     });
 }
 
+void SetChildVisible(GUIWindow& form, const char* name, bool visible) {
+    if (GUIWindow* window = form.FindChild(name))
+        window->SetVisible(visible);
+}
+
 GameProgress CurrentProgress() {
     const PlayerProfile* profile = GetCurrentPlayerProfile();
     return profile ? profile->m_progress : GameProgress();
@@ -40,20 +47,21 @@ GameProgress CurrentProgress() {
 
 } // namespace
 
-HintCards::HintCards(GamePanel& panel, FlightList& flights) : m_panel(panel), m_flights(flights) {
-    m_map_button = m_panel.Child("map");
+HintCards::HintCards(GUIFormWindow& form, FlightList& flights, const Inventory& inventory, JournalHelp& help)
+    : m_form(form), m_flights(flights), m_inventory(inventory), m_help(help) {
+    m_map_button = m_form.FindChild("map");
     if (m_map_button)
         m_map_button->SetVisible(false);
     for (int i = 0; i < HINT_BUTTONS; ++i) {
-        m_hint_strokes[i] = m_panel.Child("hint_stroke_" + std::to_string(i));
-        m_hint_buttons[i] = m_panel.Child("hint_" + std::to_string(i));
+        m_hint_strokes[i] = m_form.FindChild("hint_stroke_" + std::to_string(i));
+        m_hint_buttons[i] = m_form.FindChild("hint_" + std::to_string(i));
     }
-    m_lens_button = m_panel.Child("get_hint");
+    m_lens_button = m_form.FindChild("get_hint");
     for (GUIWindow* button : m_hint_buttons)
         BindClick(button, this, &HintCards::OnHintButton);
     m_sound_success = cResourceManager::Instance()->GetSound("audio\\game\\success");
     m_sound_menu_click = cResourceManager::Instance()->GetSound("audio\\game\\menu_click");
-    m_hint_arrows = {m_panel.Child("hint_arrow_0"), m_panel.Child("hint_arrow_1")};
+    m_hint_arrows = {m_form.FindChild("hint_arrow_0"), m_form.FindChild("hint_arrow_1")};
     for (GUIWindow* arrow : m_hint_arrows) {
         if (!arrow)
             continue;
@@ -95,7 +103,7 @@ void HintCards::RegisterCompletions() {
     handlers[FLY_LENS] = button(m_lens_button, &GameProgress::m_get_hint_found);
     auto flag = [this](const char* element, bool GameProgress::*member) {
         return [this, element, member](const ProgressEntry&) {
-            m_panel.SetChildVisible(element, true);
+            SetChildVisible(m_form, element, true);
             if (PlayerProfile* profile = GetCurrentPlayerProfile())
                 profile->m_progress.*member = true;
         };
@@ -104,7 +112,7 @@ void HintCards::RegisterCompletions() {
     handlers[FLY_MEDALLION_FULL] = flag("medalion_full", &GameProgress::m_medallion_full);
     handlers[FLY_AMULET] = flag("amulet", &GameProgress::m_amulet);
     handlers[FLY_SCENE_OBJECT] = [this](const ProgressEntry& record) {
-        if (Location* location = m_panel.GetOwner() ? m_panel.GetOwner()->GetLocation() : nullptr)
+        if (Location* location = m_owner ? m_owner->GetLocation() : nullptr)
             location->ShowObjectNow(record.m_text);
     };
 }
@@ -153,7 +161,7 @@ bool HintCards::AddPanelCard(const std::string& name, const cVector3& origin) {
     if (name == "remove_locket_half") {
         if (profile)
             profile->m_progress.m_medallion_half = false;
-        m_panel.SetChildVisible("medalion_half", false);
+        SetChildVisible(m_form, "medalion_half", false);
         return true;
     }
     const char* element = nullptr;
@@ -170,7 +178,7 @@ bool HintCards::AddPanelCard(const std::string& name, const cVector3& origin) {
     } else {
         return false;
     }
-    GUIWindow* window = m_panel.Child(element);
+    GUIWindow* window = m_form.FindChild(element);
     const ModelInstance* model = window ? window->m_visual.m_main : nullptr;
     cVector3 from = origin;
     cVector3 to = ModelCentre(window);
@@ -178,11 +186,11 @@ bool HintCards::AddPanelCard(const std::string& name, const cVector3& origin) {
     if (kind == FLY_SCENE_OBJECT) {
         // The amulet goes back to the lion of the scene; without one nothing flies. It leaves the panel at
         // once, as its flag does, so that the panel shows what the profile holds.
-        Location* location = m_panel.GetOwner() ? m_panel.GetOwner()->GetLocation() : nullptr;
+        Location* location = m_owner ? m_owner->GetLocation() : nullptr;
         ModelInstance* lion = location ? location->FindObjectModel("lion") : nullptr;
         if (profile)
             profile->m_progress.m_amulet = false;
-        m_panel.SetChildVisible(element, false);
+        SetChildVisible(m_form, element, false);
         UpdateHintButtons();
         if (!lion) {
             QV_LOG_ERROR("card %s: no object lion", name.c_str());
@@ -199,9 +207,9 @@ bool HintCards::AddPanelCard(const std::string& name, const cVector3& origin) {
 
 void HintCards::ShowUnlocked(bool shown, bool lens) const {
     const GameProgress progress = CurrentProgress();
-    m_panel.SetChildVisible("amulet", shown && progress.m_amulet);
-    m_panel.SetChildVisible("medalion_half", shown && progress.m_medallion_half);
-    m_panel.SetChildVisible("medalion_full", shown && progress.m_medallion_full);
+    SetChildVisible(m_form, "amulet", shown && progress.m_amulet);
+    SetChildVisible(m_form, "medalion_half", shown && progress.m_medallion_half);
+    SetChildVisible(m_form, "medalion_full", shown && progress.m_medallion_full);
     if (m_map_button)
         m_map_button->SetVisible(shown && progress.m_map_found);
     if (lens && m_lens_button)
@@ -287,11 +295,10 @@ void HintCards::OnHintArrived(const ProgressEntry& record) {
 void HintCards::OnHintButton(uintptr_t sender) {
     GUIWindow* button = reinterpret_cast<GUIWindow*>(sender);
     PlayerProfile* profile = GetCurrentPlayerProfile();
-    if (m_hint_pointer)
-        m_panel.ShowTutorialPointer("", false, nullptr);
+    if (m_help.HasHintPointer())
+        m_help.ShowTutorialPointer("", false, nullptr);
     cVector3 target;
-    GamePanelOwner* owner = m_panel.GetOwner();
-    if (owner && owner->ShowHintEffect(m_panel.GetForm(), target)) {
+    if (m_owner && m_owner->ShowHintEffect(&m_form, target)) {
         const bool keep = profile && profile->m_cheat_mode && GetHints() <= 1;
         if (!keep && button) {
             button->SetVisible(false);
@@ -305,7 +312,7 @@ void HintCards::OnHintButton(uintptr_t sender) {
 }
 
 void HintCards::ShowItemHint(const std::string& item, const cVector3& target, ParticleResource* particles) {
-    const InventoryEntry* entry = m_panel.GetInventory().FindEntry(item);
+    const InventoryEntry* entry = m_inventory.FindEntry(item);
     if (!entry || !entry->m_model) {
         ShowHintArrows(target, cVector3(), true);
         return;
@@ -358,8 +365,7 @@ void HintCards::EndSearch() {
 
 void HintCards::UpdateLens() {
     if (m_lens_button)
-        m_lens_button->SetEnabled(GetHints() < MAX_HINTS && m_lens_allowed &&
-                                  !m_panel.GetJournalHelp().IsJournalPointerUp());
+        m_lens_button->SetEnabled(GetHints() < MAX_HINTS && m_lens_allowed && !m_help.IsJournalPointerUp());
 }
 
 void HintCards::UpdateArrows(float dt) {

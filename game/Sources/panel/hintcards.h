@@ -2,7 +2,8 @@
 // pictures that cards unlock: the map button, the lens ("get_hint") button, the amulet and the medallion
 // halves. A click on a shown hint button spends a hint on a flight to the item search's target; a card
 // flies to the element it unlocks, and its completion (kinds FLY_MAP to FLY_AMULET, registered here)
-// records it in the current profile and shows the element.
+// records it in the current profile and shows the element. It is given the panel's form, the inventory
+// (the item a hint points at) and the help (the journal's pointer and the pointer at the hint buttons).
 #pragma once
 #include "engine/core/maths/vector3.h"
 #include "game/Sources/profile/gameprogress.h"
@@ -14,8 +15,11 @@
 
 class cSoundResource;
 class FlightList;
-class GamePanel;
+class GamePanelOwner;
+class GUIFormWindow;
 class GUIWindow;
+class Inventory;
+class JournalHelp;
 class ParticleResource;
 
 class HintCards {
@@ -25,10 +29,13 @@ public:
 
     // Finds the buttons on the panel's form (the map button hidden), binds the hint buttons, takes the
     // sounds and sets the arrows going, transparent.
-    HintCards(GamePanel& panel, FlightList& flights);
+    HintCards(GUIFormWindow& form, FlightList& flights, const Inventory& inventory, JournalHelp& help);
     ~HintCards();
     HintCards(const HintCards&) = delete;
     HintCards& operator=(const HintCards&) = delete;
+
+    // The game screen that holds the panel, or null.
+    void SetOwner(GamePanelOwner* owner) { m_owner = owner; }
 
     // The map, lens, hint, amulet and medallion cards; false for another name.
     bool AddCard(const std::string& name, const cVector3& origin);
@@ -51,9 +58,6 @@ public:
     void ShowItemHint(const std::string& item, const cVector3& target, ParticleResource* particles);
     // The hint arrows for five seconds; single shows only the first.
     void ShowHintArrows(const cVector3& first, const cVector3& second, bool single);
-    // The tutorial pointer at the hint buttons was shown: from now on each click removes the pointer.
-    void SetHintPointer() { m_hint_pointer = true; }
-    bool HasHintPointer() const { return m_hint_pointer; }
 
     // The lens may be enabled: false from the start of an i-spy search until the game logic allows it.
     void AllowLens(bool allowed) { m_lens_allowed = allowed; }
@@ -85,13 +89,15 @@ private:
     // The hint button of that index shown in full colour, with the success sound.
     void ShowHintButton(int32_t index);
 
-    GamePanel& m_panel;
+    GUIFormWindow& m_form;
     FlightList& m_flights;
+    const Inventory& m_inventory;
+    JournalHelp& m_help;
+    GamePanelOwner* m_owner = nullptr; // not owned
     std::array<GUIWindow*, HINT_BUTTONS> m_hint_buttons{};
     std::array<GUIWindow*, HINT_BUTTONS> m_hint_strokes{};
     std::array<GUIWindow*, 2> m_hint_arrows{};
     float m_arrow_timer = 0.0f;
-    bool m_hint_pointer = false;
     GUIWindow* m_map_button = nullptr;
     GUIWindow* m_lens_button = nullptr;
     bool m_lens_allowed = true;

@@ -12,8 +12,9 @@
 #include "game/Sources/map/gamemap.h"
 #include "game/Sources/map/gethintgame.h"
 #include "game/Sources/panel/flightlist.h"
-#include "game/Sources/panel/gamepanel.h"
+#include "game/Sources/panel/gamepanelowner.h"
 #include "game/Sources/panel/hintcards.h"
+#include "game/Sources/panel/inventory.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "gui/include/guievents.h"
 #include "gui/include/guiformwindow.h"
@@ -56,8 +57,9 @@ void ISpyControl::ReadTimes(const cXmlNode& root, float& two_hints, float& one_h
     one_hint = ReadSeconds(time, "1hints", "one_hint");
 }
 
-ISpyControl::ISpyControl(GamePanel& panel, HintCards& cards, const FlightList& flights)
-    : m_panel(panel), m_cards(cards), m_flights(flights) {
+ISpyControl::ISpyControl(GUIFormWindow& form, ISpyPanel& panel, HintCards& cards, Inventory& inventory,
+                         JournalHelp& help, const FlightList& flights)
+    : m_form(form), m_panel(panel), m_cards(cards), m_inventory(inventory), m_help(help), m_flights(flights) {
     // An empty form name: the town map's default form, which asks for a press after the route and ends
     // the travel without hiding itself.
     m_travel_map = new GameMap("", false);
@@ -70,9 +72,9 @@ ISpyControl::ISpyControl(GamePanel& panel, HintCards& cards, const FlightList& f
     }
     m_sound_less_time = cResourceManager::Instance()->GetSound("audio\\game\\less_time");
     m_sound_click = cResourceManager::Instance()->GetSound("audio\\game\\click");
-    m_misclick_effect = m_panel.Child("get_hint_error");
-    BindClick(m_panel.Child("map"), this, &ISpyControl::OnMap);
-    BindClick(m_panel.Child("get_hint"), this, &ISpyControl::OnGetHint);
+    m_misclick_effect = m_form.FindChild("get_hint_error");
+    BindClick(m_form.FindChild("map"), this, &ISpyControl::OnMap);
+    BindClick(m_form.FindChild("get_hint"), this, &ISpyControl::OnGetHint);
     SetISpyHost(this);
 }
 
@@ -105,7 +107,7 @@ bool ISpyControl::ShowTravelMap(int from, int to) {
     }
     m_travel_map->Show();
     m_travel_map->SetEnabled(false);
-    m_panel.GetJournalHelp().HideJournal();
+    m_help.HideJournal();
     return true;
 }
 
@@ -163,7 +165,7 @@ void ISpyControl::LoadFromProfile() {
     // The map deletes its windows and gives the panel back.
     if (m_small_map)
         m_small_map->Hide();
-    m_panel.HideMaps();
+    HideMaps();
     m_current_search = nullptr;
     m_ispy_mode = false;
 }
@@ -171,36 +173,34 @@ void ISpyControl::LoadFromProfile() {
 void ISpyControl::OnMap(uintptr_t) {
     if (!m_small_map)
         return;
-    GamePanelOwner* owner = m_panel.GetOwner();
-    m_small_map->SetCurrentLocation(owner ? owner->CurrentLocationIndex() : 0);
+    m_small_map->SetCurrentLocation(m_owner ? m_owner->CurrentLocationIndex() : 0);
     m_small_map->SetVisible(true);
     m_small_map->Show();
     m_small_map->CaptureInput();
-    m_panel.GetJournalHelp().HideJournal();
+    m_help.HideJournal();
 }
 
 void ISpyControl::OnGetHint(uintptr_t) {
     // The search's layout would hide the journal button that the journal's pointer waits for.
-    if (!m_flights.Empty() || m_panel.GetJournalHelp().IsJournalPointerUp())
+    if (!m_flights.Empty() || m_help.IsJournalPointerUp())
         return;
     cSoundPlayer::Instance()->Play(m_sound_click, false);
     m_search.Begin();
     m_cards.AllowLens(false);
-    if (GamePanelOwner* owner = m_panel.GetOwner())
-        owner->StartISpy();
+    if (m_owner)
+        m_owner->StartISpy();
     m_map_opened = true;
 }
 
 void ISpyControl::StartSearch() {
     if (cApplication* application = cApplication::Instance())
         application->m_focus_handler =
-            cDelegatePtr(new cMethodDelegate<GamePanel>(&m_panel, &GamePanel::OnFocusChanged));
+            cDelegatePtr(new cMethodDelegate<ISpyPanel>(&m_panel, &ISpyPanel::OnFocusChanged));
     m_cards.AllowLens(false);
     m_slot_blink = true;
     m_reward_slots = m_cards.StartSearch();
-    m_panel.ShowInventory(false);
-    GamePanelOwner* owner = m_panel.GetOwner();
-    const int current = owner ? owner->CurrentLocationIndex() : 0;
+    m_inventory.Show(false);
+    const int current = m_owner ? m_owner->CurrentLocationIndex() : 0;
     m_search.StartClock(m_time_one_hint + m_time_two_hints, current < 4 ? 13 : 21);
     if (m_small_map) {
         m_small_map->SetVisible(true);
@@ -211,12 +211,12 @@ void ISpyControl::StartSearch() {
             m_search.SetItemsLeft(targets);
     }
     m_panel.SetExitMode(true, "CANCEL_I_SPY", Delegate(this, &ISpyControl::OnExitGetHint), true);
-    if (GUIWindow* map_true = m_panel.Child("map_true"))
+    if (GUIWindow* map_true = m_form.FindChild("map_true"))
         map_true->SetEventHandler(GUI_EVENT_CLICK, Delegate(this, &ISpyControl::OnMapTrue));
 }
 
 GetHintGame* ISpyControl::CreateGetHintGame(const std::string& name) {
-    auto* game = new GetHintGame(name, m_panel.GetForm());
+    auto* game = new GetHintGame(name, &m_form);
     // A search without objects to find would count as won at once.
     if (game->m_targets.empty()) {
         QV_LOG_ERROR("i-spy search %s has nothing to find", name.c_str());
@@ -233,7 +233,7 @@ void ISpyControl::EndGetHintGame(GetHintGame* game) {
     if (game) {
         if (game == m_current_search)
             return;
-        m_panel.ShowInventory(false);
+        m_inventory.Show(false);
         game->MoveToFront(true);
         if (m_current_search) {
             m_current_search->SetState(FORM_STATE_DISAPPEAR);
@@ -250,12 +250,12 @@ void ISpyControl::EndGetHintGame(GetHintGame* game) {
     StopWarning();
     m_search.ClearPenalty();
     m_panel.SetExitMode(false, "CANCEL_I_SPY", cDelegatePtr(), true);
-    m_panel.ShowInventory(true);
+    m_inventory.Show(true);
     m_ispy_mode = false;
     m_cards.EndSearch();
     m_reward_slots.clear();
     for (int i = 0;; ++i) {
-        GUIWindow* slot = m_panel.Child("get_hint_item_0" + std::to_string(i));
+        GUIWindow* slot = m_form.FindChild("get_hint_item_0" + std::to_string(i));
         if (!slot)
             break;
         slot->SetVisible(false);
@@ -267,8 +267,8 @@ void ISpyControl::EndGetHintGame(GetHintGame* game) {
 
 void ISpyControl::OnExitGetHint(uintptr_t) {
     // The search ends on the yes answer; no leaves it running, its clock going on under the box.
-    if (GamePanelOwner* owner = m_panel.GetOwner())
-        owner->AskYesNo("EXIT_TITLE", "ispy_exit", Delegate(this, &ISpyControl::OnExitConfirmed));
+    if (m_owner)
+        m_owner->AskYesNo("EXIT_TITLE", "ispy_exit", Delegate(this, &ISpyControl::OnExitConfirmed));
     else
         OnExitConfirmed(0);
 }
@@ -288,7 +288,7 @@ void ISpyControl::ExitGetHintGame(GetHintGame*) {
 }
 
 void ISpyControl::ShowTutorialPointer(const std::string& text) {
-    m_panel.ShowTutorialPointer(text, true, nullptr);
+    m_help.ShowTutorialPointer(text, true, nullptr);
 }
 
 void ISpyControl::ShowReminderPointer() {
@@ -297,11 +297,16 @@ void ISpyControl::ShowReminderPointer() {
 }
 
 void ISpyControl::ShowLocationHint(const std::string& name) {
-    m_panel.ShowHintDialog(name);
+    if (m_owner)
+        m_owner->ShowLocationHint(name);
 }
 
 bool ISpyControl::IsHelpShown() const {
-    return m_panel.GetJournalHelp().IsHelpPopupShown();
+    return m_help.IsHelpPopupShown();
+}
+
+ModelInstance* ISpyControl::GetRewardPlaceModel() const {
+    return m_reward_slots.empty() || !m_reward_slots.back() ? nullptr : m_reward_slots.back()->m_visual.m_main;
 }
 
 void ISpyControl::ShowMisclickEffect(float x, float y) {
@@ -378,10 +383,10 @@ void ISpyControl::UpdateClock(float dt) {
     const float left = std::max(time_left, 0.0f);
     const int minutes = static_cast<int>(left / 60.0f);
     const int seconds = static_cast<int>(left - 60.0f * static_cast<float>(minutes));
-    if (GUIWindow* window = m_panel.Child("left_true"))
+    if (GUIWindow* window = m_form.FindChild("left_true"))
         window->SetProperty("text", TwoDigits(minutes));
-    if (GUIWindow* window = m_panel.Child("center_true"))
+    if (GUIWindow* window = m_form.FindChild("center_true"))
         window->SetProperty("text", ":");
-    if (GUIWindow* window = m_panel.Child("right_true"))
+    if (GUIWindow* window = m_form.FindChild("right_true"))
         window->SetProperty("text", TwoDigits(seconds));
 }

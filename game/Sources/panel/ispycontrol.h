@@ -2,10 +2,14 @@
 // map (the hint map of a search), starts a search from the lens button, runs its clock with the penalty of
 // a run of misclicks, shows the reward places and blinks the second one, shows the search windows the hint
 // map chooses, asks before leaving and gives the panel back when the hint map closes. It holds the search's
-// clock and counters, and is the host that the map and the search windows read them from.
+// clock and counters, and is the host that the map and the search windows read them from. It is given the
+// panel's form, the hint buttons, the inventory and the help, and answers the help for the pointers at the
+// maps.
 #pragma once
+#include "engine/core/delegate.h"
 #include "game/Sources/map/ispyhost.h"
 #include "game/Sources/map/ispysearch.h"
+#include "game/Sources/panel/journalhelp.h"
 
 #include <cstdint>
 #include <string>
@@ -15,13 +19,27 @@ class cSoundResource;
 class cXmlNode;
 class GameMap;
 class GameMapOwner;
-class GamePanel;
+class GamePanelOwner;
 class GetHintGame;
+class GUIFormWindow;
 class GUIWindow;
 class HintCards;
 class FlightList;
+class Inventory;
 
-class ISpyControl : public ISpyHost {
+// What the i-spy control asks of the panel that holds it.
+class ISpyPanel {
+public:
+    virtual ~ISpyPanel() = default;
+    // Off: the normal layout; on: the mini-game layout, or the i-spy layout with ispy.
+    virtual void SetExitMode(bool on, const std::string& text_id, const cDelegatePtr& on_click, bool ispy) = 0;
+    // The search's clock holds while the game menu is open.
+    virtual bool IsGameMenuOpen() const = 0;
+    // The application's focus handler while a search runs.
+    virtual void OnFocusChanged(uintptr_t active) = 0;
+};
+
+class ISpyControl : public ISpyHost, public PanelMaps {
 public:
     static constexpr const char* DATA = "game_data\\ispy";
 
@@ -31,11 +49,15 @@ public:
 
     // Makes the two maps, reads the search's times, takes the sounds and installs itself as the search's
     // host.
-    ISpyControl(GamePanel& panel, HintCards& cards, const FlightList& flights);
+    ISpyControl(GUIFormWindow& form, ISpyPanel& panel, HintCards& cards, Inventory& inventory, JournalHelp& help,
+                const FlightList& flights);
     // The host uninstalled, the warning stopped, the sounds released; the maps go with the window tree.
     ~ISpyControl() override;
     ISpyControl(const ISpyControl&) = delete;
     ISpyControl& operator=(const ISpyControl&) = delete;
+
+    // The game screen that holds the panel, or null.
+    void SetOwner(GamePanelOwner* owner) { m_owner = owner; }
 
     // Maps.
     // Whose music the travel map switches, or null.
@@ -46,7 +68,7 @@ public:
     bool IsTravelling() const;
     // Both maps off the screen, the travel map alone when it is shown.
     void HideMaps();
-    void HideTravelMap();
+    void HideTravelMap() override;
     // A map is on the screen and not hidden.
     bool IsMapVisible() const;
     // The map button's click: the small map shows the current location.
@@ -91,9 +113,9 @@ public:
     void UpdateClock(float dt);
 
     // What holds the location script's "showhelp": the search (the i-spy mode) or the map's tutorial pointer.
-    void SetISpyMode(bool on) { m_ispy_mode = on; }
+    void SetISpyMode(bool on) override { m_ispy_mode = on; }
     bool IsISpyMode() const { return m_ispy_mode; }
-    void SetMapPointer();
+    void SetMapPointer() override;
     bool IsBusy() const;
     // A map was just opened; the hint map owes the hero's phrase.
     void SetMapOpened(bool opened) { m_map_opened = opened; }
@@ -105,15 +127,20 @@ public:
     float GetOneHintTime() const { return m_time_one_hint; }
     // The hint strokes shown where the search's hints will land; the last one may blink.
     const std::vector<GUIWindow*>& GetRewardSlots() const { return m_reward_slots; }
+    ModelInstance* GetRewardPlaceModel() const override;
     GUIWindow* GetMisclickEffect() const { return m_misclick_effect; }
     const cSoundResource* GetClickSound() const { return m_sound_click; }
 
 private:
     void StopWarning() const;
 
-    GamePanel& m_panel;
+    GUIFormWindow& m_form;
+    ISpyPanel& m_panel;
     HintCards& m_cards;
+    Inventory& m_inventory;
+    JournalHelp& m_help;
     const FlightList& m_flights;
+    GamePanelOwner* m_owner = nullptr;       // not owned
     GameMap* m_travel_map = nullptr;         // owned through the window tree
     GameMap* m_small_map = nullptr;          // owned through the window tree
     GetHintGame* m_current_search = nullptr; // owned by the small map

@@ -9,7 +9,9 @@
 #include "game/Sources/location/location.h"
 #include "game/Sources/panel/flightlist.h"
 #include "game/Sources/panel/flyitem.h"
-#include "game/Sources/panel/gamepanel.h"
+#include "game/Sources/panel/gamepanelowner.h"
+#include "game/Sources/panel/heroportrait.h"
+#include "game/Sources/panel/inventory.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "gui/include/guidialog.h"
 #include "gui/include/guievents.h"
@@ -22,16 +24,20 @@ namespace {
 // the current location's, and its news goes to the portrait.
 class PanelDiaryHost final : public DiaryHost {
 public:
-    explicit PanelDiaryHost(GamePanel& panel) : m_panel(panel) {}
+    PanelDiaryHost(GamePanelOwner* const& owner, HeroPortrait& portrait) : m_owner(owner), m_portrait(portrait) {}
     void PlayStage(const std::vector<std::string>& comics) override {
-        if (GamePanelOwner* owner = m_panel.GetOwner())
-            owner->PlayStage(comics, false);
+        if (m_owner)
+            m_owner->PlayStage(comics, false);
     }
-    void ShowHintPhrase(const std::string& name) override { m_panel.ShowHintDialog(name); }
-    void SetJournalNews() override { m_panel.GetPortrait().SetNews(); }
+    void ShowHintPhrase(const std::string& name) override {
+        if (m_owner)
+            m_owner->ShowLocationHint(name);
+    }
+    void SetJournalNews() override { m_portrait.SetNews(); }
 
 private:
-    GamePanel& m_panel;
+    GamePanelOwner* const& m_owner; // the help's, which the panel sets
+    HeroPortrait& m_portrait;
 };
 
 // The help popup's placements: closed by any click, by a click on its target, or by the panel only.
@@ -59,8 +65,9 @@ constexpr PointerTarget POINTER_TARGETS[] = {{"hero", "hero", HELP_ANY_CLICK, fa
 
 } // namespace
 
-JournalHelp::JournalHelp(GamePanel& panel, FlightList& flights)
-    : m_panel(panel), m_flights(flights), m_journal_host(std::make_unique<PanelDiaryHost>(panel)) {
+JournalHelp::JournalHelp(GUIFormWindow& form, FlightList& flights, const Inventory& inventory, HeroPortrait& portrait)
+    : m_form(form), m_flights(flights), m_inventory(inventory),
+      m_journal_host(std::make_unique<PanelDiaryHost>(m_owner, portrait)) {
     m_journal = new DiaryWindow(m_journal_host.get());
     m_journal->SetVisible(false);
     m_help_dialog = new GUIDialog("help");
@@ -70,7 +77,7 @@ JournalHelp::JournalHelp(GamePanel& panel, FlightList& flights)
     }
     m_help_dialog->SetVisible(false);
     BindClick(m_help_dialog->FindChild("ok_btn"), this, &JournalHelp::OnHelpOk);
-    BindClick(m_panel.Child("journal"), this, &JournalHelp::OnJournal);
+    BindClick(m_form.FindChild("journal"), this, &JournalHelp::OnJournal);
     FlyItemHandlers()[FLY_JOURNAL_PAGE] = [this](const ProgressEntry& record) { AddJournalCard(record); };
 }
 
@@ -84,7 +91,8 @@ void JournalHelp::OnJournal(uintptr_t) {
     m_journal->Show();
     m_journal->CaptureInput();
     m_journal->MoveToFront(false);
-    m_panel.GetISpyControl().HideTravelMap();
+    if (m_maps)
+        m_maps->HideTravelMap();
 }
 
 void JournalHelp::HideJournal() {
@@ -108,8 +116,8 @@ void JournalHelp::AddCard(const std::string& name, int32_t count, const ModelIns
 
 bool JournalHelp::FlyPictureCard(const std::string& name, int32_t count, const ModelInstance* model) {
     const std::string card = "card" + std::to_string(Random() % 3 + 1);
-    const ModelInstance* card_model = m_panel.GetInventory().FindSceneModel(card);
-    const GUIWindow* journal = m_panel.Child("journal");
+    const ModelInstance* card_model = m_inventory.FindSceneModel(card);
+    const GUIWindow* journal = m_form.FindChild("journal");
     if (!card_model || !journal || !journal->m_visual.m_main) {
         QV_LOG_ERROR("card %s: no model %s or journal button to fly to", name.c_str(), card.c_str());
         return false;
@@ -133,9 +141,8 @@ void JournalHelp::LoadFromProfile() {
 }
 
 GUIFormWindow* JournalHelp::HelpPopup() {
-    GamePanelOwner* owner = m_panel.GetOwner();
-    if (!m_help_popup && owner) {
-        m_help_popup = owner->CreateHelpPopup();
+    if (!m_help_popup && m_owner) {
+        m_help_popup = m_owner->CreateHelpPopup();
         if (m_help_popup)
             m_help_popup->SetVisible(false);
     }
@@ -144,12 +151,11 @@ GUIFormWindow* JournalHelp::HelpPopup() {
 
 void JournalHelp::ShowTutorialPointer(const std::string& text, bool on, Location* location) {
     PlayerProfile* profile = GetCurrentPlayerProfile();
-    GamePanelOwner* owner = m_panel.GetOwner();
     if (!on) {
         if (profile)
             profile->m_progress.m_help_text.clear();
-        if (IsHelpPopupShown() && owner)
-            owner->SaveGame();
+        if (IsHelpPopupShown() && m_owner)
+            m_owner->SaveGame();
         HidePopup();
         return;
     }
@@ -163,7 +169,6 @@ void JournalHelp::ShowTutorialPointer(const std::string& text, bool on, Location
     const std::string target = rest.substr(0, second);
     const std::string sub_name = second == std::string::npos ? "" : rest.substr(second + 1);
 
-    ISpyControl& ispy = m_panel.GetISpyControl();
     ModelInstance* model = nullptr;
     int placement = HELP_ANY_CLICK;
     bool holds_input = false;
@@ -174,12 +179,11 @@ void JournalHelp::ShowTutorialPointer(const std::string& text, bool on, Location
     } else if (target == "ispy") {
         // The last reward place; outside a search there is none.
         holds_input = true;
-        const std::vector<GUIWindow*>& slots = ispy.GetRewardSlots();
-        model = slots.empty() || !slots.back() ? nullptr : slots.back()->m_visual.m_main;
+        model = m_maps ? m_maps->GetRewardPlaceModel() : nullptr;
     } else {
         for (const PointerTarget& entry : POINTER_TARGETS)
             if (target == entry.target) {
-                const GUIWindow* window = m_panel.Child(entry.element);
+                const GUIWindow* window = m_form.FindChild(entry.element);
                 model = window ? window->m_visual.m_main : nullptr;
                 placement = entry.placement;
                 holds_input = entry.holds_input;
@@ -188,17 +192,17 @@ void JournalHelp::ShowTutorialPointer(const std::string& text, bool on, Location
     if (target == "diary" && m_journal)
         m_journal->HoldForTutorialPointer();
     else if (target == "hint")
-        m_panel.GetHintCards().SetHintPointer();
-    else if (target == "map")
-        ispy.SetMapPointer();
-    else if (target == "lens")
-        ispy.SetISpyMode(true);
+        m_hint_pointer = true;
+    else if (target == "map" && m_maps)
+        m_maps->SetMapPointer();
+    else if (target == "lens" && m_maps)
+        m_maps->SetISpyMode(true);
 
     GUIFormWindow* popup = model ? HelpPopup() : nullptr;
     if (!popup)
         return;
     m_help_placement = placement;
-    owner->ShowHelpText(popup, key, placement, model);
+    m_owner->ShowHelpText(popup, key, placement, model);
     if (holds_input) {
         popup->MoveToFront(false);
         GUIWindow::SetCapture(popup, popup);

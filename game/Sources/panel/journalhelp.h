@@ -2,7 +2,8 @@
 // journal button, the cards that go to the journal (a picture piece flies to its button), the help dialog
 // of the game menu, and the tutorial pointers shown by the help popup that the game screen makes on first
 // need. What keeps the script's "showhelp" waiting on this side: the journal's pointer or the journal open,
-// and a popup that a click may close.
+// and a popup that a click may close. It is given the panel's form, the inventory (the card models) and
+// the portrait (the journal's news); the panel's maps answer for the pointers at them.
 #pragma once
 #include "game/Sources/profile/gameprogress.h"
 
@@ -13,20 +14,41 @@
 class DiaryHost;
 class DiaryWindow;
 class FlightList;
-class GamePanel;
+class GamePanelOwner;
 class GUIDialog;
 class GUIFormWindow;
+class HeroPortrait;
+class Inventory;
 class Location;
 class ModelInstance;
+
+// What the journal and the tutorial pointers ask of the panel's maps and its i-spy search.
+class PanelMaps {
+public:
+    virtual ~PanelMaps() = default;
+    // The journal opens over the travel map, which hides.
+    virtual void HideTravelMap() = 0;
+    // The model of the last reward place of a search under way, or null.
+    virtual ModelInstance* GetRewardPlaceModel() const = 0;
+    // The pointer at the map holds the location script until the map hides, the one at the lens until
+    // the search ends.
+    virtual void SetMapPointer() = 0;
+    virtual void SetISpyMode(bool on) = 0;
+};
 
 class JournalHelp {
 public:
     // Makes the journal and the help dialog, hidden, and binds the journal button and the dialog's OK.
-    JournalHelp(GamePanel& panel, FlightList& flights);
+    JournalHelp(GUIFormWindow& form, FlightList& flights, const Inventory& inventory, HeroPortrait& portrait);
     // The journal forgets its host; the windows go with the window tree.
     ~JournalHelp();
     JournalHelp(const JournalHelp&) = delete;
     JournalHelp& operator=(const JournalHelp&) = delete;
+
+    // The game screen that holds the panel, or null.
+    void SetOwner(GamePanelOwner* owner) { m_owner = owner; }
+    // The panel's maps, or null.
+    void SetMaps(PanelMaps* maps) { m_maps = maps; }
 
     // The journal.
     // The journal button's click: the journal opens with the input.
@@ -52,6 +74,8 @@ public:
     void ShowTutorialPointer(const std::string& text, bool on, Location* location);
     // The journal's pointer or the journal open, or a popup shown that a click may close.
     bool IsBusy() const;
+    // The tutorial pointer at the hint buttons was shown: from now on each hint click removes the pointer.
+    bool HasHintPointer() const { return m_hint_pointer; }
     bool IsHelpPopupShown() const;
     // The journal's pointer waits for a click on the journal button.
     bool IsJournalPointerUp() const;
@@ -70,11 +94,15 @@ private:
     // A picture card's flight from the object's model to the journal button; false without a card model.
     bool FlyPictureCard(const std::string& name, int32_t count, const ModelInstance* model);
 
-    GamePanel& m_panel;
+    GUIFormWindow& m_form;
     FlightList& m_flights;
-    DiaryWindow* m_journal = nullptr; // owned through the window tree
+    const Inventory& m_inventory;
+    GamePanelOwner* m_owner = nullptr; // not owned
+    PanelMaps* m_maps = nullptr;       // not owned
+    DiaryWindow* m_journal = nullptr;  // owned through the window tree
     std::unique_ptr<DiaryHost> m_journal_host;
     GUIDialog* m_help_dialog = nullptr;    // owned through the window tree
     GUIFormWindow* m_help_popup = nullptr; // owned through the window tree; made on first need
     int m_help_placement = 0;              // the placement the popup was last given
+    bool m_hint_pointer = false;
 };

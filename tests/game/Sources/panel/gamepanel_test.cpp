@@ -113,7 +113,7 @@ TEST_F(GamePanelTest, EachPointerTargetPointsAtItsElementWithItsPlacement) {
     }
     // The pointers' flags: the journal's, the hint buttons', the small map's and the search's.
     EXPECT_TRUE(m_panel->GetJournalHelp().GetJournal()->IsHeldForTutorialPointer());
-    EXPECT_TRUE(m_panel->GetHintCards().HasHintPointer());
+    EXPECT_TRUE(m_panel->GetJournalHelp().HasHintPointer());
     EXPECT_TRUE(m_panel->GetISpyControl().GetSmallMap()->IsHeldForTutorialPointer());
     EXPECT_TRUE(m_panel->GetISpyControl().IsISpyMode());
 }
