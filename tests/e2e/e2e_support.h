@@ -172,8 +172,18 @@ inline fs::path& LastShot() {
     return shot;
 }
 
+// QV_E2E_SHOT_DELAY_MS=n waits that long before each screenshot: a screen that lasts less than that
+// (the logo lasts three seconds) is then never seen, which no test may need.
+inline milliseconds ShotDelay() {
+    static const milliseconds delay(
+        std::atoi(std::getenv("QV_E2E_SHOT_DELAY_MS") ? std::getenv("QV_E2E_SHOT_DELAY_MS") : "0"));
+    return delay;
+}
+
 // A screenshot of the whole screen.
 inline fs::path Shot(const XServer& x, const std::string& name) {
+    if (ShotDelay().count() > 0)
+        std::this_thread::sleep_for(ShotDelay());
     const fs::path shot = TestHome() / (name + ".png");
     x.Tool("import -window root '" + shot.string() + "'");
     LastShot() = shot;
@@ -496,17 +506,25 @@ inline bool ShowsLogo(const fs::path& shot) {
     return Channel(rgb, 0) > 150 && Channel(rgb, 1) > 150 && Channel(rgb, 2) > 150;
 }
 
-// From the program's start past the logo: the menu stands on the screen and takes clicks.
+// Neither the logo nor the black before the program's first frame.
+inline bool ShowsAfterTheLogo(const fs::path& shot) {
+    const std::string rgb = MeanColour(shot);
+    const bool logo = Channel(rgb, 0) > 150 && Channel(rgb, 1) > 150 && Channel(rgb, 2) > 150;
+    return !logo && Channel(rgb, 0) + Channel(rgb, 1) + Channel(rgb, 2) > 12;
+}
+
+// From the program's start past the logo: the menu stands on the screen and takes clicks. The logo lasts
+// a few seconds only, so its log line tells that it came, and the wait is for what follows it: a screen
+// past the logo that still shows so once it stands still (a shot during the logo's fade is no menu).
 inline testing::AssertionResult WaitForMenu(const XServer& x) {
     if (auto shown = WaitForLog("Logo window shown: "); !shown)
         return shown;
-    if (auto logo = WaitForScreen(x, "the logo", ShowsLogo); !logo)
-        return logo;
-    if (auto menu = WaitForScreen(x, "the menu after the logo", [](const fs::path& shot) { return !ShowsLogo(shot); });
-        !menu)
-        return menu;
-    WaitForStill(x);
-    return testing::AssertionSuccess();
+    return WaitFor("the screen to show the menu after the logo", [&] {
+        if (!ShowsAfterTheLogo(Shot(x, "waiting")))
+            return false;
+        WaitForStill(x);
+        return ShowsAfterTheLogo(Shot(x, "waiting"));
+    });
 }
 
 // The menu's first button starts the game, or continues the current player's. It is clicked until the

@@ -21,12 +21,8 @@ TEST_F(MainMenu, LogoMenuFirstNameGameAndTheExitQuestion) {
     const pid_t pid = StartProgram(launch);
     ASSERT_GT(pid, 0);
 
-    // The logo: its white screen around the emblem.
+    // The logo, which lasts seconds only: its log line. Then the menu asks for the first player's name.
     ASSERT_TRUE(WaitForLog("Logo window shown: ")) << Log();
-    EXPECT_TRUE(
-        WaitForScreen(x, "the logo", [](const fs::path& shot) { return Pixel(shot, 40, 40) == "255,255,255"; }));
-
-    // The menu asks for the first player's name.
     ASSERT_TRUE(WaitForMenu(x));
     EXPECT_TRUE(ShowsDialog(Shot(x, "name")));
     ASSERT_TRUE(EnterFirstName(x, "Ann"));

@@ -25,13 +25,30 @@ protected:
 };
 
 TEST_F(Quitting, ACloseRequestUnderTheLogoEndsTheProgram) {
-    m_pid = StartProgram(HomeLaunch());
-    ASSERT_GT(m_pid, 0);
-    ASSERT_TRUE(WaitForLog("Logo window shown: ")) << Log();
-    ASSERT_TRUE(WaitForScreen(X(), "the logo", ShowsLogo));
-    X().Tool("xdotool key alt+F4");
-    EXPECT_EQ(WaitForExit(m_pid, seconds(20)), 0) << "the request under the logo was dropped";
-    m_pid = -1;
+    // The logo lasts seconds only: the program is held still as soon as its log tells that the logo is
+    // shown, so that the request is queued while the screen still shows the logo (or the black before it)
+    // and is the first thing the program reads when it goes on. A start whose logo had gone by then does
+    // not count and is tried again.
+    for (int start = 0; start < 3; ++start) {
+        m_pid = StartProgram(HomeLaunch());
+        ASSERT_GT(m_pid, 0);
+        ASSERT_TRUE(WaitForLog("Logo window shown: ")) << Log();
+        kill(m_pid, SIGSTOP);
+        const bool past_the_logo = ShowsAfterTheLogo(Shot(X(), "held"));
+        if (!past_the_logo)
+            X().Tool("xdotool key alt+F4");
+        kill(m_pid, SIGCONT);
+        if (!past_the_logo) {
+            EXPECT_EQ(WaitForExit(m_pid, seconds(20)), 0) << "the request under the logo was dropped";
+            m_pid = -1;
+            return;
+        }
+        kill(m_pid, SIGTERM);
+        ASSERT_EQ(WaitForExit(m_pid, seconds(20)), 0);
+        m_pid = -1;
+        fs::remove(UserFolder() / "qvlmar.html");
+    }
+    FAIL() << "the logo had gone each time the program was held; last screenshot: " << LastShot();
 }
 
 TEST_F(Quitting, AQuitRightAfterAFindKeepsWhatTheFindBrings) {
