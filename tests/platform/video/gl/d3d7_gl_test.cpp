@@ -360,6 +360,114 @@ TEST_F(D3D7GlTest, SelectedVertexAlphaIgnoresTheTexturesAlpha) {
     without_alpha->Release();
 }
 
+// In a frame after one of opaque white draws, white vertices leave only the first stage's texture
+// alone: a second stage modulates with what the first made, not with the vertex colour, and a texture
+// with alpha under a first stage that selects the vertex alpha keeps that alpha (the vertices' 1).
+TEST_F(D3D7GlTest, WhiteVerticesLeaveLaterStagesAndTheVertexAlphaAsTheyAre) {
+    IDirectDrawSurface7* first = SolidTexture(0xFF8080BF);
+    IDirectDrawSurface7* second = SolidTexture(0xFF2060FF);
+    IDirectDrawSurface7* half_clear = SolidTexture(0x80808080);
+    ASSERT_TRUE(first && second && half_clear);
+    device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    const auto stage = [&](DWORD s, DWORD color_op, DWORD color_arg2, DWORD alpha_op, DWORD alpha_arg1) {
+        device->SetTextureStageState(s, D3DTSS_COLOROP, color_op);
+        device->SetTextureStageState(s, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        device->SetTextureStageState(s, D3DTSS_COLORARG2, color_arg2);
+        device->SetTextureStageState(s, D3DTSS_ALPHAOP, alpha_op);
+        device->SetTextureStageState(s, D3DTSS_ALPHAARG1, alpha_arg1);
+        device->SetTextureStageState(s, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    };
+    const struct {
+        const char* what;
+        IDirectDrawSurface7* first;
+        IDirectDrawSurface7* second; // null: one stage
+        DWORD first_alpha_op;
+        DWORD first_alpha_arg1;
+        uint32_t expected;
+    } cases[] = {
+        {"the second stage times the first", first, second, D3DTOP_MODULATE, D3DTA_TEXTURE, 0x1030BF},
+        {"a texture with alpha under the vertex alpha", half_clear, nullptr, D3DTOP_SELECTARG1, D3DTA_DIFFUSE,
+         0x808080},
+    };
+    for (const auto& c : cases) {
+        stage(0, D3DTOP_MODULATE, D3DTA_DIFFUSE, c.first_alpha_op, c.first_alpha_arg1);
+        stage(1, c.second ? D3DTOP_MODULATE : D3DTOP_DISABLE, D3DTA_CURRENT, D3DTOP_DISABLE, D3DTA_TEXTURE);
+        device->SetTexture(0, c.first);
+        device->SetTexture(1, c.second);
+        for (int frame = 0; frame < 2; ++frame) {
+            Clear(0xFF0000FF);
+            ASSERT_EQ(TexturedQuad(-1, 1), D3D_OK);
+            const uint32_t pixel = Pixel(W / 2, H / 2);
+            for (const int shift : {16, 8, 0})
+                EXPECT_NEAR(static_cast<int>((pixel >> shift) & 0xFF), static_cast<int>((c.expected >> shift) & 0xFF),
+                            2)
+                    << c.what << " in its frame " << frame << " " << std::hex << pixel;
+            ASSERT_EQ(primary->Blt(nullptr, back, nullptr, 0, nullptr), DD_OK);
+        }
+    }
+    device->SetTexture(0, nullptr);
+    device->SetTexture(1, nullptr);
+    first->Release();
+    second->Release();
+    half_clear->Release();
+}
+
+// A first stage that modulates its texture with opaque white vertices takes GL's texture alone, in a
+// frame after one of such draws only; a tinted draw brings the modulation back for the rest of its frame
+// and the one after it. Looked at in GL's combiner of the first unit, as the pictures are the same.
+TEST_F(D3D7GlTest, WhiteVerticesTakeTheTextureAloneInFramesOfWhiteDraws) {
+    IDirectDrawSurface7* texture = SolidTexture(0xFFC08040);
+    ASSERT_TRUE(texture);
+    device->SetTexture(0, texture);
+    for (const auto op : {D3DTSS_COLOROP, D3DTSS_ALPHAOP})
+        device->SetTextureStageState(0, op, D3DTOP_MODULATE);
+    for (const auto arg : {D3DTSS_COLORARG1, D3DTSS_ALPHAARG1})
+        device->SetTextureStageState(0, arg, D3DTA_TEXTURE);
+    for (const auto arg : {D3DTSS_COLORARG2, D3DTSS_ALPHAARG2})
+        device->SetTextureStageState(0, arg, D3DTA_DIFFUSE);
+    // The first unit's colour function, and for a replacing one whether its source is the texture; the
+    // active unit is left as it was.
+    const auto texture_alone = [] {
+        GLint active = GL_TEXTURE0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+        glActiveTexture(GL_TEXTURE0);
+        GLint function = 0, source = 0;
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_COMBINE_RGB, &function);
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_SOURCE0_RGB, &source);
+        glActiveTexture(static_cast<GLenum>(active));
+        return function == GL_REPLACE && source == GL_TEXTURE;
+    };
+    const struct {
+        const char* what;
+        uint32_t vertex_color;
+        bool present_before;
+        bool alone;
+        uint32_t expected;
+    } steps[] = {
+        {"before any present", 0xFFFFFFFF, false, false, 0xC08040},
+        {"after a frame of white draws", 0xFFFFFFFF, true, true, 0xC08040},
+        {"a grey draw in that frame", 0xFF808080, false, false, 0x604020},
+        {"a white draw after the grey one", 0xFFFFFFFF, false, false, 0xC08040},
+        {"in the frame after the grey one", 0xFFFFFFFF, true, false, 0xC08040},
+        {"after a frame of white draws again", 0xFFFFFFFF, true, true, 0xC08040},
+    };
+    for (const auto& step : steps) {
+        if (step.present_before) {
+            ASSERT_EQ(primary->Blt(nullptr, back, nullptr, 0, nullptr), DD_OK);
+        }
+        ASSERT_EQ(TexturedQuad(-1, 1, step.vertex_color), D3D_OK);
+        EXPECT_EQ(texture_alone(), step.alone) << step.what;
+        const uint32_t pixel = Pixel(W / 2, H / 2);
+        for (const int shift : {16, 8, 0})
+            EXPECT_NEAR(static_cast<int>((pixel >> shift) & 0xFF), static_cast<int>((step.expected >> shift) & 0xFF), 2)
+                << step.what << " " << std::hex << pixel;
+    }
+    device->SetTexture(0, nullptr);
+    texture->Release();
+}
+
 // Once drawn, a texture's texels live in GL alone: a lock reads them back, and a change after that reaches
 // the next draw. The device makes the levels of a generated chain as the halving of the level above.
 // After a presented frame of opaque white draws, a frame draws a white quad on the left and one of
