@@ -183,6 +183,20 @@ TEST_F(LocationLoad, DeletingALocationDropsItsRunningDialog) {
     EXPECT_EQ(HintWindow::Instance()->m_dialog, nullptr);
 }
 
+// A card no part of the game takes does nothing: the command says so, naming the script and the card.
+TEST_F(LocationLoad, AnUnknownCardIsLoggedWithItsScript) {
+    WriteLocation("f", "room", {"i_a"}, "onload\n    addcard add_hnt add_hint picture_0_2 play_gui\\comics\\c\n");
+    Location* room = Open("f", "room");
+    room->SetActive(true, true);
+    testing::internal::CaptureStderr();
+    Step(*room, 1000, CLIENT_Y, false);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("script levels\\f\\room"), std::string::npos) << log;
+    EXPECT_NE(log.find("addcard add_hnt is no card of the panel, the stage or the journal"), std::string::npos) << log;
+    for (const char* card : {"add_hint", "picture_0_2", "play_gui"})
+        EXPECT_EQ(log.find("addcard " + std::string(card) + " is no card"), std::string::npos) << card << ": " << log;
+}
+
 TEST_F(LocationLoad, ObjectCommandsOnMissingNamesAreLoggedAndTheLocationGoesOn) {
     WriteLocation("f", "room", {"i_a"}, "onload\n    flashhide ghost nowhere.a\n        enable a\n");
     Location* room = Open("f", "room");
