@@ -201,14 +201,15 @@ void ISpyControl::StartSearch() {
     m_reward_slots = m_cards.StartSearch();
     m_inventory.Show(false);
     const int current = m_owner ? m_owner->CurrentLocationIndex() : 0;
+    // 13 things to find before the fifth location, 21 from it on.
     m_search.StartClock(m_time_one_hint + m_time_two_hints, current < 4 ? 13 : 21);
     if (m_small_map) {
         m_small_map->SetVisible(true);
         m_small_map->Show();
         m_small_map->ShowHintMap(current);
-        // The things left to find are those the offered searches hide.
+        // No more things to find than the offered searches hide.
         if (const int targets = m_small_map->OfferedTargets(); targets > 0)
-            m_search.SetItemsLeft(targets);
+            m_search.SetItemsLeft(std::min(m_search.GetItemsLeft(), targets));
     }
     m_panel.SetExitMode(true, "CANCEL_I_SPY", Delegate(this, &ISpyControl::OnExitGetHint), true);
     if (GUIWindow* map_true = m_form.FindChild("map_true"))

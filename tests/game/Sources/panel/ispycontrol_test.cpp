@@ -78,17 +78,21 @@ protected:
         };
         return text("left_true") + text("center_true") + text("right_true");
     }
-    // Search windows for the first locations, each with two objects, and two search slots on the panel.
-    void WriteSearches() {
+    // Search windows for the first five locations, each with as many objects as the panel has search slots.
+    void WriteSearches(int objects = 2) {
+        std::string items;
+        m_extra_form.clear();
+        for (int i = 0; i < objects; ++i) {
+            items += "<window name=\"o" + std::to_string(i) + "\" item=\"true\"/>";
+            m_extra_form += "<window name=\"get_hint_item_0" + std::to_string(i) + "\"/>";
+        }
         std::string forms = "<list>";
-        for (int location = 1; location <= 3; ++location)
+        for (int location = 1; location <= 5; ++location)
             for (int variant = 1; variant <= 3; ++variant)
                 forms += "<resource name=\"get_hint\\location_" + std::to_string(location) + "\\location_" +
-                         std::to_string(location) + "_" + std::to_string(variant) +
-                         "\" type=\"form\"><form><window name=\"a\" item=\"true\"/>"
-                         "<window name=\"b\" item=\"true\"/></form></resource>";
+                         std::to_string(location) + "_" + std::to_string(variant) + "\" type=\"form\"><form>" + items +
+                         "</form></resource>";
         WriteFile("data/gui/get_hint.resource", forms + "</list>");
-        m_extra_form = "<window name=\"get_hint_item_00\"/><window name=\"get_hint_item_01\"/>";
     }
     ISpyOwner m_owner;
     std::string m_extra_form;
@@ -211,6 +215,36 @@ TEST_F(ISpyControlTest, LeavingTheSearchAsksAndEndsItOnlyOnYes) {
     EXPECT_FALSE(Search(*panel).IsWon());
     for (GUIWindow* button : panel->GetHintCards().GetHintButtons())
         EXPECT_TRUE(button->m_enabled);
+}
+
+// The things left to find are what the offered searches hide, but no more than 13 before the fifth location
+// and 21 from it on; the search is won once that many are found.
+TEST_F(ISpyControlTest, TheCountLeftIsTheSmallerOfTheLocationsNumberAndTheOfferedTargets) {
+    WriteSearches(8);
+    GamePanel* panel = MakeISpyPanel(0);
+    ISpyControl& ispy = panel->GetISpyControl();
+    const struct {
+        int index;
+        size_t offers;
+        int left;
+    } cases[] = {{0, 1, 8}, {2, 2, 13}, {4, 3, 21}};
+    for (const auto& test : cases) {
+        m_profile.m_progress.m_hints = 0;
+        panel->LoadFromProfile();
+        m_owner.m_index = test.index;
+        ispy.OnGetHint(0);
+        GameMap* map = ispy.GetSmallMap();
+        ASSERT_EQ(map->m_offered_games.size(), test.offers) << test.index;
+        EXPECT_EQ(Search(*panel).GetItemsLeft(), test.left) << test.index;
+
+        for (int find = 1; find < test.left; ++find)
+            ispy.OnItemFound();
+        EXPECT_FALSE(map->Refresh()) << test.index;
+        ispy.OnItemFound();
+        EXPECT_TRUE(map->Refresh()) << test.index;
+        EXPECT_EQ(m_profile.m_progress.m_hints, 2) << test.index;
+        map->Hide();
+    }
 }
 
 // A misclick shows the effect where it happened and plays it once; a misclick while it plays moves nothing.
