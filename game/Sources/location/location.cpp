@@ -31,10 +31,6 @@ constexpr int TOOLTIP_FONT_ID = 13;
 constexpr const char* SERVICE_DIALOGS[] = {"ispy_hint",  "ispy_hint1", "ispy_hint2", "diary_hint", "wrong_use1",
                                            "wrong_use2", "wrong_use3", "wrong_use4", "wrong_use5"};
 
-bool EndsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 std::string WindowChain(const GUIWindow* window) {
     std::string chain;
     for (; window; window = window->m_parent)
@@ -89,10 +85,7 @@ Location::Location(const std::string& folder, const std::string& name, Location*
 Location::~Location() {
     DropHintDialogs();
     m_hint_dialogs.clear();
-    m_script_objects.clear();
-    m_script_object_map.clear();
-    m_object_map.clear();
-    m_objects.clear();
+    m_objects.Clear();
     m_children.clear();
     m_games.clear();
     delete m_window; // with the tooltip, the mini-games and every remaining child window
@@ -122,8 +115,11 @@ std::string Location::ScriptLabel() const {
 void Location::Load() {
     const std::string path = LocationResourceName(m_folder, m_name);
     m_scene = cResourceManager::Instance()->GetScene(path);
-    if (m_scene)
-        LoadObjects();
+    if (m_scene) {
+        m_scene->AddToWindow(m_window);
+        m_scene->Hide();
+        m_objects.Load(*m_scene, m_texts);
+    }
 
     m_script = cResourceManager::Instance()->GetLocation(path);
     if (m_script && m_script->GetRoot()) {
@@ -145,61 +141,12 @@ void Location::Load() {
             m_games[name] = CreateMiniGame(name, m_window);
         }
     LoadHintDialogs();
-    if (m_script) {
-        const std::set<std::string>& names = m_script->GetObjectNames();
-        for (const std::unique_ptr<LocationObject>& object : m_objects) {
-            if (!names.count(object->m_name))
-                continue;
-            m_script_objects.push_back(object.get());
-            m_script_object_map[object->m_name] = object.get();
-        }
-    }
+    if (m_script)
+        m_objects.SelectScripted(m_script->GetObjectNames());
     LoadChildren();
     for (auto& [name, child] : m_children)
         child->RunOnLoad();
     m_ready = true;
-}
-
-void Location::LoadObjects() {
-    m_scene->AddToWindow(m_window);
-    m_scene->Hide();
-    std::vector<std::pair<std::string, ModelInstance*>> overlays;
-    const size_t count = std::min(m_scene->m_models.size(), m_scene->m_instances.size());
-    for (size_t i = 0; i < count; ++i) {
-        const SceneModel& record = *m_scene->m_models[i];
-        ModelInstance* model = m_scene->m_instances[i];
-        const std::string& name = record.m_suffix;
-        if (EndsWith(name, "_a")) {
-            overlays.emplace_back(name.substr(0, name.size() - 2), model);
-            continue;
-        }
-        int kind = LocationObject::KIND_ITEM;
-        std::u16string tooltip;
-        if (record.m_prefix == "i") {
-            const auto found = m_texts.m_tooltips.find(name);
-            if (found != m_texts.m_tooltips.end())
-                tooltip = found->second;
-            else
-                QV_LOG_ERROR("tooltip %s not found", name.c_str());
-        } else if (record.m_prefix == "b") {
-            kind = LocationObject::KIND_ZONE;
-        } else if (record.m_prefix == "f") {
-            kind = LocationObject::KIND_PICTURE;
-        } else {
-            QV_LOG_ERROR("Unknown prefix: %s", record.m_prefix.c_str());
-        }
-        auto object = std::make_unique<LocationObject>(model, kind, name, tooltip);
-        if (model && model->m_player.m_animations.count("anim_loop")) {
-            model->m_player.SetAnimation("anim_loop");
-            model->m_player.m_loop = 1;
-            model->m_player.Play();
-        }
-        m_object_map[name] = object.get();
-        m_objects.push_back(std::move(object));
-    }
-    for (const auto& [base, model] : overlays)
-        if (LocationObject* object = FindObject(base))
-            object->SetOverlay(model);
 }
 
 void Location::LoadHintDialogs() {
@@ -261,7 +208,7 @@ void Location::SetActive(bool active, bool modal) {
     m_active = active;
     m_window->SetVisible(active);
     m_modal = modal;
-    for (const auto& [name, object] : m_object_map)
+    for (const auto& [name, object] : m_objects.ByName())
         object->SetVisible(active);
 }
 
@@ -290,7 +237,7 @@ void Location::SaveStates() {
 
 void Location::Capture(LocationState& state) const {
     state.m_objects.clear();
-    for (const auto& [name, object] : m_object_map) {
+    for (const auto& [name, object] : m_objects.ByName()) {
         ObjectState saved;
         object->SaveState(saved);
         state.m_objects.push_back(std::move(saved));
@@ -329,8 +276,7 @@ void Location::RestoreState(const LocationState& state) {
 }
 
 LocationObject* Location::FindObject(const std::string& name) const {
-    const auto found = m_object_map.find(name);
-    return found != m_object_map.end() ? found->second : nullptr;
+    return m_objects.Find(name);
 }
 
 Location* Location::FindChild(const std::string& name) const {
@@ -364,7 +310,7 @@ void Location::UpdateWhileSpeaking(float dt) {
         return;
     // A ray that meets nothing: no object is hovered or clicked.
     const Ray nowhere{cVector3(-1e9f, -1e9f, -1e9f), cVector3()};
-    for (const std::unique_ptr<LocationObject>& object : m_objects)
+    for (const std::unique_ptr<LocationObject>& object : m_objects.All())
         object->Update(dt, nowhere, false);
     if (m_wait_child)
         m_wait_child->UpdateWhileSpeaking(dt);

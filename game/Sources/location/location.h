@@ -5,6 +5,7 @@
 #pragma once
 #include "engine/core/maths/vector3.h"
 #include "game/Sources/location/itemsearchresult.h"
+#include "game/Sources/location/locationobjects.h"
 #include "game/Sources/texts/locationtexts.h"
 
 #include <cstddef>
@@ -104,8 +105,8 @@ public:
     GUIWindow* GetWindow() const { return m_window; }
     GUIStatic* GetTooltip() const { return m_tooltip; }
     // The scene's objects in scene order, and those the script names.
-    const std::vector<std::unique_ptr<LocationObject>>& GetObjects() const { return m_objects; }
-    const std::vector<LocationObject*>& GetScriptObjects() const { return m_script_objects; }
+    const std::vector<std::unique_ptr<LocationObject>>& GetObjects() const { return m_objects.All(); }
+    const std::vector<LocationObject*>& GetScriptObjects() const { return m_objects.Scripted(); }
     const std::map<std::string, std::unique_ptr<Location>>& GetChildren() const { return m_children; }
     // The sounds the "sound" command loaded by name, null for a name that has none.
     const std::map<std::string, cSoundResource*>& GetSounds() const { return m_sounds; }
@@ -118,6 +119,8 @@ public:
 private:
     // The command table's handlers call the commands below.
     friend struct ScriptCommandHandlers;
+    // The item search's walk reads the script's objects and sets the last click while it walks below one.
+    friend class ItemSearchWalk;
     // The tests' setup of what no operation sets: the mini-games, the one waited for, the last click.
     friend class LocationTestAccess;
 
@@ -174,7 +177,6 @@ private:
     std::string ScriptLabel() const;
 
     void Load();
-    void LoadObjects();
     void LoadHintDialogs();
     // The start point of a gain: the centre of the last clicked object, else the cursor.
     cVector3 GainOrigin() const;
@@ -214,10 +216,7 @@ private:
     std::string m_folder;
     std::string m_name;
     LocationTextTable m_texts;
-    std::vector<LocationObject*> m_script_objects;
-    std::map<std::string, LocationObject*> m_script_object_map;
-    std::vector<std::unique_ptr<LocationObject>> m_objects; // scene order
-    std::map<std::string, LocationObject*> m_object_map;
+    LocationObjects m_objects;
     std::map<std::string, std::unique_ptr<HintDialog>> m_hint_dialogs;
     std::map<std::string, MiniGame*> m_games;        // windows under m_window
     std::map<std::string, cSoundResource*> m_sounds; // the "sound" command's, one reference each

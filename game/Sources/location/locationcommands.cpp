@@ -38,7 +38,7 @@ std::string Location::CmdClick(ScriptNode* node) {
             panel->GetHandItem() == param.m_text && panel->GetHandCount() >= static_cast<uint32_t>(param.m_count);
     }
     LocationObject* candidate = nullptr;
-    for (auto it = m_script_objects.rbegin(); it != m_script_objects.rend(); ++it) {
+    for (auto it = m_objects.Scripted().rbegin(); it != m_objects.Scripted().rend(); ++it) {
         if ((*it)->m_enabled && (*it)->m_clicked) {
             candidate = *it;
             break;

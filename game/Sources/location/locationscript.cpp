@@ -153,7 +153,7 @@ void Location::Update(float dt) {
     const bool free = !m_wait_hint && !m_wait_child && !m_wait_game;
 
     LocationObject* tooltip_object = nullptr;
-    for (const std::unique_ptr<LocationObject>& object : m_objects) {
+    for (const std::unique_ptr<LocationObject>& object : m_objects.All()) {
         object->Update(dt);
         if (free && object->m_hovered)
             tooltip_object = object.get();
