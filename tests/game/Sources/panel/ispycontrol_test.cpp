@@ -217,6 +217,25 @@ TEST_F(ISpyControlTest, LeavingTheSearchAsksAndEndsItOnlyOnYes) {
         EXPECT_TRUE(button->m_enabled);
 }
 
+// What a search window reports reaches the search: a find counts down and holds the reminder off for its
+// whole time, and the reminder pointer shown from a window points at the map and holds it off again.
+TEST_F(ISpyControlTest, AFindAndTheRemindersPointerRestartTheReminder) {
+    GamePanel* panel = MakeISpyPanel(0);
+    ISpyControl& ispy = panel->GetISpyControl();
+    ispy.OnGetHint(0);
+    const int left = Search(*panel).GetItemsLeft();
+    panel->Update(30.0f);
+    ASSERT_LT(Search(*panel).GetReminderTime(), ISpySearch::REMINDER_TIME);
+    ispy.OnItemFound();
+    EXPECT_EQ(Search(*panel).GetItemsLeft(), left - 1);
+    EXPECT_FLOAT_EQ(Search(*panel).GetReminderTime(), ISpySearch::REMINDER_TIME);
+
+    panel->Update(30.0f);
+    ispy.ShowReminderPointer();
+    EXPECT_EQ(m_profile.m_progress.m_help_text, "ispy4_ispy1");
+    EXPECT_FLOAT_EQ(Search(*panel).GetReminderTime(), ISpySearch::REMINDER_TIME);
+}
+
 // The things left to find are what the offered searches hide, but no more than 13 before the fifth location
 // and 21 from it on; the search is won once that many are found.
 TEST_F(ISpyControlTest, TheCountLeftIsTheSmallerOfTheLocationsNumberAndTheOfferedTargets) {
