@@ -52,9 +52,14 @@ public:
     // stand at level depth. False when an element stands deeper than FORM_MAX_XML_DEPTH.
     bool ParseNode(const cXmlNode& element, FormElementDescriptorList& list, int depth = 1) const;
     // The windows of list under parent: each level is created first, then configured. With a form, an
-    // element of a type the factory does not make and a model the form does not hold are logged as its.
+    // element of a type the factory does not make and a model, text or font that is not there are logged
+    // as its.
     static void BuildWindows(GUIWindow* parent, const FormElementDescriptorList& list,
                              const cGUIFormResource* form = nullptr);
+    // Logs an attribute of the form's element that names what the form or the language does not hold: a
+    // model of the form, a text of the text table, a font of the font table.
+    static void ReportMissingName(const cGUIFormResource& form, const FormElementDescriptor& element,
+                                  const std::string& attribute, const std::string& value);
     // True when reference, "<form>\<model>", names a model of this form.
     bool HasModel(const std::string& reference) const;
     // The form's top-level windows under parent.

@@ -5,8 +5,13 @@
 #include "engine/core/resources/resourcemanager.h"
 #include "engine/core/xml/xmlnode.h"
 #include "gui/include/guielementfactory.h"
+#include "gui/include/guifont.h"
+#include "gui/include/guifonttable.h"
+#include "gui/include/guisystem.h"
+#include "gui/include/guitexttable.h"
 #include "gui/include/guiwindow.h"
 
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -127,11 +132,27 @@ void cGUIFormResource::BuildWindows(GUIWindow* parent, const FormElementDescript
         if (!window)
             continue;
         for (const auto& [name, value] : descriptor->attributes) {
-            if (form && IsFormModelAttribute(name) && !form->HasModel(value))
-                QV_LOG_ERROR("form %s: element %s names the model %s, which the form does not hold", form->GetName(),
-                             descriptor->name.c_str(), value.c_str());
+            if (form)
+                ReportMissingName(*form, *descriptor, name, value);
             window->SetProperty(name, value);
         }
+    }
+}
+
+void cGUIFormResource::ReportMissingName(const cGUIFormResource& form, const FormElementDescriptor& element,
+                                         const std::string& attribute, const std::string& value) {
+    GUISystem* gui = GUISystem::Existing();
+    if (IsFormModelAttribute(attribute) && !form.HasModel(value)) {
+        QV_LOG_ERROR("form %s: element %s names the model %s, which the form does not hold", form.GetName(),
+                     element.name.c_str(), value.c_str());
+    } else if (attribute == "text_id" && !value.empty() && gui && gui->m_text_table &&
+               gui->m_text_table->GetResource() && gui->m_text_table->GetText(value).empty()) {
+        QV_LOG_ERROR("form %s: element %s names the text %s, which the language's text table does not hold",
+                     form.GetName(), element.name.c_str(), value.c_str());
+    } else if (attribute == "font_id" && gui && gui->m_font_table &&
+               !gui->m_font_table->GetFont(std::atoi(value.c_str()))) {
+        QV_LOG_ERROR("form %s: element %s names the font %s, which the language's font table does not hold",
+                     form.GetName(), element.name.c_str(), value.c_str());
     }
 }
 

@@ -1,6 +1,9 @@
 #include "gui/include/guiformresource.h"
 
 #include "engine/core/xml/xml.h"
+#include "gui/include/guifont.h"
+#include "gui/include/guifonttable.h"
+#include "gui/include/guisystem.h"
 #include "gui/sources/resources/scene_fixture.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +101,21 @@ TEST_F(GUIFormResourceTest, BuildLogsUnknownTypesAndModelsNamingTheForm) {
     EXPECT_EQ(log.find("gui\\test\\lamp,"), std::string::npos) << log;
     EXPECT_TRUE(Form()->HasModel("gui\\test\\lamp"));
     EXPECT_FALSE(Form()->HasModel("gui\\other\\lamp"));
+
+    // A font the font table lacks; a text only once the language has a text table.
+    gui->m_font_table->SetFont(0, new GUIFont(nullptr));
+    const FormElementDescriptor& first = Form()->m_root.children[0];
+    testing::internal::CaptureStderr();
+    cGUIFormResource::ReportMissingName(*Form(), first, "font_id", "0");
+    cGUIFormResource::ReportMissingName(*Form(), first, "font_id", "19");
+    cGUIFormResource::ReportMissingName(*Form(), first, "text_id", "NO_SUCH_TEXT");
+    const std::string names = testing::internal::GetCapturedStderr();
+    EXPECT_NE(names.find("form gui\\test: element first names the font 19, which the language's font table does "
+                         "not hold"),
+              std::string::npos)
+        << names;
+    EXPECT_EQ(names.find("the font 0,"), std::string::npos) << names;
+    EXPECT_EQ(names.find("NO_SUCH_TEXT"), std::string::npos) << names;
 }
 
 TEST_F(GUIFormResourceTest, CompiledFormInAPackGivesTheSameTree) {
