@@ -11,6 +11,7 @@
 #include "game/minigames/minigamefactory.h"
 #include "game/minigames/puzzles/minigamebreakwindow.h"
 #include "game/minigames/puzzles/minigamecashregister.h"
+#include "game/minigames/puzzles/minigameclock.h"
 #include "game/minigames/puzzles/minigamefoodmachine.h"
 #include "game/minigames/puzzles/minigamegetthroughrays.h"
 #include "game/minigames/puzzles/minigamephone.h"
@@ -351,5 +352,28 @@ TEST_F(SampleMiniGamesTest, TheSignalBoardIsWonByAPlayerWhoFollowsItsRule) {
     }
     EXPECT_EQ(game->GetResult(), MINI_GAME_WIN) << game->m_time_left;
     EXPECT_LT(t, 60.0f);
+    delete game;
+}
+// With both hands at twelve, a press on the two takes the hour hand, and one beyond the hour hand's tip, on
+// the minute hand alone, the minute hand.
+TEST_F(SampleMiniGamesTest, WhereTheClocksHandsLieTogetherThePressTakesTheHourHand) {
+    auto* game = static_cast<MiniGameClock*>(CreateMiniGame("clock", user));
+    Render();
+    game->Show();
+    for (int i = 0; i < 20 && (game->m_state != FORM_STATE_WORKING || game->m_input_guard > 0); ++i)
+        At(0, 0, false);
+    const cVector3 centre = game->m_hour_hand->m_visual.m_main->m_bounds.m_center;
+    const struct {
+        float above;
+        GUIWindow* hand;
+    } cases[] = {{20, game->m_hour_hand},
+                 {70, game->m_hour_hand},
+                 {100, game->m_minute_hand},
+                 {115, game->m_minute_hand},
+                 {-10, game->m_hour_hand}};
+    for (const auto& c : cases) {
+        At(centre.x, centre.y + c.above, false);
+        EXPECT_EQ(game->HandAt(cVector3(centre.x, centre.y + c.above, 0)), c.hand) << c.above;
+    }
     delete game;
 }

@@ -1,17 +1,26 @@
 // The real program on the sample game under Xvfb: the telephone on the study's window sill opens the
-// phone, the player reads the hero's phrase, dials its number on the keypad, and the won game takes the token away,
-// which the player's profile keeps at exit.
+// phone, the player reads the hero's phrase, dials its number with the keyboard's main row, its keypad and
+// the phone's own keys, and the won game takes the token away, which the player's profile keeps at exit.
 #include "e2e_support.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
 namespace {
 
 using namespace e2e;
+
+// The width of the dialled number in the phone's field: the span of its light pixels, as ImageMagick's trim
+// gives it ("WxH+X+Y"); 0 when there are none.
+int NumberWidth(const fs::path& shot) {
+    const std::string box =
+        Run("convert '" + shot.string() + "' -crop 290x50+370+152 +repage -threshold 80% -format '%@' info:");
+    return box.rfind("0x0", 0) == 0 ? 0 : std::atoi(box.c_str());
+}
 
 } // namespace
 
@@ -34,7 +43,23 @@ TEST_F(MiniGameE2E, ThePhoneDialledInTheStudyTakesItsTokenAway) {
     EXPECT_TRUE(ClickAndSettle(x, 900, 650));                      // the hero's phrase on where the number is
     const fs::path open = Shot(x, "phone");
     EXPECT_EQ(Pixel(open, 510, 210), "122,31,31") << "the phone's red body"; // between the keys
-    for (char digit : std::string("8120943")) {
+    // The first digits from the keyboard, the number in the field growing with them.
+    const int zero = NumberWidth(open);
+    EXPECT_GT(zero, 0) << "no 0 in the number field";
+    int dialled = 0;
+    x.Tool("xdotool mousemove 1000 380");
+    x.Tool("xdotool key --delay 100 8 1 2");
+    EXPECT_TRUE(WaitForScreen(x, "812 dialled from the main row", [&](const fs::path& shot) {
+        dialled = NumberWidth(shot);
+        return dialled > 2 * zero;
+    }));
+    const int main_row = dialled;
+    x.Tool("xdotool key --delay 100 KP_0 KP_9");
+    EXPECT_TRUE(WaitForScreen(x, "81209 dialled from the keypad", [&](const fs::path& shot) {
+        dialled = NumberWidth(shot);
+        return dialled > main_row + zero;
+    }));
+    for (char digit : std::string("43")) {
         const ScreenPoint key = PhoneKey(digit);
         click(key.x, key.y);
     }

@@ -32,10 +32,8 @@ bool MiniGameClock::ProcessInput(const cVector3& point, bool button) {
     cInputSystem* input = cInputSystem::Instance();
     const cVector3 cursor(point.x, point.y, 0.0f);
     if (LeftButtonWentDown()) {
-        if (IsUnderCursor(m_minute_hand))
-            m_dragged = m_minute_hand;
-        else if (IsUnderCursor(m_hour_hand))
-            m_dragged = m_hour_hand;
+        if (GUIWindow* hand = HandAt(cursor))
+            m_dragged = hand;
         m_last_point = cursor;
     } else if (input && input->WentUp(INPUT_MOUSE, MOUSE_LEFT)) {
         cSoundPlayer::Instance()->Stop(m_spring);
@@ -64,6 +62,46 @@ float MiniGameClock::TurnValue(float value, float turn) {
 bool MiniGameClock::IsSolved(float minute, float hour) {
     const bool twelve = (minute >= 0.0f && minute <= 0.5f) || (minute >= 99.5f && minute <= 100.0f);
     return twelve && hour >= 56.8f && hour <= 59.0f;
+}
+
+namespace {
+
+constexpr float FULL_TURN = 6.2831855f;
+// Two hands whose angles from the pointer differ by less than this fraction of a turn lie together.
+constexpr float HANDS_TOGETHER = 0.02f;
+
+// How far, as a fraction of a turn, the value (0 to 100) stands from the turn (0 to 1), either way round.
+float TurnsApart(float turn, float value) {
+    return std::fabs(std::fmod(turn - value / 100.0f + 1.5f, 1.0f) - 0.5f);
+}
+
+// The distance from a hand's centre to its tip: its box is a thin bar turned to its value, whose half
+// extents add up to (length + half width) x (|sin| + |cos|) of the turn.
+float HandReach(const ModelInstance* model, float value) {
+    const cVector3 half = (model->m_bounds.m_world_max - model->m_bounds.m_world_min) * 0.5f;
+    const float angle = value / 100.0f * FULL_TURN;
+    return (half.x + half.y) / (std::fabs(std::sin(angle)) + std::fabs(std::cos(angle)));
+}
+
+} // namespace
+
+bool MiniGameClock::TakesHourHand(float turn, float distance, float hour_reach, float minute, float hour) {
+    if (distance > hour_reach)
+        return false;
+    return TurnsApart(turn, hour) <= TurnsApart(turn, minute) + HANDS_TOGETHER;
+}
+
+GUIWindow* MiniGameClock::HandAt(const cVector3& point) const {
+    const bool minute = IsUnderCursor(m_minute_hand);
+    const bool hour = IsUnderCursor(m_hour_hand);
+    if (!minute || !hour)
+        return minute ? m_minute_hand : hour ? m_hour_hand : nullptr;
+    const ModelInstance* model = ElementModel(m_hour_hand);
+    const cVector3 offset = point - model->m_bounds.m_center;
+    const float distance = std::sqrt(offset.x * offset.x + offset.y * offset.y);
+    // Clockwise from twelve, y growing upward.
+    const float turn = std::fmod(std::atan2(offset.x, offset.y) / FULL_TURN + 1.0f, 1.0f);
+    return TakesHourHand(turn, distance, HandReach(model, m_hour), m_minute, m_hour) ? m_hour_hand : m_minute_hand;
 }
 
 void MiniGameClock::DragHand(const cVector3& point, float& value) {

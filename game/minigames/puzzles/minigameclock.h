@@ -14,7 +14,8 @@ public:
 
     // No hand held; the hands keep their values. No skip.
     void Show() override;
-    // A press takes the hand under the cursor, a release lets it go, a held hand follows the cursor.
+    // A press takes the hand under the cursor (see HandAt), a release lets it go, a held hand follows the
+    // cursor.
     bool ProcessInput(const cVector3& point, bool button) override;
     // Every sound stops with the game.
     void Finish(const std::string& result) override;
@@ -26,6 +27,12 @@ public:
     static float TurnValue(float value, float turn);
     // The minute hand at twelve and the hour hand at seven.
     static bool IsSolved(float minute, float hour);
+    // The hand a press at point takes: the one under it; where both are, the one nearest the pointer's
+    // angle, and the hour hand where they lie together unless the pointer is beyond the hour hand's tip.
+    GUIWindow* HandAt(const cVector3& point) const;
+    // Of two hands under the pointer, the hour hand is taken: the pointer at turn (0 to 1 clockwise from
+    // twelve) and distance from the centre, the hour hand reaching hour_reach, the hands at their values.
+    static bool TakesHourHand(float turn, float distance, float hour_reach, float minute, float hour);
 
     GUIWindow* m_minute_hand = nullptr;
     GUIWindow* m_hour_hand = nullptr;

@@ -54,6 +54,22 @@ TEST(MiniGameClockRulesTest, SolvedAtSevenOClock) {
         EXPECT_EQ(MiniGameClock::IsSolved(c.minute, c.hour), c.solved) << c.minute << " " << c.hour;
 }
 
+// Of two hands under the pointer: the nearer by angle, the hour hand where they lie together, and the
+// minute hand beyond the hour hand's tip (reach 100).
+TEST(MiniGameClockRulesTest, TheHandNearestThePointerIsTakenAndTheHourHandWhereBothLie) {
+    const struct {
+        float turn, distance, minute, hour;
+        bool hour_hand;
+    } cases[] = {
+        {0.0f, 50, 0, 0, true},         {0.0f, 99, 0, 0, true},     {0.0f, 101, 0, 0, false},  {0.99f, 50, 0, 0, true},
+        {0.01f, 50, 99.5f, 0.5f, true}, {0.08f, 20, 8, 0, false},   {0.01f, 20, 8, 0, true},   {0.5f, 50, 0, 50, true},
+        {0.5f, 50, 50, 40, false},      {0.995f, 30, 1, 95, false}, {0.975f, 30, 1, 97, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MiniGameClock::TakesHourHand(c.turn, c.distance, 100, c.minute, c.hour), c.hour_hand)
+            << c.turn << " " << c.distance << " " << c.minute << " " << c.hour;
+}
+
 class MiniGameClockTest : public PuzzleTest {
 protected:
     // Both hands turn about the dial's centre; the hour hand is the wider one.
@@ -64,6 +80,16 @@ protected:
         Element("window", "minute_hand", Rectangle(490, 50, 510, 750), move);
         if (with_hour_hand)
             Element("window", "hour_hand", Rectangle(400, 390, 600, 410), move);
+        return static_cast<MiniGameClock*>(Create("clock"));
+    }
+    // Both hands standing at twelve, one over the other: the hour hand reaches 100 (and half its width)
+    // from the centre, the minute hand 300.
+    MiniGameClock* LoadTogether() {
+        BeginForm("minigames\\location_4\\clock");
+        Element("window", "dial", Rectangle(100, 0, 900, 800));
+        const std::string move = R"(<state name="move" frames="0 100"/>)";
+        Element("window", "hour_hand", Rectangle(490, 300, 510, 500), move);
+        Element("window", "minute_hand", Rectangle(495, 100, 505, 700), move);
         return static_cast<MiniGameClock*>(Create("clock"));
     }
     MiniGameClock* Clock() { return static_cast<MiniGameClock*>(game); }
@@ -99,6 +125,18 @@ TEST_F(MiniGameClockTest, HandsDraggedToSevenOClockWin) {
     EXPECT_EQ(game->GetResult(), "wait");
     Drag(90, 0.25f, 0.39f);
     EXPECT_EQ(host.values["clock"], "win") << Clock()->m_hour << " " << Clock()->m_minute;
+}
+
+TEST_F(MiniGameClockTest, WhereTheHandsLieTogetherThePressTakesTheHourHandUpToItsTip) {
+    LoadTogether();
+    Start();
+    Drag(60, 0.0f, 0.1f);
+    EXPECT_NEAR(Clock()->m_hour, 15.0f, 0.5f) << "the press on both took the hour hand";
+    EXPECT_EQ(Clock()->m_minute, 0.0f);
+    Start();
+    Drag(200, 0.0f, 0.1f);
+    EXPECT_NEAR(Clock()->m_minute, 15.0f, 0.5f) << "beyond the hour hand's tip the minute hand is taken";
+    EXPECT_NEAR(Clock()->m_hour, 15.0f, 0.5f);
 }
 
 TEST_F(MiniGameClockTest, HandsKeepTheirValuesWhenShownAgain) {

@@ -1,7 +1,12 @@
 #include "game/minigames/puzzles/minigamephone.h"
 
 #include "engine/core/log/config.h"
+#include "gui/sources/application.h"
+#include "platform/window/win32.h"
 #include "puzzle_fixture.h"
+
+#include <utility>
+#include <vector>
 
 class MiniGamePhoneTest : public PuzzleTest {
 protected:
@@ -14,6 +19,7 @@ protected:
         if (with_field)
             Element("window", "input_field");
         WriteFile("data/audio/game/fail01.wav", SilentWav());
+        WriteFile("data/audio/game/button01.wav", SilentWav());
         return static_cast<MiniGamePhone*>(Create("phone"));
     }
     void Dial(const std::string& digits) {
@@ -21,7 +27,64 @@ protected:
             Press(std::string(1, digit));
     }
     std::string Field() { return game->FindChild("input_field")->GetProperty("text"); }
+    // One frame in which the window procedure delivered these key messages (character or key, code).
+    void Keys(const std::vector<std::pair<bool, uint16_t>>& keys) {
+        for (const auto& [is_char, code] : keys)
+            cApplication::Instance()->RecordKey(is_char, code);
+        At(0, 0, false);
+        cApplication::Instance()->ClearKeys();
+    }
 };
+
+TEST_F(MiniGamePhoneTest, DigitKeysOfTheMainRowAndTheKeypadDial) {
+    constexpr uint16_t PAD = VK_NUMPAD0;
+    const struct {
+        std::vector<std::pair<bool, uint16_t>> keys;
+        const char* field;
+        const char* result;
+        int clicks;
+    } cases[] = {
+        {{{false, '8'}, {false, '1'}, {false, '2'}}, "812", "wait", 3},
+        {{{false, PAD + 8}, {false, PAD + 1}, {false, PAD + 0}}, "810", "wait", 3},
+        {{{false, '8'}, {false, PAD + 1}, {false, '2'}, {false, PAD + 0}, {false, '9'}, {false, '4'}, {false, '3'}},
+         "8120943",
+         "win",
+         7},
+        // Typed characters and other keys dial nothing: a digit key sends both a key and a character.
+        {{{true, '8'}, {true, '1'}, {false, 'A'}, {false, VK_RETURN}, {false, PAD + 10}}, "0", "wait", 0},
+    };
+    auto* phone = Load();
+    for (const auto& c : cases) {
+        Start();
+        const int clicks = SoundPlays(phone->m_key_sound);
+        Keys(c.keys);
+        EXPECT_EQ(Field(), c.field) << c.field;
+        EXPECT_EQ(game->GetResult(), c.result) << c.field;
+        EXPECT_EQ(SoundPlays(phone->m_key_sound) - clicks, c.clicks) << c.field;
+    }
+}
+
+TEST_F(MiniGamePhoneTest, KeysBeforeTheGameWorksOrAfterItsWinDialNothing) {
+    Load();
+    game->Show();
+    Keys({{false, '8'}}); // within the input guard
+    EXPECT_EQ(Field(), "0");
+    Start();
+    game->SetState(FORM_STATE_HELD); // the hero speaks
+    Keys({{false, '8'}});
+    EXPECT_EQ(Field(), "0");
+    game->SetState(FORM_STATE_WORKING);
+    Keys({{false, '8'},
+          {false, '1'},
+          {false, '2'},
+          {false, '0'},
+          {false, '9'},
+          {false, '4'},
+          {false, '3'},
+          {false, '5'}});
+    EXPECT_EQ(game->GetResult(), "win");
+    EXPECT_EQ(Field(), "8120943") << "the key after the win dials nothing";
+}
 
 TEST_F(MiniGamePhoneTest, DigitsAndTheirResult) {
     const struct {
