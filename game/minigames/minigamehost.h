@@ -68,6 +68,8 @@ public:
     }
     // The hint window shows a dialog: the hero speaks.
     virtual bool IsHeroSpeaking() const { return false; }
+    // A speech bubble is on the screen, also while it fades out after the last phrase.
+    virtual bool IsHeroBubbleShown() const { return false; }
 
     // The shared message boxes, with texts by id; a box already open is left as it is.
     virtual void ShowYesNo(const std::string& title_id, const std::string& text_id, const cDelegatePtr& on_yes) {

@@ -36,7 +36,7 @@ TEST_F(PuzzleClosed, AClickOnTheCapOverAnItemClosesThePuzzleAndTheNextClickOpens
     ASSERT_TRUE(TakeAndSettle(x, 285, 315, "cup")) << Log();
 
     ASSERT_TRUE(TakeAndSettle(x, MUSIC_BOX, "music_box")) << Log();
-    // The first click reads the hero's phrase, the next one closes the puzzle; both land on the cap over
+    // The first clicks read the hero's phrases, the next one closes the puzzle; all land on the cap over
     // the cup's slot.
     ASSERT_TRUE(ClickUntil(x, FIRST_SLOT, "the music box closed", [] { return LogHas("Mini-game ended: close"); }))
         << Log();

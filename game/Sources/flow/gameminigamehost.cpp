@@ -92,6 +92,11 @@ bool GameMiniGameHost::IsHeroSpeaking() const {
     return hints && hints->m_dialog;
 }
 
+bool GameMiniGameHost::IsHeroBubbleShown() const {
+    const HintWindow* hints = HintWindow::Current();
+    return hints && hints->IsBubbleShown();
+}
+
 void GameMiniGameHost::ShowYesNo(const std::string& title_id, const std::string& text_id, const cDelegatePtr& on_yes) {
     YesNoMessageBox::Show(Text(title_id), Text(text_id), on_yes, cDelegatePtr());
 }

@@ -17,6 +17,7 @@ public:
     // The phrases of section "location_1" under key, or null when there are none.
     std::unique_ptr<MiniGamePhrases> CreatePhrases(const std::string& key) override;
     bool IsHeroSpeaking() const override;
+    bool IsHeroBubbleShown() const override;
     void ShowYesNo(const std::string& title_id, const std::string& text_id, const cDelegatePtr& on_yes) override;
     void ShowOk(const std::string& title_id, const std::string& text_id) override;
 };

@@ -174,6 +174,13 @@ void HintWindow::DropDialog(const HintDialog* dialog) {
     ShowPhrase();
 }
 
+bool HintWindow::IsBubbleShown() const {
+    for (const auto& [name, window] : m_windows)
+        if (window->m_effective_visible && window->m_state != FORM_STATE_HIDDEN)
+            return true;
+    return false;
+}
+
 bool HintWindow::ClickReaches(const GUIFormWindow* window) const {
     GUIWindow* current = GUIWindowManager::Instance()->GetWindow("root");
     if (!current || !current->m_capture)

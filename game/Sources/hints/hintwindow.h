@@ -36,6 +36,8 @@ public:
     void Update();
     // Forgets the running dialog when it is this one (its owner is about to delete it), hiding the windows.
     void DropDialog(const HintDialog* dialog);
+    // Some speech window is on the screen: shown, appearing, or fading out after the last phrase.
+    bool IsBubbleShown() const;
 
     struct SpeakerType {
         float x = 0.0f;

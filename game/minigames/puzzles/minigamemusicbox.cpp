@@ -175,6 +175,7 @@ void MiniGameMusicBox::StartStage() {
         lamp->SetColor(1, 1, 1, 0);
     }
     m_phase = MUSIC_BOX_DEAL;
+    m_lead_in = MUSIC_BOX_LEAD_IN;
     stage.result->SetVisible(false);
 }
 
@@ -196,6 +197,12 @@ bool MiniGameMusicBox::IsWorkingDone(float dt) {
     const float time = m_stage < m_stages.size() ? m_stages[m_stage].time : 1.0f;
     switch (m_phase) {
     case MUSIC_BOX_DEAL: {
+        // The first colour waits until the player can see the box.
+        if (m_lead_in > 0.0f) {
+            if (!GetMiniGameHost()->IsHeroBubbleShown())
+                m_lead_in -= frame_time;
+            break;
+        }
         m_timer += frame_time;
         const MusicBoxLight light = MusicBoxLightAt(m_timer, time);
         if (m_timer / time >= 1.0f)
@@ -258,7 +265,10 @@ bool MiniGameMusicBox::IsWorkingDone(float dt) {
             const MusicBoxLight light = MusicBoxLightAt(m_timer, time);
             if (light.k == m_light && light.f < 1.0f) {
                 m_timer += frame_time;
-                DrawTrail(light.k, light.f, true);
+                // Lit as far as the new time goes, and fully once it has passed the lamp, so that the
+                // resting light never stays half lit after a long frame.
+                const MusicBoxLight next = MusicBoxLightAt(m_timer, time);
+                DrawTrail(light.k, next.k == light.k ? next.f : 1.0f, true);
             }
         }
         break;

@@ -19,6 +19,8 @@ class cXmlNode;
 constexpr int MUSIC_BOX_LAMP_COUNT = 12;
 constexpr int MUSIC_BOX_COLOUR_COUNT = 4;
 constexpr float MUSIC_BOX_RESULT_TIME = 5.0f;
+// The pause before a stage's first colour, counted once the hero's speech bubble has gone.
+constexpr float MUSIC_BOX_LEAD_IN = 0.5f;
 
 // One stage of the data file.
 struct MusicBoxStage {
@@ -71,6 +73,7 @@ public:
     void OnButton(uintptr_t sender);
 
     float m_timer = 0.0f;
+    float m_lead_in = MUSIC_BOX_LEAD_IN;
     std::array<GUIWindow*, MUSIC_BOX_LAMP_COUNT> m_lamps{};
     std::array<GUIWindow*, MUSIC_BOX_COLOUR_COUNT> m_big_lamps{};
     std::array<GUIWindow*, MUSIC_BOX_COLOUR_COUNT> m_buttons{};

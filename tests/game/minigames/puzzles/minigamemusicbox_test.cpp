@@ -153,6 +153,44 @@ TEST_F(MiniGameMusicBoxTest, AWrongPressLosesTheStageAndItStartsAgainWithANewSeq
     EXPECT_EQ(Box()->m_sequence.size(), 2u);
 }
 
+TEST_F(MiniGameMusicBoxTest, TheFirstColourComesHalfASecondAfterTheSpeechBubbleHasGone) {
+    Load(TWO_STAGES);
+    host.bubble = true;
+    Start();
+    for (int i = 0; i < 40; ++i)
+        At(0, 0, false);
+    EXPECT_TRUE(Box()->m_sequence.empty()) << "a colour under the fading bubble";
+    EXPECT_FALSE(game->FindChild("blue_shine")->m_visible);
+    host.bubble = false;
+    for (int i = 0; i < 9; ++i) // 0.45 s
+        At(0, 0, false);
+    EXPECT_TRUE(Box()->m_sequence.empty());
+    At(0, 0, false);
+    At(0, 0, false);
+    EXPECT_EQ(Box()->m_sequence.size(), 1u);
+}
+
+// Where the light stops for the player's answer it shines fully, however long the frames: at the first
+// sector when the answer begins, and at the next one after a right press.
+TEST_F(MiniGameMusicBoxTest, TheRestingLightShinesFullyAtAnyFrameTime) {
+    for (const float frame_time : {1.0f / 60.0f, 0.05f, 0.1f}) {
+        SCOPED_TRACE(frame_time);
+        SetFrameTime(frame_time);
+        Load(R"(<m><stages><s time="1.8" count="2" success="result_1"/></stages></m>)");
+        Start();
+        RunToPhase(3);
+        for (int i = 0; i < 20; ++i)
+            At(0, 0, false);
+        EXPECT_FLOAT_EQ(game->FindChild("blue_shine")->m_visual.GetColor().a, 1.0f);
+        ClickColour(Box()->m_sequence.front());
+        for (int i = 0; i < 60; ++i)
+            At(0, 0, false);
+        EXPECT_EQ(Box()->m_light, 3);
+        EXPECT_FLOAT_EQ(game->FindChild("red_shine")->m_visual.GetColor().a, 1.0f);
+        delete game;
+    }
+}
+
 TEST_F(MiniGameMusicBoxTest, MissingOrBadDataAndElementsKeepTheGameFromStarting) {
     const struct {
         const char* stages;

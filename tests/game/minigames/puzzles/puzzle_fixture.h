@@ -47,10 +47,12 @@ public:
         ++stores;
     }
     void SetExitMode(bool on, const std::string&, const cDelegatePtr&) override { exit_on = on; }
+    bool IsHeroBubbleShown() const override { return bubble; }
 
     std::map<std::string, std::string> values;
     int stores = 0;
     bool exit_on = false;
+    bool bubble = false; // a speech bubble on the screen
 };
 
 // A rectangle from (x0, y0) to (x1, y1) in two frames (so that its instances get boxes); the second moved
