@@ -103,7 +103,7 @@ bool MiniGameLock::ProcessInput(const cVector3& point, bool button) {
         return taken;
     // Rods lying under the pointer together are taken in turn until the fourth step is done.
     for (int k = 0; k < LOCK_ROD_COUNT && m_steps < LOCK_ROD_COUNT; ++k)
-        if (m_rods[k] && m_rods[k]->m_hover)
+        if (m_rods[k] && (m_rods[k]->m_hover || (m_nuts[k] && m_nuts[k]->m_hover)))
             ClickRod(k);
     return taken;
 }
@@ -138,6 +138,7 @@ bool MiniGameLock::IsWorkingDone(float dt) {
             ModelInstance* nut = ElementModel(m_nuts[k]);
             StopAt(nut, AnimationEnd(nut) / 2.0f);
             m_signs[k]->SetVisible(true);
+            SetWidgetFrame(ElementModel(m_signs[k]), m_errors > 0 ? LOCK_SIGN_WRONG : LOCK_SIGN_RIGHT);
             PlaySound(m_parts_sound);
             if (m_steps == LOCK_ROD_COUNT && m_errors == 0) {
                 Finish(MINI_GAME_WIN);

@@ -1,7 +1,8 @@
-// MiniGameLock ("lock"): four rods, each with a nut. A click on a rod slides it and its nut to the middle
-// of its track, where its sign lights. The rods must be clicked in a hidden order drawn at each Show;
-// after a wrong click all rods slide back half a second after the next rod reached the middle. The lock
-// opens when the fourth rod arrives with no wrong click.
+// MiniGameLock ("lock"): four rods, each with a nut. A click on a rod or its nut slides both to the middle
+// of the rod's track, where its sign lights: green while every click came in order, red once one did not.
+// The rods must be clicked in a hidden order drawn at each Show; after a wrong click all rods slide back
+// half a second after the next rod reached the middle. The lock opens when the fourth rod arrives with no
+// wrong click.
 #pragma once
 
 #include "game/minigames/minigame.h"
@@ -13,6 +14,9 @@ class cSoundResource;
 
 constexpr int LOCK_ROD_COUNT = 4;
 constexpr float LOCK_RESET_DELAY = 0.5f;
+// Frames of a sign: the rod came in order, or the sequence was broken.
+constexpr int LOCK_SIGN_RIGHT = 0;
+constexpr int LOCK_SIGN_WRONG = 1;
 // Rod and nut k start at the beginning (0) or the end (1) of their tracks.
 constexpr std::array<float, LOCK_ROD_COUNT> LOCK_START_POSITIONS = {0.0f, 1.0f, 1.0f, 0.0f};
 
@@ -24,7 +28,7 @@ public:
     explicit MiniGameLock(GUIWindow* parent);
     ~MiniGameLock() override;
 
-    // A release over a rod clicks it; runs whatever the base returned.
+    // A release over a rod or its nut clicks the rod; runs whatever the base returned.
     bool ProcessInput(const cVector3& point, bool button) override;
     // Arrivals at the middle, then the pending reset.
     bool IsWorkingDone(float dt) override;

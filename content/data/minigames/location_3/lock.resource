@@ -1,5 +1,5 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<!-- The lock of location 3: four rods with their nuts on a brass plate; a rod slides along its track ("main") to the middle, where its sign lights. -->
+<!-- The lock of location 3: four rods with their nuts on a brass plate; a rod slides along its track ("main") to the middle, where its sign lights: frame 0 green for a rod in order, frame 1 red for one that broke it. -->
 <resources>
   <resource name="minigames\location_3\lock" type="form">
     <models>
@@ -21,16 +21,16 @@
       <shader name="plate" diffuse="minigames\location_3\pictures\plate" opacity="minigames\location_3\pictures\plate_opacity" clamp="1"/>
       <shader name="rod1" diffuse="minigames\location_3\pictures\rod" opacity="minigames\location_3\pictures\rod_opacity" clamp="1"/>
       <shader name="nut1q" diffuse="minigames\location_3\pictures\nut" opacity="minigames\location_3\pictures\nut_opacity" clamp="1"/>
-      <shader name="mark1" diffuse="minigames\location_3\pictures\mark" opacity="minigames\location_3\pictures\mark_opacity" clamp="1"/>
+      <shader name="mark1" diffuse="minigames\location_3\pictures\mark" opacity="minigames\location_3\pictures\mark_opacity" sanim="SSAT_NET" swidth="2" sheight="1" sfcount="2" sspeed="0" clamp="1"/>
       <shader name="rod2" diffuse="minigames\location_3\pictures\rod" opacity="minigames\location_3\pictures\rod_opacity" clamp="1"/>
       <shader name="nut2" diffuse="minigames\location_3\pictures\nut" opacity="minigames\location_3\pictures\nut_opacity" clamp="1"/>
-      <shader name="mark2" diffuse="minigames\location_3\pictures\mark" opacity="minigames\location_3\pictures\mark_opacity" clamp="1"/>
+      <shader name="mark2" diffuse="minigames\location_3\pictures\mark" opacity="minigames\location_3\pictures\mark_opacity" sanim="SSAT_NET" swidth="2" sheight="1" sfcount="2" sspeed="0" clamp="1"/>
       <shader name="rod3" diffuse="minigames\location_3\pictures\rod" opacity="minigames\location_3\pictures\rod_opacity" clamp="1"/>
       <shader name="nut3" diffuse="minigames\location_3\pictures\nut" opacity="minigames\location_3\pictures\nut_opacity" clamp="1"/>
-      <shader name="mark3" diffuse="minigames\location_3\pictures\mark" opacity="minigames\location_3\pictures\mark_opacity" clamp="1"/>
+      <shader name="mark3" diffuse="minigames\location_3\pictures\mark" opacity="minigames\location_3\pictures\mark_opacity" sanim="SSAT_NET" swidth="2" sheight="1" sfcount="2" sspeed="0" clamp="1"/>
       <shader name="rod4" diffuse="minigames\location_3\pictures\rod" opacity="minigames\location_3\pictures\rod_opacity" clamp="1"/>
       <shader name="nut4" diffuse="minigames\location_3\pictures\nut" opacity="minigames\location_3\pictures\nut_opacity" clamp="1"/>
-      <shader name="mark4" diffuse="minigames\location_3\pictures\mark" opacity="minigames\location_3\pictures\mark_opacity" clamp="1"/>
+      <shader name="mark4" diffuse="minigames\location_3\pictures\mark" opacity="minigames\location_3\pictures\mark_opacity" sanim="SSAT_NET" swidth="2" sheight="1" sfcount="2" sspeed="0" clamp="1"/>
     </shaders>
     <form>
       <window name="plate" model="plate"/>

@@ -31,6 +31,7 @@ protected:
     ModelInstance* Model(const std::string& name) { return game->FindChild(name)->m_visual.m_main; }
     float RodTime(int k) { return Model("rod" + std::to_string(k + 1))->m_player.m_time; }
     bool SignShown(int k) { return game->FindChild("mark" + std::to_string(k + 1))->m_visible; }
+    int SignFrame(int k) { return int(Model("mark" + std::to_string(k + 1))->m_shader.m_stage_time[0]); }
     // Presses and releases over rod k.
     void ClickRod(int k) { ClickOn("rod" + std::to_string(k + 1)); }
     // Frames until no rod moves and no reset waits.
@@ -154,6 +155,46 @@ TEST_F(MiniGameLockTest, AWrongClickResetsHalfASecondAfterTheNextArrival) {
             Settle();
     }
     EXPECT_EQ(game->m_result, MINI_GAME_WIN);
+}
+
+// The signs tell the player which rods came in order: green for each of them, red for the rod that arrives
+// once the order is broken, before all go back.
+TEST_F(MiniGameLockTest, RodsInOrderLightGreenAndTheRodAfterAWrongClickRed) {
+    Load();
+    Start();
+    const std::array<int, 4> order = Lock()->m_order;
+    ClickRod(order[0]);
+    Settle();
+    ClickRod(order[1]);
+    Settle();
+    EXPECT_EQ(SignFrame(order[0]), LOCK_SIGN_RIGHT);
+    EXPECT_EQ(SignFrame(order[1]), LOCK_SIGN_RIGHT);
+    ClickRod(order[3]);
+    for (int i = 0; i < 12 && !Lock()->m_reset_pending; ++i)
+        At(0, 0, false);
+    ASSERT_TRUE(SignShown(order[3]));
+    EXPECT_EQ(SignFrame(order[3]), LOCK_SIGN_WRONG);
+    EXPECT_EQ(SignFrame(order[0]), LOCK_SIGN_RIGHT) << "the rods in order stay green until the reset";
+    Settle();
+    ExpectAtStart();
+    // After the reset the first rod in order is green again.
+    ClickRod(order[0]);
+    Settle();
+    EXPECT_EQ(SignFrame(order[0]), LOCK_SIGN_RIGHT);
+}
+
+// A rod's nut is part of what the player sees of it: a release on the nut, clear of the rod's own picture,
+// clicks the rod.
+TEST_F(MiniGameLockTest, AReleaseOnARodsNutClicksTheRod) {
+    Load();
+    Start();
+    const int k = Lock()->m_order[0];
+    ClickOn(k == 0 ? "nut1q" : "nut" + std::to_string(k + 1));
+    EXPECT_TRUE(Lock()->m_moving);
+    EXPECT_EQ(Lock()->m_steps, 1);
+    Settle();
+    EXPECT_FLOAT_EQ(RodTime(k), 10.0f);
+    EXPECT_EQ(Lock()->m_errors, 0);
 }
 
 TEST_F(MiniGameLockTest, EachShowDrawsANewOrderAndRestoresTheRods) {
