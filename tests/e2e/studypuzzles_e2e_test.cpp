@@ -1,6 +1,7 @@
 // The real program on the sample game under Xvfb: three of the study's puzzles are opened where they
 // stand, their rules read from the hero's phrases, and played by mouse: the box of jigsaw pieces on the
-// floor, whose pieces are dragged onto their places (its whole picture is shown below the frame), the
+// floor, whose pieces are dragged onto their places (its whole picture is shown large below the frame, and a
+// piece dropped on a wrong place goes back), the
 // prism on the window sill, whose rays board is walked from its start to its goal, and the stone disc on
 // the wall, whose rings are dragged round until the screen shows each quarter of the picture by the corner
 // stone of its colour. Each won puzzle takes its object away, which the player's profile keeps at exit. The
@@ -45,8 +46,8 @@ Spot ScreenOf(const cVector3& point) {
 constexpr Spot SPARE_PARTS{880, 592};
 constexpr Spot PRISM{207, 288};
 constexpr Spot STONE_RINGS{434, 268};
-// The middle of the jigsaw's small whole picture below its frame.
-constexpr Spot PREVIEW{512, 548};
+// The jigsaw's whole picture below its frame: near its top left and bottom right corners.
+constexpr Spot PREVIEW_CORNERS[] = {{390, 410}, {634, 652}};
 
 // The saved record of an object the won puzzle took away: disabled, faded out.
 std::string GoneToken(const std::string& name) {
@@ -319,9 +320,25 @@ TEST_F(StudyPuzzlesE2E, TheJigsawTheRaysAndTheStoneDiscAreSolvedWhereTheyStand) 
     ASSERT_TRUE(ClickToTake(x, spare.x, spare.y, "spare_parts")) << Log();
     ASSERT_TRUE(settled(drags.front().first)) << "the spare parts game does not appear";
     WaitForStill(x); // its first input dispatches pass
-    ReadPhrases(x);  // the hero on the small picture and on laying the pieces
-    // The whole picture lies small below the frame, brighter than the dark workbench around it.
-    EXPECT_GT(Channel(pixel(PREVIEW), 0), 120) << "no picture of the goal below the frame";
+    ReadPhrases(x);  // the hero on the picture below the frame and on laying the pieces
+    // The whole picture lies large below the frame, brighter than the dark workbench around it.
+    for (const Spot corner : PREVIEW_CORNERS) {
+        const std::string colour = pixel(corner);
+        EXPECT_GT(Channel(colour, 0) + Channel(colour, 1), 120)
+            << "no picture of the goal at " << corner.x << "," << corner.y << ": " << colour;
+    }
+    {
+        // A piece dropped on another's place goes back to where it lay: the frame stays empty there.
+        const fs::path before = TestHome() / "pieces.png";
+        x.Tool("import -window root '" + before.string() + "'");
+        const Spot from = drags[0].first;
+        const Spot other = drags[1].second;
+        Drag(x, from, other);
+        x.Tool("xdotool mousemove 1000 384");
+        WaitForStill(x);
+        EXPECT_EQ(pixel(from), Pixel(before, from.x, from.y)) << "the wrong piece did not go back";
+        EXPECT_EQ(pixel(other), Pixel(before, other.x, other.y)) << "the wrong piece stayed in the frame";
+    }
     for (const auto& [from, to] : drags) {
         Drag(x, from, to);
     }

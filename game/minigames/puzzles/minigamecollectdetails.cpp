@@ -7,6 +7,7 @@
 #include "gui/sources/guiwidgetutil.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -98,6 +99,18 @@ bool MiniGameCollectDetails::HasPlacedNeighbour(const std::array<uint8_t, COLLEC
     return false;
 }
 
+bool MiniGameCollectDetails::OnPicture(const cVector3& point) const {
+    cVector3 low(FLT_MAX, FLT_MAX, 0.0f), high(-FLT_MAX, -FLT_MAX, 0.0f);
+    for (const GUIWindow* place : m_places) {
+        cVector3 minimum, maximum;
+        if (!ElementBox(place, nullptr, &minimum, &maximum))
+            continue;
+        low = cVector3(std::min(low.x, minimum.x), std::min(low.y, minimum.y), 0.0f);
+        high = cVector3(std::max(high.x, maximum.x), std::max(high.y, maximum.y), 0.0f);
+    }
+    return point.x >= low.x && point.x <= high.x && point.y >= low.y && point.y <= high.y;
+}
+
 void MiniGameCollectDetails::Pick(const cVector3& point) {
     m_last_cursor = cVector3(point.x, point.y, 0.0f);
     m_held = nullptr;
@@ -115,6 +128,7 @@ void MiniGameCollectDetails::Pick(const cVector3& point) {
     }
     if (!m_held)
         return;
+    m_held_start = m_held->m_world;
     PlaySound(m_click_sound);
     m_held->MoveToFront(false);
 }
@@ -128,12 +142,15 @@ void MiniGameCollectDetails::Drop() {
     ElementBox(m_places[i], &place_centre, nullptr, nullptr);
     const float dx = piece_centre.x - place_centre.x;
     const float dy = piece_centre.y - place_centre.y;
-    if (std::sqrt(dx * dx + dy * dy) >= COLLECT_SNAP_DISTANCE) {
+    const bool far = std::sqrt(dx * dx + dy * dy) >= COLLECT_SNAP_DISTANCE;
+    if (far)
         PlaySound(m_miss_sound);
+    if (far || !HasPlacedNeighbour(m_placed, i / COLLECT_GRID, i % COLLECT_GRID)) {
+        // A piece left on the picture would look laid: it goes back; beside the picture it stays.
+        if (OnPicture(piece_centre))
+            piece->SetMatrix(m_held_start);
         return;
     }
-    if (!HasPlacedNeighbour(m_placed, i / COLLECT_GRID, i % COLLECT_GRID))
-        return;
     m_placed[i] = 1;
     cMatrix4 matrix = piece->m_world;
     matrix.m[12] -= piece_centre.x - place_centre.x;

@@ -59,6 +59,7 @@ protected:
             Element("border", MovingRectangle(0, 0, 600, 600));
         for (int d = 1; d <= 4; ++d)
             Element("door" + std::to_string(d), MovingRectangle(900, 100.0f * float(d), 950, 100.0f * float(d) + 50));
+        WriteFile("data/audio/game/insert_plastic.wav", SilentWav());
         Create("collect_details");
         collect = static_cast<MiniGameCollectDetails*>(game);
     }
@@ -103,6 +104,43 @@ TEST_F(CollectDetailsTest, APieceWithNoPlacedNeighbourStaysLooseUntilOneIs) {
     Drop(COLLECT_CENTRE + 1);
     Drop(two_right);
     EXPECT_TRUE(collect->m_placed[two_right]);
+}
+
+// Whatever stays on the picture is laid: a piece dropped there that does not snap in (too far from its
+// place, on another piece's place, or with no laid neighbour) goes back to where it was picked up, the
+// miss sound telling a far drop; one dropped beside the picture stays where it was let go.
+TEST_F(CollectDetailsTest, AWrongDropOnThePictureGoesBackAndOneBesideItStays) {
+    Make();
+    Start();
+    const int right_of_centre = COLLECT_CENTRE + 1;
+    const int sounds = SoundPlays(collect->m_miss_sound);
+    const struct {
+        int piece;
+        float dx, dy; // from its own place
+        int misses;
+    } back[] = {
+        {right_of_centre, 8, 0, 1},    // too far from its place
+        {right_of_centre, 40, 0, 1},   // on the place two to the right
+        {COLLECT_CENTRE + 2, 0, 0, 0}, // on its own place, no laid neighbour
+        {0, 0, 0, 0},                  // the corner piece on its place, far from the centre
+    };
+    int misses = 0;
+    for (const auto& c : back) {
+        const cVector3 start = CentreOf("picture" + Cell(c.piece));
+        Drop(c.piece, c.dx, c.dy);
+        misses += c.misses;
+        const cVector3 now = CentreOf("picture" + Cell(c.piece));
+        EXPECT_FLOAT_EQ(now.x, start.x) << c.piece << " " << c.dx;
+        EXPECT_FLOAT_EQ(now.y, start.y) << c.piece << " " << c.dx;
+        EXPECT_EQ(SoundPlays(collect->m_miss_sound) - sounds, misses) << c.piece << " " << c.dx;
+        EXPECT_FALSE(collect->m_placed[c.piece]);
+    }
+    // Beside the picture, inside the border, the piece stays where it was let go.
+    const cVector3 place = CentreOf("empty" + Cell(0));
+    Drop(0, 500 - place.x, 520 - place.y);
+    const cVector3 left = CentreOf("picture" + Cell(0));
+    EXPECT_FLOAT_EQ(left.x, 500.0f);
+    EXPECT_FLOAT_EQ(left.y, 520.0f);
 }
 
 TEST_F(CollectDetailsTest, APlacedPieceIsNeverPickedAgain) {

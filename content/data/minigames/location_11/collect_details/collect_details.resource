@@ -1,7 +1,7 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- Collect details: a picture cut into 7 x 7 pieces lies on the workbench, its centre piece already in
      the frame; each piece shows its cell of the picture,
-     and the whole picture lies small below the frame. The places ("empty") and the border are hidden
+     and the whole picture lies below the frame, nearly as large as it. The places ("empty") and the border are hidden
      by the game; the four doors around the frame fade in as the picture fills. A click off the workbench
      leaves the game. -->
 <resources>
