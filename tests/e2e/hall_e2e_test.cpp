@@ -7,9 +7,11 @@
 
 #include "game/Sources/profile/playerprofile.h"
 #include "game/Sources/profile/profilesystem.h"
+#include "game/minigames/puzzles/minigamelock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -112,6 +114,101 @@ TEST(HallStairs, TheGemSetsIntoTheDoorTheMapDrawsTheWayAndTheAtticIsIntroduced) 
     Click(x, READ_ON.x, READ_ON.y);
     ASSERT_TRUE(ClickThroughStage(x, "gui\\map\\map", "Location loaded: location_3\\location_3")) << Log();
     EXPECT_TRUE(WaitForScreen(x, "the attic's opening phrase", ShowsBubble));
+
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid, WAIT_LIMIT), 0);
+}
+
+namespace {
+
+// The tool box's padlock, a point on each rod that it covers at its start and in the middle of its track,
+// and a point of each rod's sign off the red sign's cross.
+constexpr Point PADLOCK{548, 462};
+constexpr Point LOCK_PHRASE{500, 130};
+Point LockRod(int k) {
+    return {262 + 150 * k, 400};
+}
+Point LockSign(int k) {
+    return {262 + 150 * k, 149};
+}
+// The speech bubble's gold edge over the wall above the lock.
+bool BubbleOverLock(const fs::path& shot) {
+    const std::string rgb = Pixel(shot, 512, 62);
+    return Channel(rgb, 0) > 150 && Channel(rgb, 2) < 120;
+}
+enum class Sign { NONE, GREEN, RED };
+Sign SignOf(const fs::path& shot, int k) {
+    const std::string rgb = Pixel(shot, LockSign(k).x, LockSign(k).y);
+    const int r = Channel(rgb, 0), g = Channel(rgb, 1);
+    return g > 150 && r < 120 ? Sign::GREEN : r > 150 && g < 120 ? Sign::RED : Sign::NONE;
+}
+
+} // namespace
+
+// The lock of the tool box is opened as a player reads it: a rod that lights green came in order and stays,
+// a red one broke the order and all go back; the rods are tried one after the other behind those known.
+TEST(HallToolBox, TheLockOpensByItsSigns) {
+    E2E_NEEDS_X_AND_THE_SAMPLE_GAME();
+    SeedPlayerInTheHall({});
+    XServer x;
+    ASSERT_TRUE(x.m_ready);
+    UseXServer(x);
+
+    const pid_t pid = StartProgram(HomeLaunch());
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitForMenu(x));
+    ASSERT_TRUE(EnterLevel(x, "location_2")) << Log();
+    EXPECT_TRUE(ClickAndSettle(x, READ_ON.x, READ_ON.y)); // the hall's opening phrase
+    ASSERT_TRUE(ClickToTake(x, PADLOCK, "padlock")) << Log();
+    // The hero on the order and on the colours of the signs.
+    ASSERT_TRUE(WaitForScreen(x, "the hero's phrase over the lock", BubbleOverLock));
+    ASSERT_TRUE(ClickUntil(x, LOCK_PHRASE, "the phrases read", [&] { return !BubbleOverLock(Shot(x, "lock")); }));
+    x.Tool("xdotool mousemove 1000 700");
+    WaitForStill(x);
+
+    // The rod's sign once it has come to the middle; a click that moved nothing is given again.
+    const auto sign_after_click = [&](int k) {
+        Sign sign = Sign::NONE;
+        for (int tries = 0; tries < 3 && sign == Sign::NONE; ++tries) {
+            Click(x, LockRod(k));
+            x.Tool("xdotool mousemove 1000 700");
+            WaitForScreen(
+                x, "the sign of rod " + std::to_string(k + 1),
+                [&](const fs::path& shot) {
+                    sign = SignOf(shot, k);
+                    return sign != Sign::NONE;
+                },
+                milliseconds(5000));
+        }
+        EXPECT_NE(sign, Sign::NONE) << "rod " << k + 1 << " does not answer";
+        return sign;
+    };
+    std::vector<int> known; // the rods in order, standing in the middle
+    for (int round = 0; round < 10 && known.size() < 3; ++round) {
+        for (int k = 0; k < LOCK_ROD_COUNT && known.size() < 3; ++k) {
+            if (std::find(known.begin(), known.end(), k) != known.end())
+                continue;
+            if (sign_after_click(k) == Sign::GREEN) {
+                known.push_back(k);
+                continue;
+            }
+            // Red: every rod goes back; the known ones are clicked again in their order.
+            ASSERT_TRUE(WaitForScreen(x, "the rods back", [&](const fs::path& shot) {
+                for (int j = 0; j < LOCK_ROD_COUNT; ++j)
+                    if (SignOf(shot, j) != Sign::NONE)
+                        return false;
+                return true;
+            }));
+            WaitForStill(x);
+            for (int j : known)
+                ASSERT_EQ(sign_after_click(j), Sign::GREEN) << "rod " << j + 1 << " was in order";
+        }
+    }
+    ASSERT_EQ(known.size(), 3u);
+    for (int k = 0; k < LOCK_ROD_COUNT; ++k)
+        if (std::find(known.begin(), known.end(), k) == known.end())
+            Click(x, LockRod(k));
+    EXPECT_TRUE(WaitForLog("Mini-game ended: win")) << Log();
 
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, WAIT_LIMIT), 0);
