@@ -238,6 +238,53 @@ TEST(XmlReader, TokensFollowTheDelimiterRules) {
     EXPECT_EQ(Xml::Trim(std::string("\x01 \xC3\x96 \x20", 6)), "\xC3\x96");
 }
 
+// A taken stream that is empty has no block, and one a parse has read is gone: either reads as an empty
+// copy does, through the tokens and through a parse.
+TEST(XmlReader, ATakenEmptyOrReadStreamReadsAsAnEmptyCopy) {
+    struct Reading {
+        bool more;
+        std::string token, quoted, text;
+        bool parsed;
+        std::string root;
+    };
+    const auto read = [](Xml& reader) {
+        Reading r;
+        r.more = reader.ReadToken();
+        r.token = reader.GetToken();
+        r.quoted = reader.ReadQuoted();
+        r.text = reader.ReadText();
+        reader.SkipWhitespace();
+        cXmlNode root;
+        r.parsed = reader.Parse(root);
+        r.root = Dump(root);
+        return r;
+    };
+    cMemoryStream copied_stream;
+    Xml copied(copied_stream);
+    const Reading empty = read(copied);
+    EXPECT_FALSE(empty.more);
+    EXPECT_TRUE(empty.parsed);
+    EXPECT_EQ(empty.root, "");
+
+    cMemoryStream empty_stream;
+    Xml taken_empty(empty_stream, Xml::TAKE_INPUT);
+    cMemoryStream read_stream;
+    FillStream(read_stream, "<a/>");
+    Xml taken_read(read_stream, Xml::TAKE_INPUT);
+    cXmlNode first;
+    ASSERT_TRUE(taken_read.Parse(first));
+    EXPECT_EQ(Dump(first), "a");
+    for (Xml* reader : {&taken_empty, &taken_read}) {
+        const Reading r = read(*reader);
+        EXPECT_EQ(r.more, empty.more);
+        EXPECT_EQ(r.token, empty.token);
+        EXPECT_EQ(r.quoted, empty.quoted);
+        EXPECT_EQ(r.text, empty.text);
+        EXPECT_EQ(r.parsed, empty.parsed);
+        EXPECT_EQ(r.root, empty.root);
+    }
+}
+
 namespace {
 
 // Runs work on a thread with a small stack, where a walk that recursed once per level would overflow.
