@@ -47,48 +47,30 @@ inline bool Have(const char* tool) {
     return Run(std::string("command -v ") + tool).find(tool) != std::string::npos;
 }
 
-// An X server of its own for the test process. Xvfb picks the display itself: it takes the first number
-// whose lock it can create and tells it through a pipe once it accepts connections, so no test draws on
-// or clicks into a display that another program holds.
+// An X server of its own for the test process, on a display whose lock file and sockets no other server
+// holds: Xvfb's own pick looks at the lock alone, which a server in another mount namespace or one started
+// with -displayfd does not write, and clients of a display whose socket another server holds reach that
+// server. A display that does not come up is left for the next free one; m_failure
+// names each that was tried when none came up.
 class XServer {
 public:
     // A screen of the game's own size unless another is given ("1920x1080").
     explicit XServer(const std::string& screen = "1024x768") {
-        int pipe_ends[2];
-        if (pipe2(pipe_ends, O_CLOEXEC) != 0)
-            return;
-        // The write end as fd 3 of Xvfb: dup2 clears its close-on-exec there only.
-        constexpr int DISPLAY_FD = 3;
-        std::vector<std::string> words = {"/usr/bin/Xvfb", "-displayfd", std::to_string(DISPLAY_FD),
-                                          "-screen",       "0",          screen + "x24",
-                                          "-nolisten",     "tcp"};
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        const std::string log = (TestHome() / "xvfb.log").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], DISPLAY_FD);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipe_ends[1]);
-        if (m_pid > 0)
-            m_display = ReadDisplay(pipe_ends[0]);
-        close(pipe_ends[0]);
-        m_ready = !m_display.empty();
-    }
-    ~XServer() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            if (WaitForExit(m_pid, seconds(10)) == -1) {
-                kill(m_pid, SIGKILL);
-                WaitForExit(m_pid, seconds(10));
-            }
+        // Tests that start together begin at different numbers, so they seldom try the same one.
+        constexpr int FIRST = 100, COUNT = 900, TRIES = 10;
+        const int start = static_cast<int>(getpid()) % COUNT;
+        int tries = 0;
+        for (int i = 0; i < COUNT && tries < TRIES && !m_ready; ++i) {
+            const int number = FIRST + (start + i) % COUNT;
+            if (!DisplayFree(number))
+                continue;
+            ++tries;
+            m_ready = Start(number, screen);
         }
+        if (!m_ready)
+            m_failure = "no X server came up: " + (m_failure.empty() ? std::string("no free display") : m_failure);
     }
+    ~XServer() { Stop(); }
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
@@ -96,8 +78,90 @@ public:
     std::string m_display;
     pid_t m_pid = -1;
     bool m_ready = false;
+    std::string m_failure;
+
+    // No lock file, no socket file and no abstract socket of that display.
+    static bool DisplayFree(int number) {
+        const std::string n = std::to_string(number);
+        std::error_code error;
+        if (fs::exists("/tmp/.X" + n + "-lock", error) || fs::exists("/tmp/.X11-unix/X" + n, error))
+            return false;
+        const std::string name = "@/tmp/.X11-unix/X" + n;
+        std::ifstream sockets("/proc/net/unix");
+        std::string line;
+        while (std::getline(sockets, line))
+            if (line.size() >= name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0)
+                return false;
+        return true;
+    }
 
 private:
+    // Xvfb on that display; true once it accepts clients there and its socket file stands (it ends when
+    // it cannot bind its sockets; with -displayfd it writes no lock file).
+    bool Start(int number, const std::string& screen) {
+        int pipe_ends[2];
+        if (pipe2(pipe_ends, O_CLOEXEC) != 0)
+            return false;
+        // The write end as fd 3 of Xvfb: dup2 clears its close-on-exec there only.
+        constexpr int DISPLAY_FD = 3;
+        const std::string display = ":" + std::to_string(number);
+        std::vector<std::string> words = {
+            "/usr/bin/Xvfb", display,     "-displayfd", std::to_string(DISPLAY_FD), "-screen", "0",
+            screen + "x24",  "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        const fs::path log = TestHome() / "xvfb.log";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], DISPLAY_FD);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipe_ends[1]);
+        std::string ready;
+        if (m_pid > 0)
+            ready = ReadDisplay(pipe_ends[0]);
+        close(pipe_ends[0]);
+        std::string why;
+        if (m_pid <= 0)
+            why = "Xvfb did not start";
+        else if (ready != display)
+            why = "Xvfb ended or said nothing (" + LastLine(ReadWholeFile(log)) + ")";
+        else if (std::error_code error; !fs::exists("/tmp/.X11-unix/X" + std::to_string(number), error))
+            why = "its socket file is not there";
+        if (why.empty()) {
+            m_display = display;
+            return true;
+        }
+        Stop();
+        m_failure += (m_failure.empty() ? "" : "; ") + display + ": " + why;
+        return false;
+    }
+
+    void Stop() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            if (WaitForExit(m_pid, seconds(10)) == -1) {
+                kill(m_pid, SIGKILL);
+                WaitForExit(m_pid, seconds(10));
+            }
+        }
+        m_pid = -1;
+    }
+
+    // The last line of a text that is not empty.
+    static std::string LastLine(const std::string& text) {
+        std::istringstream lines(text);
+        std::string line, last = "no output";
+        while (std::getline(lines, line))
+            if (!line.empty())
+                last = line;
+        return last;
+    }
+
     // ":N" from the number Xvfb writes when it is ready; empty when it ends or says nothing within a minute.
     static std::string ReadDisplay(int fd) {
         std::string number;
@@ -298,6 +362,42 @@ inline testing::AssertionResult ClickAndSettle(const XServer& x, int px, int py,
     return WaitForChangeThenStill(x, before, limit);
 }
 
+// Clicks there until the condition holds, giving each click seconds to show: a click whose press and
+// release fall between two of the program's input polls is lost, and one that arrived shows within a few of
+// its frames. For a click that must not come twice, as a digit of a number or a turn of a tile does.
+template <typename Condition>
+testing::AssertionResult ClickUntilShown(const XServer& x, int px, int py, const std::string& what, Condition condition,
+                                         milliseconds per_click = seconds(10), int clicks = 5) {
+    for (int i = 0; i < clicks; ++i) {
+        Click(x, px, py);
+        if (WaitUntil(condition, per_click))
+            return testing::AssertionSuccess();
+    }
+    return WaitFailed(what + " after " + std::to_string(clicks) + " clicks at " + std::to_string(px) + "," +
+                          std::to_string(py),
+                      per_click * clicks);
+}
+
+// A rectangle of the screen in window pixels (y down), its right and bottom edges outside.
+struct ScreenRect {
+    int x0, y0, x1, y1;
+};
+
+// The raw pixels of a rectangle of the screen.
+inline std::string RegionBytes(const XServer& x, const ScreenRect& r) {
+    const fs::path raw = TestHome() / "region.rgb";
+    x.Tool("import -window root -crop " + std::to_string(r.x1 - r.x0) + "x" + std::to_string(r.y1 - r.y0) + "+" +
+           std::to_string(r.x0) + "+" + std::to_string(r.y0) + " -depth 8 'rgb:" + raw.string() + "'");
+    return ReadWholeFile(raw);
+}
+
+// Clicks a key until the rectangle that shows what it typed has changed (a display of digits).
+inline testing::AssertionResult TypeKey(const XServer& x, int px, int py, const ScreenRect& display,
+                                        const std::string& what) {
+    const std::string before = RegionBytes(x, display);
+    return ClickUntilShown(x, px, py, what + " on the display", [&] { return RegionBytes(x, display) != before; });
+}
+
 // Window pixels of the sample game's menu and dialogs (y down).
 constexpr int MENU_NEW_GAME_X = 512, MENU_NEW_GAME_Y = 270;
 constexpr int DIALOG_LEFT_BUTTON_X = 412, DIALOG_RIGHT_BUTTON_X = 612, DIALOG_BUTTON_Y = 464;
@@ -383,6 +483,13 @@ testing::AssertionResult ClickUntil(const XServer& x, ScreenPoint point, const s
 inline testing::AssertionResult ClickAndSettle(const XServer& x, ScreenPoint point) {
     return ClickAndSettle(x, point.x, point.y);
 }
+inline testing::AssertionResult TypeKey(const XServer& x, ScreenPoint point, const ScreenRect& display,
+                                        const std::string& what) {
+    return TypeKey(x, point.x, point.y, display, what);
+}
+// Where the phone shows the number dialled, and the safe the number typed.
+constexpr ScreenRect PHONE_DISPLAY{377, 158, 647, 198};
+constexpr ScreenRect SAFE_DISPLAY{352, 168, 672, 238};
 // The phone's keys: three columns 90 apart, 1 2 3 at the top, 0 below 8.
 inline ScreenPoint PhoneKey(char digit) {
     const int d = digit - '0';
@@ -474,7 +581,7 @@ protected:
     void SetUp() override {
         E2E_NEEDS_X_AND_THE_SAMPLE_GAME();
         m_x = std::make_unique<XServer>(m_screen);
-        ASSERT_TRUE(m_x->m_ready);
+        ASSERT_TRUE(m_x->m_ready) << m_x->m_failure;
         UseXServer(*m_x);
     }
     // For a fixture's own set-up after this one: false when the test is skipped or has failed.
@@ -492,6 +599,44 @@ inline ProgramLaunch HomeLaunch() {
     launch.working_dir = TestHome();
     launch.error_file = TestHome() / "stderr.log";
     return launch;
+}
+
+// Sets the program's log and its standard error aside before a start writes them anew: a failed test
+// keeps those of every start in its home, as run<n>.qvlmar.html and run<n>.stderr.log.
+inline void SetLogsAside(const ProgramLaunch& launch = HomeLaunch()) {
+    static int runs = 0;
+    const fs::path log = UserFolder() / "qvlmar.html";
+    std::error_code error;
+    if (!fs::exists(log, error) && (launch.error_file.empty() || !fs::exists(launch.error_file, error)))
+        return;
+    const std::string run = (TestHome() / ("run" + std::to_string(++runs))).string();
+    fs::rename(log, run + ".qvlmar.html", error);
+    if (!launch.error_file.empty())
+        fs::rename(launch.error_file, run + ".stderr.log", error);
+}
+
+// Starts the program on the test's X server, the logs of the start before set aside. A start that could
+// not make its window ends with "Creation window failed" in its log: the program is started once more.
+// -1 when it does not start.
+inline pid_t StartGame(const ProgramLaunch& launch = HomeLaunch()) {
+    for (int start = 0;; ++start) {
+        SetLogsAside(launch);
+        const pid_t pid = StartProgram(launch);
+        if (pid <= 0 || start == 1)
+            return pid;
+        const bool failed =
+            WaitUntil([] { return LogHas("Creation window failed") || LogHas("Logo window shown: "); }, WAIT_LIMIT) &&
+            LogHas("Creation window failed");
+        if (!failed)
+            return pid;
+        const std::string log = Log();
+        const size_t at = log.find("Creation window failed");
+        std::printf("%s: the program is started once more\n", log.substr(at, log.find('<', at) - at).c_str());
+        if (WaitForExit(pid, seconds(20)) == -1) {
+            kill(pid, SIGKILL);
+            WaitForExit(pid, seconds(20));
+        }
+    }
 }
 
 // The mean colour of a whole screenshot as "r,g,b".
@@ -621,7 +766,7 @@ inline bool MoveSavedGameToTheAttic(const fs::path& file) {
 // run left, when a step fails.
 inline testing::AssertionResult ResumeInTheAttic(const XServer& x, const ProgramLaunch& launch, pid_t& pid) {
     pid = -1;
-    const pid_t first = StartProgram(launch);
+    const pid_t first = StartGame(launch);
     if (first <= 0)
         return testing::AssertionFailure() << "the program did not start";
     const testing::AssertionResult started = StartNewGame(x, "Player");
@@ -632,8 +777,8 @@ inline testing::AssertionResult ResumeInTheAttic(const XServer& x, const Program
         return testing::AssertionFailure() << "the first run did not end cleanly";
     if (!MoveSavedGameToTheAttic(PlayerFile()))
         return testing::AssertionFailure() << "the saved game does not stand in the study";
-    fs::remove(UserFolder() / "qvlmar.html");
-    pid = StartProgram(launch);
+    SetLogsAside();
+    pid = StartGame(launch);
     if (pid <= 0)
         return testing::AssertionFailure() << "the program did not start again";
     testing::AssertionResult resumed = WaitForMenu(x);

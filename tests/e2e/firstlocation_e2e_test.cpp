@@ -28,7 +28,7 @@ TEST_F(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     const XServer& x = X();
 
     ProgramLaunch launch = HomeLaunch();
-    const pid_t pid = StartProgram(launch);
+    const pid_t pid = StartGame(launch);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
 
@@ -82,8 +82,8 @@ TEST_F(FirstLocation, ClicksTakeTheFindsAndTheProfileKeepsThem) {
     }
 
     // A second run resumes the game in the second level, where it was saved.
-    fs::remove(UserFolder() / "qvlmar.html");
-    const pid_t again = StartProgram(launch);
+    SetLogsAside();
+    const pid_t again = StartGame(launch);
     ASSERT_GT(again, 0);
     ASSERT_TRUE(WaitForMenu(x));
     ASSERT_TRUE(EnterLevel(x, "location_2")); // the player is current already

@@ -34,7 +34,7 @@ TEST_F(FullScreen, ScaledPictureFillsTheDisplayBetweenBarsAndClicksMapBack) {
     const XServer& x = X();
 
     ProgramLaunch launch = HomeLaunch();
-    const pid_t pid = StartProgram(launch);
+    const pid_t pid = StartGame(launch);
     ASSERT_GT(pid, 0);
     // Past the logo, the menu asks for a first name; then a new game.
     ASSERT_TRUE(WaitForMenu(x));

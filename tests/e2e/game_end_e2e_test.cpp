@@ -17,8 +17,8 @@ using namespace e2e;
 // Starts the program and continues the current player's game from the menu once it shows; false when the
 // level does not load.
 bool Continue(const XServer& x, pid_t& pid, const std::string& level) {
-    fs::remove(UserFolder() / "qvlmar.html");
-    pid = StartProgram(HomeLaunch());
+    SetLogsAside();
+    pid = StartGame(HomeLaunch());
     return pid > 0 && WaitForMenu(x) && EnterLevel(x, level);
 }
 
@@ -30,7 +30,7 @@ TEST_F(GameEndE2E, AFinishedGameStartsAnewAfterTheCredits) {
     const XServer& x = X();
 
     // A first run makes the player; its saved game is moved to the attic with the ring in the inventory.
-    const pid_t first = StartProgram(HomeLaunch());
+    const pid_t first = StartGame(HomeLaunch());
     ASSERT_GT(first, 0);
     const bool started = StartNewGame(x, "Player");
     kill(first, SIGTERM);

@@ -56,10 +56,10 @@ TEST(HallPieces, TheRightPieceComesFirstAndItsTooltipStaysOnTheScreen) {
     E2E_NEEDS_X_AND_THE_SAMPLE_GAME();
     SeedPlayerInTheHall({});
     XServer x;
-    ASSERT_TRUE(x.m_ready);
+    ASSERT_TRUE(x.m_ready) << x.m_failure;
     UseXServer(x);
 
-    const pid_t pid = StartProgram(HomeLaunch());
+    const pid_t pid = StartGame(HomeLaunch());
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitForMenu(x));
     ASSERT_TRUE(EnterLevel(x, "location_2")) << Log();
@@ -86,10 +86,10 @@ TEST(HallStairs, TheGemSetsIntoTheDoorTheMapDrawsTheWayAndTheAtticIsIntroduced) 
     E2E_NEEDS_X_AND_THE_SAMPLE_GAME();
     SeedPlayerInTheHall({ItemCount{"gem", 1}});
     XServer x;
-    ASSERT_TRUE(x.m_ready);
+    ASSERT_TRUE(x.m_ready) << x.m_failure;
     UseXServer(x);
 
-    const pid_t pid = StartProgram(HomeLaunch());
+    const pid_t pid = StartGame(HomeLaunch());
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitForMenu(x));
     ASSERT_TRUE(EnterLevel(x, "location_2")) << Log();

@@ -33,7 +33,7 @@ protected:
         SampleGamePlay::SetUp();
         if (!Ready())
             return;
-        m_pid = StartProgram(HomeLaunch());
+        m_pid = StartGame(HomeLaunch());
         ASSERT_GT(m_pid, 0);
         ASSERT_TRUE(StartNewGame(X(), "Player")) << Log();
         ReadOpening(X());

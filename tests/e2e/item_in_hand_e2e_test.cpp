@@ -29,7 +29,7 @@ class ItemInHandE2E : public SampleGamePlay {};
 TEST_F(ItemInHandE2E, TheItemFromTheSixthSlotHangsBesideThePointer) {
     const XServer& x = X();
 
-    const pid_t pid = StartProgram(HomeLaunch());
+    const pid_t pid = StartGame(HomeLaunch());
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
     EXPECT_TRUE(PassTheStudyIntro(x));

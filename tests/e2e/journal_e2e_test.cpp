@@ -68,7 +68,7 @@ TEST_F(Journal, ACardReachesTheJournalThatThePanelOpensAndThePlayerClosesAgain) 
     const XServer& x = X();
     SeedPlayerInTheSecondLevel();
 
-    const pid_t pid = StartProgram(HomeLaunch());
+    const pid_t pid = StartGame(HomeLaunch());
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitForMenu(x));
     ASSERT_TRUE(EnterLevel(x, "location_2")) << Log(); // the player is current: the saved game goes on

@@ -34,7 +34,7 @@ protected:
 
 TEST_F(JournalPointer, TheLensOpensNoSearchUntilTheJournalTakesThePointer) {
     const XServer& x = X();
-    const pid_t pid = StartProgram(HomeLaunch());
+    const pid_t pid = StartGame(HomeLaunch());
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitForMenu(x));
     ASSERT_TRUE(EnterLevel(x, "location_2")) << Log();

@@ -41,7 +41,7 @@ TEST_F(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
     const XServer& x = X();
 
     ProgramLaunch launch = HomeLaunch();
-    const pid_t pid = StartProgram(launch);
+    const pid_t pid = StartGame(launch);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
 
@@ -106,8 +106,8 @@ TEST_F(Levels, TheFirstLevelEndsAndTheGameResumesInTheSecond) {
     EXPECT_EQ(profile.find(Le32(3) + "key" + Le32(1)), std::string::npos) << "the key stays in the drawer";
 
     // A second run goes straight back to the second level.
-    fs::remove(UserFolder() / "qvlmar.html");
-    const pid_t again = StartProgram(launch);
+    SetLogsAside();
+    const pid_t again = StartGame(launch);
     ASSERT_GT(again, 0);
     ASSERT_TRUE(WaitForMenu(x));
     ASSERT_TRUE(EnterLevel(x, "location_2")) << Log(); // the player is current already

@@ -18,7 +18,7 @@ TEST_F(MainMenu, LogoMenuFirstNameGameAndTheExitQuestion) {
     const XServer& x = X();
 
     ProgramLaunch launch = HomeLaunch();
-    const pid_t pid = StartProgram(launch);
+    const pid_t pid = StartGame(launch);
     ASSERT_GT(pid, 0);
 
     // The logo, which lasts seconds only: its log line. Then the menu asks for the first player's name.

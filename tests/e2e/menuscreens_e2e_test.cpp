@@ -87,7 +87,7 @@ TEST_F(MenuScreens, PlayersAreCreatedRenamedAndDeletedAndStaySoAfterARestart) {
     const XServer& x = X();
 
     // Ann plays the first location, then leaves through the game menu: her game is saved.
-    pid_t pid = StartProgram(HomeLaunch());
+    pid_t pid = StartGame(HomeLaunch());
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(StartNewGame(x, "Ann")) << Log();
     EXPECT_TRUE(ClickAndSettle(x, PANEL_MENU));
@@ -120,7 +120,7 @@ TEST_F(MenuScreens, PlayersAreCreatedRenamedAndDeletedAndStaySoAfterARestart) {
     EXPECT_FALSE(ShowsBoard(Shot(x, "menu_again"), 230, 160)) << "back closes the players screen";
     Quit(pid);
 
-    pid = StartProgram(HomeLaunch());
+    pid = StartGame(HomeLaunch());
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitForMenu(x));
     EXPECT_TRUE(ClickAndSettle(x, MENU_X, MENU_PROFILES_Y));
@@ -142,7 +142,7 @@ TEST_F(MenuScreens, TheGameMenuGivesTheInputBackAndTheOptionsSetMusicAndFullScre
     const XServer& x = X();
 
     // In the game: the panel's button opens the game menu; cancel, then OK close it.
-    pid_t pid = StartProgram(HomeLaunch());
+    pid_t pid = StartGame(HomeLaunch());
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(StartNewGame(x, "Ann")) << Log();
     for (const int button : {GAME_MENU_CANCEL_X, GAME_MENU_OK_X}) {
@@ -196,7 +196,7 @@ TEST_F(MenuScreens, TheGameMenuGivesTheInputBackAndTheOptionsSetMusicAndFullScre
     EXPECT_EQ(ConfigValue("video_fullscreen"), "false");
 
     // A second run reads them and writes them back unchanged.
-    pid = StartProgram(HomeLaunch());
+    pid = StartGame(HomeLaunch());
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitForMenu(x));
     EXPECT_EQ(Pixel(Shot(x, "restarted"), 3, 3), "0,0,0") << "the program starts in a window";

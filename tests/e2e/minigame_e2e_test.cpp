@@ -30,12 +30,11 @@ TEST_F(MiniGameE2E, ThePhoneDialledInTheStudyTakesItsTokenAway) {
     const XServer& x = X();
 
     ProgramLaunch launch = HomeLaunch();
-    const pid_t pid = StartProgram(launch);
+    const pid_t pid = StartGame(launch);
     ASSERT_GT(pid, 0);
     // Past the logo, the menu asks for a first name; then a new game.
     ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
 
-    const auto click = [&](int px, int py) { Click(x, px, py); };
     // The opening dialog and the inventory pointer are clicked away; the telephone stands on the window
     // sill.
     EXPECT_TRUE(PassTheStudyIntro(x));
@@ -59,10 +58,9 @@ TEST_F(MiniGameE2E, ThePhoneDialledInTheStudyTakesItsTokenAway) {
         dialled = NumberWidth(shot);
         return dialled > main_row + zero;
     }));
-    for (char digit : std::string("43")) {
-        const ScreenPoint key = PhoneKey(digit);
-        click(key.x, key.y);
-    }
+    // The last digits clicked, each until the number on the phone shows it.
+    for (char digit : std::string("43"))
+        ASSERT_TRUE(TypeKey(x, PhoneKey(digit), PHONE_DISPLAY, std::string("the digit ") + digit)) << Log();
     // The phone disappears, the script goes on.
     EXPECT_TRUE(
         WaitForScreen(x, "the phone gone", [](const fs::path& shot) { return Pixel(shot, 510, 210) != "122,31,31"; }));

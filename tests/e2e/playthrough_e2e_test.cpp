@@ -95,6 +95,7 @@ Point TillKey(char digit) {
     return {349 + 82 * (d % 5), d < 5 ? 401 : 491};
 }
 constexpr const char* TILL_NUMBER = "2813"; // the tag the hero reads
+constexpr ScreenRect TILL_DISPLAY{342, 98, 682, 198};
 
 // The phone's number, from the notebook's page.
 constexpr const char* PHONE_NUMBER = "8120943";
@@ -171,7 +172,7 @@ protected:
     void SetUp() override {
         E2E_NEEDS_X_AND_THE_SAMPLE_GAME();
         m_x = std::make_unique<XServer>();
-        ASSERT_TRUE(m_x->m_ready);
+        ASSERT_TRUE(m_x->m_ready) << m_x->m_failure;
         UseXServer(*m_x);
     }
     void TearDown() override {
@@ -182,8 +183,8 @@ protected:
     }
 
     void Start() {
-        fs::remove(UserFolder() / "qvlmar.html");
-        m_pid = StartProgram(m_launch);
+        SetLogsAside();
+        m_pid = StartGame(m_launch);
         ASSERT_GT(m_pid, 0);
     }
     void At(Point point) { Click(*m_x, point.x, point.y); }
@@ -281,9 +282,8 @@ protected:
         AtSettled(EMPTY_FLOOR);                                       // the hero's phrase on where the number is
         const fs::path open = Look("phone");
         EXPECT_EQ(Pixel(open, 510, 210), "122,31,31") << "the phone's red body";
-        for (char digit : std::string(PHONE_NUMBER)) {
-            At(PhoneKey(digit));
-        }
+        for (char digit : std::string(PHONE_NUMBER))
+            ASSERT_TRUE(TypeKey(*m_x, PhoneKey(digit), PHONE_DISPLAY, std::string("the digit ") + digit)) << Log();
         Until("the phone gone", [](const fs::path& shot) { return Pixel(shot, 510, 210) != "122,31,31"; });
         const fs::path after = Look("phone_won");
         EXPECT_NE(Pixel(after, 510, 210), "122,31,31") << "the phone is still open";
@@ -353,7 +353,7 @@ protected:
         Look("till");
         AtSettled(EMPTY_FLOOR); // the hero reads the tag with the number
         for (char digit : std::string(TILL_NUMBER))
-            At(TillKey(digit));
+            ASSERT_TRUE(TypeKey(*m_x, TillKey(digit), TILL_DISPLAY, std::string("the digit ") + digit)) << Log();
         // A second, then the register disappears.
         Until("the till gone", [&](const fs::path& shot) { return Pixel(shot, TILL.x, TILL.y) != token; });
         EXPECT_NE(Pixel(Look("till_won"), TILL.x, TILL.y), token) << "the till is still there";
@@ -602,7 +602,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TakeSettled(SAFE, "safe")); // the safe appears and its first input passes
         const std::string door = Pixel(Look("safe"), SAFE_DOOR.x, SAFE_DOOR.y);
         for (char key : std::string(SAFE_NUMBER))
-            At(SafeKey(key));
+            ASSERT_TRUE(TypeKey(*m_x, SafeKey(key), SAFE_DISPLAY, std::string("the key ") + key)) << Log();
         // The safe disappears, and its card flies out of the open wall safe to the hint buttons.
         Until("the safe gone and the wall safe open", [&](const fs::path& shot) {
             return Pixel(shot, SAFE_DOOR.x, SAFE_DOOR.y) != door && WallSafeOpen(shot);

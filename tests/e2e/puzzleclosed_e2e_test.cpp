@@ -28,7 +28,7 @@ class PuzzleClosed : public SampleGamePlay {};
 
 TEST_F(PuzzleClosed, AClickOnTheCapOverAnItemClosesThePuzzleAndTheNextClickOpensItAgain) {
     const XServer& x = X();
-    const pid_t pid = StartProgram(HomeLaunch());
+    const pid_t pid = StartGame(HomeLaunch());
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
     ASSERT_TRUE(PassTheStudyIntro(x)) << Log();

@@ -14,7 +14,7 @@ class QuickClick : public SampleGamePlay {};
 
 TEST_F(QuickClick, AClickInTheInstantThePointerArrivesWorksTheMenuButton) {
     const XServer& x = X();
-    const pid_t pid = StartProgram(HomeLaunch());
+    const pid_t pid = StartGame(HomeLaunch());
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitForMenu(x));
     ASSERT_TRUE(EnterFirstName(x, "Ann"));

@@ -30,7 +30,7 @@ TEST_F(Quitting, ACloseRequestUnderTheLogoEndsTheProgram) {
     // and is the first thing the program reads when it goes on. A start whose logo had gone by then does
     // not count and is tried again.
     for (int start = 0; start < 3; ++start) {
-        m_pid = StartProgram(HomeLaunch());
+        m_pid = StartGame(HomeLaunch());
         ASSERT_GT(m_pid, 0);
         ASSERT_TRUE(WaitForLog("Logo window shown: ")) << Log();
         kill(m_pid, SIGSTOP);
@@ -46,14 +46,14 @@ TEST_F(Quitting, ACloseRequestUnderTheLogoEndsTheProgram) {
         kill(m_pid, SIGTERM);
         ASSERT_EQ(WaitForExit(m_pid, seconds(20)), 0);
         m_pid = -1;
-        fs::remove(UserFolder() / "qvlmar.html");
+        SetLogsAside();
     }
     FAIL() << "the logo had gone each time the program was held; last screenshot: " << LastShot();
 }
 
 TEST_F(Quitting, AQuitRightAfterAFindKeepsWhatTheFindBrings) {
     const XServer& x = X();
-    m_pid = StartProgram(HomeLaunch());
+    m_pid = StartGame(HomeLaunch());
     ASSERT_GT(m_pid, 0);
     ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
     EXPECT_TRUE(PassTheStudyIntro(x));
@@ -71,8 +71,8 @@ TEST_F(Quitting, AQuitRightAfterAFindKeepsWhatTheFindBrings) {
     ASSERT_EQ(code, 0);
 
     // The next run continues the game: the cup and its card arrive, bringing the third hint and no other.
-    fs::remove(UserFolder() / "qvlmar.html");
-    m_pid = StartProgram(HomeLaunch());
+    SetLogsAside();
+    m_pid = StartGame(HomeLaunch());
     ASSERT_GT(m_pid, 0);
     ASSERT_TRUE(WaitForMenu(x));
     ASSERT_TRUE(EnterLevel(x, "location_1")) << Log(); // the player is current already

@@ -44,8 +44,9 @@ TEST_F(SafeE2E, TheNumberOnThePaintingOpensTheAtticSafe) {
     const fs::path open = Shot(x, "safe");
     const std::string door = Pixel(open, SAFE_DOOR.x, SAFE_DOOR.y);
     EXPECT_EQ(door, "76,90,102") << "the safe's steel door";
+    // Each key is clicked until the safe's display shows it (the last opens the safe).
     for (char key : std::string("6038E"))
-        click({SafeKey(key).x, SafeKey(key).y});
+        ASSERT_TRUE(TypeKey(x, SafeKey(key), SAFE_DISPLAY, std::string("the key ") + key)) << Log();
     // The safe disappears, the wall safe opens and its card flies out.
     EXPECT_TRUE(WaitForScreen(x, "the safe gone and the wall safe open", [&](const fs::path& shot) {
         return Pixel(shot, SAFE_DOOR.x, SAFE_DOOR.y) != door && WallSafeOpen(shot);

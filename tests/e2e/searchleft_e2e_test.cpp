@@ -46,7 +46,7 @@ class SearchLeft : public SampleGamePlay {};
 
 TEST_F(SearchLeft, ContinuingAfterLeavingASearchStartsWithoutIt) {
     const XServer& x = X();
-    const pid_t pid = StartProgram(HomeLaunch());
+    const pid_t pid = StartGame(HomeLaunch());
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
     EXPECT_TRUE(PassTheStudyIntro(x));

@@ -276,13 +276,13 @@ TEST_F(StudyPuzzlesE2E, TheJigsawTheRaysAndTheStoneDiscAreSolvedWhereTheyStand) 
     ASSERT_EQ(drags.size(), size_t(COLLECT_PIECES - 1));
     const std::vector<Spot> tiles = RaysTiles();
     ASSERT_EQ(tiles.size(), size_t(RAYS_TILE_COUNT));
-    fs::remove(UserFolder() / "qvlmar.html");
+    SetLogsAside();
 
     XServer x;
-    ASSERT_TRUE(x.m_ready);
+    ASSERT_TRUE(x.m_ready) << x.m_failure;
     UseXServer(x);
     ProgramLaunch launch = HomeLaunch();
-    const pid_t pid = StartProgram(launch);
+    const pid_t pid = StartGame(launch);
     ASSERT_GT(pid, 0);
     // Past the logo, the menu asks for a first name; then a new game.
     ASSERT_TRUE(StartNewGame(x, "Player")) << Log();
@@ -339,8 +339,12 @@ TEST_F(StudyPuzzlesE2E, TheJigsawTheRaysAndTheStoneDiscAreSolvedWhereTheyStand) 
         EXPECT_EQ(pixel(from), Pixel(before, from.x, from.y)) << "the wrong piece did not go back";
         EXPECT_EQ(pixel(other), Pixel(before, other.x, other.y)) << "the wrong piece stayed in the frame";
     }
+    // A drag that did not take leaves its piece where it lay: it is made again.
     for (const auto& [from, to] : drags) {
-        Drag(x, from, to);
+        const std::string lying = pixel(from);
+        for (int tries = 0; tries < 3 && pixel(from) == lying; ++tries)
+            Drag(x, from, to);
+        EXPECT_NE(pixel(from), lying) << "the piece at " << from.x << "," << from.y << " did not move";
     }
     ASSERT_TRUE(closed()) << "the spare parts game is still open";
     // The script takes no click until the box has faded out.
@@ -370,10 +374,11 @@ TEST_F(StudyPuzzlesE2E, TheJigsawTheRaysAndTheStoneDiscAreSolvedWhereTheyStand) 
             const int next = RaysTarget(at, arrow);
             if (next < 0 || next >= RAYS_TILE_COUNT)
                 break;
-            Click(x, tiles[next].x, tiles[next].y);
-            x.Tool("xdotool mousemove 1000 384");
-            ASSERT_TRUE(WaitFor("tile " + std::to_string(next) + " to open",
-                                [&] { return ArrowAt(ScreenBytes(x), tiles[next]) >= 0; }))
+            ASSERT_TRUE(ClickUntilShown(x, tiles[next].x, tiles[next].y, "tile " + std::to_string(next) + " to open",
+                                        [&] {
+                                            x.Tool("xdotool mousemove 1000 384");
+                                            return ArrowAt(ScreenBytes(x), tiles[next]) >= 0;
+                                        }))
                 << "from tile " << at;
             at = next;
         }
