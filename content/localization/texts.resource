@@ -63,7 +63,7 @@
       <text id="cancel_mini_game" text="Skip"/>
       <text id="skip_minigame_title" text="Skip this puzzle?"/>
       <text id="skip_minigame" text="Skipping it costs three hints."/>
-      <text id="no_more_hints" text="A puzzle can be skipped for three hints."/>
+      <text id="no_more_hints" text="A puzzle can be skipped for three hints. Earn them from the cards in the rooms and the lens search on the panel."/>
       <text id="safe_rule" text="Type the number, then OK. C clears."/>
     </section>
     <section name="journal">
@@ -256,7 +256,7 @@
       <text id="cancel_mini_game" text="Пропустить"/>
       <text id="skip_minigame_title" text="Пропустить?"/>
       <text id="skip_minigame" text="Это стоит трёх подсказок."/>
-      <text id="no_more_hints" text="Головоломку можно пропустить за три подсказки."/>
+      <text id="no_more_hints" text="Головоломку можно пропустить за три подсказки. Их дают карточки в комнатах и поиск с лупой на панели."/>
       <text id="safe_rule" text="Наберите число, затем OK. C стирает."/>
     </section>
     <section name="journal">

@@ -3,6 +3,7 @@
 #include "engine/core/propertyaccessor.h"
 #include "engine/core/resources/resourcemanager.h"
 #include "engine/core/textconv.h"
+#include "game/menus/dialogkeys.h"
 #include "game/menus/dialogtexts.h"
 #include "gui/include/guieditbox.h"
 #include "gui/include/guievents.h"
@@ -73,6 +74,10 @@ void GameEnterName::Show(const std::u16string& title, const std::u16string& text
     if (GUIEditBox* box = NameBox(dialog))
         SetWindowText(box, name.substr(0, GAME_NAME_MAX_LENGTH));
     dialog->OnNameChanged(0);
+}
+
+bool GameEnterName::ProcessInput(const cVector3& point, bool button) {
+    return ProcessDialogInput(this, point, button, "ok_btn", "cancel_btn");
 }
 
 void GameEnterName::OnOk(uintptr_t) {

@@ -23,6 +23,9 @@ public:
 
     ~GameEnterName() override;
 
+    // Enter takes the name as ok does (while ok is enabled), Escape cancels; else the dialog's input.
+    bool ProcessInput(const cVector3& point, bool button) override;
+
     // Each closes the dialog first, then calls the caller's delegate with the dialog as the argument.
     void OnOk(uintptr_t sender);
     void OnCancel(uintptr_t sender);

@@ -5,6 +5,7 @@
 #include "engine/render/graphicssystem.h"
 #include "engine/render/videosettings.h"
 #include "engine/sound/soundsystem.h"
+#include "game/menus/dialogkeys.h"
 #include "game/menus/dialogtexts.h"
 #include "gui/include/guievents.h"
 #include "gui/include/guiformresource.h"
@@ -74,6 +75,10 @@ void GameOptions::Hide() {
     // The in-game menu may hold its parent's input as a captured child: that goes back as well.
     if (m_parent && m_parent->m_capture == this)
         SetCapture(m_parent, nullptr);
+}
+
+bool GameOptions::ProcessInput(const cVector3& point, bool button) {
+    return ProcessDialogInput(this, point, button, "ok_btn", "cancel_btn");
 }
 
 void GameOptions::OnSoundVolume(uintptr_t slider) {

@@ -17,6 +17,8 @@ public:
     void Show() override;
     // The dialog's hide: the disappear state, the input capture given back.
     void Hide() override;
+    // Enter answers ok, Escape cancel; else the dialog's input.
+    bool ProcessInput(const cVector3& point, bool button) override;
 
     // GUI_EVENT_CHANGE of "sound_volume" and "music_volume": the slider's whole percent takes effect at once.
     void OnSoundVolume(uintptr_t slider);

@@ -1,6 +1,7 @@
 #include "game/menus/messagebox.h"
 
 #include "engine/core/resources/resourcemanager.h"
+#include "game/menus/dialogkeys.h"
 #include "game/menus/dialogtexts.h"
 #include "gui/include/guievents.h"
 #include "gui/include/guiformresource.h"
@@ -56,6 +57,10 @@ void OkMessageBox::Show(const std::u16string& title, const std::u16string& text)
         Open(g_ok_box, title, text);
 }
 
+bool OkMessageBox::ProcessInput(const cVector3& point, bool button) {
+    return ProcessDialogInput(this, point, button, "ok", "ok");
+}
+
 void OkMessageBox::OnOk(uintptr_t) {
     Hide();
 }
@@ -87,6 +92,10 @@ void YesNoMessageBox::Show(const std::u16string& title, const std::u16string& te
     box->SetEventHandler(EVENT_YES, on_yes);
     box->SetEventHandler(EVENT_NO, on_no);
     Open(box, title, text);
+}
+
+bool YesNoMessageBox::ProcessInput(const cVector3& point, bool button) {
+    return ProcessDialogInput(this, point, button, "yes", "no");
 }
 
 void YesNoMessageBox::OnYes(uintptr_t sender) {

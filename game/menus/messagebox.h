@@ -19,6 +19,9 @@ public:
 
     ~OkMessageBox() override;
 
+    // Enter and Escape both answer ok; else the box's input.
+    bool ProcessInput(const cVector3& point, bool button) override;
+
 private:
     OkMessageBox();
 };
@@ -35,6 +38,9 @@ public:
     void OnNo(uintptr_t sender);
 
     ~YesNoMessageBox() override;
+
+    // Enter answers yes, Escape no; else the box's input.
+    bool ProcessInput(const cVector3& point, bool button) override;
 
 private:
     YesNoMessageBox();

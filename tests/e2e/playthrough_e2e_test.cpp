@@ -532,9 +532,13 @@ protected:
         Look("hall_shovel");
     }
     // The cup from the study goes back on the tea tray, which pays a hint card. The shovel cannot dig while
-    // the hedgehog sleeps on the soil; the apple sends it off, and the shovel digs up the gem. The gem
-    // opens the door's letter, and closing the letter leads upstairs.
+    // the hedgehog sleeps on the soil; the apple sends it off, and the shovel digs up the gem. The door
+    // wants a gem in its socket; the gem used on it opens its letter, and closing the letter leads upstairs.
     void HallGemAndLetter() {
+        // The door's lock is an empty socket, as the hero says.
+        ASSERT_NO_FATAL_FAILURE(TakeSettled(DOOR, "door"));
+        EXPECT_FALSE(LogHas("Mini-game shown: letter")) << "the door opened without the gem";
+        AtSettled(EMPTY_FLOOR);
         ASSERT_NO_FATAL_FAILURE(TakeSettled(TEA_TABLE, "tea_table"));
         AtSettled(EMPTY_FLOOR); // the hero misses the cup
         ASSERT_NO_FATAL_FAILURE(Use(0, "cup", TEA_TABLE, "tea_table"));
@@ -558,7 +562,10 @@ protected:
         Still();
         ASSERT_NO_FATAL_FAILURE(TakeIntoSlot(GEM, "gem", shovel_slot - 1));
         Look("gem");
-        ASSERT_NO_FATAL_FAILURE(TakeSettled(DOOR, "door"));
+        // The gem goes where the hero said a gem would fit: into the door's socket.
+        ASSERT_NO_FATAL_FAILURE(Use(shovel_slot - 1, "gem", DOOR, "door"));
+        ASSERT_TRUE(WaitForLog("Mini-game shown: letter")) << Log();
+        Still();
         Look("letter");
         At(BESIDE_LETTER);
         // The hero speaks of the gem set in the door; a click moves on to the town map, which draws the way

@@ -1,12 +1,17 @@
 #include "game/menus/messagebox.h"
 
 #include "game/menus/dialog_forms_fixture.h"
+#include "game/menus/dialogkeys.h"
+#include "game/menus/dialogtexts.h"
 #include "game/menus/gameentername.h"
 #include "gui/include/guieditbox.h"
 #include "gui/include/guistatic.h"
 #include "gui/sources/resources/scene_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -59,13 +64,27 @@ protected:
     }
     // Runs the GUI updates until the window is hidden. The test has no fonts, so the statics' text
     // layout (which would stop the update) is skipped.
-    void UntilHidden(GUIFormWindow* window) {
-        for (int i = 0; i < 10 && window->m_state != FORM_STATE_HIDDEN; ++i) {
-            for (GUIWindow* child : window->m_children)
-                if (auto* label = dynamic_cast<GUIStatic*>(child))
-                    label->m_text_dirty = false;
+    void UntilHidden(GUIFormWindow* window) { UntilState(window, FORM_STATE_HIDDEN); }
+    void UntilState(GUIFormWindow* window, int state) {
+        for (int i = 0; i < 10 && window->m_state != state; ++i) {
+            SkipTextLayout(window);
             window->Update();
         }
+    }
+    static void SkipTextLayout(GUIWindow* window) {
+        for (GUIWindow* child : window->m_children) {
+            if (auto* label = dynamic_cast<GUIStatic*>(child))
+                label->m_text_dirty = false;
+            SkipTextLayout(child);
+        }
+    }
+    // One frame's input with the keys recorded in it (a character, or a key-down's code).
+    void KeysFrame(const std::vector<std::pair<bool, uint16_t>>& keys) {
+        cApplication* application = cApplication::Instance();
+        for (const auto& [is_char, code] : keys)
+            application->RecordKey(is_char, code);
+        root->ProcessInput(cVector3(0, 0, 0), false);
+        application->ClearKeys();
     }
 };
 
@@ -141,4 +160,74 @@ TEST_F(MessageBoxTest, EnterNameEnablesOkOnlyForANonBlankNameAndGivesItAsTyped) 
 TEST_F(MessageBoxTest, EnterNameCutsLongNames) {
     GameEnterName::Show(u"t", u"t", std::u16string(80, u'x'), cDelegatePtr(), cDelegatePtr());
     EXPECT_EQ(GameEnterName::TypedName(GameEnterName::Existing()).size(), GAME_NAME_MAX_LENGTH);
+}
+
+TEST_F(MessageBoxTest, EnterAndEscapeAnswerTheBoxesAsTheirButtons) {
+    struct Case {
+        bool yes_no;
+        uint16_t key;
+        int yes, no;
+    };
+    const Case cases[] = {
+        {true, GUI_KEY_RETURN, 1, 0},
+        {true, GUI_KEY_ESCAPE, 0, 1},
+        {false, GUI_KEY_RETURN, 0, 0},
+        {false, GUI_KEY_ESCAPE, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.yes_no ? "yes/no box, key " : "ok box, key ") << c.key);
+        Answers answers;
+        GUIDialog* box = nullptr;
+        if (c.yes_no) {
+            YesNoMessageBox::Show(u"t", u"t", Answers::Bind(&answers, &Answers::OnYes),
+                                  Answers::Bind(&answers, &Answers::OnNo));
+            box = YesNoMessageBox::Existing();
+        } else {
+            OkMessageBox::Show(u"t", u"t");
+            box = OkMessageBox::Existing();
+        }
+        // While the box appears a key does nothing.
+        KeysFrame({{false, c.key}});
+        EXPECT_EQ(box->m_state, FORM_STATE_APPEAR);
+        UntilState(box, FORM_STATE_WORKING);
+        // A typed character and another key answer nothing.
+        KeysFrame({{true, u'y'}, {false, GUI_KEY_BACKSPACE}});
+        EXPECT_EQ(box->m_state, FORM_STATE_WORKING);
+        KeysFrame({{false, c.key}});
+        EXPECT_EQ(box->m_state, FORM_STATE_DISAPPEAR);
+        EXPECT_EQ(answers.yes, c.yes);
+        EXPECT_EQ(answers.no, c.no);
+        UntilHidden(box);
+    }
+}
+
+TEST_F(MessageBoxTest, EnterTakesTheNameTypedInTheSameFrameAndEscapeCancels) {
+    struct Answer {
+        std::string accepted;
+        int cancelled = 0;
+        void OnAccept(uintptr_t dialog) { accepted = reinterpret_cast<GUIWindow*>(dialog)->GetProperty("edit_text"); }
+        void OnCancel(uintptr_t) { ++cancelled; }
+    } answer;
+    const auto show = [&] {
+        GameEnterName::Show(u"t", u"t", u"", Answers::Bind(&answer, &Answer::OnAccept),
+                            Answers::Bind(&answer, &Answer::OnCancel));
+        UntilState(GameEnterName::Existing(), FORM_STATE_WORKING);
+    };
+    show();
+    GameEnterName* dialog = GameEnterName::Existing();
+    // No name yet: ok is disabled and Enter does nothing.
+    KeysFrame({{false, GUI_KEY_RETURN}});
+    EXPECT_EQ(dialog->m_state, FORM_STATE_WORKING);
+    EXPECT_EQ(answer.accepted, "");
+    // The fixture has no font: the box types a space alone; the name comes in as set text.
+    SetWindowText(dialog->FindChild("edit_box_name"), u"Ann");
+    KeysFrame({{true, u' '}, {false, GUI_KEY_RETURN}});
+    EXPECT_EQ(answer.accepted, "Ann ");
+    EXPECT_EQ(answer.cancelled, 0);
+    UntilHidden(dialog);
+
+    show();
+    KeysFrame({{false, GUI_KEY_ESCAPE}});
+    EXPECT_EQ(answer.cancelled, 1);
+    EXPECT_EQ(dialog->m_state, FORM_STATE_DISAPPEAR);
 }
