@@ -37,7 +37,7 @@ constexpr Point WALL{980, 40};           // the hall's wall, beside the open jou
 constexpr Point POPUP_NOTE{300, 640};    // the popup's note beside the journal button, below its text
 constexpr Point LEFT_PAGE{200, 630};     // the journal's left page, below its text
 constexpr Point COMICS_PANEL{520, 440};  // the last panel of comics page 1
-constexpr Point PICTURE_PLACE{150, 178}; // the first picture place: the photograph's wall
+constexpr Point PICTURE_PLACE{250, 211}; // the first picture place, the large one: the photograph's wall
 constexpr Point PIECES_COUNT{160, 208};  // the middle of that place, where "1/2" is written
 
 // The player "Player", current, whose game stands at the start of the second level.

@@ -1,5 +1,5 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<!-- The pictures page: fifteen places; a picture in progress shows its outline and the pieces found. -->
+<!-- The pictures page: fifteen places, the first large on the left page (the photograph the garden hall gives), the others on the right page; a picture in progress shows its outline and the pieces found. -->
 <resources>
   <resource name="gui\diary\diary_picture" type="form">
     <models>
