@@ -75,6 +75,10 @@ GUIWindow* MiniGame::ChildUnderCursor() const {
 }
 
 bool MiniGame::ProcessInput(const cVector3& point, bool button) {
+    // A pause that the last phrase's click ended gives way before the next input is read: the location
+    // ends it only after this frame's input.
+    if (m_state == FORM_STATE_HELD)
+        UpdateHintPause();
     if (m_input_guard > 0) {
         --m_input_guard;
         return false;
@@ -117,6 +121,9 @@ void MiniGame::UpdateHintPause() {
     const bool speaking = GetMiniGameHost()->IsHeroSpeaking();
     if (m_state == FORM_STATE_HELD && !speaking) {
         SetState(FORM_STATE_WORKING);
+        // The guard kept the click that opened the game out; what comes after the hero's phrases is the
+        // player's own.
+        m_input_guard = 0;
         // The speech window gave back the capture of its whole chain when the phrases ended.
         if (m_shown)
             SetCapture(this, this);

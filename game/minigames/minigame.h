@@ -35,7 +35,8 @@ public:
     virtual bool IsWon() const;
 
     std::string GetResult() const { return m_result; }
-    // Every frame for the game the location waits for: paused while the hero speaks, working after.
+    // Every frame for the game the location waits for (and at the input of a paused game): paused while
+    // the hero speaks, working after with the input guard spent.
     void UpdateHintPause();
     // The panel's exit button: asks whether to skip for hints, or tells that there are too few.
     void OnSkipClicked(uintptr_t sender);

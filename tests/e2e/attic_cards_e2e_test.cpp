@@ -24,10 +24,10 @@ constexpr Point LOCKET_RIGHT{954, 144};
 constexpr Point AMULET{356, 402};
 constexpr Point STATUE{704, 560};
 // The gold rim of the medallion on the panel: its left side, and the right side that only the whole shows.
-constexpr Point MEDALLION_LEFT{846, 740};
-constexpr Point MEDALLION_RIGHT{873, 740};
+constexpr Point MEDALLION_LEFT{949, 739};
+constexpr Point MEDALLION_RIGHT{972, 739};
 // The gold rim of the amulet on the panel.
-constexpr Point PANEL_AMULET{949, 741};
+constexpr Point PANEL_AMULET{992, 739};
 // A lion's eye, dark on the bare statue and gleaming once it wears the amulet.
 constexpr Point LION_EYE{696, 491};
 

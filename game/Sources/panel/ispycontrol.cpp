@@ -139,7 +139,8 @@ void ISpyControl::HideTravelMap() {
 
 bool ISpyControl::IsMapVisible() const {
     for (const GameMap* map : {m_travel_map, m_small_map})
-        if (map && map->m_effective_visible && map->m_state != FORM_STATE_HIDDEN)
+        if (map && map->m_effective_visible && map->m_state != FORM_STATE_HIDDEN &&
+            map->m_state != FORM_STATE_DISAPPEAR)
             return true;
     return false;
 }

@@ -69,7 +69,7 @@ public:
     // Both maps off the screen, the travel map alone when it is shown.
     void HideMaps();
     void HideTravelMap() override;
-    // A map is on the screen and not hidden.
+    // A map is on the screen, neither hidden nor disappearing.
     bool IsMapVisible() const;
     // The map button's click: the small map shows the current location.
     void OnMap(uintptr_t sender);

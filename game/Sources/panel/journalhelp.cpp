@@ -101,7 +101,9 @@ void JournalHelp::HideJournal() {
 }
 
 bool JournalHelp::IsJournalVisible() const {
-    return m_journal && m_journal->m_effective_visible && m_journal->m_state != FORM_STATE_HIDDEN;
+    // A journal that a click has closed no longer holds the room while it disappears.
+    return m_journal && m_journal->m_effective_visible && m_journal->m_state != FORM_STATE_HIDDEN &&
+           m_journal->m_state != FORM_STATE_DISAPPEAR;
 }
 
 void JournalHelp::AddJournalCard(const ProgressEntry& record) {

@@ -55,7 +55,7 @@ public:
     void OnJournal(uintptr_t sender);
     // The journal off the screen (a shown one disappears).
     void HideJournal();
-    // The journal is on the screen and not hidden.
+    // The journal is on the screen, neither hidden nor disappearing.
     bool IsJournalVisible() const;
     // A card recorded in the journal now (also the completion of a picture card's flight).
     void AddJournalCard(const ProgressEntry& record);

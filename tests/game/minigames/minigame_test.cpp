@@ -202,3 +202,22 @@ TEST_F(MiniGameTest, ADocumentIsDoneOnceClosedAndSharesItsResult) {
     std::unique_ptr<MiniGame> journal(CreateMiniGame("journal", user));
     EXPECT_TRUE(journal->IsWon());
 }
+
+// The guard counts the dispatches after the game was shown, and the speech window takes them while the
+// hero speaks: the first click after the last phrase belongs to the game.
+TEST_F(MiniGameTest, TheFirstClickAfterTheHeroSpokeIsTheGames) {
+    MiniGame* game = Running();
+    auto* hints = new GUIWindow("hint_window", user);
+    auto* speech = new GUIWindow("speech", hints);
+    host.speaking = true;
+    game->UpdateHintPause();
+    GUIWindow::SetCapture(hints, speech);
+    Click(500, 500); // read by the speech window
+    EXPECT_EQ(game->GetResult(), "wait");
+    // The last phrase's click ends the speech after the frame's input; the location has not yet let
+    // the game go on when the next click comes.
+    GUIWindow::SetCapture(hints, nullptr);
+    host.speaking = false;
+    Click(500, 500);
+    EXPECT_EQ(game->GetResult(), "close");
+}

@@ -174,6 +174,8 @@ TEST_F(GamePanelTest, ShowHelpWaitsForAPointerTheJournalAndAPopupThatAClickClose
     EXPECT_TRUE(m_panel->IsBusy());
     EXPECT_TRUE(m_panel->IsJournalOrMapVisible());
     m_panel->GetJournalHelp().GetJournal()->Hide();
+    // While it disappears the room takes clicks again.
+    EXPECT_FALSE(m_panel->IsJournalOrMapVisible());
     m_panel->GetJournalHelp().GetJournal()->SetState(FORM_STATE_HIDDEN);
     EXPECT_FALSE(m_panel->IsBusy());
     EXPECT_FALSE(m_panel->IsJournalOrMapVisible());
