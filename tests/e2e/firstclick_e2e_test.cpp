@@ -38,8 +38,7 @@ TEST_F(FirstClick, TheClickRightAfterAPuzzlesLastPhraseIsThePuzzles) {
     // the puzzle ignores after it opens.
     x.Tool("xdotool mousemove " + std::to_string(BESIDE_THE_BOARD.x) + " " + std::to_string(BESIDE_THE_BOARD.y) +
            " sleep 0.2 mousedown 1 sleep 0.03 mouseup 1 sleep 0.12 mousedown 1 sleep 0.03 mouseup 1");
-    EXPECT_TRUE(WaitForLog("Mini-game ended: close", seconds(10))) << "the click after the phrases was lost\n"
-                                                                    << Log();
+    EXPECT_TRUE(WaitForLog("Mini-game ended: close", seconds(10))) << "the click after the phrases was lost\n" << Log();
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, WAIT_LIMIT), 0);
 }

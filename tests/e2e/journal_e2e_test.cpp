@@ -38,7 +38,7 @@ constexpr Point POPUP_NOTE{300, 640};    // the popup's note beside the journal 
 constexpr Point LEFT_PAGE{200, 630};     // the journal's left page, below its text
 constexpr Point COMICS_PANEL{520, 440};  // the last panel of comics page 1
 constexpr Point PICTURE_PLACE{250, 211}; // the first picture place, the large one: the photograph's wall
-constexpr Point PIECES_COUNT{160, 208};  // the middle of that place, where "1/2" is written
+constexpr Point PIECES_COUNT{264, 308};  // the stem of the "1" of "1/2", written in the middle of that place
 
 // The player "Player", current, whose game stands at the start of the second level.
 void SeedPlayerInTheSecondLevel() {
