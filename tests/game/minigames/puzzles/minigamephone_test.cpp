@@ -70,9 +70,11 @@ TEST_F(MiniGamePhoneTest, KeysBeforeTheGameWorksOrAfterItsWinDialNothing) {
     Keys({{false, '8'}}); // within the input guard
     EXPECT_EQ(Field(), "0");
     Start();
-    game->SetState(FORM_STATE_HELD); // the hero speaks
+    host.speaking = true; // the hero speaks
+    game->SetState(FORM_STATE_HELD);
     Keys({{false, '8'}});
     EXPECT_EQ(Field(), "0");
+    host.speaking = false;
     game->SetState(FORM_STATE_WORKING);
     Keys({{false, '8'},
           {false, '1'},

@@ -48,11 +48,13 @@ public:
     }
     void SetExitMode(bool on, const std::string&, const cDelegatePtr&) override { exit_on = on; }
     bool IsHeroBubbleShown() const override { return bubble; }
+    bool IsHeroSpeaking() const override { return speaking; }
 
     std::map<std::string, std::string> values;
     int stores = 0;
     bool exit_on = false;
-    bool bubble = false; // a speech bubble on the screen
+    bool bubble = false;   // a speech bubble on the screen
+    bool speaking = false; // the hero's phrases run
 };
 
 // A rectangle from (x0, y0) to (x1, y1) in two frames (so that its instances get boxes); the second moved
