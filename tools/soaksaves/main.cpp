@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     const std::string name8 = argv[2];
     const std::u16string name(name8.begin(), name8.end());
     const std::string level = argv[3];
-    ProfileList list(new GameProfileFormat(ProgramPath(argv[1])));
+    GameProfileFormat format(ProgramPath(argv[1]));
+    ProfileList list(&format);
     PlayerProfile* profile = list.FindProfile(name);
     if (!profile)
         profile = list.AddProfile(name);
