@@ -3,11 +3,36 @@
 #include "platform/system/file.h"
 #include "platform/system/shellfolders.h"
 
+#include <csignal>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 extern char** environ;
+
+namespace {
+
+// A started program gets the default action of SIGPIPE, which this one ignores.
+class cSpawnAttributes {
+public:
+    cSpawnAttributes() {
+        posix_spawnattr_init(&m_attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        posix_spawnattr_setsigdefault(&m_attributes, &defaults);
+        posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGDEF);
+    }
+    ~cSpawnAttributes() { posix_spawnattr_destroy(&m_attributes); }
+    cSpawnAttributes(const cSpawnAttributes&) = delete;
+    cSpawnAttributes& operator=(const cSpawnAttributes&) = delete;
+    const posix_spawnattr_t* Get() const { return &m_attributes; }
+
+private:
+    posix_spawnattr_t m_attributes;
+};
+
+} // namespace
 
 bool StartProgramBesideExecutable(const std::string& relative_path) {
     const std::string program = platform::GetExecutablePath();
@@ -22,7 +47,7 @@ bool StartProgramBesideExecutable(const std::string& relative_path) {
         return false;
     char* argv[] = {path.data(), nullptr};
     pid_t child = 0;
-    return posix_spawn(&child, path.c_str(), nullptr, nullptr, argv, environ) == 0;
+    return posix_spawn(&child, path.c_str(), nullptr, cSpawnAttributes().Get(), argv, environ) == 0;
 }
 
 bool OpenUrlWithDesktop(const std::string& url) {
@@ -30,5 +55,5 @@ bool OpenUrlWithDesktop(const std::string& url) {
     std::string address = url;
     char* argv[] = {opener.data(), address.data(), nullptr};
     pid_t child = 0;
-    return posix_spawnp(&child, opener.c_str(), nullptr, nullptr, argv, environ) == 0;
+    return posix_spawnp(&child, opener.c_str(), nullptr, cSpawnAttributes().Get(), argv, environ) == 0;
 }

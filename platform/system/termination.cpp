@@ -57,8 +57,10 @@ void InstallTerminationHandler() {
     action.sa_handler = &OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    for (const int sig : TERMINATION_SIGNALS)
+        sigaction(sig, &action, nullptr);
+    // A write to a pipe whose reader has gone fails with EPIPE instead of ending the program.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool TerminationRequested() {

@@ -33,11 +33,6 @@ std::string LocalTime() {
     return text;
 }
 
-void DebugOutput(const std::string& text) {
-    std::fputs(text.c_str(), stderr);
-    std::fflush(stderr);
-}
-
 } // namespace
 
 std::string EscapeHtml(const std::string& text) {
@@ -132,6 +127,7 @@ void cLogger::Open() {
     WriteText("</FONT>");
     if (m_hard_log)
         CloseFile();
+    NoteOutputFailure(); // an entry before this one found the output closed
 }
 
 void cLogger::Printf(const char* format, ...) {
@@ -246,6 +242,24 @@ bool cLogger::OpenFile(bool append) {
     if (append)
         m_stream->Seek(0, SEEK_ORIGIN_END);
     return true;
+}
+
+void cLogger::DebugOutput(const std::string& text) {
+    if (m_output_failed)
+        return;
+    const bool written = std::fputs(text.c_str(), stderr) >= 0;
+    if (std::fflush(stderr) == 0 && written)
+        return;
+    m_output_failed = true;
+    NoteOutputFailure();
+}
+
+void cLogger::NoteOutputFailure() {
+    if (!m_output_failed || m_output_failure_noted || !m_enabled)
+        return;
+    m_output_failure_noted = true;
+    WriteColoured(LOG_WARNING, "\nWarning: The debugger output cannot be written (its reader may have gone); "
+                               "entries go to this file only!\n\n");
 }
 
 void cLogger::CloseFile() {

@@ -58,9 +58,16 @@ private:
     // Opens m_path (positioned at its end when append); on failure the file is given up for the run.
     bool OpenFile(bool append);
     void CloseFile();
+    // Writes to the debugger output (standard error) until a write fails, as when its reader has gone:
+    // that is noted once in the file, and the output is left alone for the rest of the run.
+    void DebugOutput(const std::string& text);
+    // The note of a failed debugger output, once, as soon as the file is open.
+    void NoteOutputFailure();
 
     bool m_in_file_open = false;
     bool m_file_failed = false;
+    bool m_output_failed = false;
+    bool m_output_failure_noted = false;
 };
 
 // "<", ">" and "&" as HTML entities; everything else unchanged.
