@@ -82,9 +82,11 @@ bool cApplication::Init(const char* class_name, const char* title, const cApplic
 
     m_hwnd = CreatePlatformWindow(ex_style, class_name, title, style, m_parent);
     if (!m_hwnd) {
-        QV_LOG_ERROR("Creation window failed. HR: %x", GetLastError());
+        QV_LOG_ERROR("Creation window failed. HR: %x (%s)", GetLastError(), WindowCreationError());
         return false;
     }
+    // The window system SDL took when none was named, so that a window shown to nobody is told apart.
+    QV_LOG_MESSAGE("Window system: %s", WindowSystemName());
     SetWindowIcon(m_hwnd, m_icon);
     ShowPlatformWindow(m_hwnd, params.show_command);
     return true;

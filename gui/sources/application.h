@@ -41,6 +41,8 @@ public:
     // (with an error entry) when no lock can be taken.
     // Init takes it too; the entry function takes it first, so that a second instance touches nothing.
     bool TakeInstanceMutex(const char* class_name);
+    // Another instance held the mutex when it was taken.
+    bool OtherInstanceRuns() const { return m_other_instance; }
     // Single-instance test, icon, window class and window; false when another instance runs or the
     // window cannot be made.
     bool Init(const char* class_name, const char* title, const cApplicationParams& params);

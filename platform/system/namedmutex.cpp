@@ -13,14 +13,15 @@
 
 namespace {
 
-// Where a lock file may stand, in order of preference: the runtime folder, then the application-data
-// folder (or /tmp when there is none).
+// Where a lock file may stand, in order of preference: the application-data folder (or /tmp when there is
+// none), which holds what the lock guards, the user's saves, so that every session of the user (another
+// login, an ssh session, a tty with a runtime folder of its own) finds the one lock; then the runtime folder.
 std::vector<std::string> LockFolders() {
     std::vector<std::string> folders;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        folders.push_back(runtime);
     const std::string data = platform::GetApplicationDataFolder();
     folders.push_back(data.empty() ? std::string("/tmp") : platform::ToSystemPath(data));
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        folders.push_back(runtime);
     return folders;
 }
 

@@ -1,6 +1,6 @@
 // A named mutex that makes the program single-instance: an flock'd lock file, held for the life of
-// the handle, in $XDG_RUNTIME_DIR, or in the application-data folder when that is not set or cannot
-// hold the lock.
+// the handle (and never longer than its process), in the application-data folder beside the user's
+// saves, or in $XDG_RUNTIME_DIR when that folder cannot hold the lock.
 #pragma once
 
 #include "platform/window/win32.h"

@@ -29,6 +29,10 @@ private:
 // Window classes and windows.
 bool RegisterWindowClass(const char* class_name, WNDPROC proc, HICON icon);
 HWND CreatePlatformWindow(uint32_t ex_style, const char* class_name, const char* title, uint32_t style, HWND parent);
+// The window system's own words for the last window that could not be made.
+const char* WindowCreationError();
+// The window system the windows are made on ("x11", "wayland", "offscreen"), or "none".
+const char* WindowSystemName();
 void ShowPlatformWindow(HWND window, int show_command);
 void DestroyPlatformWindow(HWND window);
 // The window's title (UTF-8); false for a null window.

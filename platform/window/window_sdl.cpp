@@ -48,6 +48,8 @@ struct WindowState {
 
 WindowState g_window;
 thread_local uint32_t g_last_error = 0;
+// What the window system said when the last window could not be made.
+std::string g_creation_error;
 
 // WM_WINDOWPOSCHANGING travels through the queue with its size packed into lParam; the window
 // procedure receives a WINDOWPOS.
@@ -272,6 +274,7 @@ HWND CreatePlatformWindow(uint32_t ex_style, const char* class_name, const char*
         }
     }
     if (!window->sdl_window) {
+        g_creation_error = SDL_GetError();
         SetLastError(1400);
         return nullptr;
     }
@@ -293,6 +296,15 @@ void DestroyPlatformWindow(HWND window) {
     if (window->sdl_window)
         SDL_DestroyWindow(window->sdl_window);
     g_window.windows.erase(it);
+}
+
+const char* WindowCreationError() {
+    return g_creation_error.empty() ? "no cause given" : g_creation_error.c_str();
+}
+
+const char* WindowSystemName() {
+    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    return driver ? driver : "none";
 }
 
 SDL_Window* PlatformWindowSdl(HWND window) {

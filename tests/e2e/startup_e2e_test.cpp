@@ -29,7 +29,11 @@ std::vector<std::string> ListTree(const fs::path& root) {
 }
 
 fs::path LockFile() {
-    return TestHome() / "run" / "Quorvel: Velmarchej_akymqwl.lock";
+    return TestHome() / "data" / "Quorvel: Velmarchej_akymqwl.lock";
+}
+
+fs::path Log() {
+    return TestHome() / "data" / "Larkmoth games" / "qvlmar" / "qvlmar.html";
 }
 
 pid_t StartInTestHome() {
@@ -45,8 +49,7 @@ bool WaitForMessageLoop(pid_t pid) {
     if (!WaitUntil([&] { return WorkingDirOf(pid) == program_folder; }, seconds(30)))
         return false;
     // The logo is the first frame's; its log entry comes however slowly the loads before it run.
-    const fs::path log = TestHome() / "data" / "Larkmoth games" / "qvlmar" / "qvlmar.html";
-    if (!WaitUntil([&] { return ReadWholeFile(log).find("Logo window shown") != std::string::npos; }, seconds(60)))
+    if (!WaitUntil([&] { return ReadWholeFile(Log()).find("Logo window shown") != std::string::npos; }, seconds(60)))
         return false;
     // The user data must also have settled: unchanged over a few polls.
     std::vector<std::string> last = ListTree(TestHome() / "data");
@@ -79,6 +82,8 @@ TEST(Startup, RunsFramesAndQuitsOnACloseRequest) {
     std::this_thread::sleep_for(milliseconds(300)); // the pause is the test: the program runs on through it
     EXPECT_EQ(WaitForExit(pid, milliseconds(1)), -1) << "the program ended by itself";
     EXPECT_EQ(Quit(pid), 0);
+    // With no display the window system is the one the tests name; the log says which it was.
+    EXPECT_NE(ReadWholeFile(Log()).find("Window system: offscreen"), std::string::npos);
 }
 
 TEST(Startup, SecondInstanceExitsWithOneAndWritesNothing) {
@@ -89,12 +94,39 @@ TEST(Startup, SecondInstanceExitsWithOneAndWritesNothing) {
         Quit(first);
     ASSERT_TRUE(in_loop);
 
+    // The second comes from another session of the user: a runtime folder of its own, the same saves.
     const auto before = ListTree(TestHome() / "data");
-    const pid_t second = StartInTestHome();
+    fs::create_directories(TestHome() / "run2");
+    setenv("XDG_RUNTIME_DIR", (TestHome() / "run2").c_str(), 1);
+    ProgramLaunch launch;
+    launch.working_dir = TestHome();
+    launch.error_file = TestHome() / "second.txt";
+    const pid_t second = StartProgram(launch);
+    setenv("XDG_RUNTIME_DIR", (TestHome() / "run").c_str(), 1);
     ASSERT_GT(second, 0);
-    EXPECT_EQ(WaitForExit(second, seconds(20)), 1);
+    const int code = WaitForExit(second, seconds(20));
+    if (code == -1)
+        Quit(second);
+    EXPECT_EQ(code, 1);
     EXPECT_EQ(ListTree(TestHome() / "data"), before);
+    EXPECT_NE(ReadWholeFile(TestHome() / "second.txt")
+                  .find("Another instance of Quorvel: Velmarch runs on this "
+                        "user's saves (it holds "),
+              std::string::npos);
     EXPECT_EQ(Quit(first), 0);
+}
+
+// A window system that cannot make the window: the log names its cause beside the code.
+TEST(Startup, AWindowThatCannotBeMadeIsLoggedWithItsCause) {
+    setenv("SDL_VIDEODRIVER", "nosuchsystem", 1);
+    const pid_t pid = StartInTestHome();
+    ASSERT_GT(pid, 0);
+    const int code = WaitForExit(pid, seconds(60));
+    if (code == -1)
+        Quit(pid);
+    EXPECT_EQ(code, 1);
+    const std::string log = ReadWholeFile(Log());
+    EXPECT_NE(log.find("Creation window failed. HR: 578 (nosuchsystem not available)!"), std::string::npos) << log;
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "gui/include/guicursor.h"
 #include "gui/include/guisystem.h"
 #include "gui/sources/application.h"
+#include "platform/system/namedmutex.h"
 #include "platform/system/process.h"
 #include "platform/system/termination.h"
 #include "platform/window/cursor.h"
@@ -124,10 +125,15 @@ int main(int argc, char** argv) {
     // Created here at the latest, so that it is destroyed second to last.
     cLogger* logger = cLogger::Instance();
 
-    // A second instance stops here, before the log would empty the running one's file.
+    // A second instance stops here, before the log would empty the running one's file: it says why on
+    // the debugger output alone.
     cApplication* application = cApplication::Instance();
-    if (!application->TakeInstanceMutex(PROGRAM_TITLE))
+    if (!application->TakeInstanceMutex(PROGRAM_TITLE)) {
+        if (application->OtherInstanceRuns())
+            QV_LOG_ERROR("Another instance of %s runs on this user's saves (it holds %s); this one does not start",
+                         PROGRAM_TITLE, NamedMutexPath(std::string(PROGRAM_TITLE) + APPLICATION_MUTEX_SUFFIX).c_str());
         return ExitSteps(1);
+    }
     logger->Open();
 
     if (!application->Init(PROGRAM_TITLE, PROGRAM_TITLE, cApplicationParams{nullptr, SW_SHOWNORMAL, nullptr}))

@@ -298,6 +298,30 @@ TEST(NamedMutex, RuntimeFolderThatCannotHoldTheLockFallsBackToApplicationData) {
     CloseNamedMutex(first);
 }
 
+// Two sessions of one user (another login, an ssh session) have runtime folders of their own but one
+// folder of saves: the second finds the lock taken.
+TEST(NamedMutex, SessionsWithTheirOwnRuntimeFoldersShareTheLock) {
+    ScratchDir dir;
+    dir.WriteFile("run1/keep", "");
+    dir.WriteFile("run2/keep", "");
+    dir.WriteFile("data/keep", "");
+    ScopedEnv data("XDG_DATA_HOME", dir.System("data"));
+    bool exists = true;
+    HANDLE first = nullptr;
+    {
+        ScopedEnv runtime("XDG_RUNTIME_DIR", dir.System("run1"));
+        first = CreateNamedMutex("Session testej_akymqwl", &exists);
+    }
+    ASSERT_NE(first, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(exists);
+    ScopedEnv runtime("XDG_RUNTIME_DIR", dir.System("run2"));
+    HANDLE second = CreateNamedMutex("Session testej_akymqwl", &exists);
+    EXPECT_TRUE(exists);
+    EXPECT_TRUE(dir.Exists("data/Session testej_akymqwl.lock"));
+    CloseNamedMutex(second);
+    CloseNamedMutex(first);
+}
+
 TEST(NamedMutex, NoLockAnywhereFailsTheStartWithAnErrorEntry) {
     DestroyAllSingletons();
     InitSingletonList();
