@@ -157,6 +157,14 @@ int LastFileError() {
     return t_last_error;
 }
 
+void SetLastFileError(int error) {
+    t_last_error = error;
+}
+
+bool FlushFolderOf(const std::string& path) {
+    return FlushFolder(ResolvePath(path));
+}
+
 File::~File() {
     Close();
 }

@@ -34,6 +34,8 @@ std::string ResolvePath(const std::string& path);
 // The errno of the last failed call of this layer on this thread; FILE_ERROR_NOT_REGULAR when an open
 // found a named pipe, a device or a socket.
 int LastFileError();
+// Puts back an error code that a later call (a clean-up) has replaced.
+void SetLastFileError(int error);
 constexpr int FILE_ERROR_NOT_REGULAR = ENODEV;
 
 // One open file descriptor, closed by the destructor.
@@ -81,6 +83,8 @@ private:
 // Renames, replacing an existing target atomically, and flushes the target's folder so that the new
 // name is on the disk (unless flush_folder is false).
 bool RenameFile(const std::string& from, const std::string& to, bool flush_folder = true);
+// Flushes the folder that holds path, as RenameFile does after the rename.
+bool FlushFolderOf(const std::string& path);
 bool DeleteFile(const std::string& path);
 // Creates one directory (mode 0755); the parent must exist.
 bool CreateDirectory(const std::string& path);

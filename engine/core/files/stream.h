@@ -11,7 +11,10 @@
 //   (substream.h);
 // - binary records over any stream: serialize.h; XML text: cXmlDocument (xml/xmldocument.h);
 // - folders and paths: cDirectoryListing (directorylisting.h), cPathInfo (pathinfo.h), fileutil.h.
-// platform/system/file.h is the POSIX layer under cWin32File; code above the platform does not call it.
+// platform/system/file.h is the POSIX layer under cWin32File. Above the platform only the engine core's own
+// file services call it (fileutil, the configuration, the log, resources, resource groups and the resource
+// manager), each for what the stream layer has no word for (the user folder, links, file identities, open
+// modes); everything above the core goes through those services.
 #pragma once
 
 #include <cstdint>

@@ -14,6 +14,9 @@
 
 namespace {
 
+// The largest configuration file read, far above any real one: a larger one is refused before it is read.
+constexpr uint64_t CONFIG_FILE_MAX_SIZE = 16 * 1024 * 1024;
+
 cConfig* g_config = nullptr;
 
 // Folders the program computes itself. The configuration file is the user's to edit, so these are not
@@ -66,13 +69,21 @@ void cConfig::Load() {
 
     // No file is the first start, not a fault: the defaults hold until the exit writes them.
     const std::string path = GetConfigPath();
-    if (!platform::PathExists(path)) {
+    cMemoryStream stream;
+    switch (ReadWholeFile(path, CONFIG_FILE_MAX_SIZE, stream)) {
+    case FileReadResult::MISSING:
         QV_LOG_MESSAGE("No configuration file yet, the defaults hold: %s", path.c_str());
         return;
-    }
-    cFileStream stream(path, platform::FILE_OPEN_EXISTING, platform::FILE_ACCESS_READ, platform::FILE_SHARE_WRITE);
-    if (!stream.IsOpen())
+    case FileReadResult::TOO_LARGE:
+        QV_LOG_ERROR("Configuration file %s is larger than any configuration (%u bytes at most): the defaults hold",
+                     path.c_str(), static_cast<unsigned>(CONFIG_FILE_MAX_SIZE));
         return;
+    case FileReadResult::FAILED:
+        return;
+    case FileReadResult::EMPTY:
+    case FileReadResult::READ:
+        break;
+    }
     cXmlDocument document;
     if (!document.Load(stream)) {
         QV_LOG_ERROR("Configuration file %s does not parse: the defaults hold", path.c_str());

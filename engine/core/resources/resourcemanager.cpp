@@ -119,17 +119,9 @@ bool cResourceManager::WritePackFile(const std::string& group_name, const std::s
         QV_LOG_ERROR("Could not write pack file %s: no resource group %s", path.c_str(), group_name.c_str());
         return false;
     }
-    const std::string temporary = path + ".tmp";
-    bool written;
-    {
-        cFileStream out(temporary, platform::FILE_CREATE_ALWAYS,
-                        platform::FILE_ACCESS_READ | platform::FILE_ACCESS_WRITE, platform::FILE_SHARE_WRITE);
-        written = out.IsOpen() && WritePack(group_name, out) && out.Flush();
-    }
-    if (written && platform::RenameFile(temporary, path))
+    if (ReplaceFile(path, [&](cStream& out) { return WritePack(group_name, out); }))
         return true;
-    DeleteFileAt(temporary);
-    QV_LOG_ERROR("Could not write pack file %s", path.c_str());
+    QV_LOG_ERROR("Could not write pack file %s error: %x", path.c_str(), static_cast<unsigned>(LastFileErrorCode()));
     return false;
 }
 

@@ -12,20 +12,25 @@
 
 class cStream;
 
+// The largest player file read, far above any real save: a larger one is damaged and not read.
+constexpr uint64_t PLAYER_FILE_MAX_SIZE = 16 * 1024 * 1024;
+
 enum class PlayerFileRead {
     READ,    // the bytes are in memory
-    MISSING, // no file, or an empty one: a new file may simply be written
-    FAILED,  // the file exists but cannot be read
+    MISSING, // no file: a new file may simply be written
+    EMPTY,   // a file of no bytes, which no save leaves: damaged
+    FAILED,  // the file exists but cannot be read, or is larger than PLAYER_FILE_MAX_SIZE
 };
 
 // The outcome of loading a player file.
 enum class PlayerFileLoad {
     LOADED,
-    MISSING, // no file or an empty one: a new file may simply be written
-    DAMAGED, // a file that cannot be read, of another magic or version, or with a damaged body
+    MISSING, // no file: a new file may simply be written
+    DAMAGED, // a file that is empty or cannot be read, of another magic or version, or with a damaged body
 };
 
-// Reads the whole file at path into bytes, positioned at 0.
+// Reads the whole file at path into bytes, positioned at 0; one larger than PLAYER_FILE_MAX_SIZE is refused
+// before it is read, with an error entry.
 PlayerFileRead ReadPlayerFile(const std::string& path, cMemoryStream& bytes);
 // Reads the magic and the version and compares them with the expected ones.
 bool ReadPlayerFileHeader(cStream& in, const std::string& magic, uint32_t version);
@@ -44,14 +49,14 @@ bool KeepOrWritePlayerFile(PlayerFileLoad result, const char* reason, const char
         damaged = reason;
     return save();
 }
-// Replaces the file at path with the bytes through a temporary file in the same folder; false with an
-// error entry when the file cannot be written. A damaged file (damaged not null) is moved aside first and
-// is never replaced while it cannot be; damaged is cleared once it has been. A folder that cannot be
-// flushed after the rename leaves the new file in place: a warning entry, and true.
+// Replaces the file at path with the bytes as ReplaceFile does (fileutil.h); false with an error entry when
+// the file cannot be written. A damaged file (damaged not null) is moved aside first and is never replaced
+// while it cannot be; damaged is cleared once it has been.
 bool WritePlayerFile(const std::string& path, cMemoryStream& bytes, const char*& damaged);
 bool WritePlayerFile(const std::string& path, cMemoryStream& bytes);
 // Copies a player file's bytes to another path through a temporary file; a missing or empty file copies
-// nothing. False with an error entry when the file cannot be read or the copy cannot be written.
+// nothing (an empty one holds nothing to keep). False with an error entry when the file cannot be read or the copy
+// cannot be written.
 bool CopyPlayerFile(const std::string& from, const std::string& to);
 // Removes the temporary files of interrupted writes (".pmf.tmp", ".hsf.tmp", ".prf.tmp") in a folder.
 void RemoveLeftoverPlayerFiles(const std::string& folder);

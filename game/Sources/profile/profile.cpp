@@ -4,7 +4,6 @@
 #include "engine/core/files/memorystream.h"
 #include "engine/core/log/logger.h"
 #include "game/Sources/profile/playerfile.h"
-#include "platform/system/file.h"
 
 const char* const PROFILE_MAGIC = "ZKPRF";
 
@@ -75,7 +74,7 @@ void Profile::DeleteFile() {
 
 bool Profile::WriteUnder(const std::u16string& new_name) {
     const std::string new_path = GetFileNameOf(new_name);
-    if (platform::PathExists(new_path)) {
+    if (PathExistsAt(new_path)) {
         QV_LOG_ERROR("Could not rename the profile: %s exists", new_path.c_str());
         return false;
     }
@@ -102,6 +101,6 @@ bool Profile::Rename(const std::u16string& new_name) {
 }
 
 void Profile::DeleteFile(const std::string& path) {
-    if (platform::PathExists(path) && !platform::DeleteFile(path))
-        QV_LOG_ERROR("Could not delete %s error: %x", path.c_str(), static_cast<unsigned>(platform::LastFileError()));
+    if (PathExistsAt(path) && !DeleteFileAt(path))
+        QV_LOG_ERROR("Could not delete %s error: %x", path.c_str(), static_cast<unsigned>(LastFileErrorCode()));
 }

@@ -6,7 +6,6 @@
 #include "engine/core/log/logger.h"
 #include "game/Sources/profile/playerprofile.h"
 #include "game/Sources/profile/profileformat.h"
-#include "platform/system/file.h"
 
 #include <algorithm>
 #include <bit>
@@ -314,7 +313,7 @@ void ProfileList::FinishRename() {
         const bool old_listed = ListsFile(old_file);
         const bool new_listed = ListsFile(new_file);
         // The list tells how far the rename came; with neither name listed both files stay.
-        if (new_listed && !old_listed && platform::PathExists(profiles + new_file))
+        if (new_listed && !old_listed && PathExistsAt(profiles + new_file))
             Profile::DeleteFile(profiles + old_file);
         else if (old_listed && !new_listed)
             Profile::DeleteFile(profiles + new_file);

@@ -162,6 +162,12 @@ uint32_t cWin32File::GetSize() {
     return size < 0 ? 0 : static_cast<uint32_t>(size);
 }
 
+uint64_t cWin32File::GetFullSize() {
+    FlushBuffer();
+    const int64_t size = m_size_from_open ? m_handle.GetSizeAtOpen() : m_handle.GetSize();
+    return size < 0 ? 0 : static_cast<uint64_t>(size);
+}
+
 bool cWin32File::Flush() {
     const bool written = FlushBuffer();
     return m_handle.Flush() && written;

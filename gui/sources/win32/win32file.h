@@ -46,6 +46,8 @@ public:
     // Moves the position to size and sets the end of the file there.
     bool SetEnd(uint32_t size);
     uint32_t GetSize();
+    // The whole size, which GetSize cuts to 32 bits.
+    uint64_t GetFullSize();
     // Writes the buffered bytes to the file; false when they, or an earlier buffered write, failed.
     bool FlushBuffer();
     // FlushBuffer, then writes the data through to the disk.

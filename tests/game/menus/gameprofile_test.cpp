@@ -1,3 +1,4 @@
+#include "engine/support/failing_renames.h"
 #include "game/menus/gameprofile.h"
 
 #include "engine/core/textconv.h"
@@ -162,7 +163,7 @@ TEST_P(GameProfileTest, AFailedSaveOfTheFirstNameAsksForItAgain) {
     window->Show();
     window->AskNewProfile();
     const std::string blocker = m_scratch.System("user/usersdata/profiles.pmf.tmp");
-    std::filesystem::create_directories(blocker);
+    FailingRenames().insert(blocker); // the list cannot be written
     testing::internal::CaptureStderr();
     Enter("Ann");
     testing::internal::GetCapturedStderr();
@@ -176,7 +177,7 @@ TEST_P(GameProfileTest, AFailedSaveOfTheFirstNameAsksForItAgain) {
     Dismiss(box);
     window->Update();
     EXPECT_TRUE(GameEnterName::Existing()->m_shown);
-    std::filesystem::remove(blocker);
+    FailingRenames().erase(blocker);
     Enter("Ann");
     EXPECT_EQ(Current(), u"Ann");
 }

@@ -1,10 +1,37 @@
 #include "engine/core/files/directorylisting.h"
 #include "engine/core/files/fileutil.h"
+#include "engine/core/files/memorystream.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+// Fault injection: the test's own fsync takes the place of the C library's for this program.
 namespace {
+bool g_fail_folder_flush = false;
+} // namespace
+
+extern "C" int fsync(int fd) {
+    struct stat info;
+    if (g_fail_folder_flush && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(syscall(SYS_fsync, fd));
+}
+
+namespace {
+
+cMemoryStream Bytes(const std::string& text) {
+    cMemoryStream bytes;
+    bytes.Write(text.data(), static_cast<uint32_t>(text.size()));
+    return bytes;
+}
 
 // Restores the current directory at the end of a test.
 class CurrentDirTest : public testing::Test {
@@ -66,4 +93,96 @@ TEST(FileUtil, DeleteFileAtAndStringToLower) {
     EXPECT_FALSE(dir.Exists("gone.txt"));
     EXPECT_FALSE(DeleteFileAt(dir.Program("gone.txt")));
     EXPECT_EQ(StringToLower("GUI\\Windows\\Fade.XML \xC3\x96"), "gui\\windows\\fade.xml \xC3\x96");
+}
+
+TEST(FileUtil, ReadWholeFileTellsMissingEmptyAndTooLargeApart) {
+    ScratchDir dir;
+    dir.WriteFile("small", "abc");
+    dir.WriteFile("empty", "");
+    std::filesystem::create_directory(dir.System("folder"));
+    // Sparse files: one just over the bound, and one whose size in 32 bits would be 29 bytes.
+    for (const auto& [name, size] : {std::pair<const char*, uintmax_t>{"over", 1025}, {"wraps", (1ull << 32) + 29}}) {
+        dir.WriteFile(name, "");
+        std::filesystem::resize_file(dir.System(name), size);
+    }
+    const struct {
+        const char* name;
+        FileReadResult result;
+        uint32_t size;
+    } cases[] = {
+        {"small", FileReadResult::READ, 3},      {"missing", FileReadResult::MISSING, 0},
+        {"empty", FileReadResult::EMPTY, 0},     {"over", FileReadResult::TOO_LARGE, 0},
+        {"wraps", FileReadResult::TOO_LARGE, 0}, {"folder", FileReadResult::FAILED, 0},
+    };
+    testing::internal::CaptureStderr();
+    for (const auto& c : cases) {
+        cMemoryStream bytes = Bytes("left over");
+        EXPECT_EQ(ReadWholeFile(dir.Program(c.name), 1024, bytes), c.result) << c.name;
+        EXPECT_EQ(bytes.GetSize(), c.size) << c.name;
+    }
+    testing::internal::GetCapturedStderr();
+}
+
+// Whatever an earlier run left at the temporary name, the replace goes through and keeps what was not its own.
+TEST(FileUtil, ReplaceFileClearsTheWayAtTheTemporaryName) {
+    const struct {
+        const char* name;
+        void (*leave)(const ScratchDir&);
+    } cases[] = {
+        {"a cut temporary", [](const ScratchDir& dir) { dir.WriteFile("save.tmp", "cut"); }},
+        {"a folder", [](const ScratchDir& dir) { dir.WriteFile("save.tmp/mine", "kept"); }},
+        {"a link",
+         [](const ScratchDir& dir) {
+             dir.WriteFile("elsewhere", "kept");
+             std::filesystem::create_symlink(dir.System("elsewhere"), dir.System("save.tmp"));
+         }},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        dir.WriteFile("save", "old");
+        c.leave(dir);
+        cMemoryStream bytes = Bytes("new");
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(ReplaceFile(dir.Program("save"), bytes)) << c.name;
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(dir.ReadFile("save"), "new") << c.name;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.System("save.tmp")))) << c.name;
+        if (dir.Exists("elsewhere")) {
+            EXPECT_EQ(dir.ReadFile("elsewhere"), "kept") << c.name;
+        }
+        bool folder_kept = false;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.System()))
+            folder_kept |= entry.path().filename().string().rfind("save.tmp.bad-", 0) == 0 &&
+                           ReadWholeFile(entry.path() / "mine") == "kept";
+        EXPECT_EQ(folder_kept, std::string(c.name) == "a folder") << c.name;
+    }
+}
+
+// Once the rename has taken place the new file is the file: a folder that cannot be flushed after it is a
+// warning, never a failure that would have the caller think the old file still stands.
+TEST(FileUtil, ReplaceFileWhoseFolderCannotBeFlushedHasReplacedTheFile) {
+    ScratchDir dir;
+    dir.WriteFile("settings.xml", "old");
+    cMemoryStream bytes = Bytes("new");
+    g_fail_folder_flush = true;
+    testing::internal::CaptureStderr();
+    const bool replaced = ReplaceFile(dir.Program("settings.xml"), bytes);
+    g_fail_folder_flush = false;
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(dir.ReadFile("settings.xml"), "new");
+    EXPECT_FALSE(dir.Exists("settings.xml.tmp"));
+    EXPECT_NE(log.find(" is written, but its folder could not be flushed error: 5"), std::string::npos) << log;
+}
+
+// A write that fails leaves the old file and no temporary, and says why.
+TEST(FileUtil, ReplaceFileThatCannotWriteKeepsTheOldFile) {
+    ScratchDir dir;
+    dir.WriteFile("save", "old");
+    EXPECT_FALSE(ReplaceFile(dir.Program("save"), [](cStream&) { return false; }));
+    EXPECT_EQ(dir.ReadFile("save"), "old");
+    EXPECT_FALSE(dir.Exists("save.tmp"));
+    cMemoryStream bytes = Bytes("new");
+    EXPECT_FALSE(ReplaceFile(dir.Program("no folder/save"), bytes));
+    EXPECT_EQ(LastFileErrorCode(), ENOENT);
 }

@@ -1,4 +1,5 @@
 #include "engine/core/log/config.h"
+#include "engine/support/failing_renames.h"
 
 #include "engine/core/service_fixture.h"
 
@@ -203,13 +204,16 @@ TEST_F(ConfigTest, SaveGoesThroughTemporaryFileAndReportsFailure) {
     config->BindIntKey("x_size", &width);
     width = 1280;
 
-    // The temporary file cannot be made: the save fails and the old file stays as it was.
-    std::filesystem::create_directories(ConfigFile().string() + ".tmp");
+    // The temporary file cannot be renamed over the old file: the save fails and the old file stays as it was.
+    FailingRenames().insert(ConfigFile().string() + ".tmp");
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(config->Save());
+    testing::internal::GetCapturedStderr();
+    FailingRenames().clear();
     EXPECT_EQ(ReadFile(ConfigFile()), old_settings);
+    EXPECT_FALSE(std::filesystem::exists(ConfigFile().string() + ".tmp"));
 
     // A stale temporary file is replaced and renamed over the old file.
-    std::filesystem::remove(ConfigFile().string() + ".tmp");
     WriteFile(ConfigFile().string() + ".tmp", std::string(5000, 'x'));
     EXPECT_TRUE(config->Save());
     EXPECT_EQ(ReadFile(ConfigFile()), ItemsFile("\n\t\t<item id=\"x_size\" value=\"1280\"/>"));

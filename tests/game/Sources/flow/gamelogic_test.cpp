@@ -1,3 +1,4 @@
+#include "engine/support/failing_renames.h"
 #include "game/Sources/flow/gamelogic.h"
 
 #include "engine/core/files/memorystream.h"
@@ -272,14 +273,14 @@ TEST_F(GameLogicTest, AFailedSaveIsShownOnceUntilASaveSucceeds) {
     m_logic->OnEnter();
     Run(2);
     ASSERT_EQ(LevelName(), "location_1");
-    // A folder in the way of the temporary file makes the write fail.
+    // The temporary file cannot be renamed over the save: the write fails.
     const std::string blocked = "user/usersdata/profiles/" + Profile::FileNameOf(u"Ann") + ".tmp";
     const bool steps[][2] = {{false, true}, {false, false}, {true, false}, {false, true}};
     for (const auto& [writable, box_opens] : steps) {
         if (writable)
-            std::filesystem::remove(m_scratch.System(blocked));
+            FailingRenames().erase(m_scratch.System(blocked));
         else
-            std::filesystem::create_directories(m_scratch.System(blocked));
+            FailingRenames().insert(m_scratch.System(blocked));
         if (OkMessageBox* box = OkMessageBox::Existing()) {
             box->Hide();
             box->SetVisible(false);

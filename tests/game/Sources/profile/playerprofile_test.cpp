@@ -310,6 +310,7 @@ TEST_F(PlayerProfileTest, UnreadableFileIsMovedAsideNeverOverwritten) {
         {"cut body", FULL_FILE.substr(0, FULL_FILE.size() - 3)},
         {"huge item count", HEADER + FULL_PROGRESS.substr(0, 34) + U32(0x40000000) + FULL_PROGRESS.substr(38)},
         {"short magic", "ZK"},
+        {"empty", ""}, // no save leaves an empty file
     };
     for (const auto& [name, content] : cases) {
         std::filesystem::remove_all(m_dir.System("user"));
@@ -328,6 +329,28 @@ TEST_F(PlayerProfileTest, UnreadableFileIsMovedAsideNeverOverwritten) {
         const std::vector<std::string> aside = MovedAside(FileOf(u"Ann"));
         ASSERT_EQ(aside.size(), 1u) << name;
         EXPECT_EQ(Read("usersdata/profiles/" + aside[0]), content) << name;
+    }
+    SetCurrentPlayerProfile(nullptr);
+}
+
+// A file far larger than any save is refused before it is read, and kept aside: one of 4 GiB and a save's
+// bytes must not read as the save, nor one of more than the bound be read into memory.
+TEST_F(PlayerProfileTest, FileLargerThanAnySaveIsMovedAsideUnread) {
+    for (const uintmax_t size : {uintmax_t{PLAYER_FILE_MAX_SIZE} + 1, (uintmax_t{1} << 32) + FULL_FILE.size()}) {
+        std::filesystem::remove_all(m_dir.System("user"));
+        Write(FileOf(u"Ann"), FULL_FILE);
+        std::filesystem::resize_file(m_dir.System("user/" + FileOf(u"Ann")), size); // sparse
+        PlayerProfile profile;
+        profile.m_root = Root();
+        profile.SetName(u"Ann");
+        testing::internal::CaptureStderr();
+        profile.Activate();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("is larger than any saved file"), std::string::npos) << size << log;
+        EXPECT_EQ(profile.m_progress.m_hints, 0) << size;
+        const std::vector<std::string> aside = MovedAside(FileOf(u"Ann"));
+        ASSERT_EQ(aside.size(), 1u) << size;
+        EXPECT_EQ(std::filesystem::file_size(m_dir.System("user/usersdata/profiles/" + aside[0])), size);
     }
     SetCurrentPlayerProfile(nullptr);
 }

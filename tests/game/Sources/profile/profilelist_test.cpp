@@ -1,3 +1,4 @@
+#include "engine/support/failing_renames.h"
 #include "game/Sources/profile/profilelist.h"
 
 #include "game/Sources/profile/player_files_fixture.h"
@@ -252,6 +253,7 @@ TEST_F(ProfileListTest, DamagedListIsMovedAsideAndTheGamesStayReachable) {
         {"count beyond the file", HEADER + U32(1000) + good.substr(13)},
         {"other version", "ZKPMF" + U32(111) + good.substr(9)},
         {"other magic", "ZKPRF" + good.substr(5)},
+        {"empty", ""},
     };
     for (const auto& [name, content] : cases) {
         std::filesystem::remove(m_dir.System("user/" + LIST));
@@ -361,14 +363,14 @@ TEST_F(ProfileListTest, RenameThatCannotWriteChangesNothing) {
     list.m_current->m_progress.m_hints = 3;
     ASSERT_TRUE(list.m_current->Save());
     Write(ProfileFile(u"Boris"), "Boris's game");
-    // A folder in the way of a temporary file makes that write fail.
+    // A temporary file that cannot be renamed over its file makes that write fail.
     for (const std::string& blocked : {ProfileFile(u"Cleo") + ".tmp", LIST + ".tmp"}) {
         for (const std::u16string old_name : {u"Anna", u"Boris"}) {
-            std::filesystem::create_directories(m_dir.System("user/" + blocked));
+            FailingRenames().insert(m_dir.System("user/" + blocked));
             testing::internal::CaptureStderr();
             EXPECT_FALSE(list.RenameProfile(u"Cleo", old_name)) << blocked;
             testing::internal::GetCapturedStderr();
-            std::filesystem::remove(m_dir.System("user/" + blocked));
+            FailingRenames().erase(m_dir.System("user/" + blocked));
             EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Anna", u"Boris"}));
             EXPECT_EQ(Current(), u"Anna");
             EXPECT_EQ(StoredHints(Root(), u"Anna"), 3);
@@ -489,20 +491,20 @@ TEST_F(ProfileListTest, LeftoversOfInterruptedWritesAreRemovedAtStart) {
 TEST_F(ProfileListTest, AddAndChooseReportAListThatCannotBeWritten) {
     ProfileList& list = Open();
     ASSERT_NE(list.AddProfile(u"Ann"), nullptr);
-    std::filesystem::create_directories(m_dir.System("user/" + LIST + ".tmp"));
+    FailingRenames().insert(m_dir.System("user/" + LIST + ".tmp"));
     testing::internal::CaptureStderr();
     EXPECT_EQ(list.AddProfile(u"Bob"), nullptr);
     EXPECT_EQ(Names(), std::vector<std::u16string>{u"Ann"});
     EXPECT_FALSE(list.SetCurrentProfile(u"Ann"));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not write"), std::string::npos);
-    std::filesystem::remove(m_dir.System("user/" + LIST + ".tmp"));
+    FailingRenames().erase(m_dir.System("user/" + LIST + ".tmp"));
 
     // A new profile whose own file cannot be written.
     ASSERT_NE(list.AddProfile(u"Cleo"), nullptr);
-    std::filesystem::create_directories(m_dir.System("user/" + ProfileFile(u"Cleo") + ".tmp"));
+    FailingRenames().insert(m_dir.System("user/" + ProfileFile(u"Cleo") + ".tmp"));
     testing::internal::CaptureStderr();
     EXPECT_FALSE(list.SetCurrentProfile(u"Cleo"));
     testing::internal::GetCapturedStderr();
-    std::filesystem::remove(m_dir.System("user/" + ProfileFile(u"Cleo") + ".tmp"));
+    FailingRenames().erase(m_dir.System("user/" + ProfileFile(u"Cleo") + ".tmp"));
     EXPECT_TRUE(list.SetCurrentProfile(u"Cleo"));
 }

@@ -56,6 +56,7 @@ TEST_F(TopScoresTest, DamagedTableIsMovedAside) {
         {"count beyond the file", HEADER + U32(2) + good.substr(13)},
         {"name beyond the file", HEADER + U32(1) + std::string(8, '\0') + U32(0x7FFFFFFF) + F32(1)},
         {"other version", "ZKPMF" + U32(113) + good.substr(9)},
+        {"empty", ""},
     };
     for (const auto& [name, content] : cases) {
         std::filesystem::remove_all(m_dir.System("user"));
