@@ -1,5 +1,6 @@
 #include "game/Sources/profile/profilelist.h"
 
+#include "engine/core/files/directorylisting.h"
 #include "engine/core/files/fileutil.h"
 #include "engine/core/files/memorystream.h"
 #include "engine/core/files/serialize.h"
@@ -82,6 +83,7 @@ ProfileList::ProfileList(ProfileFormat* format) : m_format(format) {
     std::u16string current;
     KeepOrWritePlayerFile(LoadFile(current), "the profile list cannot be read", m_damaged, [this] { return Save(); });
     FinishRename();
+    NoteUnlistedFiles();
     SetCurrentProfile(current);
     m_as_on_disk = false;
 }
@@ -319,6 +321,15 @@ void ProfileList::FinishRename() {
             Profile::DeleteFile(profiles + new_file);
     }
     Profile::DeleteFile(note_path);
+}
+
+void ProfileList::NoteUnlistedFiles() const {
+    const std::string profiles = m_format->GetUsersDataFolder() + "\\profiles";
+    for (const cPathInfo& file : cDirectoryListing(profiles + "\\*.prf").m_files)
+        if (IsProfileFileName(file.m_full) && !ListsFile(file.m_full))
+            QV_LOG_WARNING("%s\\%s is a saved game that no listed player names (the list may be damaged); it is "
+                           "kept, and a player given its name again continues it",
+                           profiles.c_str(), file.m_full.c_str());
 }
 
 bool ProfileList::RenameProfile(const std::u16string& new_name, const std::u16string& old_name) {

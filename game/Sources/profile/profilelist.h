@@ -78,6 +78,9 @@ private:
     bool ListsFile(const std::string& file_name) const;
     // Completes or undoes the rename a note records, by what the list holds, and removes the note.
     void FinishRename();
+    // Names, with a warning entry each, the profile files that no listed name gives: a damaged name in
+    // the list leaves its player's game there, never touched.
+    void NoteUnlistedFiles() const;
     // Why the list file on disk cannot be read while it still waits to be moved aside; null otherwise.
     const char* m_damaged = nullptr;
     // Set by a load that found the file exactly as a save of the list it made would write it, with

@@ -278,6 +278,31 @@ TEST_F(ProfileListTest, DamagedListIsMovedAsideAndTheGamesStayReachable) {
     }
 }
 
+// One bit flipped in a listed name: the list reads, under the other name, and the game saved under the
+// real one is named in a warning and left as it is, for the name given again.
+TEST_F(ProfileListTest, GameThatNoListedNameGivesIsNamedAndKept) {
+    Write(LIST, ListFile({u"Anna"}, u"Anna"));
+    {
+        ProfileList& list = Open();
+        list.m_current->m_progress.m_hints = 4;
+        ASSERT_TRUE(list.m_current->Save());
+        m_list.reset();
+    }
+    const std::string game = Read(ProfileFile(u"Anna"));
+    Write(LIST, ListFile({u"Cnna"}, u"Cnna")); // 'A' (0x41) with its second bit flipped
+    testing::internal::CaptureStderr();
+    ProfileList& list = Open();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(Profile::FileNameOf(u"Anna") + " is a saved game that no listed player names"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find(Profile::FileNameOf(u"Cnna") + " is a saved game"), std::string::npos) << log;
+    EXPECT_EQ(Read(ProfileFile(u"Anna")), game);
+    ASSERT_NE(list.AddProfile(u"Anna"), nullptr);
+    ASSERT_TRUE(list.SetCurrentProfile(u"Anna"));
+    EXPECT_EQ(list.m_current->m_progress.m_hints, 4);
+}
+
 namespace {
 
 // The stored game of a test profile: its hint count is its number.
