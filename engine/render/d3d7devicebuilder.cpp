@@ -73,6 +73,7 @@ bool cD3D7DeviceBuilder::CreateDirectDraw(bool fullscreen) {
 
 bool cD3D7DeviceBuilder::CreateScreenBuffers(bool fullscreen) {
     QV_LOG_MESSAGE("......Creating screen buffers...");
+    g_video_settings.SizeUsed(m_width, m_height);
     const bool window_fullscreen = m_mode ? m_device_info->m_fullscreen : false;
     const int x = (static_cast<int>(m_driver->m_desktop.dmPelsWidth) - m_width) / 2;
     const int y = (static_cast<int>(m_driver->m_desktop.dmPelsHeight) - m_height) / 2;

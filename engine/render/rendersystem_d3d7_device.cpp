@@ -267,6 +267,9 @@ void RenderSystem_D3D7::ChooseDisplayMode() {
         QV_LOG_WARNING("......No display mode %ux%ux%u: using a window", wanted_width, wanted_height, wanted_depth);
         device->m_fullscreen = false;
     }
+    // A window of the configured size must fit on the desktop.
+    if (!device->m_current_mode)
+        g_video_settings.FitWindow(desktop.width, desktop.height);
 }
 
 bool RenderSystem_D3D7::CreateDevice(bool log_caps) {

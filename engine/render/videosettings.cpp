@@ -25,13 +25,38 @@ void VideoSettings::Bind(cConfig& config) {
 }
 
 void VideoSettings::CheckSizes() {
-    const auto fits = [](int size) { return size >= 1 && size <= VIDEO_MAX_SIZE; };
-    if (fits(width) && fits(height))
+    if (width >= min_width && height >= min_height && width <= VIDEO_MAX_SIZE && height <= VIDEO_MAX_SIZE)
         return;
     const VideoSettings defaults;
-    QV_LOG_WARNING("Video size %ix%i cannot be created: using %ix%i", width, height, defaults.width, defaults.height);
+    size_refused = true;
+    refused_width = width;
+    refused_height = height;
     width = defaults.width;
     height = defaults.height;
+}
+
+void VideoSettings::FitWindow(int desktop_width, int desktop_height) {
+    if (desktop_width <= 0 || desktop_height <= 0 || (width <= desktop_width && height <= desktop_height))
+        return;
+    if (!size_refused) {
+        size_refused = true;
+        refused_width = width;
+        refused_height = height;
+    }
+    const VideoSettings defaults;
+    const bool defaults_fit = defaults.width <= desktop_width && defaults.height <= desktop_height;
+    width = defaults_fit ? defaults.width : desktop_width;
+    height = defaults_fit ? defaults.height : desktop_height;
+}
+
+void VideoSettings::SizeUsed(int used_width, int used_height) {
+    if (!size_refused)
+        return;
+    QV_LOG_WARNING("Video size %ix%i cannot be shown: using %ix%i", refused_width, refused_height, used_width,
+                   used_height);
+    size_refused = false;
+    width = used_width;
+    height = used_height;
 }
 
 void VideoSettings::MeasureDesktop(int w, int h, int bits) {

@@ -29,12 +29,24 @@ struct VideoSettings {
     int texture_anisotropy = 1;      // "render_texture_anisotropy"
     bool invert_mouse = false;       // "controls_invert_mouse"
     int screenshot_format = 0;       // "screen_capture_take_screenshot_format"
+    int min_width = 1;               // the smallest size accepted: the program's own (its window must be usable)
+    int min_height = 1;
+    bool size_refused = false; // the configured size was refused (refused_width x refused_height)
+    int refused_width = 0;
+    int refused_height = 0;
 
     // Binds the 16 configured fields to their keys, in the order above.
     void Bind(cConfig& config);
-    // Sizes outside what the device can create (1 to VIDEO_MAX_SIZE) fall back to the defaults, with a
-    // warning entry: a bad saved value must not stop the device at every start.
+    // A configured size below min_width x min_height (too small to play) or larger than the device
+    // creates (VIDEO_MAX_SIZE) is refused: the defaults take its place, so that a bad saved value
+    // does not spoil every start. The entry comes once the size used is known (SizeUsed).
     void CheckSizes();
+    // A window of the size (no display mode used) must fit on the desktop: a larger one is refused, and the
+    // defaults take its place, or the desktop's size where the defaults do not fit either.
+    void FitWindow(int desktop_width, int desktop_height);
+    // The device is made at that size: a refused size is named in a warning entry with it, and the size
+    // used replaces it, so that the configuration is written back with it.
+    void SizeUsed(int used_width, int used_height);
     // Measures the desktop: size, depth and whether it is wide.
     void MeasureDesktop(int width, int height, int depth);
 };

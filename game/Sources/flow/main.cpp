@@ -42,12 +42,17 @@ namespace {
 constexpr const char* PROGRAM_TITLE = "Quorvel: Velmarch";
 constexpr const char* PROGRAM_SHORT_NAME = "qvlmar";
 constexpr const char* PROGRAM_VERSION = "1.00";
+// The smallest window the game can be played in: a configured size below it is refused.
+constexpr int PLAYABLE_WIDTH = 640;
+constexpr int PLAYABLE_HEIGHT = 480;
 
 // Runs before anything else, in this order.
 void StaticSetup() {
     std::atexit(CrashExitRoutine);
     CrashSetup();
     g_video_settings = VideoSettings{};
+    g_video_settings.min_width = PLAYABLE_WIDTH;
+    g_video_settings.min_height = PLAYABLE_HEIGHT;
     InitSingletonList();
     InitThreadList();
 }

@@ -264,6 +264,76 @@ TEST_F(DeviceChoiceTest, DisplayModeChoice) {
     }
 }
 
+// A configured size too small to play, or one the desktop cannot show, is refused: the entry names it
+// with the size the device is made at, and the settings (written back to the configuration) keep that.
+TEST_F(DeviceChoiceTest, RefusedSizesAreNamedWithTheSizeUsed) {
+    const std::vector<D3D7ModeSpec> modes{{640, 480, 32, 60}, {800, 600, 32, 60}, {1024, 768, 32, 60}};
+    const struct {
+        const char* name;
+        bool fullscreen;
+        int width, height;
+        D3D7ModeSpec desktop;
+        int used_width, used_height;
+        const char* entry; // null: no entry
+    } cases[] = {
+        {"a window of one pixel", false, 1, 1, {1280, 1024, 32, 60}, 1024, 768, "1x1 cannot be shown: using 1024x768"},
+        {"one pixel on a desktop of the default size",
+         false,
+         1,
+         1,
+         {1024, 768, 32, 60},
+         800,
+         600,
+         "1x1 cannot be shown: using 800x600"},
+        {"a full screen beyond every mode",
+         true,
+         16384,
+         16384,
+         {1280, 1024, 32, 60},
+         1024,
+         768,
+         "16384x16384 cannot be shown: using 1024x768"},
+        {"a window beyond a small desktop",
+         false,
+         3000,
+         2000,
+         {640, 480, 32, 60},
+         640,
+         480,
+         "3000x2000 cannot be shown: using 640x480"},
+        {"a window that fits", false, 800, 600, {1280, 1024, 32, 60}, 800, 600, nullptr},
+    };
+    for (const auto& c : cases) {
+        D3D7ResetControl();
+        D3D7GetControl().backend = D3D7Backend::Recording;
+        D3D7GetControl().desktop = c.desktop;
+        D3D7GetControl().modes = modes;
+        g_video_settings = VideoSettings{};
+        g_video_settings.min_width = 640; // as the game sets it
+        g_video_settings.min_height = 480;
+        g_video_settings.fullscreen = c.fullscreen;
+        g_video_settings.width = c.width;
+        g_video_settings.height = c.height;
+        g_video_settings.CheckSizes();
+        g_video_settings.MeasureDesktop(static_cast<int>(c.desktop.width), static_cast<int>(c.desktop.height), 32);
+        testing::internal::CaptureStderr();
+        Create();
+        const std::string log = testing::internal::GetCapturedStderr();
+        DDSURFACEDESC2 back;
+        system->m_back_buffer->GetSurfaceDesc(&back);
+        EXPECT_EQ(back.dwWidth, static_cast<DWORD>(c.used_width)) << c.name;
+        EXPECT_EQ(back.dwHeight, static_cast<DWORD>(c.used_height)) << c.name;
+        EXPECT_EQ(g_video_settings.width, c.entry ? c.used_width : c.width) << c.name;
+        EXPECT_EQ(g_video_settings.height, c.entry ? c.used_height : c.height) << c.name;
+        if (c.entry)
+            EXPECT_NE(log.find(std::string("Warning: Video size ") + c.entry), std::string::npos) << c.name << log;
+        else
+            EXPECT_EQ(log.find("Video size"), std::string::npos) << c.name << log;
+        system.reset();
+    }
+    g_video_settings = VideoSettings{};
+}
+
 TEST(VideoSettingsTest, WideDesktop) {
     const struct {
         int width, height;

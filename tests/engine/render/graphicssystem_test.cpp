@@ -112,7 +112,9 @@ TEST_F(GraphicsSystemTest, SizesTheDeviceCannotCreateFallBackToTheDefaults) {
     }
 }
 
+// On a desktop that shows it (a window larger than the desktop is refused).
 TEST_F(GraphicsSystemTest, LargestSizeTheDeviceCreatesIsKept) {
+    D3D7GetControl().desktop = {16384, 16384, 32, 60};
     WriteFile(ConfigFile(), "<config><config><item id=\"x_size\" value=\"1\"/>"
                             "<item id=\"m_video_mode.y_size\" value=\"16384\"/></config></config>");
     StartConfig();
