@@ -279,7 +279,9 @@ void GamePanel::OnFullScreen(uintptr_t) {
 }
 
 void GamePanel::OnFocusChanged(uintptr_t active) {
-    if (active || IsGameMenuOpen())
+    // Only over a running game: a search left for the main menu must not open the game menu, which would
+    // take the input from the main menu unseen.
+    if (active || !m_active || IsGameMenuOpen())
         return;
     OnGameMenu(0);
 }

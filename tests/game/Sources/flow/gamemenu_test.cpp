@@ -96,3 +96,12 @@ TEST_F(GameMenuTest, LosingTheFocusDuringASearchOpensTheMenu) {
     Press(m_game_panel->GetGameMenu(), "cancel_btn");
     EXPECT_NE(User()->m_capture, m_game_panel->GetGameMenu());
 }
+
+// A search left for the main menu: the panel is put away, and a later loss of the focus opens nothing
+// that would take the main menu's input.
+TEST_F(GameMenuTest, LosingTheFocusAfterTheGameWasLeftOpensNothing) {
+    m_game_panel->Deactivate();
+    m_game_panel->OnFocusChanged(0);
+    EXPECT_FALSE(m_game_panel->IsGameMenuOpen());
+    EXPECT_EQ(User()->m_capture, nullptr);
+}
