@@ -392,8 +392,33 @@ public:
     void Finish() { m_nodes.FinishParse(m_root); }
 
 private:
-    void ReadDirectly();
-    Step ReadCloseTag();
+    Step ReadDirectly();
+    // The token from the current byte at index p: where it begins, the first byte that is not white space
+    // (or the last byte), and where it ends, a delimiter alone or a name up to a delimiter; the last byte of
+    // the input ends a name and is not part of it, unless the name begins there.
+    XML_INLINE uint32_t TokenStart(uint32_t p) const {
+        while (p < m_at.size && HasClass(m_at.data[p], CLASS_WHITESPACE))
+            ++p;
+        return p < m_at.size ? p : m_at.size - 1;
+    }
+    XML_INLINE uint32_t TokenEnd(uint32_t n) const {
+        const char* const data = m_at.data;
+        if (HasClass(data[n], CLASS_DELIMITER) || n + 1 >= m_at.size)
+            return n + 1;
+        const uint32_t last = m_at.size - 1;
+        uint32_t p = n + 1;
+        if (p + 16 <= last) {
+            const uint32_t end = DelimiterIn16(data + p);
+            if (end < 16)
+                return p + end;
+            p += 16;
+        }
+        while (p < last && !HasClass(data[p], CLASS_DELIMITER))
+            ++p;
+        return p;
+    }
+    void TokenAt(uint32_t n, uint32_t next);
+    Step ReadCloseTag(uint32_t p, uint32_t& after);
     // The declaration, another processing instruction or a comment.
     Step SkipMarkup();
     // A start tag after its "<": the element, its attributes and its text.
@@ -456,19 +481,20 @@ private:
 };
 
 // Reads the common constructs (start tags below the top element with quoted values, their text, close tags)
-// straight from the input, as the token steps would read them, while they lie wholly before the last bytes
-// of the input, where the rules for its end apply. Anything else is left to the token steps, which read it
-// from where it starts; a start tag left half read is taken back first.
-void cTreeReader::ReadDirectly() {
+// straight from the input: start tags as the token steps would read them, while they lie wholly before the
+// last bytes of the input, where the rules for its end apply; close tags by ReadCloseTag, which keeps those
+// rules. Anything else is left to the token steps, which read it from where it starts; a start tag left half
+// read is taken back first. Not ON when a close tag ends the parse.
+Step cTreeReader::ReadDirectly() {
     uint32_t q; // the next byte to look at
     if (m_at.position > 0 && m_at.data[m_at.position - 1] == m_at.current)
         q = m_at.position - 1;
     else if (m_at.current == 0)
         q = m_at.position;
     else
-        return;
+        return Step::ON;
     if (m_at.size < 2 || q >= m_at.size - 2 || !m_current)
-        return;
+        return Step::ON;
     const char* const data = m_at.data;
     char* const copy = m_copy;
     cXmlNodeArena& nodes = m_nodes;
@@ -509,22 +535,18 @@ void cTreeReader::ReadDirectly() {
         if (p >= limit)
             break;
         if (data[p] == '/') {
-            const uint32_t name = skip_whitespace(p + 1);
-            const uint32_t end = name_end(name);
-            if (end >= limit || end == name ||
-                !SameBytes(std::string_view(data + name, end - name), open_element->m_name))
-                break;
-            const uint32_t close = skip_whitespace(end);
-            if (close >= limit || data[close] != '>')
-                break;
-            if (unended == open_element) {
-                copy[q] = 0;
+            m_current = open_element;
+            cXmlNode* const closing = open_element;
+            const Step step = ReadCloseTag(p + 1, q);
+            if (step != Step::ON) {
+                end_late();
+                return step;
+            }
+            if (unended == closing) {
+                copy[unended->m_value.data() - data + unended->m_value.size()] = 0;
                 unended = nullptr;
             }
-            m_current = open_element;
-            CloseCurrent();
             open_element = m_current;
-            q = close + 1;
             continue;
         }
         end_late();
@@ -632,29 +654,56 @@ void cTreeReader::ReadDirectly() {
     m_current = open_element;
     m_at.current = data[q];
     m_at.position = q + 1;
+    return Step::ON;
 }
 
-Step cTreeReader::ReadCloseTag() {
-    if (!ReadTokenAt(m_at, m_storage))
+// The byte at index n begins a token that ends before index next; the reader stands after it.
+XML_INLINE void cTreeReader::TokenAt(uint32_t n, uint32_t next) {
+    const char c = m_at.data[n];
+    // A delimiter is its own byte value, as the token steps read it (its line is that of the position).
+    m_at.view = HasClass(c, CLASS_DELIMITER) ? std::string_view(&BYTE_VALUES.of[static_cast<unsigned char>(c)], 1)
+                                             : std::string_view(m_at.data + n, next - n);
+    m_at.current = m_at.data[next < m_at.size ? next : m_at.size - 1];
+    m_at.position = next < m_at.size ? next + 1 : m_at.size;
+}
+
+// A close tag from index p, the byte after its "</". The input ending after its name or after the token
+// that follows ends the parse.
+XML_INLINE Step cTreeReader::ReadCloseTag(uint32_t p, uint32_t& after) {
+    const char* const data = m_at.data;
+    const uint32_t size = m_at.size;
+    const uint32_t name = TokenStart(p);
+    const uint32_t end = TokenEnd(name);
+    if (end + 1 >= size) {
+        TokenAt(name, end);
         return Step::END;
+    }
     if (!m_current) {
+        TokenAt(name, end);
         XmlPrintf("line %u: Xml::Close tag %s without an open element\n", Line(), TokenText(m_at.view).c_str());
         return Step::ERROR;
     }
-    if (!SameBytes(m_at.view, m_current->m_name)) {
+    if (!SameBytes(std::string_view(data + name, end - name), m_current->m_name)) {
+        TokenAt(name, end);
         XmlPrintf("line %u: Xml::Close tag mismatch: expected %s but found %s\n", Line(), m_current->m_name.c_str(),
                   TokenText(m_at.view).c_str());
         return Step::ERROR;
     }
-    const bool more = ReadTokenAt(m_at, m_storage);
-    if (!TokenIs(m_at, '>') && more) {
+    const uint32_t close = TokenStart(end);
+    const uint32_t close_end = TokenEnd(close);
+    const bool more = close_end + 1 < size;
+    if ((close_end != close + 1 || data[close] != '>') && more) {
+        TokenAt(close, close_end);
         XmlPrintf("line %u: Xml::Close tag %s: '>' expected but found %s\n", Line(), m_current->m_name.c_str(),
                   TokenText(m_at.view).c_str());
         return Step::ERROR;
     }
-    if (!more)
+    if (!more) {
+        TokenAt(close, close_end);
         return Step::END;
+    }
     CloseCurrent();
+    after = close_end;
     return Step::ON;
 }
 
@@ -752,7 +801,9 @@ bool cTreeReader::Run() {
         return false;
     }
     for (;;) {
-        ReadDirectly();
+        const Step direct = ReadDirectly();
+        if (direct != Step::ON)
+            return direct == Step::END;
         // Outside a tag: an open tag, or the bytes of a BOM.
         if (!ReadTokenAt(m_at, m_storage))
             return true;
@@ -766,9 +817,12 @@ bool cTreeReader::Run() {
         if (!ReadTokenAt(m_at, m_storage))
             return true;
         Step step;
-        if (TokenIs(m_at, '/'))
-            step = ReadCloseTag();
-        else if (m_at.view[0] == '?' || m_at.view[0] == '!')
+        uint32_t after = 0;
+        if (TokenIs(m_at, '/')) {
+            step = ReadCloseTag(m_at.position - 1, after);
+            if (step == Step::ON)
+                TokenAt(after - 1, after);
+        } else if (m_at.view[0] == '?' || m_at.view[0] == '!')
             step = SkipMarkup();
         else
             step = ReadElement();
