@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -137,6 +138,24 @@ inline int WaitForExit(pid_t pid, std::chrono::milliseconds limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
+
+// A started program, killed when the test leaves it running.
+struct Running {
+    pid_t pid = -1;
+    ~Running() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            WaitForExit(pid, std::chrono::seconds(20));
+        }
+    }
+    // Its exit code once it has ended (-1: it still runs after the limit).
+    int Wait(std::chrono::milliseconds limit) {
+        const int code = WaitForExit(pid, limit);
+        if (code != -1)
+            pid = -1;
+        return code;
+    }
+};
 
 // The working folder of a running process, or empty.
 inline std::filesystem::path WorkingDirOf(pid_t pid) {

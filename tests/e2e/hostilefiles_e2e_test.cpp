@@ -63,24 +63,6 @@ pid_t Start(const fs::path& program) {
     return StartProgram(launch);
 }
 
-// The program, killed when the test leaves it running.
-struct Running {
-    pid_t pid = -1;
-    ~Running() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            WaitForExit(pid, seconds(20));
-        }
-    }
-    // Its exit code once it has ended (-1: it still runs after the limit).
-    int Wait(std::chrono::milliseconds limit) {
-        const int code = WaitForExit(pid, limit);
-        if (code != -1)
-            pid = -1;
-        return code;
-    }
-};
-
 TEST(HostileFiles, ANamedPipeInPlaceOfAFileIsRefusedAndTheProgramStarts) {
     const fs::path picture = "data/gui/windows/main_menu/pictures/backdrop.jpg";
     const fs::path program = OwnProgramFolder(picture);

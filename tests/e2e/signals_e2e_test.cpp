@@ -16,23 +16,6 @@ namespace {
 
 using namespace e2e;
 
-// The program in the test's home, stopped by SIGKILL when the test leaves it running.
-struct Running {
-    pid_t pid = -1;
-    ~Running() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            WaitForExit(pid, seconds(20));
-        }
-    }
-    int Wait(milliseconds limit) {
-        const int code = WaitForExit(pid, limit);
-        if (code != -1)
-            pid = -1;
-        return code;
-    }
-};
-
 bool LogEnded() {
     return LogHas(" Log end: ");
 }

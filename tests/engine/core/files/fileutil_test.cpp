@@ -1,6 +1,7 @@
 #include "engine/core/files/directorylisting.h"
 #include "engine/core/files/fileutil.h"
 #include "engine/core/files/memorystream.h"
+#include "engine/support/failing_folder_flush.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -10,20 +11,6 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-
-// Fault injection: the test's own fsync takes the place of the C library's for this program.
-namespace {
-bool g_fail_folder_flush = false;
-} // namespace
-
-extern "C" int fsync(int fd) {
-    struct stat info;
-    if (g_fail_folder_flush && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        errno = EIO;
-        return -1;
-    }
-    return static_cast<int>(syscall(SYS_fsync, fd));
-}
 
 namespace {
 
@@ -164,10 +151,10 @@ TEST(FileUtil, ReplaceFileWhoseFolderCannotBeFlushedHasReplacedTheFile) {
     ScratchDir dir;
     dir.WriteFile("settings.xml", "old");
     cMemoryStream bytes = Bytes("new");
-    g_fail_folder_flush = true;
+    FailFolderFlush() = true;
     testing::internal::CaptureStderr();
     const bool replaced = ReplaceFile(dir.Program("settings.xml"), bytes);
-    g_fail_folder_flush = false;
+    FailFolderFlush() = false;
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(replaced);
     EXPECT_EQ(dir.ReadFile("settings.xml"), "new");

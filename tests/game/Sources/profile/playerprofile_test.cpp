@@ -3,6 +3,7 @@
 #include "engine/core/files/memorystream.h"
 #include "engine/core/files/serialize.h"
 #include "engine/core/log/config.h"
+#include "engine/support/failing_folder_flush.h"
 #include "game/Sources/profile/player_files_fixture.h"
 #include "gui/sources/application.h"
 #include "platform/window/window.h"
@@ -26,18 +27,8 @@ using namespace fields;
 
 // Fault injection: the test's own definitions take the place of the C library's for this program.
 namespace {
-bool g_fail_folder_flush = false;
 bool g_fail_move_aside = false;
 } // namespace
-
-extern "C" int fsync(int fd) {
-    struct stat info;
-    if (g_fail_folder_flush && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        errno = EIO;
-        return -1;
-    }
-    return static_cast<int>(syscall(SYS_fsync, fd));
-}
 
 extern "C" int rename(const char* from, const char* to) {
     if (g_fail_move_aside && std::string(to).find(".bad-") != std::string::npos) {
@@ -489,7 +480,7 @@ TEST_F(PlayerProfileTest, DamagedFileThatCannotBeMovedAsideIsNeverReplaced) {
 // The first file of a name replaces nothing, so its folder is not flushed; a later save replaces it.
 TEST_F(PlayerProfileTest, FolderFlushFailingAfterTheRenameKeepsTheSave) {
     PlayerProfile& profile = Make(u"Ann");
-    g_fail_folder_flush = true;
+    FailFolderFlush() = true;
     testing::internal::CaptureStderr();
     const bool first_saved = profile.Save();
     const std::string first_log = testing::internal::GetCapturedStderr();
@@ -498,7 +489,7 @@ TEST_F(PlayerProfileTest, FolderFlushFailingAfterTheRenameKeepsTheSave) {
     profile.m_progress.m_hints = 4;
     testing::internal::CaptureStderr();
     const bool saved = profile.Save();
-    g_fail_folder_flush = false;
+    FailFolderFlush() = false;
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(saved);
     EXPECT_NE(log.find("Warning: " + ProgramPath(m_dir.System("user/" + FileOf(u"Ann"))) +
