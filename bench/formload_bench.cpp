@@ -7,6 +7,7 @@
 #include "engine/core/xml/xmldocument.h"
 #include "gui/include/guiformresource.h"
 
+#include "bench_content.h"
 #include "bench_pair.h"
 
 #include <benchmark/benchmark.h>
@@ -43,15 +44,7 @@ std::string FormText(int models, int widgets) {
 
 // Ours: the reader's tree, then the form's own description reader.
 std::unique_ptr<cGUIFormResource> LoadOurs(const std::string& text) {
-    cMemoryStream stream;
-    stream.Write(text.data(), static_cast<uint32_t>(text.size()));
-    stream.Seek(0, SEEK_ORIGIN_BEGIN);
-    cXmlDocument document;
-    if (!document.Parse(stream) || !document.GetRoot().GetFirstChild())
-        return nullptr;
-    auto form = std::make_unique<cGUIFormResource>("gui\\bench", cResourceSource());
-    form->LoadDescription(*document.GetRoot().GetFirstChild());
-    return form;
+    return bench_content::FormOfText(text, "gui\\bench");
 }
 
 // The baseline's records: the same types, built from pugixml's tree by plain loops.

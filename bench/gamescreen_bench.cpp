@@ -21,6 +21,7 @@
 #include "tools/modellist/modellistwriter.h"
 #include "tools/scriptc/scriptcompiler.h"
 
+#include "bench_content.h"
 #include "bench_gl.h"
 #include "bench_pair.h"
 
@@ -43,21 +44,14 @@ cVector3 PlaceOf(int i) {
     return {static_cast<float>((i % 10) * 100 + 10), static_cast<float>((i / 10) * 60 + 150), 0.0f};
 }
 
-MorphVertex At(float x, float y, float u, float v) {
-    MorphVertex vertex;
-    vertex.position = {x, y, 0};
-    vertex.normal = {0, 0, -1};
-    vertex.u = u;
-    vertex.v = v;
-    return vertex;
-}
+using bench_content::FlatVertex;
 
 // A unit square in the z = 0 plane, two triangles.
 ModelListDescription Square() {
     ModelListDescription m;
     m.flags = 0x1 | 0x8;
     m.indices = {0, 1, 2, 0, 2, 3};
-    m.vertices = {At(0, 0, 0, 1), At(0, 1, 0, 0), At(1, 1, 1, 0), At(1, 0, 1, 1)};
+    m.vertices = {FlatVertex(0, 0, 0, 1), FlatVertex(0, 1, 0, 0), FlatVertex(1, 1, 1, 0), FlatVertex(1, 0, 1, 1)};
     m.boxes = {{{0, 0, 0}, {1, 1, 0}}};
     return m;
 }

@@ -15,6 +15,7 @@
 #include "tools/modellist/modellistwriter.h"
 #include "tools/scriptc/scriptcompiler.h"
 
+#include "bench_content.h"
 #include "bench_gl.h"
 #include "bench_pair.h"
 
@@ -56,26 +57,14 @@ std::unique_ptr<cGUIFormResource> ButtonForm(int buttons) {
                 std::to_string(i % 100 * 10) + " " + std::to_string(i / 100 % 70 * 10) +
                 " 0\" size=\"8 8 1\" text=\"BUTTON_" + std::to_string(i) + "\"/>";
     text += "</form></resource></list>";
-    cMemoryStream stream;
-    stream.Write(text.data(), static_cast<uint32_t>(text.size()));
-    stream.Seek(0, SEEK_ORIGIN_BEGIN);
-    cXmlDocument document;
-    if (!document.Parse(stream) || !document.GetRoot().GetFirstChild())
+    auto form = bench_content::FormOfText(text, "gui\\bench" + std::to_string(buttons));
+    if (!form)
         return nullptr;
-    auto form = std::make_unique<cGUIFormResource>("gui\\bench" + std::to_string(buttons), cResourceSource());
-    form->LoadDescription(*document.GetRoot().GetFirstChild());
     form->AddRef(); // held by the benchmark, so that no window's release deletes it
     return form;
 }
 
-MorphVertex At(float x, float y, float u, float v) {
-    MorphVertex vertex;
-    vertex.position = {x, y, 0};
-    vertex.normal = {0, 0, -1};
-    vertex.u = u;
-    vertex.v = v;
-    return vertex;
-}
+using bench_content::FlatVertex;
 
 // A room of objects: one unit square model a name, each with a shader of its name, and a script that
 // enables every tenth of them.
@@ -85,7 +74,7 @@ void WriteRoom(const std::filesystem::path& root, const std::string& name, int o
     ModelListDescription square;
     square.flags = 0x1 | 0x8;
     square.indices = {0, 1, 2, 0, 2, 3};
-    square.vertices = {At(0, 0, 0, 1), At(0, 1, 0, 0), At(1, 1, 1, 0), At(1, 0, 1, 1)};
+    square.vertices = {FlatVertex(0, 0, 0, 1), FlatVertex(0, 1, 0, 0), FlatVertex(1, 1, 1, 0), FlatVertex(1, 0, 1, 1)};
     square.boxes = {{{0, 0, 0}, {1, 1, 0}}};
     std::string models, shaders, enabled;
     for (int i = 0; i < objects; ++i) {
