@@ -77,6 +77,16 @@ protected:
         Frame(int(x), int(768 - y), false);
     }
     void Skip() { InvokeDelegate(host.exit_click, 0); }
+    // The hero starts speaking over a game: the game pauses and the speech window of the hint window
+    // takes the input. Returns the hint window.
+    GUIWindow* HeroSpeaksOver(MiniGame* game) {
+        auto* hints = new GUIWindow("hint_window", user);
+        auto* speech = new GUIWindow("speech", hints);
+        host.speaking = true;
+        game->UpdateHintPause();
+        GUIWindow::SetCapture(hints, speech);
+        return hints;
+    }
 
     FakeHost host;
 };
@@ -159,11 +169,7 @@ TEST_F(MiniGameTest, HeroSpeechPausesTheWorkingGame) {
 // game takes the input back when its pause ends.
 TEST_F(MiniGameTest, TheGameTakesTheInputBackAfterTheHeroSpoke) {
     MiniGame* game = Running();
-    auto* hints = new GUIWindow("hint_window", user);
-    auto* speech = new GUIWindow("speech", hints);
-    host.speaking = true;
-    game->UpdateHintPause();
-    GUIWindow::SetCapture(hints, speech);
+    GUIWindow* hints = HeroSpeaksOver(game);
     EXPECT_EQ(user->m_capture, hints);
     GUIWindow::SetCapture(hints, nullptr);
     EXPECT_EQ(user->m_capture, nullptr);
@@ -207,11 +213,7 @@ TEST_F(MiniGameTest, ADocumentIsDoneOnceClosedAndSharesItsResult) {
 // hero speaks: the first click after the last phrase belongs to the game.
 TEST_F(MiniGameTest, TheFirstClickAfterTheHeroSpokeIsTheGames) {
     MiniGame* game = Running();
-    auto* hints = new GUIWindow("hint_window", user);
-    auto* speech = new GUIWindow("speech", hints);
-    host.speaking = true;
-    game->UpdateHintPause();
-    GUIWindow::SetCapture(hints, speech);
+    GUIWindow* hints = HeroSpeaksOver(game);
     Click(500, 500); // read by the speech window
     EXPECT_EQ(game->GetResult(), "wait");
     // The last phrase's click ends the speech after the frame's input; the location has not yet let

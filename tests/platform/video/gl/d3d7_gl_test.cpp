@@ -155,6 +155,16 @@ protected:
         return result;
     }
 
+    // The first stage takes the texture times the vertex colour, in colour and alpha.
+    void ModulateTextureByDiffuse() {
+        for (const auto op : {D3DTSS_COLOROP, D3DTSS_ALPHAOP})
+            device->SetTextureStageState(0, op, D3DTOP_MODULATE);
+        for (const auto arg : {D3DTSS_COLORARG1, D3DTSS_ALPHAARG1})
+            device->SetTextureStageState(0, arg, D3DTA_TEXTURE);
+        for (const auto arg : {D3DTSS_COLORARG2, D3DTSS_ALPHAARG2})
+            device->SetTextureStageState(0, arg, D3DTA_DIFFUSE);
+    }
+
     IDirectDraw7* dd = nullptr;
     IDirectDrawSurface7* primary = nullptr;
     IDirectDrawSurface7* back = nullptr;
@@ -421,12 +431,7 @@ TEST_F(D3D7GlTest, WhiteVerticesTakeTheTextureAloneInFramesOfWhiteDraws) {
     IDirectDrawSurface7* texture = SolidTexture(0xFFC08040);
     ASSERT_TRUE(texture);
     device->SetTexture(0, texture);
-    for (const auto op : {D3DTSS_COLOROP, D3DTSS_ALPHAOP})
-        device->SetTextureStageState(0, op, D3DTOP_MODULATE);
-    for (const auto arg : {D3DTSS_COLORARG1, D3DTSS_ALPHAARG1})
-        device->SetTextureStageState(0, arg, D3DTA_TEXTURE);
-    for (const auto arg : {D3DTSS_COLORARG2, D3DTSS_ALPHAARG2})
-        device->SetTextureStageState(0, arg, D3DTA_DIFFUSE);
+    ModulateTextureByDiffuse();
     // The first unit's colour function, and for a replacing one whether its source is the texture; the
     // active unit is left as it was.
     const auto texture_alone = [] {
@@ -481,12 +486,7 @@ TEST_F(D3D7GlTest, TintedDrawsBesideWhiteOnesKeepTheirTint) {
     device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
     device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
     device->SetRenderState(D3DRENDERSTATE_DIFFUSEMATERIALSOURCE, D3DMCS_MATERIAL);
-    for (const auto op : {D3DTSS_COLOROP, D3DTSS_ALPHAOP})
-        device->SetTextureStageState(0, op, D3DTOP_MODULATE);
-    for (const auto arg : {D3DTSS_COLORARG1, D3DTSS_ALPHAARG1})
-        device->SetTextureStageState(0, arg, D3DTA_TEXTURE);
-    for (const auto arg : {D3DTSS_COLORARG2, D3DTSS_ALPHAARG2})
-        device->SetTextureStageState(0, arg, D3DTA_DIFFUSE);
+    ModulateTextureByDiffuse();
     // Lit without lights, a draw takes its material's emissive colour and its diffuse alpha.
     auto light = [&](bool on, float emissive) {
         device->SetRenderState(D3DRENDERSTATE_LIGHTING, on);
