@@ -86,6 +86,9 @@ constexpr int SHOVEL_SLOT = 5;
 constexpr Point NOTEBOOK{671, 423};
 constexpr Point PRISM{207, 288};
 constexpr Point OUTSIDE{60, 100};
+// A point of the notebook page's sketch, which its ink draws, and the red of the bare paper.
+constexpr Point NOTEBOOK_INK{352, 348};
+constexpr int NOTEBOOK_PAPER_RED = 244;
 Point RaysTile(int i) {
     return {310 + 104 * (i % 5), 190 + 104 * (i / 5)};
 }
@@ -435,8 +438,19 @@ protected:
         const std::string token = Pixel(Look("before_notebook"), NOTEBOOK.x, NOTEBOOK.y);
         ASSERT_NO_FATAL_FAILURE(TakeSettled(NOTEBOOK, "notebook"));
         ReadPhrases(2); // the hero on the ink and on putting the page down
-        Still();        // the ink comes
-        Look("notebook");
+        // The ink comes after a pause in which the screen stands still, and fades in: the page is read once
+        // the sketch shows and has stopped darkening; a page put down before its ink has come stays unread.
+        EXPECT_TRUE(WaitForScreen(*m_x, "the ink on the page", [&](const fs::path& shot) {
+            return Channel(Pixel(shot, NOTEBOOK_INK.x, NOTEBOOK_INK.y), 0) < NOTEBOOK_PAPER_RED - 3;
+        }));
+        std::string ink = Pixel(Look("notebook"), NOTEBOOK_INK.x, NOTEBOOK_INK.y);
+        EXPECT_TRUE(WaitFor("the ink to have come whole", [&] {
+            std::this_thread::sleep_for(milliseconds(700));
+            std::string now = Pixel(Look("notebook"), NOTEBOOK_INK.x, NOTEBOOK_INK.y);
+            const bool whole = now == ink;
+            ink = std::move(now);
+            return whole;
+        }));
         AtSettled(OUTSIDE);
         EXPECT_NE(Pixel(Look("notebook_read"), NOTEBOOK.x, NOTEBOOK.y), token) << "the notebook is still there";
     }
