@@ -798,8 +798,12 @@ TEST_F(PlayThrough, TheStudyFromPacksToTheHall) {
     EXPECT_GT(Channel(wall, 2), Channel(wall, 1)) << wall; // the study's violet wall
     const std::string key = Pixel(before, 370, 578);
     EXPECT_GT(Channel(key, 0), 200) << key; // the brass key
+    // The third find's flight ends in the third slot: a screen that stands still can come before it.
+    const Point third_slot{FIRST_SLOT.x + 2 * SLOT_STEP, FIRST_SLOT.y};
+    const std::string empty_slot = Pixel(before, third_slot.x, third_slot.y);
     ASSERT_NO_FATAL_FAILURE(StudyFinds(0, 3));
-    WaitForStill(*m_x);
+    Until("the third find in its slot",
+          [&](const fs::path& shot) { return Pixel(shot, third_slot.x, third_slot.y) != empty_slot; });
     EXPECT_NE(Pixel(Look("packs_three_finds"), 370, 578), key) << "the key is still drawn";
 
     // A termination signal saves the level as it stands: each find disabled and faded out.
