@@ -167,9 +167,9 @@
       <text id="records_text_3" text="every puzzle solved, every hint saved."/>
       <text id="records_text_4" text="Finish the story to reach the credits."/>
       <text id="help_title" text="How to play"/>
-      <text id="help_text_0" text="Look around the study and click on things."/>
+      <text id="help_text_0" text="Look around each room and click on things."/>
       <text id="help_text_1" text="Items you pick up go into the panel below."/>
-      <text id="help_text_2" text="Drag an item from the panel to where it is needed."/>
+      <text id="help_text_2" text="Click an item in the panel, then where it is needed."/>
       <text id="help_text_3" text="Stuck? A hint button points at the next step."/>
       <text id="help_text_4" text="The lens starts a search that earns new hints."/>
       <text id="help_text_5" text="The button at the right of the panel opens the"/>
@@ -360,9 +360,9 @@
       <text id="records_text_3" text="каждая загадка и каждая подсказка."/>
       <text id="records_text_4" text="Пройдите историю до титров!"/>
       <text id="help_title" text="Как играть"/>
-      <text id="help_text_0" text="Осмотрите кабинет и щёлкайте по предметам."/>
+      <text id="help_text_0" text="Осмотрите комнату и щёлкайте по предметам."/>
       <text id="help_text_1" text="Найденные вещи попадают на панель внизу."/>
-      <text id="help_text_2" text="Перетащите вещь с панели туда, где она нужна."/>
+      <text id="help_text_2" text="Щёлкните вещь на панели, затем там, где она нужна."/>
       <text id="help_text_3" text="Не знаете, что делать? Нажмите подсказку."/>
       <text id="help_text_4" text="Лупа начинает поиск, за него дают подсказки."/>
       <text id="help_text_5" text="Кнопка справа на панели открывает меню игры:"/>
