@@ -1,8 +1,10 @@
 // The sample game drawn through the OpenGL device (SDL offscreen driver) from the data that the content
 // target built beside the program: the first location's background and every object to find show at their
 // places, each in its own colour against the room, the hero's speech window shows its bubble and a phrase
-// running on over its lines, and the logo shows its emblem on white.
+// running on over its lines, every phrase of every language lies whole in that window, and the logo shows
+// its emblem on white.
 #include "content/gl/sample_gl_fixture.h"
+#include "engine/core/textconv.h"
 #include "engine/model/boundingbox.h"
 #include "engine/model/modelinstance.h"
 #include "gui/include/guifont.h"
@@ -15,6 +17,11 @@
 #include "gui/include/sceneresource.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <string>
 
 namespace {
 
@@ -149,6 +156,60 @@ TEST_F(SampleDataGlTest, HeroSpeechWindowShowsItsBubbleAndPhrase) {
     EXPECT_GT(BrightPixels(242, 656, 782, 686), 60) << "the first line holds text";
     EXPECT_GT(BrightPixels(242, 622, 782, 652), 20) << "the phrase runs on over the second line";
     EXPECT_EQ(BrightPixels(0, 0, 1024, 540), 0) << "nothing below the bubble";
+}
+
+// The attribute's text with its XML entities read.
+std::string Unescaped(std::string text) {
+    for (const auto& [entity, letter] : {std::pair<std::string, std::string>{"&quot;", "\""},
+                                         {"&apos;", "'"},
+                                         {"&lt;", "<"},
+                                         {"&gt;", ">"},
+                                         {"&amp;", "&"}})
+        for (size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+            text.replace(at, entity.size(), letter);
+    return text;
+}
+
+// The text without its spaces, which the lines drop where they break.
+std::string Letters(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+}
+
+// The last linked line drops what it cannot hold, so a phrase too long for the bubble would lose its end
+// on the screen: every phrase of every language must lie whole in the hero's lines.
+TEST_F(SampleDataGlTest, EveryPhraseOfEveryLanguageFitsTheHeroSpeechWindow) {
+    SetFont(1, "fonts\\dejavu_sans_24");
+    auto* window = new GUIFormWindow("hint_window", GUIWindowManager::Instance()->GetWindow("user"));
+    cGUIFormResource* form = cResourceManager::Instance()->GetForm("gui\\windows\\hint_window\\hero");
+    ASSERT_NE(form, nullptr);
+    window->AttachForm(form);
+    ReleaseResource(form);
+    window->Show();
+    Frame();
+    std::vector<GUIStatic*> lines;
+    while (auto* line = dynamic_cast<GUIStatic*>(window->FindChild("string_" + std::to_string(lines.size()))))
+        lines.push_back(line);
+    ASSERT_FALSE(lines.empty());
+
+    const std::regex phrase(R"re(<phrase type="[^"]*" text="([^"]*)")re");
+    int phrases = 0;
+    for (const auto& language :
+         std::filesystem::directory_iterator(QV_SOURCE_DIR "/content/localization/levels/text")) {
+        const std::string texts = ReadWholeFile(language.path() / "locations.xml");
+        for (std::sregex_iterator at(texts.begin(), texts.end(), phrase), end; at != end; ++at, ++phrases) {
+            const std::string text = Unescaped((*at)[1]);
+            for (GUIStatic* line : lines)
+                line->SetProperty("text", "");
+            lines.front()->SetProperty("text", text);
+            std::string shown;
+            for (const GUIStatic* line : lines)
+                shown += WideToUtf8(line->GetText());
+            EXPECT_TRUE(Letters(shown) == Letters(text))
+                << language.path().filename().string() << ": \"" << text << "\"\nshows only \"" << shown << "\"";
+        }
+    }
+    EXPECT_GT(phrases, 100);
 }
 
 TEST_F(SampleDataGlTest, LogoShowsTheEmblemOnWhiteWhileItsBackgroundPlays) {
