@@ -22,8 +22,11 @@
 #include "game/Sources/flow/gamelogic.h"
 #include "game/Sources/location/location.h"
 #include "game/Sources/location/locationresource.h"
+#include "game/Sources/panel/gamepanel.h"
 #include "game/Sources/profile/profilelist.h"
 #include "game/Sources/profile/profilesystem.h"
+#include "game/menus/fadewindow.h"
+#include "gui/include/guicursor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -180,6 +183,63 @@ void ProgramFrame(Engine& engine) {
     EndChild();
 }
 
+// A frame as the program runs it: the timers read the clock, then the update and render passes.
+void ClockedFrame(Engine& engine) {
+    cTimerManager::Instance()->Update();
+    engine.gui->Update();
+    GameFlow::Instance()->Update(cTimerManager::Instance()->m_frame_time);
+    RenderPasses(engine, true);
+}
+
+// The click on "New game", in a child: the program up to its menu with a player, then, timed from the
+// click, frames on the clock until the study is entered. The program's own order builds the study while
+// the cover still darkens; the old order (what the menu's "New game" did before) waits for the cover and
+// then builds it. Prints seconds from the click to the end of the frame that built the location, and to
+// the end of the one that entered it.
+[[noreturn]] void ClickChild(bool old_order) {
+    static Engine engine;
+    if (!StartSampleGame(engine, QV_BIN_DIR, "qvlevelbench", "level bench"))
+        _exit(2);
+    LocationResource::RegisterType();
+    GameFlow* game = GameFlow::CreateInstance();
+    ProfileList* profiles = ProfileSystem::Instance()->GetProfileList();
+    if (!profiles || !profiles->AddProfile(u"Player") || !profiles->SetCurrentProfile(u"Player"))
+        _exit(3);
+    for (int i = 0; i < 3; ++i)
+        ProgramFrame(engine);
+    glFinish();
+    cTimerManager::Instance()->Update();
+
+    const Clock::time_point click = Clock::now();
+    if (old_order) {
+        auto* fade = new FadeWindow(cDelegatePtr(new cMethodDelegate<GameFlow>(game, &GameFlow::StartGameLogic)),
+                                    "loading", "gui\\windows\\fade");
+        fade->Show();
+        if (engine.gui->m_cursor)
+            engine.gui->m_cursor->SetCursor("clock");
+        if (GamePanel* panel = GamePanel::Instance())
+            panel->LoadFromProfile();
+    } else {
+        game->OnNewGame(0);
+    }
+    double loaded = 0;
+    for (int i = 0; i < 2000; ++i) {
+        ClockedFrame(engine);
+        const GameLogic* logic = game->m_game_logic.get();
+        if (loaded == 0 && logic && logic->m_location)
+            loaded = std::chrono::duration<double>(Clock::now() - click).count();
+        if (logic && logic->m_location && game->m_state == logic && logic->m_state != GameLogic::STATE_LOAD &&
+            logic->m_state != GameLogic::STATE_ENTER)
+            break;
+    }
+    glFinish();
+    const double entered = std::chrono::duration<double>(Clock::now() - click).count();
+    if (loaded == 0)
+        _exit(4);
+    std::printf("%.6f %.6f\n", loaded, entered);
+    EndChild();
+}
+
 // The picture in a file, decoded; empty when it cannot be.
 Image Decode(const std::string& path) {
     Image image;
@@ -317,6 +377,8 @@ void RunChildSide() {
         _exit(1);
     if (side == "ours")
         OursChild(list_path);
+    if (side == "click" || side == "click_old")
+        ClickChild(side == "click_old");
     BaseChild(list_path);
 }
 
@@ -408,6 +470,62 @@ void BM_StudyLoad(benchmark::State& state) {
     state.counters["texels_MB"] = static_cast<double>(texel_bytes) / 1e6;
 }
 
+// Each turn clicks "New game" in a new process of each order, which goes first alternating; ratio is the
+// program's click-to-loaded time over the old order's.
+void BM_StudyFromClick(benchmark::State& state) {
+    RunChildSide();
+    static const std::string program = [] {
+        char path[4096] = {};
+        return readlink("/proc/self/exe", path, sizeof path - 1) > 0 ? std::string(path) : std::string();
+    }();
+    char name[] = "/tmp/level_bench_XXXXXX";
+    const int file = mkstemp(name);
+    if (file < 0)
+        std::abort();
+    close(file);
+    const std::string out_path = name;
+    auto run = [&out_path](bool old_order) {
+        const std::string command = "QV_LEVEL_CHILD='" + std::string(old_order ? "click_old" : "click") + " - " +
+                                    out_path + "' '" + program + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) {
+            std::fprintf(stderr, "the click failed: %s\n", command.c_str());
+            std::abort();
+        }
+        FILE* child = std::fopen(out_path.c_str(), "r");
+        std::pair<double, double> times;
+        if (!child || std::fscanf(child, "%lf %lf", &times.first, &times.second) != 2)
+            std::abort();
+        std::fclose(child);
+        return times;
+    };
+    std::vector<double> loaded, old_loaded, entered, old_entered, ratio;
+    bool ours_first = true;
+    for (auto _ : state) {
+        std::pair<double, double> ours, old;
+        if (ours_first) {
+            ours = run(false);
+            old = run(true);
+        } else {
+            old = run(true);
+            ours = run(false);
+        }
+        ours_first = !ours_first;
+        state.SetIterationTime(ours.first);
+        loaded.push_back(ours.first);
+        old_loaded.push_back(old.first);
+        entered.push_back(ours.second);
+        old_entered.push_back(old.second);
+        ratio.push_back(ours.first / old.first);
+    }
+    std::remove(out_path.c_str());
+    state.counters["loaded_ms"] = Median(loaded) * 1e3;
+    state.counters["old_loaded_ms"] = Median(old_loaded) * 1e3;
+    state.counters["entered_ms"] = Median(entered) * 1e3;
+    state.counters["old_entered_ms"] = Median(old_entered) * 1e3;
+    state.counters["ratio"] = Median(ratio);
+}
+
 } // namespace
 
+BENCHMARK(BM_StudyFromClick)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StudyLoad)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);

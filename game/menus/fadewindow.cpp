@@ -1,11 +1,16 @@
 #include "game/menus/fadewindow.h"
 
 #include "engine/core/resources/resourcemanager.h"
+#include "engine/model/modelinstance.h"
 #include "gui/include/guidrawgroup.h"
 #include "gui/include/guiformresource.h"
 
-FadeWindow::FadeWindow(const cDelegatePtr& on_covered, const std::string& name, const std::string& form)
-    : GUIDialog(name), m_on_covered(on_covered) {
+#include <algorithm>
+#include <cmath>
+
+FadeWindow::FadeWindow(const cDelegatePtr& on_covered, const std::string& name, const std::string& form,
+                       const cDelegatePtr& on_nearly_covered)
+    : GUIDialog(name), m_on_covered(on_covered), m_on_nearly_covered(on_nearly_covered) {
     cGUIFormResource* resource = cResourceManager::Instance()->GetForm(form);
     AttachForm(resource);
     ReleaseResourceRef(resource);
@@ -20,6 +25,27 @@ bool FadeWindow::UpdatePlacement() {
         parent->m_children.back() != &m_draw_group)
         m_draw_group.MoveToBack();
     return GUIDialog::UpdatePlacement();
+}
+
+float FadeWindow::CoverTimeLeft() const {
+    float left = 0.0f;
+    if (!m_animation_started || !m_form)
+        return left;
+    for (const ModelInstance* model : m_form->m_instances) {
+        const AnimationPlayer& player = model->m_player;
+        if (player.m_playing && player.m_rate > 0.0f && std::isfinite(player.m_rate))
+            left = std::max(left, player.m_length - player.m_time / player.m_rate);
+    }
+    return left;
+}
+
+bool FadeWindow::IsAppearDone(float dt) {
+    if (m_on_nearly_covered && CoverTimeLeft() <= COVER_LEAD) {
+        // Once only, like the covered delegate.
+        const cDelegatePtr nearly = std::move(m_on_nearly_covered);
+        InvokeDelegate(nearly, 0);
+    }
+    return GUIDialog::IsAppearDone(dt);
 }
 
 bool FadeWindow::IsWorkingDone(float) {

@@ -141,14 +141,22 @@ void GameFlow::CreateBaseWindows() {
 
 void GameFlow::OnNewGame(uintptr_t) {
     // The fade deletes itself once it has covered the switch and faded out again.
-    auto* fade = new FadeWindow(cDelegatePtr(new cMethodDelegate<GameFlow>(this, &GameFlow::StartGameLogic)),
-                                FADE_WINDOW, FADE_FORM);
+    auto* fade =
+        new FadeWindow(cDelegatePtr(new cMethodDelegate<GameFlow>(this, &GameFlow::StartGameLogic)), FADE_WINDOW,
+                       FADE_FORM, cDelegatePtr(new cMethodDelegate<GameFlow>(this, &GameFlow::PrepareGameLogic)));
     fade->Show();
     if (GUISystem* gui = GUISystem::Existing())
         if (gui->m_cursor)
             gui->m_cursor->SetCursor("clock");
     if (GamePanel* panel = GamePanel::Instance())
         panel->LoadFromProfile();
+}
+
+void GameFlow::PrepareGameLogic(uintptr_t) {
+    if (!m_game_logic)
+        m_game_logic = std::make_unique<GameLogic>(cGameStateOwner(this), m_menu_state.get());
+    if (m_state != m_game_logic.get())
+        m_game_logic->PrepareLevel();
 }
 
 void GameFlow::StartGameLogic(uintptr_t) {

@@ -27,8 +27,11 @@ public:
     // The base's start-up, the profile system, the base windows and databases, the main menu as the first
     // screen, and the logo over it.
     void Init(void* argument) override;
-    // The main menu's EVENT_NEW_GAME: the "loading" fade, whose covered screen starts the game.
+    // The main menu's EVENT_NEW_GAME: the "loading" fade; the level loads in its last darkening frames and
+    // the covered screen starts the game.
     void OnNewGame(uintptr_t sender);
+    // Creates the game state on the first game and has it build its level while the menu still shows.
+    void PrepareGameLogic(uintptr_t unused);
     // Makes the game state current, creating it on the first game.
     void StartGameLogic(uintptr_t unused);
     // Saves the running game when a profile is current and the game screen is the current state.

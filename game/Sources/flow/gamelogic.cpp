@@ -135,6 +135,11 @@ int GameLogic::CurrentLocationIndex() const {
 
 void GameLogic::OnEnter() {
     m_music_name.clear();
+    if (!m_prepared)
+        ChooseLevel();
+}
+
+void GameLogic::ChooseLevel() {
     PlayerProfile* profile = GetCurrentPlayerProfile();
     if (profile && !profile->m_current_location.empty()) {
         const size_t level = FindLevel(profile->m_current_location);
@@ -160,8 +165,21 @@ void GameLogic::PutAwayLocationAndPanel() {
         m_panel->Deactivate();
 }
 
+void GameLogic::PrepareLevel() {
+    if (m_location || m_prepared)
+        return;
+    ChooseLevel();
+    if (!HasLevel())
+        return;
+    m_state = STATE_LOAD;
+    m_level_ended = false;
+    BuildLocation();
+    m_prepared = true;
+}
+
 void GameLogic::OnLeave() {
     m_music_name.clear();
+    m_prepared = false;
     PutAwayLocationAndPanel();
     m_state = STATE_LOAD;
     DeleteStageWindow();
@@ -259,20 +277,27 @@ void GameLogic::UpdateLoad() {
         ExitToMenu();
         return;
     }
-    m_level_ended = false;
-    if (m_location) {
-        SaveGame();
-        m_location.reset();
+    if (!m_prepared) {
+        m_level_ended = false;
+        if (m_location) {
+            SaveGame();
+            m_location.reset();
+        }
+        SetCursor("clock");
+        BuildLocation();
     }
-    SetCursor("clock");
+    m_prepared = false;
+    ClearStageQueue();
+    SetCursor("cursor");
+    m_state = STATE_ENTER;
+}
+
+void GameLogic::BuildLocation() {
     const std::string& name = m_levels[m_level].m_name;
     if (PlayerProfile* profile = GetCurrentPlayerProfile())
         profile->m_current_location = name;
     m_location = std::make_unique<Location>(name, name, nullptr);
     m_location->SetActive(false, false);
-    ClearStageQueue();
-    SetCursor("cursor");
-    m_state = STATE_ENTER;
 }
 
 void GameLogic::UpdateEnter() {

@@ -58,8 +58,14 @@ public:
     GameLogic(const cGameStateOwner& owner, cGameState* menu_state);
     ~GameLogic() override;
 
+    // The level of the current profile (a new game's profile made ready for it) becomes current, unless
+    // PrepareLevel has chosen and built it already.
     void OnEnter() override;
     void OnLeave() override;
+    // Before the screen switches to the game, while it still shows the menu: what OnEnter and the first
+    // update would do, choosing the level and building its location, hidden; the switch then enters it.
+    // Nothing while a location stands, or without a level to play.
+    void PrepareLevel();
     void Update(float dt) override;
 
     // The location's states, the panel's flights, then the profile's file; nothing after a level ended. A
@@ -106,6 +112,8 @@ public:
     bool m_keep_last_window = false;
     bool m_travel = false;
     bool m_level_ended = false;
+    // PrepareLevel built m_location; the next load takes it as it is.
+    bool m_prepared = false;
     // A failed save has been shown to the player; the next failure is shown only after a save succeeded.
     bool m_save_failure_shown = false;
     std::vector<LevelInfo> m_levels;
@@ -125,6 +133,10 @@ private:
     // The transition map of a "map_A_B" entry, or null when the entry names no locations of the map.
     GUIFormWindow* CreateTransitionMap(const std::string& entry);
     void UpdateLoad();
+    // OnEnter's choice of the level.
+    void ChooseLevel();
+    // The current level's location, hidden, the profile's current location naming it.
+    void BuildLocation();
     void UpdateEnter();
     // The location takes the screen again: the maps close, the location runs and takes input, and so
     // does the panel.

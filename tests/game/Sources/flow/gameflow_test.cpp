@@ -92,12 +92,72 @@ TEST_F(GameFlowTest, StartsOnTheMenuAndTheFadeOpensTheFirstLevel) {
     EXPECT_EQ(GetCurrentPlayerProfile()->m_locations.front().m_name, "hall");
 }
 
+// The level is built while the menu still shows, in the cover's last darkening frames, and the covered
+// screen enters that very location; a new game's profile is made ready once.
+TEST_F(GameFlowTest, TheLevelIsBuiltBeforeTheSwitchAndTheSwitchEntersIt) {
+    WriteFirstLevel();
+    m_manager->AddGroup("data");
+    GameFlow* game = GameFlow::CreateInstance();
+    ProfileList* profiles = ProfileSystem::Instance()->GetProfileList();
+    ASSERT_NE(profiles->AddProfile(u"Ann"), nullptr);
+    ASSERT_TRUE(profiles->SetCurrentProfile(u"Ann"));
+    GetCurrentPlayerProfile()->m_progress.m_hints = 7;
+    GUIWindow* user = GUIWindowManager::Instance()->GetWindow("user");
+
+    testing::internal::CaptureStderr();
+    game->OnNewGame(0);
+    // Without a cover form the fade in has no time left at its first check.
+    for (int i = 0; i < 10 && !game->m_game_logic; ++i)
+        user->Update();
+    ASSERT_NE(game->m_game_logic, nullptr);
+    GameLogic* play = game->m_game_logic.get();
+    ASSERT_NE(play->m_location, nullptr);
+    const Location* built = play->m_location.get();
+    EXPECT_FALSE(built->IsActive());
+    EXPECT_EQ(game->m_state, game->m_menu_state.get());
+    EXPECT_TRUE(game->m_menu_state->m_window->m_shown);
+    EXPECT_EQ(GetCurrentPlayerProfile()->m_current_location, "hall");
+    EXPECT_EQ(GetCurrentPlayerProfile()->m_progress.m_hints, 2) << "the new game's profile";
+    GetCurrentPlayerProfile()->m_progress.m_hints = 5;
+
+    for (int i = 0; i < 10 && user->FindChild("loading"); ++i)
+        user->Update();
+    EXPECT_EQ(game->m_state, play);
+    game->Update(0.0f);
+    game->Update(0.0f);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(play->m_location.get(), built);
+    EXPECT_TRUE(built->IsActive());
+    EXPECT_EQ(GetCurrentPlayerProfile()->m_progress.m_hints, 5) << "reset twice";
+    const std::string loaded = "Location loaded: hall\\hall";
+    const size_t first = log.find(loaded);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(loaded, first + 1), std::string::npos) << "built twice: " << log;
+
+    // Back to the menu and a new game again: the same game logic builds the profile's level anew.
+    game->SetState(game->m_menu_state.get());
+    EXPECT_EQ(play->m_location, nullptr);
+    game->PrepareGameLogic(0);
+    ASSERT_NE(play->m_location, nullptr);
+    EXPECT_EQ(game->m_state, game->m_menu_state.get());
+    game->PrepareGameLogic(0); // a second call builds nothing more
+    const Location* again = play->m_location.get();
+    game->StartGameLogic(0);
+    game->Update(0.0f);
+    EXPECT_EQ(play->m_location.get(), again);
+    // While the game screen is current, nothing is prepared over the running level.
+    game->PrepareGameLogic(0);
+    EXPECT_EQ(play->m_location.get(), again);
+}
+
 TEST_F(GameFlowTest, WithoutLevelsTheGameGoesBackToTheMenuAndSavingWithoutAProfileDoesNothing) {
     m_manager->AddGroup("data");
     GameFlow* game = GameFlow::CreateInstance();
     ASSERT_NE(game, nullptr);
-    game->StartGameLogic(0);
+    game->PrepareGameLogic(0); // nothing to build
     ASSERT_NE(game->m_game_logic, nullptr);
+    EXPECT_EQ(game->m_game_logic->m_location, nullptr);
+    game->StartGameLogic(0);
     game->Update(0.0f);
     EXPECT_EQ(game->m_game_logic->m_location, nullptr);
     EXPECT_EQ(game->m_state, game->m_menu_state.get());
