@@ -17,8 +17,10 @@
 namespace {
 
 #define XML_INLINE inline __attribute__((always_inline))
+// The input ending, or a syntax error: rare in a parse.
+#define XML_RARELY(condition) __builtin_expect(!!(condition), 0)
 
-enum : uint8_t { CLASS_WHITESPACE = 1, CLASS_DELIMITER = 2 };
+enum : uint8_t { CLASS_WHITESPACE = 1, CLASS_DELIMITER = 2, CLASS_MARKUP = 4 };
 
 struct CharClasses {
     uint8_t of[256] = {};
@@ -28,6 +30,9 @@ struct CharClasses {
         // Line ends end a token too, so that a name broken onto the next line stays a name.
         for (unsigned char c : {'\t', '\n', '\r', ' ', '"', '/', '<', '=', '>'})
             of[c] |= CLASS_DELIMITER;
+        // After '<': the declaration, a processing instruction or a comment.
+        for (unsigned char c : {'?', '!'})
+            of[c] |= CLASS_MARKUP;
     }
 };
 constexpr CharClasses CLASSES;
@@ -129,14 +134,6 @@ uint32_t Search(const char* data, uint32_t from, uint32_t size, std::string_view
     return found == std::string_view::npos ? size : from + static_cast<uint32_t>(found);
 }
 
-// A token the reader ends with when nothing but white space is left.
-bool OnlyWhitespace(std::string_view token) {
-    for (char c : token)
-        if (!HasClass(c, CLASS_WHITESPACE))
-            return false;
-    return true;
-}
-
 // The bytes of [begin, end) without bytes 0 to 32 at either end.
 XML_INLINE std::string_view Trimmed(const char* begin, const char* end) {
     while (begin < end && static_cast<unsigned char>(*begin) <= 32)
@@ -146,113 +143,99 @@ XML_INLINE std::string_view Trimmed(const char* begin, const char* end) {
     return std::string_view(begin, size_t(end - begin));
 }
 
-XML_INLINE bool AtEnd(const cXmlCursor& c) {
-    return c.position == c.size;
+// The token rule, over a cursor's input by index. A token is read from the cursor's current byte: the byte
+// before its position, or, where the current character is not that byte (a 0 after a value or markup,
+// read as white space), from the position. It begins at the first byte that is not white space, or at the
+// last byte, and is a delimiter alone or a name up to a delimiter; the last byte of the input ends a name
+// and is not part of it, unless the name begins there. The input has ended after a token that ends at
+// index next when next + 1 >= size.
+XML_INLINE uint32_t Here(const cXmlCursor& c) {
+    return c.position > 0 && c.data[c.position - 1] == c.current ? c.position - 1 : c.position;
 }
 
-XML_INLINE bool TokenIs(const cXmlCursor& c, char ch) {
-    return c.view.size() == 1 && c.view[0] == ch;
+// The cursor stands past its last byte (or on an empty input): there is nothing left to read.
+XML_INLINE bool Past(const cXmlCursor& c) {
+    return Here(c) == c.size;
 }
 
-// Reads the next byte into the current character; false at the end of the input.
-XML_INLINE bool Next(cXmlCursor& c) {
-    if (AtEnd(c))
-        return false;
-    c.current = c.data[c.position++];
-    return true;
+// A cursor's input, by value, so that it stays in registers across the stores of a parse.
+struct Bytes {
+    const char* data;
+    uint32_t size;
+};
+
+XML_INLINE Bytes Of(const cXmlCursor& c) {
+    return {c.data, c.size};
 }
 
-XML_INLINE void SkipAt(cXmlCursor& c) {
-    if (!HasClass(c.current, CLASS_WHITESPACE))
-        return;
-    uint32_t position = c.position;
-    while (position < c.size && HasClass(c.data[position], CLASS_WHITESPACE))
-        ++position;
-    // The current character becomes the first byte that is not white space, or the last byte read.
-    if (position < c.size)
-        ++position;
-    if (position > c.position)
-        c.current = c.data[position - 1];
-    c.position = position;
+// The token such a cursor reads: a NUL of its own.
+const std::string_view NUL_TOKEN(&BYTE_VALUES.of[0], 1);
+
+// Where the token from index p < size begins.
+XML_INLINE uint32_t TokenFrom(Bytes c, uint32_t p) {
+    while (HasClass(c.data[p], CLASS_WHITESPACE))
+        if (++p == c.size)
+            return p - 1;
+    return p;
 }
 
-// The current character followed by the bytes up to index end, as one piece of the input where it is
-// one, else copied into storage.
-std::string_view TakeSpan(const cXmlCursor& c, uint32_t end, std::string& storage) {
-    // The current character is normally the byte before the position; then the piece is contiguous.
-    if (c.position > 0 && c.data[c.position - 1] == c.current)
-        return std::string_view(c.data + c.position - 1, end - (c.position - 1));
-    storage.assign(1, c.current);
-    storage.append(c.data + c.position, c.data + end);
-    return storage;
+// Where the token from index p begins (the input is not empty).
+XML_INLINE uint32_t TokenStart(Bytes c, uint32_t p) {
+    return p < c.size ? TokenFrom(c, p) : c.size - 1;
 }
 
-// Reads one token; true while the input is not at its end after it.
-XML_INLINE bool ReadTokenAt(cXmlCursor& c, std::string& storage) {
-    SkipAt(c);
-    if (HasClass(c.current, CLASS_DELIMITER)) {
-        c.view = std::string_view(&BYTE_VALUES.of[static_cast<unsigned char>(c.current)], 1);
-        Next(c);
-        return !AtEnd(c);
-    }
-    // Bytes are taken up to a delimiter; the byte that arrives with the end of the input is not part of
-    // the token.
-    const uint32_t position = c.position;
-    if (position == c.size) {
-        c.view = TakeSpan(c, position, storage);
-        return false;
-    }
-    const char* data = c.data;
+// Where the token beginning at index n ends when it is a name (the byte there is not a delimiter).
+XML_INLINE uint32_t NameEnd(Bytes c, uint32_t n) {
+    const char* const data = c.data;
+    if (n + 1 >= c.size)
+        return n + 1;
     const uint32_t last = c.size - 1;
-    uint32_t end = position;
-    while (end < last && !HasClass(data[end], CLASS_DELIMITER))
-        ++end;
-    if (position > 0 && data[position - 1] == c.current)
-        c.view = std::string_view(data + position - 1, end - position + 1);
-    else
-        c.view = TakeSpan(c, end, storage);
-    c.current = data[end];
-    c.position = end + 1;
-    return c.position != c.size;
+    uint32_t p = n + 1;
+    if (p + 16 <= last) {
+        const uint32_t end = DelimiterIn16(data + p);
+        if (end < 16)
+            return p + end;
+        p += 16;
+    }
+    while (p < last && !HasClass(data[p], CLASS_DELIMITER))
+        ++p;
+    return p;
 }
 
-// Reads a value in double or single quotes. False when something other than a quote stands where the
-// value should begin; the input ending there is not an error (the value is then empty).
-XML_INLINE bool ReadQuotedAt(cXmlCursor& c, std::string_view& value) {
-    SkipAt(c);
-    value = std::string_view();
-    const char quote = c.current;
-    if (quote != '"' && quote != '\'') {
-        c.current = 0;
-        if (!AtEnd(c) || !HasClass(quote, CLASS_WHITESPACE | CLASS_DELIMITER))
-            return false;
-        return true;
-    }
-    const void* end_quote = Find(c.data, c.position, c.size, quote);
-    const uint32_t end = end_quote ? static_cast<uint32_t>(static_cast<const char*>(end_quote) - c.data) : c.size;
-    value = std::string_view(c.data + c.position, end - c.position);
-    c.position = end_quote ? end + 1 : c.size;
-    c.current = 0;
-    return true;
+// Where the token beginning at index n ends.
+XML_INLINE uint32_t TokenEnd(Bytes c, uint32_t n) {
+    return HasClass(c.data[n], CLASS_DELIMITER) ? n + 1 : NameEnd(c, n);
 }
 
-// Reads text up to the next '<', trimmed: a piece of the input, or of storage.
-XML_INLINE std::string_view ReadTextAt(cXmlCursor& c, std::string& storage) {
-    SkipAt(c);
-    if (c.current == '<')
-        return std::string_view();
-    // As for tokens, the byte that arrives with the end of the input is not taken.
-    uint32_t end = c.position;
-    if (c.position < c.size) {
-        const void* open = Find(c.data, c.position, c.size - 1, '<');
-        end = open ? static_cast<uint32_t>(static_cast<const char*>(open) - c.data) : c.size - 1;
-    }
-    const std::string_view span = TakeSpan(c, end, storage);
-    if (c.position < c.size) {
-        c.current = c.data[end];
-        c.position = end + 1;
-    }
-    return Trimmed(span.data(), span.data() + span.size());
+// The cursor stands on the byte at index next, or on the last byte when next is past it.
+XML_INLINE void StandAt(cXmlCursor& c, uint32_t next) {
+    c.current = c.data[next < c.size ? next : c.size - 1];
+    c.position = next < c.size ? next + 1 : c.size;
+}
+
+// The byte at index n begins a token that ends before index next; the cursor stands after it.
+XML_INLINE void TokenAt(cXmlCursor& c, uint32_t n, uint32_t next) {
+    const char b = c.data[n];
+    // A delimiter is its own byte value (its line, in a message, is that of the position).
+    c.view = HasClass(b, CLASS_DELIMITER) ? std::string_view(&BYTE_VALUES.of[static_cast<unsigned char>(b)], 1)
+                                          : std::string_view(c.data + n, next - n);
+    StandAt(c, next);
+}
+
+// Where the text that begins at index text ends: at the next '<', or before the last byte of the input
+// unless the text begins there.
+XML_INLINE uint32_t TextEnd(Bytes c, uint32_t text) {
+    if (c.data[text] == '<')
+        return text;
+    const uint32_t last = text + 1 < c.size ? c.size - 1 : c.size;
+    const void* open = Find(c.data, text, last, '<');
+    return open ? static_cast<uint32_t>(static_cast<const char*>(open) - c.data) : last;
+}
+
+// The index of the quote that closes the one at index quote, or the size of the input.
+XML_INLINE uint32_t QuoteEnd(Bytes c, uint32_t quote) {
+    const void* end = FindShort(c.data, quote + 1, c.size, c.data[quote]);
+    return end ? static_cast<uint32_t>(static_cast<const char*>(end) - c.data) : c.size;
 }
 
 } // namespace
@@ -336,21 +319,45 @@ void Xml::SyncStream() {
 }
 
 void Xml::SkipWhitespace() {
-    SkipAt(m_cursor);
+    if (!Past(m_cursor))
+        StandAt(m_cursor, TokenStart(Of(m_cursor), Here(m_cursor)));
 }
 
 bool Xml::ReadToken() {
-    return ReadTokenAt(m_cursor, m_storage);
+    cXmlCursor& c = m_cursor;
+    if (Past(c)) {
+        c.view = NUL_TOKEN;
+        return false;
+    }
+    const uint32_t n = TokenStart(Of(c), Here(c));
+    const uint32_t next = TokenEnd(Of(c), n);
+    TokenAt(c, n, next);
+    return next + 1 < c.size;
 }
 
 std::string Xml::ReadQuoted() {
-    std::string_view value;
-    ReadQuotedAt(m_cursor, value);
-    return std::string(value);
+    cXmlCursor& c = m_cursor;
+    if (Past(c))
+        return std::string();
+    const uint32_t quote = TokenStart(Of(c), Here(c));
+    c.current = 0;
+    if (c.data[quote] != '"' && c.data[quote] != '\'') {
+        c.position = quote + 1;
+        return std::string();
+    }
+    const uint32_t end = QuoteEnd(Of(c), quote);
+    c.position = end < c.size ? end + 1 : c.size;
+    return std::string(c.data + quote + 1, end - quote - 1);
 }
 
 std::string Xml::ReadText() {
-    return std::string(ReadTextAt(m_cursor, m_storage));
+    cXmlCursor& c = m_cursor;
+    if (Past(c))
+        return std::string();
+    const uint32_t text = TokenStart(Of(c), Here(c));
+    const uint32_t end = TextEnd(Of(c), text);
+    StandAt(c, end);
+    return std::string(Trimmed(c.data + text, c.data + end));
 }
 
 std::string Xml::Trim(const std::string& text) {
@@ -364,21 +371,21 @@ namespace {
 enum class Step { ON, END, ERROR };
 
 // One parse into a root. The nodes go into one arena that keeps a copy of the input: their names and
-// values are views of it, each ended by a NUL written over the byte after it once the tag is read, or
-// copied when that byte is a line end (lines are counted for messages).
+// values are views of it, each ended by a NUL written over the byte after it once nothing reads that byte
+// again, or copied when that byte is a line end (lines are counted for messages).
 class cTreeReader {
 public:
     // With taken, the input's own block (which the arena frees then) is read in place.
-    cTreeReader(const cXmlCursor& cursor, char* taken, cXmlNode& root, std::string& storage)
-        : m_nodes(*new cXmlNodeArena()), m_root(root), m_storage(storage), m_at(cursor) {
+    cTreeReader(const cXmlCursor& cursor, char* taken, cXmlNode& root)
+        : m_nodes(*new cXmlNodeArena()), m_root(root), m_at(cursor) {
         m_copy = taken ? m_nodes.AdoptInput(taken) : m_nodes.CopyInput(m_at.data, m_at.size);
         m_at.data = m_copy;
         m_last_child.reserve(XML_MAX_DEPTH + 2);
     }
 
-    // Each step reads the next token and acts on it; the input ending before a step ends the parse. False
-    // on a syntax error. A token after which the input ends is not used, unless it completes a tag or is a
-    // syntax error on its own.
+    // Reads token by token from the current byte, each token where the one before ends, and acts on it;
+    // the input ending after a token ends the parse, unless the token completes a tag or is a syntax error
+    // on its own. False on a syntax error.
     bool Run();
     // The cursor where the parse stopped, over input (the text the copy was taken from).
     cXmlCursor CursorOver(const char* input) const {
@@ -392,56 +399,123 @@ public:
     void Finish() { m_nodes.FinishParse(m_root); }
 
 private:
-    Step ReadDirectly();
-    // The token from the current byte at index p: where it begins, the first byte that is not white space
-    // (or the last byte), and where it ends, a delimiter alone or a name up to a delimiter; the last byte of
-    // the input ends a name and is not part of it, unless the name begins there.
-    XML_INLINE uint32_t TokenStart(uint32_t p) const {
-        while (p < m_at.size && HasClass(m_at.data[p], CLASS_WHITESPACE))
-            ++p;
-        return p < m_at.size ? p : m_at.size - 1;
-    }
-    XML_INLINE uint32_t TokenEnd(uint32_t n) const {
-        const char* const data = m_at.data;
-        if (HasClass(data[n], CLASS_DELIMITER) || n + 1 >= m_at.size)
-            return n + 1;
-        const uint32_t last = m_at.size - 1;
-        uint32_t p = n + 1;
-        if (p + 16 <= last) {
-            const uint32_t end = DelimiterIn16(data + p);
-            if (end < 16)
-                return p + end;
-            p += 16;
-        }
-        while (p < last && !HasClass(data[p], CLASS_DELIMITER))
-            ++p;
-        return p;
-    }
-    void TokenAt(uint32_t n, uint32_t next);
     Step ReadCloseTag(uint32_t p, uint32_t& after);
     // The declaration, another processing instruction or a comment.
     Step SkipMarkup();
-    // A start tag after its "<": the element, its attributes and its text.
-    Step ReadElement();
-    Step ReadAttributes();
-
-    // A text of node read by the token steps: a view of the copy of the input when it lies there, else a
-    // copy into the arena; the root's text is its own copy.
-    void SetText(cXmlNode* node, cXmlText& text, std::string_view value, cXmlText::Block block) {
-        if (node == &m_root) {
-            text.assign(value);
-            return;
+    Step ReadStartTag(uint32_t n, uint32_t name_end, cXmlNode*& open, uint32_t& q, cXmlNode*& unended);
+    // A token outside a tag at index s, not '<': the bytes of a BOM, passed (q is then after them), or an
+    // error.
+    __attribute__((cold, noinline)) Step ReadOutside(uint32_t s, uint32_t& q) {
+        const uint32_t end = TokenEnd(Of(m_at), s);
+        TokenAt(m_at, s, end);
+        if (end + 1 >= m_at.size)
+            return Step::END;
+        if (m_at.view.substr(0, 3) == "\xEF\xBB\xBF") {
+            q = end;
+            return Step::ON;
         }
-        text.SetView(m_nodes.CopyText(value), static_cast<uint32_t>(value.size()), block);
+        XmlPrintf("line %u: XmlError::Open tag waiting, but found :%s\n", Line(), TokenText(m_at.view).c_str());
+        return Step::ERROR;
     }
-    // Ends a view of the copy with a NUL in place, or copies it into the arena when the byte after it is a
-    // line end.
-    XML_INLINE void Seal(cXmlText& text, cXmlText::Block block) {
-        char* const after = m_copy + (text.data() - m_copy) + text.size();
-        if (*after != '\n')
-            *after = 0;
+
+    // The parse ends at the token [n, next): the input ends after it, or it is a syntax error, whose message
+    // is printed with its line and the token, after the name given (a message may leave the token out).
+    __attribute__((cold, noinline)) Step EndAt(uint32_t n, uint32_t next) {
+        TokenAt(m_at, n, next);
+        return Step::END;
+    }
+    __attribute__((cold, noinline)) Step FailAt(uint32_t n, uint32_t next, const char* format) {
+        TokenAt(m_at, n, next);
+        XmlPrintf(format, Line(), TokenText(m_at.view).c_str());
+        return Step::ERROR;
+    }
+    __attribute__((cold, noinline)) Step FailAt(uint32_t n, uint32_t next, const char* format, std::string_view name) {
+        TokenAt(m_at, n, next);
+        XmlPrintf(format, Line(), TokenText(name).c_str(), TokenText(m_at.view).c_str());
+        return Step::ERROR;
+    }
+    __attribute__((cold, noinline)) Step FailDeep(uint32_t n, uint32_t next) {
+        TokenAt(m_at, n, next);
+        XmlPrintf("line %u: Xml::Element %s is nested deeper than %d levels\n", Line(), TokenText(m_at.view).c_str(),
+                  XML_MAX_DEPTH);
+        return Step::ERROR;
+    }
+    // No quote at index quote, where the value of the attribute named by [n, end) should begin: an error,
+    // unless the input ends there on white space or a delimiter (the value is then empty).
+    __attribute__((cold, noinline)) Step NoValue(uint32_t quote, uint32_t n, uint32_t end) {
+        const char mark = m_at.data[quote];
+        m_at.current = 0;
+        m_at.position = quote + 1;
+        if (quote + 1 == m_at.size && HasClass(mark, CLASS_WHITESPACE | CLASS_DELIMITER)) {
+            m_at.view = NUL_TOKEN;
+            return Step::END;
+        }
+        m_at.view = std::string_view(m_at.data + quote, 1);
+        XmlPrintf("line %u: Xml::Quoted value expected for %s but found %c\n", Line(),
+                  TokenText(std::string_view(m_at.data + n, end - n)).c_str(), mark);
+        return Step::ERROR;
+    }
+    // A value that ends with the input: the reader stands past its end.
+    __attribute__((cold, noinline)) Step EndAfterValue() {
+        m_at.current = 0;
+        m_at.position = m_at.size;
+        m_at.view = NUL_TOKEN;
+        return Step::END;
+    }
+    // A start tag ends the parse with step: what was read of it stands, the element's name (ending at index
+    // name_end) ended.
+    __attribute__((cold, noinline)) Step StopInTag(cXmlNode* node, uint32_t name_end, Step step) {
+        if (node != &m_root)
+            Seal(node, name_end);
+        return step;
+    }
+    // The same within the attribute named by [n, end), appended after tail with value (a copy).
+    __attribute__((cold, noinline)) Step StopInAttribute(cXmlNode* node, uint32_t name_end, cXmlNode* tail, uint32_t n,
+                                                         uint32_t end, std::string_view value, Step step) {
+        const bool delimiter = HasClass(m_copy[n], CLASS_DELIMITER);
+        cXmlNode* const attribute = MakeAttribute(n, end, delimiter);
+        AppendAfter(attribute, node, node->m_first_attribute, tail);
+        attribute->m_value.SetView(m_nodes.CopyText(value), static_cast<uint32_t>(value.size()), cXmlText::BLOCK_VALUE);
+        if (!delimiter)
+            Seal(attribute, end);
+        return StopInTag(node, name_end, step);
+    }
+
+    // An attribute named by [n, end): a view of the copy, or a copy when it is a delimiter (the byte after
+    // it may be the element's name's NUL).
+    XML_INLINE cXmlNode* MakeAttribute(uint32_t n, uint32_t end, bool delimiter) {
+        if (delimiter)
+            return m_nodes.MakeNode(m_nodes.CopyText(std::string_view(m_copy + n, 1)), 1);
+        return m_nodes.MakeNode(m_copy + n, end - n);
+    }
+    // Ends the name of node, a view of the copy up to index end, with a NUL there, or copies it into the
+    // arena when the byte there is a line end.
+    void Seal(cXmlNode* node, uint32_t end) {
+        if (m_copy[end] != '\n')
+            m_copy[end] = 0;
         else
-            text.SetView(m_nodes.CopyText(text.View()), static_cast<uint32_t>(text.size()), block);
+            CopyName(node);
+    }
+    __attribute__((noinline)) void CopyName(cXmlNode* node) {
+        node->m_name.SetView(m_nodes.CopyText(node->m_name.View()), static_cast<uint32_t>(node->m_name.size()),
+                             cXmlText::BLOCK_NAME);
+    }
+    // An element's text that runs up to a '<' not followed by its close tag: a copy ends it.
+    XML_INLINE void EndLate(cXmlNode*& unended) {
+        if (unended) {
+            CopyValue(unended);
+            unended = nullptr;
+        }
+    }
+    __attribute__((noinline)) void CopyValue(cXmlNode* node) {
+        node->m_value.SetView(m_nodes.CopyText(node->m_value.View()), static_cast<uint32_t>(node->m_value.size()),
+                              cXmlText::BLOCK_VALUE);
+    }
+    XML_INLINE void CloseCurrent() {
+        if (m_current == &m_root)
+            m_root_last_child = m_last_child.back();
+        m_current = m_current->m_parent;
+        m_last_child.pop_back();
     }
     // The line of the last token, for messages.
     uint32_t Line() const {
@@ -457,251 +531,41 @@ private:
         m_at.current = 0;
         return true;
     }
-    XML_INLINE void CloseCurrent() {
-        if (m_current == &m_root)
-            m_root_last_child = m_last_child.back();
-        m_current = m_current->m_parent;
-        m_last_child.pop_back();
-        m_last_attribute = nullptr;
-    }
 
     cXmlNodeArena& m_nodes;
     cXmlNode& m_root;
-    std::string& m_storage;
     cXmlCursor m_at; // over the copy
     char* m_copy = nullptr;
     cXmlNode* m_current = nullptr;
-    // The last child of every open element and the last attribute of the current one, for appending.
+    // The last child of every open element, for appending.
     std::vector<cXmlNode*> m_last_child{nullptr};
-    cXmlNode* m_last_attribute = nullptr;
     // The tails of the root's lists, kept while it is closed: a further top-level element appends there
     // without walking the lists again.
     cXmlNode* m_root_last_child = nullptr;
     cXmlNode* m_root_last_attribute = nullptr;
 };
 
-// Reads the common constructs (start tags below the top element with quoted values, their text, close tags)
-// straight from the input: start tags as the token steps would read them, while they lie wholly before the
-// last bytes of the input, where the rules for its end apply; close tags by ReadCloseTag, which keeps those
-// rules. Anything else is left to the token steps, which read it from where it starts; a start tag left half
-// read is taken back first. Not ON when a close tag ends the parse.
-Step cTreeReader::ReadDirectly() {
-    uint32_t q; // the next byte to look at
-    if (m_at.position > 0 && m_at.data[m_at.position - 1] == m_at.current)
-        q = m_at.position - 1;
-    else if (m_at.current == 0)
-        q = m_at.position;
-    else
-        return Step::ON;
-    if (m_at.size < 2 || q >= m_at.size - 2 || !m_current)
-        return Step::ON;
-    const char* const data = m_at.data;
-    char* const copy = m_copy;
-    cXmlNodeArena& nodes = m_nodes;
-    // The innermost open element in a local, so that it stays in a register across the stores below.
-    cXmlNode* open_element = m_current;
-    const uint32_t limit = m_at.size - 2; // every scan stops before this index, and q stays at or before it
-    auto skip_whitespace = [&](uint32_t p) __attribute__((always_inline)) {
-        while (p < limit && HasClass(data[p], CLASS_WHITESPACE))
-            ++p;
-        return p;
-    };
-    auto name_end = [&](uint32_t p) __attribute__((always_inline)) {
-        if (p + 16 <= limit) {
-            const uint32_t end = DelimiterIn16(data + p);
-            if (end < 16)
-                return p + end;
-            p += 16;
-        }
-        while (p < limit && !HasClass(data[p], CLASS_DELIMITER))
-            ++p;
-        return p;
-    };
-    // An element whose text runs up to the '<' at q, not yet ended by a NUL: a copy ends it unless its
-    // close tag follows.
-    cXmlNode* unended = nullptr;
-    auto end_late = [&] {
-        if (unended) {
-            unended->m_value.SetView(nodes.CopyText(unended->m_value.View()),
-                                     static_cast<uint32_t>(unended->m_value.size()), cXmlText::BLOCK_VALUE);
-            unended = nullptr;
-        }
-    };
-    while (open_element) {
-        q = skip_whitespace(q);
-        if (q >= limit || data[q] != '<')
-            break;
-        uint32_t p = skip_whitespace(q + 1);
-        if (p >= limit)
-            break;
-        if (data[p] == '/') {
-            m_current = open_element;
-            cXmlNode* const closing = open_element;
-            const Step step = ReadCloseTag(p + 1, q);
-            if (step != Step::ON) {
-                end_late();
-                return step;
-            }
-            if (unended == closing) {
-                copy[unended->m_value.data() - data + unended->m_value.size()] = 0;
-                unended = nullptr;
-            }
-            open_element = m_current;
-            continue;
-        }
-        end_late();
-        if (HasClass(data[p], CLASS_DELIMITER) || data[p] == '?' || data[p] == '!' ||
-            m_last_child.size() > size_t(XML_MAX_DEPTH))
-            break;
-        const uint32_t name_stop = name_end(p);
-        if (name_stop >= limit)
-            break;
-        cXmlNode*& tail = m_last_child.back();
-        cXmlNode* const previous = tail;
-        cXmlNode* const node = nodes.MakeNode(data + p, name_stop - p);
-        AppendAfter(node, open_element, open_element->m_first_child, tail);
-        cXmlNode* attribute_tail = nullptr;
-        p = name_stop;
-        int finished = 0; // 1: the element is closed, 2: it is open
-        for (;;) {
-            p = skip_whitespace(p);
-            if (p >= limit)
-                break;
-            const char ch = data[p];
-            if (ch == '/') {
-                p = skip_whitespace(p + 1);
-                if (p < limit && data[p] == '>') {
-                    q = p + 1;
-                    finished = 1;
-                }
-                break;
-            }
-            if (ch == '>') {
-                const uint32_t text = skip_whitespace(p + 1);
-                if (text >= limit)
-                    break;
-                uint32_t open = text;
-                if (data[text] != '<') {
-                    const void* found = Find(data, text, limit, '<');
-                    if (!found)
-                        break;
-                    open = static_cast<uint32_t>(static_cast<const char*>(found) - data);
-                    const std::string_view value = Trimmed(data + text, data + open);
-                    // The byte after the text is '<' or white space before it.
-                    if (value.data() + value.size() < data + open && value.data()[value.size()] != '\n') {
-                        node->m_value.SetView(value.data(), static_cast<uint32_t>(value.size()), cXmlText::BLOCK_VALUE);
-                        copy[value.data() + value.size() - data] = 0;
-                    } else if (value.data() + value.size() == data + open) {
-                        // Ended over the '<' once the close tag that follows is read.
-                        node->m_value.SetView(value.data(), static_cast<uint32_t>(value.size()), cXmlText::BLOCK_VALUE);
-                        unended = node;
-                    } else {
-                        node->m_value.SetView(nodes.CopyText(value), static_cast<uint32_t>(value.size()),
-                                              cXmlText::BLOCK_VALUE);
-                    }
-                }
-                q = open;
-                finished = 2;
-                break;
-            }
-            if (HasClass(ch, CLASS_DELIMITER))
-                break;
-            const uint32_t attribute_end = name_end(p);
-            const uint32_t equals = skip_whitespace(attribute_end);
-            if (equals >= limit || data[equals] != '=')
-                break;
-            const uint32_t quote = skip_whitespace(equals + 1);
-            if (quote >= limit || (data[quote] != '"' && data[quote] != '\''))
-                break;
-            const void* found = FindShort(data, quote + 1, limit, data[quote]);
-            if (!found)
-                break;
-            const uint32_t value_end = static_cast<uint32_t>(static_cast<const char*>(found) - data);
-            cXmlNode* const attribute = nodes.MakeNode(data + p, attribute_end - p);
-            attribute->m_value.SetView(data + quote + 1, value_end - quote - 1, cXmlText::BLOCK_VALUE);
-            AppendAfter(attribute, node, node->m_first_attribute, attribute_tail);
-            p = value_end + 1;
-        }
-        if (!finished) {
-            // Taken back: the token steps read this tag again from its "<".
-            if (previous)
-                previous->m_next = nullptr;
-            else
-                open_element->m_first_child = nullptr;
-            tail = previous;
-            for (cXmlNode* attribute = node->m_first_attribute; attribute;) {
-                cXmlNode* const next = attribute->m_next;
-                nodes.UnmakeNode(attribute);
-                attribute = next;
-            }
-            node->m_first_attribute = nullptr;
-            nodes.UnmakeNode(node);
-            break;
-        }
-        // The tag is read: its names and values end here.
-        Seal(node->m_name, cXmlText::BLOCK_NAME);
-        for (cXmlNode* attribute = node->m_first_attribute; attribute; attribute = attribute->m_next) {
-            Seal(attribute->m_name, cXmlText::BLOCK_NAME);
-            copy[attribute->m_value.data() - data + attribute->m_value.size()] = 0; // the closing quote
-        }
-        if (finished == 2) {
-            open_element = node;
-            m_last_child.push_back(nullptr);
-            m_last_attribute = attribute_tail;
-        }
-    }
-    end_late();
-    m_current = open_element;
-    m_at.current = data[q];
-    m_at.position = q + 1;
-    return Step::ON;
-}
-
-// The byte at index n begins a token that ends before index next; the reader stands after it.
-XML_INLINE void cTreeReader::TokenAt(uint32_t n, uint32_t next) {
-    const char c = m_at.data[n];
-    // A delimiter is its own byte value, as the token steps read it (its line is that of the position).
-    m_at.view = HasClass(c, CLASS_DELIMITER) ? std::string_view(&BYTE_VALUES.of[static_cast<unsigned char>(c)], 1)
-                                             : std::string_view(m_at.data + n, next - n);
-    m_at.current = m_at.data[next < m_at.size ? next : m_at.size - 1];
-    m_at.position = next < m_at.size ? next + 1 : m_at.size;
-}
-
-// A close tag from index p, the byte after its "</". The input ending after its name or after the token
-// that follows ends the parse.
+// A close tag from index p, the byte after its "</" (before the last byte). The input ending after its name
+// or after the token that follows ends the parse.
 XML_INLINE Step cTreeReader::ReadCloseTag(uint32_t p, uint32_t& after) {
-    const char* const data = m_at.data;
-    const uint32_t size = m_at.size;
-    const uint32_t name = TokenStart(p);
-    const uint32_t end = TokenEnd(name);
-    if (end + 1 >= size) {
-        TokenAt(name, end);
-        return Step::END;
-    }
-    if (!m_current) {
-        TokenAt(name, end);
-        XmlPrintf("line %u: Xml::Close tag %s without an open element\n", Line(), TokenText(m_at.view).c_str());
-        return Step::ERROR;
-    }
-    if (!SameBytes(std::string_view(data + name, end - name), m_current->m_name)) {
-        TokenAt(name, end);
-        XmlPrintf("line %u: Xml::Close tag mismatch: expected %s but found %s\n", Line(), m_current->m_name.c_str(),
-                  TokenText(m_at.view).c_str());
-        return Step::ERROR;
-    }
-    const uint32_t close = TokenStart(end);
-    const uint32_t close_end = TokenEnd(close);
+    const Bytes in = Of(m_at);
+    const char* const data = in.data;
+    const uint32_t size = in.size;
+    const uint32_t name = TokenFrom(in, p);
+    const uint32_t end = TokenEnd(in, name);
+    if (XML_RARELY(end + 1 >= size))
+        return EndAt(name, end);
+    if (XML_RARELY(!m_current))
+        return FailAt(name, end, "line %u: Xml::Close tag %s without an open element\n");
+    if (XML_RARELY(!SameBytes(std::string_view(data + name, end - name), m_current->m_name)))
+        return FailAt(name, end, "line %u: Xml::Close tag mismatch: expected %s but found %s\n", m_current->m_name);
+    const uint32_t close = TokenFrom(in, end);
+    const uint32_t close_end = TokenEnd(in, close);
     const bool more = close_end + 1 < size;
-    if ((close_end != close + 1 || data[close] != '>') && more) {
-        TokenAt(close, close_end);
-        XmlPrintf("line %u: Xml::Close tag %s: '>' expected but found %s\n", Line(), m_current->m_name.c_str(),
-                  TokenText(m_at.view).c_str());
-        return Step::ERROR;
-    }
-    if (!more) {
-        TokenAt(close, close_end);
-        return Step::END;
-    }
+    if (XML_RARELY((close_end != close + 1 || data[close] != '>') && more))
+        return FailAt(close, close_end, "line %u: Xml::Close tag %s: '>' expected but found %s\n", m_current->m_name);
+    if (XML_RARELY(!more))
+        return EndAt(close, close_end);
     CloseCurrent();
     after = close_end;
     return Step::ON;
@@ -727,105 +591,223 @@ Step cTreeReader::SkipMarkup() {
     return SkipPast(start, "-->") ? Step::ON : Step::END;
 }
 
-Step cTreeReader::ReadElement() {
-    if (m_at.view.size() == 1 && Xml::IsDelimiter(m_at.view[0])) {
-        // "<>" or "<=": no element can be named by a delimiter (it could not be written back).
-        XmlPrintf("line %u: Xml::Element name expected but found %s\n", Line(), TokenText(m_at.view).c_str());
-        return Step::ERROR;
-    }
-    if (m_current && m_last_child.size() > size_t(XML_MAX_DEPTH)) {
-        XmlPrintf("line %u: Xml::Element %s is nested deeper than %d levels\n", Line(), TokenText(m_at.view).c_str(),
-                  XML_MAX_DEPTH);
-        return Step::ERROR;
-    }
-    if (!m_current) {
-        m_root.m_name.assign(m_at.view);
-        m_current = &m_root;
-        // A further top-level element continues the first: append after its last child.
+// A start tag from its name, the name [n, name_end) after its "<", after which the input goes on: the
+// element below open (the top element without one), its attributes up to "/>" or ">", and the text after
+// ">" up to the next '<', trimmed. The input ending after a token ends the parse, except after "/", where
+// a token that is not only white space is checked for ">"; after an attribute's name, where the "=" is
+// checked; and where a value should begin, which is an error unless the input ends there on white space or
+// a delimiter. A value without its closing quote runs to the end of the input; the text leaves out the
+// last byte of the input unless it begins there. ON with the element read, open the innermost open element
+// and q the byte to read next.
+XML_INLINE Step cTreeReader::ReadStartTag(uint32_t n, uint32_t name_end, cXmlNode*& open, uint32_t& q,
+                                          cXmlNode*& unended) {
+    const Bytes in = Of(m_at);
+    const char* const data = in.data;
+    const uint32_t size = in.size;
+    // In locals, so that they stay in registers across the stores below.
+    char* const copy = m_copy;
+    cXmlNodeArena& nodes = m_nodes;
+    if (XML_RARELY(open && m_last_child.size() > size_t(XML_MAX_DEPTH)))
+        return FailDeep(n, name_end);
+    cXmlNode* node;
+    cXmlNode* attribute_tail;
+    if (!open) {
+        // The top element has a name of its own; a further one continues the first, appending after its
+        // last child and attribute.
+        m_root.m_name.assign(std::string_view(data + n, name_end - n));
+        node = &m_root;
         m_last_child.assign(1, m_root_last_child);
-        m_last_attribute = m_root_last_attribute;
+        attribute_tail = m_root_last_attribute;
     } else {
-        cXmlNode* node = m_nodes.MakeNode(m_nodes.CopyText(m_at.view), static_cast<uint32_t>(m_at.view.size()));
-        AppendAfter(node, m_current, m_current->m_first_child, m_last_child.back());
-        m_current = node;
-        m_last_child.push_back(nullptr);
-        m_last_attribute = nullptr;
+        node = nodes.MakeNode(data + n, name_end - n);
+        AppendAfter(node, open, open->m_first_child, m_last_child.back());
+        attribute_tail = nullptr;
     }
-    return ReadAttributes();
-}
-
-// Inside the start tag: attributes up to "/>" or ">".
-Step cTreeReader::ReadAttributes() {
+    // The byte after the name, read before the stores below, which it decides the last of.
+    const char after_name = data[name_end];
+    uint32_t p = name_end; // before the last byte, as is every p below
     for (;;) {
-        if (!ReadTokenAt(m_at, m_storage))
-            return Step::END;
-        if (TokenIs(m_at, '/')) {
-            if (!ReadTokenAt(m_at, m_storage) && OnlyWhitespace(m_at.view))
-                return Step::END;
-            if (!TokenIs(m_at, '>')) {
-                XmlPrintf("line %u: Xml::Missed close branch in node %s\n", Line(), m_current->m_name.c_str());
-                return Step::ERROR;
+        const uint32_t t = TokenFrom(in, p);
+        const char ch = data[t];
+        if (ch == '/' || ch == '>') {
+            if (XML_RARELY(t + 2 >= size))
+                return StopInTag(node, name_end, EndAt(t, t + 1));
+            if (ch == '/') {
+                uint32_t close = t + 1;
+                if (XML_RARELY(data[close] != '>')) {
+                    close = TokenFrom(in, close);
+                    const uint32_t close_end = TokenEnd(in, close);
+                    if (close_end + 1 >= size && HasClass(data[close], CLASS_WHITESPACE))
+                        return StopInTag(node, name_end, EndAt(close, close_end));
+                    if (close_end != close + 1 || data[close] != '>')
+                        return StopInTag(
+                            node, name_end,
+                            FailAt(close, close_end, "line %u: Xml::Missed close branch in node %s\n", node->m_name));
+                }
+                if (node == &m_root) {
+                    m_root_last_child = m_last_child.back();
+                    m_last_child.pop_back();
+                    open = m_root.m_parent;
+                }
+                q = close + 1;
+            } else {
+                const uint32_t text = TokenFrom(in, t + 1);
+                const uint32_t end = TextEnd(in, text);
+                const std::string_view value = Trimmed(data + text, data + end);
+                if (node == &m_root) {
+                    m_root.m_value.assign(value);
+                } else if (end > text) {
+                    // The byte after the text is '<' or white space before it.
+                    const char* const value_end = value.data() + value.size();
+                    if (value_end < data + end && *value_end != '\n') {
+                        node->m_value.SetView(value.data(), static_cast<uint32_t>(value.size()), cXmlText::BLOCK_VALUE);
+                        copy[value_end - data] = 0;
+                    } else if (value_end == data + end && end < size && data[end] == '<') {
+                        // Ended over the '<' once the close tag that follows is read.
+                        node->m_value.SetView(value.data(), static_cast<uint32_t>(value.size()), cXmlText::BLOCK_VALUE);
+                        unended = node;
+                    } else {
+                        node->m_value.SetView(nodes.CopyText(value), static_cast<uint32_t>(value.size()),
+                                              cXmlText::BLOCK_VALUE);
+                    }
+                }
+                if (node != &m_root)
+                    m_last_child.push_back(nullptr);
+                open = node;
+                q = end;
             }
-            CloseCurrent();
+            // The tag is read: its name ends here.
+            if (node != &m_root) {
+                if (XML_RARELY(after_name == '\n'))
+                    CopyName(node);
+                else
+                    copy[name_end] = 0;
+            } else
+                m_root_last_attribute = attribute_tail;
             return Step::ON;
         }
-        if (TokenIs(m_at, '>')) {
-            SetText(m_current, m_current->m_value, ReadTextAt(m_at, m_storage), cXmlText::BLOCK_VALUE);
-            return Step::ON;
+        // An attribute, named by any other token (a delimiter too).
+        const bool delimiter = HasClass(ch, CLASS_DELIMITER);
+        const uint32_t t_end = delimiter ? t + 1 : NameEnd(in, t);
+        if (XML_RARELY(t_end + 1 >= size))
+            return StopInTag(node, name_end, EndAt(t, t_end));
+        uint32_t equals = t_end;
+        if (XML_RARELY(data[equals] != '=')) {
+            equals = TokenFrom(in, equals);
+            if (data[equals] != '=') {
+                const uint32_t equals_end = TokenEnd(in, equals);
+                const Step step = equals_end + 1 >= size && HasClass(data[equals], CLASS_WHITESPACE)
+                                      ? EndAt(equals, equals_end)
+                                      : FailAt(equals, equals_end, "line %u: Xml::Expected '=' but found %s\n");
+                return StopInAttribute(node, name_end, attribute_tail, t, t_end, {}, step);
+            }
         }
-        cXmlNode* attribute = m_nodes.MakeNode(m_nodes.CopyText(m_at.view), static_cast<uint32_t>(m_at.view.size()));
-        AppendAfter(attribute, m_current, m_current->m_first_attribute, m_last_attribute);
-        if (m_current == &m_root)
-            m_root_last_attribute = attribute;
-        if (!ReadTokenAt(m_at, m_storage) && OnlyWhitespace(m_at.view))
-            return Step::END;
-        if (!TokenIs(m_at, '=')) {
-            XmlPrintf("line %u: Xml::Expected '=' but found %s\n", Line(), TokenText(m_at.view).c_str());
-            return Step::ERROR;
+        uint32_t quote = equals + 1;
+        char mark = quote < size ? data[quote] : 0;
+        if (XML_RARELY(mark != '"' && mark != '\'')) {
+            quote = TokenStart(in, quote);
+            mark = data[quote];
         }
-        std::string_view value;
-        const bool quoted = ReadQuotedAt(m_at, value);
-        SetText(attribute, attribute->m_value, value, cXmlText::BLOCK_VALUE);
-        if (!quoted) {
-            m_at.view = std::string_view(m_at.data + m_at.position - 1, 1);
-            XmlPrintf("line %u: Xml::Quoted value expected for %s but found %c\n", Line(), attribute->m_name.c_str(),
-                      m_at.data[m_at.position - 1]);
-            return Step::ERROR;
+        if (mark != '"' && mark != '\'')
+            return StopInAttribute(node, name_end, attribute_tail, t, t_end, {}, NoValue(quote, t, t_end));
+        const uint32_t value_end = QuoteEnd(in, quote);
+        if (XML_RARELY(value_end + 1 >= size)) {
+            // The value runs to the end of the input, or its quote closes there: nothing follows.
+            return StopInAttribute(node, name_end, attribute_tail, t, t_end,
+                                   std::string_view(data + quote + 1, value_end - quote - 1), EndAfterValue());
         }
+        cXmlNode* const attribute = delimiter ? MakeAttribute(t, t_end, true) : nodes.MakeNode(data + t, t_end - t);
+        attribute->m_value.SetView(data + quote + 1, value_end - quote - 1, cXmlText::BLOCK_VALUE);
+        AppendAfter(attribute, node, node->m_first_attribute, attribute_tail);
+        copy[value_end] = 0; // the closing quote
+        if (!delimiter) {
+            // Its name ends here too (over its '=' when that follows it).
+            if (XML_RARELY(equals != t_end && copy[t_end] == '\n'))
+                CopyName(attribute);
+            else
+                copy[t_end] = 0;
+        }
+        p = value_end + 1;
     }
 }
 
-bool cTreeReader::Run() {
-    if (m_at.size > cXmlText::MAX_SIZE) {
-        XmlPrintf("XmlError::Input of %u bytes, longer than the reader reads\n", m_at.size);
+// Out of line: the parse stays one tight loop.
+__attribute__((noinline)) bool cTreeReader::Run() {
+    const Bytes in = Of(m_at);
+    const char* const data = in.data;
+    const uint32_t size = in.size;
+    if (size > cXmlText::MAX_SIZE) {
+        XmlPrintf("XmlError::Input of %u bytes, longer than the reader reads\n", size);
         return false;
     }
+    if (Past(m_at)) {
+        m_at.view = NUL_TOKEN;
+        return true;
+    }
+    // The byte to read from next.
+    uint32_t q = Here(m_at);
+    // The innermost open element in a local, so that it stays in a register across the stores of the tags.
+    cXmlNode* open = m_current;
+    // An element whose text runs up to the '<' at q, not yet ended by a NUL: a copy ends it unless its
+    // close tag follows.
+    cXmlNode* unended = nullptr;
     for (;;) {
-        const Step direct = ReadDirectly();
-        if (direct != Step::ON)
-            return direct == Step::END;
-        // Outside a tag: an open tag, or the bytes of a BOM.
-        if (!ReadTokenAt(m_at, m_storage))
-            return true;
-        if (!TokenIs(m_at, '<')) {
-            if (m_at.view.substr(0, 3) == "\xEF\xBB\xBF")
-                continue;
-            XmlPrintf("line %u: XmlError::Open tag waiting, but found :%s\n", Line(), TokenText(m_at.view).c_str());
-            return false;
+        const uint32_t s = TokenStart(in, q);
+        if (XML_RARELY(data[s] != '<')) {
+            // Outside a tag: the bytes of a BOM, or an error.
+            EndLate(unended);
+            const Step step = ReadOutside(s, q);
+            if (step != Step::ON)
+                return step == Step::END;
+            continue;
         }
-        // After "<".
-        if (!ReadTokenAt(m_at, m_storage))
-            return true;
+        if (XML_RARELY(s + 2 >= size)) {
+            EndLate(unended);
+            return EndAt(s, s + 1) == Step::END;
+        }
+        const uint32_t n = TokenFrom(in, s + 1);
+        const char first = data[n];
+        if (first == '/') {
+            if (XML_RARELY(n + 2 >= size)) {
+                EndLate(unended);
+                return EndAt(n, n + 1) == Step::END;
+            }
+            m_current = open;
+            const Step step = ReadCloseTag(n + 1, q);
+            if (step != Step::ON) {
+                EndLate(unended);
+                return step == Step::END;
+            }
+            if (unended && unended == open) {
+                m_copy[unended->m_value.data() - data + unended->m_value.size()] = 0;
+                unended = nullptr;
+            }
+            open = m_current;
+            continue;
+        }
+        EndLate(unended);
+        const uint8_t kind = CLASSES.of[static_cast<unsigned char>(first)];
+        if (XML_RARELY(kind & CLASS_DELIMITER)) {
+            // "<>" or "<=": no element can be named by a delimiter (it could not be written back).
+            if (n + 2 >= size)
+                return EndAt(n, n + 1) == Step::END;
+            return FailAt(n, n + 1, "line %u: Xml::Element name expected but found %s\n") == Step::END;
+        }
+        const uint32_t name_end = NameEnd(in, n);
+        if (XML_RARELY(name_end + 1 >= size))
+            return EndAt(n, name_end) == Step::END;
         Step step;
-        uint32_t after = 0;
-        if (TokenIs(m_at, '/')) {
-            step = ReadCloseTag(m_at.position - 1, after);
-            if (step == Step::ON)
-                TokenAt(after - 1, after);
-        } else if (m_at.view[0] == '?' || m_at.view[0] == '!')
+        if (XML_RARELY(kind & CLASS_MARKUP)) {
+            TokenAt(m_at, n, name_end);
             step = SkipMarkup();
-        else
-            step = ReadElement();
+            if (step == Step::ON && Past(m_at)) {
+                m_at.view = NUL_TOKEN;
+                return true;
+            }
+            q = m_at.position;
+        } else {
+            step = ReadStartTag(n, name_end, open, q, unended);
+        }
         if (step != Step::ON)
             return step == Step::END;
     }
@@ -841,7 +823,7 @@ cXmlNode* Xml::Parse() {
 bool Xml::Parse(cXmlNode& root) {
     // The tree root stands in changes: its arena, if any, no longer holds a parse's tree alone.
     TouchXmlNode(&root);
-    cTreeReader reader(m_cursor, m_taken, root, m_storage);
+    cTreeReader reader(m_cursor, m_taken, root);
     const bool ok = reader.Run();
     // What was read stands.
     m_cursor = reader.CursorOver(m_cursor.data);

@@ -22,7 +22,7 @@ struct cXmlCursor {
     uint32_t size = 0;
     uint32_t position = 0; // index of the next byte to read
     char current = 0;
-    std::string_view view; // the last token: a piece of the input or of the reader's storage
+    std::string_view view; // the last token: a piece of the input, or its own byte value
 };
 
 class Xml {
@@ -69,7 +69,6 @@ private:
     std::vector<char> m_copy;    // the input, when the stream is not a memory stream
     char* m_taken = nullptr;     // the block taken from the stream, until a parse hands it to its tree
     cXmlCursor m_cursor;
-    std::string m_storage;       // the last token when it is not one piece of the input
     mutable std::string m_token; // the last token as GetToken gives it
 };
 

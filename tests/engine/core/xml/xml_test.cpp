@@ -128,6 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"EndsInAComment", "<a><!-- never closed", "a"},
         GoodCase{"EndsInTheDeclaration", "<?xml version=\"1.0\"", ""}, GoodCase{"EndsInACloseTag", "<a></a", "a"},
         GoodCase{"EndsInText", "<a>text", "a\"tex\""}, GoodCase{"BomAlone", "\xEF\xBB\xBF", ""},
+        GoodCase{"EndsWithAnAttributeName", "<a><b x", "a[b]"}, GoodCase{"EndsWithEquals", "<a><b x=", "a[b]"},
+        GoodCase{"EndsAfterEquals", "<a><b x =", "a[b(x=\"\")]"},
+        GoodCase{"EndsWhereTheValueBegins", "<a><b x= ", "a[b(x=\"\")]"},
+        // Any token but "/" and ">" names an attribute, a delimiter too, even right after the element's name.
+        GoodCase{"DelimiterNamesAnAttribute", "<r><a\"=\"v\"/><b == 'w'/></r>", "r[a(\"=\"v\") b(==\"w\")]"},
         GoodCase{"DeclarationOnly", "<?xml version=\"1.0\"?>\n", ""},
         GoodCase{"CommentOnly", "<!-- only a note -->", ""}, GoodCase{"LoneOpen", "<", ""}),
     [](const testing::TestParamInfo<GoodCase>& info) { return std::string(info.param.name); });
