@@ -158,7 +158,10 @@ void ShaderAnimation::Update(float dt) {
             break;
         case SSAT_SEQUENCE: {
             const TextureEntry* entry = m_handle.m_shader ? m_handle.m_shader->GetTexture(i, 0) : nullptr;
-            AdvanceSequence(stage, t, dt, entry ? entry->m_texture.Get() : nullptr);
+            Texture2D* texture = entry ? entry->m_texture.Get() : nullptr;
+            if (texture)
+                texture->Build(); // the frames are cut from its size
+            AdvanceSequence(stage, t, dt, texture);
             break;
         }
         case SSAT_ROTATORY_DIFFUSE_MAP:

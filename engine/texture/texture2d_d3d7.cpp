@@ -146,6 +146,14 @@ const Image* ImageOf(const cResource* resource) {
     return resource && source.image ? source.image(resource) : nullptr;
 }
 
+// The textures whose building waits, oldest first (plain pointers: no destructor runs at exit before the
+// textures' own).
+bool g_defer_builds = false;
+Texture2D_D3D7* g_deferred_first = nullptr;
+Texture2D_D3D7* g_deferred_last = nullptr;
+size_t g_deferred_count = 0;
+size_t g_built_from_resources = 0;
+
 } // namespace
 
 TextureImageSource& TextureImages() {
@@ -161,8 +169,56 @@ Texture2D_D3D7* Texture2D_D3D7::Create(bool mipmapped, const std::string& diffus
     texture->m_diffuse_name = diffuse;
     texture->m_opacity_name = opacity;
     texture->m_from_resources = true;
-    texture->CreateSurfaceFromResources(true);
+    if (g_defer_builds)
+        texture->JoinDeferred();
+    else
+        texture->CreateSurfaceFromResources(true);
     return texture;
+}
+
+void Texture2D_D3D7::DeferBuilds(bool defer) {
+    g_defer_builds = defer;
+}
+
+bool Texture2D_D3D7::BuildDeferred(size_t count) {
+    for (; count > 0 && g_deferred_first; --count)
+        g_deferred_first->Build();
+    return g_deferred_first != nullptr;
+}
+
+size_t Texture2D_D3D7::DeferredCount() {
+    return g_deferred_count;
+}
+
+size_t Texture2D_D3D7::BuiltFromResourcesCount() {
+    return g_built_from_resources;
+}
+
+void Texture2D_D3D7::JoinDeferred() {
+    m_build_deferred = true;
+    m_deferred_previous = g_deferred_last;
+    m_deferred_next = nullptr;
+    (g_deferred_last ? g_deferred_last->m_deferred_next : g_deferred_first) = this;
+    g_deferred_last = this;
+    ++g_deferred_count;
+}
+
+void Texture2D_D3D7::LeaveDeferred() {
+    if (!m_build_deferred)
+        return;
+    (m_deferred_previous ? m_deferred_previous->m_deferred_next : g_deferred_first) = m_deferred_next;
+    (m_deferred_next ? m_deferred_next->m_deferred_previous : g_deferred_last) = m_deferred_previous;
+    m_deferred_previous = nullptr;
+    m_deferred_next = nullptr;
+    m_build_deferred = false;
+    --g_deferred_count;
+}
+
+void Texture2D_D3D7::Build() {
+    if (!m_build_deferred)
+        return;
+    LeaveDeferred();
+    CreateSurfaceFromResources(true);
 }
 
 Texture2D_D3D7::ImageStamp Texture2D_D3D7::ImageStamp::Of(const Image& image) {
@@ -182,6 +238,7 @@ void Texture2D_D3D7::CreateSurfaceFromResources(bool first) {
     const ImageStamp stamp = ImageStamp::Of(*m_image);
     if (first) {
         m_built = stamp;
+        ++g_built_from_resources;
     } else if (!(stamp == m_built)) {
         // A picture changed or went away since the texture was made: it stays without a surface rather
         // than coming back as another texture.
@@ -208,6 +265,7 @@ Texture2D_D3D7::Texture2D_D3D7(const std::string& name, bool mipmapped) {
 }
 
 Texture2D_D3D7::~Texture2D_D3D7() {
+    LeaveDeferred();
     ReleaseSurface();
 }
 
@@ -380,6 +438,7 @@ void Texture2D_D3D7::UploadLevel(IDirectDrawSurface7* destination, const DDPIXEL
 }
 
 void Texture2D_D3D7::Set(uint32_t stage) {
+    Build();
     if (m_surface_pending) {
         m_surface_pending = false;
         CreateSurface();
@@ -393,7 +452,8 @@ void Texture2D_D3D7::OnDeviceLost() {
 }
 
 void Texture2D_D3D7::OnDeviceRestore() {
-    if (m_surface_pending)
+    // A texture still to be built or made has no surface to restore.
+    if (m_surface_pending || m_build_deferred)
         return;
     if (m_from_resources && !m_image)
         CreateSurfaceFromResources(false);

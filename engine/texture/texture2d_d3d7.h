@@ -51,8 +51,23 @@ public:
     // made when the texture is first set on a stage: a picture decoded to build other textures is not
     // converted for this one until it is drawn.
     void CreateSurface(const cSharedPtr<Image>& image);
-    // SetTexture of the surface (null without one) on the stage; a surface still to be made is made first.
+    // SetTexture of the surface (null without one) on the stage; a texture or surface still to be made is
+    // made first.
     void Set(uint32_t stage) override;
+    // A texture built from resources while builds are deferred is built now: its resources read, its
+    // image merged and its surface made, as Create would have done.
+    void Build() override;
+
+    // While on, a texture made from resources reads nothing yet: it waits, in the order made, until
+    // BuildDeferred comes to it or it is needed first (set on a stage, Build), whichever is earlier. A start
+    // turns it on so that its first frame reads only the pictures it draws. Off by default.
+    static void DeferBuilds(bool defer);
+    // Builds up to count waiting textures, the oldest first; true while some still wait.
+    static bool BuildDeferred(size_t count);
+    // How many textures wait.
+    static size_t DeferredCount();
+    // How many textures have been built from resources so far, in the process.
+    static size_t BuiltFromResourcesCount();
 
     // The diffuse resource's picture with the opacity resource's picture merged into its alpha, when the
     // two agree (24-bit diffuse, powers of two, the same size); warnings name what disagrees.
@@ -71,6 +86,7 @@ public:
     std::string m_opacity_name;
     bool m_from_resources = false;
     bool m_surface_pending = false; // the shared image is made into a surface at the first Set
+    bool m_build_deferred = false;  // built from resources once BuildDeferred or a use comes to it
 
     // What a texture built from resources was built from, for the restore to compare.
     struct ImageStamp {
@@ -93,4 +109,10 @@ private:
     void UploadLevel(IDirectDrawSurface7* destination, const DDPIXELFORMAT& format, const Image* level_image,
                      uint32_t width, uint32_t height, bool alpha);
     void ReleaseSurface();
+    // The list of waiting textures, oldest first: joining its end and leaving it.
+    void JoinDeferred();
+    void LeaveDeferred();
+
+    Texture2D_D3D7* m_deferred_previous = nullptr;
+    Texture2D_D3D7* m_deferred_next = nullptr;
 };

@@ -7,12 +7,36 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <thread>
 
 using namespace e2e;
 
 class MainMenu : public SampleGamePlay {};
+
+// The first frame, the logo's, builds only the textures it draws; the start's others are built right after it
+// is presented, and the menu and its name dialog show whole after the logo.
+TEST_F(MainMenu, TheFirstFrameBuildsWhatItDrawsAndTheRestRightAfterIt) {
+    const XServer& x = X();
+    const pid_t pid = StartGame();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitForLog("First frame presented with ")) << Log();
+    unsigned built = 0, after = 0;
+    const std::string counts = LastLogValue("First frame presented with ");
+    ASSERT_EQ(std::sscanf(counts.c_str(), "%u textures built; %u more built after it", &built, &after), 2) << counts;
+    EXPECT_GE(built, 1u) << "the logo's";
+    EXPECT_GE(after, 1u) << "the textures of windows the first frame does not draw wait";
+    const std::string log = Log();
+    EXPECT_LT(log.find("Logo window shown: "), log.find("First frame presented with "));
+
+    ASSERT_TRUE(WaitForMenu(x));
+    const fs::path menu = Shot(x, "menu_and_name");
+    EXPECT_TRUE(ShowsColour(menu, 600, 635, {22, 51, 46})) << "the menu's \"Leave\", out of use below the dialog";
+    EXPECT_TRUE(ShowsDialog(menu));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid, WAIT_LIMIT), 0);
+}
 
 TEST_F(MainMenu, LogoMenuFirstNameGameAndTheExitQuestion) {
     const XServer& x = X();

@@ -20,6 +20,7 @@
 #include "engine/render/videosettings.h"
 #include "engine/sound/soundplayer.h"
 #include "engine/sound/soundsystem.h"
+#include "engine/texture/texture2d_d3d7.h"
 #include "game/Sources/flow/gameflow.h"
 #include "game/Sources/location/locationresource.h"
 #include "game/menus/logowindow.h"
@@ -67,6 +68,20 @@ std::string JoinCommandLine(int argc, char** argv) {
     return line;
 }
 
+// The start defers the textures its first frame does not draw (each is built when first drawn); once that
+// frame is presented, the rest are built, behind the logo, before the second frame.
+void BuildStartTextures() {
+    static bool first_presented = false;
+    if (first_presented)
+        return;
+    first_presented = true;
+    Texture2D_D3D7::DeferBuilds(false);
+    const size_t built = Texture2D_D3D7::BuiltFromResourcesCount();
+    const size_t waiting = Texture2D_D3D7::DeferredCount();
+    Texture2D_D3D7::BuildDeferred(waiting);
+    QV_LOG_MESSAGE("First frame presented with %zu textures built; %zu more built after it", built, waiting);
+}
+
 int ExitSteps(int result) {
     cConfig::Instance()->Save();
     OpenWithShell("play.url");
@@ -97,6 +112,7 @@ void EngineRender() {
     GUISystem::Instance()->Render();     // world matrices, placement and depths of the window tree
     graphics->m_model_manager->Render(); // the render queue, between the begin and the end of the scene
     graphics->m_render_system->Present();
+    BuildStartTextures();
 }
 
 void RequestQuit(uintptr_t) {
@@ -171,6 +187,7 @@ int main(int argc, char** argv) {
                                    {"empty", CURSOR_EMPTY}})
         gui->m_cursor->LoadCursor(name, id);
     gui->m_cursor->SetCursor("cursor");
+    Texture2D_D3D7::DeferBuilds(true);
     GameFlow::CreateInstance();
 
     application->Run();

@@ -3,6 +3,7 @@
 #include "engine/shaders/shader.h"
 #include "engine/shaders/shader_fixture.h"
 #include "engine/shaders/shaderanimation.h"
+#include "engine/texture/texture2d_d3d7.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,20 @@ TEST_F(ShaderAnimationTest, SequenceFramesAreCellsOfTheTextureInTexels) {
     animation.Update(3.0f);
     EXPECT_EQ(animation.m_stage_time[0], 5.0f);
     EXPECT_FLOAT_EQ(Stage(animation).m_offset_u, 0.25f);
+    EXPECT_FLOAT_EQ(Stage(animation).m_offset_v, -0.5f);
+}
+
+// A texture whose build waits is built by the first update: its cells come from its size from the start.
+TEST_F(ShaderAnimationTest, ASequenceBuildsAWaitingTextureForItsCells) {
+    textures.Add("strip_later", SolidImage(64, 32, 24, cColor(1, 1, 1, 1)));
+    ShaderAnimation animation;
+    Texture2D_D3D7::DeferBuilds(true);
+    Bind(animation, SSAT_SEQUENCE, 16, 16, 8, 2.0f, "strip_later");
+    Texture2D_D3D7::DeferBuilds(false);
+    EXPECT_EQ(Texture2D_D3D7::DeferredCount(), 1u);
+    animation.Update(1.75f);
+    EXPECT_EQ(Texture2D_D3D7::DeferredCount(), 0u);
+    EXPECT_FLOAT_EQ(Stage(animation).m_offset_u, 0.75f);
     EXPECT_FLOAT_EQ(Stage(animation).m_offset_v, -0.5f);
 }
 

@@ -443,4 +443,68 @@ TEST_F(TextureResourceTest, AnEntryForADecodedImageUploadsIt) {
     EXPECT_EQ(texture->m_image->m_width, 2u);
 }
 
+// Textures made while builds are deferred read no picture until they are set on a stage, built by hand or
+// reached by BuildDeferred (oldest first); each then holds the texture an immediate build gives. One that
+// goes while it waits leaves the queue, and a device restore leaves the waiting ones waiting.
+TEST_F(TextureResourceTest, DeferredBuildsReadNothingUntilNeededAndGiveTheSameTexture) {
+    RenderSystem_D3D7& rs = Create();
+    textures.Add("d", CountingImage(8, 4, 24));
+    textures.Add("o", CountingImage(8, 4, 8));
+    textures.Add("e", CountingImage(4, 4, 32));
+    const std::unique_ptr<Texture2D_D3D7> now(Texture2D_D3D7::Create(true, "d", "o", "t"));
+    const std::vector<Level> expected = Levels(now->m_pSurface);
+    const int loads = textures.m_resources["d"]->m_loads;
+    const size_t built = Texture2D_D3D7::BuiltFromResourcesCount();
+
+    Texture2D_D3D7::DeferBuilds(true);
+    std::unique_ptr<Texture2D_D3D7> set(Texture2D_D3D7::Create(true, "d", "o", "t"));
+    std::unique_ptr<Texture2D_D3D7> gone(Texture2D_D3D7::Create(false, "d", "", "gone"));
+    std::unique_ptr<Texture2D_D3D7> first(Texture2D_D3D7::Create(false, "e", "", "first"));
+    std::unique_ptr<Texture2D_D3D7> second(Texture2D_D3D7::Create(true, "d", "o", "second"));
+    Texture2D_D3D7::DeferBuilds(false);
+    EXPECT_EQ(Texture2D_D3D7::DeferredCount(), 4u);
+    for (const auto* texture : {set.get(), gone.get(), first.get(), second.get()})
+        EXPECT_EQ(texture->m_pSurface, nullptr) << texture->m_name;
+    EXPECT_EQ(textures.m_resources["d"]->m_loads, loads);
+    EXPECT_EQ(textures.m_resources["e"]->m_loads, 0);
+
+    const std::string restore = Warnings([&] {
+        rs.CheckModeChanged();
+        rs.Reset(3);
+    });
+    EXPECT_EQ(restore.find("not restored"), std::string::npos) << restore;
+    EXPECT_EQ(set->m_pSurface, nullptr);
+    EXPECT_EQ(Texture2D_D3D7::DeferredCount(), 4u);
+
+    set->Set(0);
+    ASSERT_NE(set->m_pSurface, nullptr);
+    IDirectDrawSurface7* bound = nullptr;
+    m_device->GetTexture(0, &bound);
+    EXPECT_EQ(bound, set->m_pSurface);
+    if (bound)
+        bound->Release();
+    const std::vector<Level> levels = Levels(set->m_pSurface);
+    ASSERT_EQ(levels.size(), expected.size());
+    for (size_t i = 0; i < levels.size(); ++i)
+        EXPECT_EQ(levels[i].texels, expected[i].texels) << "level " << i;
+    EXPECT_EQ(set->m_surface_width, now->m_surface_width);
+    gone.reset();
+    EXPECT_EQ(Texture2D_D3D7::DeferredCount(), 2u);
+
+    EXPECT_TRUE(Texture2D_D3D7::BuildDeferred(1));
+    EXPECT_NE(first->m_pSurface, nullptr) << "the oldest first";
+    EXPECT_EQ(second->m_pSurface, nullptr);
+    EXPECT_FALSE(Texture2D_D3D7::BuildDeferred(5));
+    EXPECT_NE(second->m_pSurface, nullptr);
+    EXPECT_EQ(Texture2D_D3D7::DeferredCount(), 0u);
+    EXPECT_EQ(Texture2D_D3D7::BuiltFromResourcesCount(), built + 3);
+    // Built once: neither a second Set nor Build reads the pictures again.
+    const int after = textures.m_resources["d"]->m_loads;
+    set->Set(0);
+    second->Build();
+    EXPECT_EQ(textures.m_resources["d"]->m_loads, after);
+    for (auto& [name, resource] : textures.m_resources)
+        EXPECT_EQ(resource->GetCount(), 0) << name;
+}
+
 } // namespace
