@@ -6,12 +6,14 @@
 #include "engine/light/lightmanager.h"
 #include "engine/model/animationtrack.h"
 #include "engine/model/modelmanager.h"
+#include "engine/model/morphtrack.h"
 #include "engine/render/graphicssystem.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -100,6 +102,12 @@ private:
     uint32_t m_count = 0;
     uint32_t m_stride = VERTEX_SIZE;
 };
+
+// Bit for bit, so that equal inputs give equal results whatever they hold (a NaN, a negative zero).
+template <class T> bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 float Min3(float a, float b, float c) {
     return std::min(a, std::min(b, c));
@@ -289,6 +297,8 @@ void ModelInstance::BuildControllers() {
     for (const AnimationTrack* track : model->m_tracks) {
         AnimationTrack* controller = track->Clone(this);
         m_controllers.push_back(controller);
+        if (!dynamic_cast<MorphTrack*>(controller))
+            m_morph_only = false;
         if (controller->NeedsOwnIndices() && !m_index_buffer && model->m_index_buffer)
             m_index_buffer.Reset(new IndexBufferHolder(*model->m_index_buffer));
         if (controller->NeedsOwnVertices() && !m_vertex_buffer && model->m_vertex_buffer)
@@ -300,24 +310,83 @@ void ModelInstance::BuildControllers() {
         m_vertex_buffer = model->m_vertex_buffer;
 }
 
+ModelInstance::UpdateInputs ModelInstance::CurrentUpdateInputs() const {
+    UpdateInputs in;
+    in.frame_a = m_player.m_frame_a;
+    in.frame_b = m_player.m_frame_b;
+    in.blend = m_player.m_blend;
+    in.flags = m_flags;
+    in.controller_count = static_cast<uint32_t>(m_controllers.size());
+    if (const Model* model = m_model.Get()) {
+        in.model = model;
+        in.index_count = model->m_index_count;
+        in.strip = model->m_strip;
+    }
+    if (const Camera* camera = m_camera ? m_camera->Get() : nullptr) {
+        in.camera = camera;
+        for (int i = 0; i < Frustum::PLANE_COUNT; ++i) {
+            const cPlane& plane = camera->m_frustum.m_planes[i];
+            in.planes[i][0] = plane.a;
+            in.planes[i][1] = plane.b;
+            in.planes[i][2] = plane.c;
+            in.planes[i][3] = plane.d;
+        }
+        in.camera_position = camera->m_position;
+        in.view_axis = camera->m_view_axis;
+    }
+    in.world = m_world;
+    in.bounds = m_bounds;
+    return in;
+}
+
+// Everything an update reads, kept in its inputs. The frame pair comes from the player; a morph track
+// evaluates from it alone (its keys are never changed once cloned) and writes only its own box and the
+// instance's bounds and view test, which come from that box, the matrix and the camera's frustum; the
+// counts come from the model and the flags, the depth from the camera and the bounds. Controllers of
+// any other kind (or a box rebuilt from the vertices) read more, and are always evaluated.
 void ModelInstance::Update(bool cull) {
     if (m_model && m_model->IsAnimated())
         m_player.Advance();
+    const bool cacheable =
+        m_morph_only && !m_controllers.empty() && !((m_flags & INSTANCE_DYNAMIC_BOUNDS) && (m_flags & MODEL_STATIC));
+    UpdateInputs inputs;
+    if (cacheable) {
+        inputs = CurrentUpdateInputs();
+        if (m_update_cache.valid && SameBits(inputs, m_update_cache.inputs)) {
+            const UpdateResults& results = m_update_cache.results;
+            m_bounds = results.bounds;
+            m_in_view = results.in_view;
+            m_primitive_count = results.primitive_count;
+            m_draw_count = (cull && !m_in_view) ? 0 : m_primitive_count;
+            if (m_draw_count != 0 && results.has_depth && !(m_flags & INSTANCE_KEEP_DEPTH))
+                m_view_depth = results.view_depth;
+            if (m_draw_count != 0)
+                RunControllers(true, m_player.m_frame_a, m_player.m_frame_b, m_player.m_blend);
+            return;
+        }
+    }
+    m_update_cache.valid = false;
     m_in_view = 1;
-    EvaluateControllers(m_player.m_frame_a, m_player.m_frame_b, m_player.m_blend);
+    RunControllers(false, m_player.m_frame_a, m_player.m_frame_b, m_player.m_blend);
     if ((m_flags & INSTANCE_DYNAMIC_BOUNDS) && (m_flags & MODEL_STATIC)) {
         ComputeLocalBounds(m_bounds);
         SetBoundingBox(nullptr);
     }
     m_primitive_count = PrimitiveCount(m_model.Get());
     m_draw_count = (cull && !m_in_view) ? 0 : m_primitive_count;
+    // The depth the camera gives the box, kept for a later update even where this one does not write it.
+    const Camera* camera = m_camera ? m_camera->Get() : nullptr;
+    const float depth = camera ? cVector3::Dot(camera->m_view_axis, camera->m_position - m_bounds.m_center) : 0.0f;
+    if (cacheable) {
+        m_update_cache.inputs = inputs;
+        m_update_cache.results = {m_bounds, m_in_view, m_primitive_count, camera != nullptr, depth};
+        m_update_cache.valid = true;
+    }
     if (m_draw_count == 0)
         return;
-    if (!(m_flags & INSTANCE_KEEP_DEPTH) && m_camera && m_camera->Get()) {
-        const Camera& camera = *m_camera->Get();
-        m_view_depth = cVector3::Dot(camera.m_view_axis, camera.m_position - m_bounds.m_center);
-    }
-    ApplyControllers(m_player.m_frame_a, m_player.m_frame_b, m_player.m_blend);
+    if (!(m_flags & INSTANCE_KEEP_DEPTH) && camera)
+        m_view_depth = depth;
+    RunControllers(true, m_player.m_frame_a, m_player.m_frame_b, m_player.m_blend);
 }
 
 void ModelInstance::Draw() {
@@ -433,16 +502,22 @@ void ModelInstance::UpdateBoundingBox() {
 }
 
 void ModelInstance::EvaluateControllers(uint32_t frame_a, uint32_t frame_b, float t) {
-    for (AnimationTrack* controller : m_controllers) {
-        controller->SetFrames(frame_a, frame_b, t);
-        controller->Evaluate();
-    }
+    m_update_cache.valid = false;
+    RunControllers(false, frame_a, frame_b, t);
 }
 
 void ModelInstance::ApplyControllers(uint32_t frame_a, uint32_t frame_b, float t) {
+    m_update_cache.valid = false;
+    RunControllers(true, frame_a, frame_b, t);
+}
+
+void ModelInstance::RunControllers(bool apply, uint32_t frame_a, uint32_t frame_b, float t) {
     for (AnimationTrack* controller : m_controllers) {
         controller->SetFrames(frame_a, frame_b, t);
-        controller->Apply();
+        if (apply)
+            controller->Apply();
+        else
+            controller->Evaluate();
     }
 }
 

@@ -6,6 +6,7 @@
 // updates, culls, sorts and draws it once per frame with its camera and its shader binding.
 #pragma once
 
+#include "engine/camera/frustum.h"
 #include "engine/core/maths/color.h"
 #include "engine/core/maths/matrix4.h"
 #include "engine/model/animationplayer.h"
@@ -50,7 +51,10 @@ public:
 
     // One frame: advance the animation, evaluate the controllers, rebuild the box (0x8000 with a static
     // mesh), count the primitives (none when culled and out of view), then the view depth and the
-    // controllers applied.
+    // controllers applied. An instance with controllers, all of them morph tracks, whose frame pair,
+    // matrix, flags, model, camera and box are bit for bit those its last update started from gets that
+    // update's box, view test, counts and depth again without evaluating; the controllers are still
+    // applied.
     void Update(bool cull);
     // Draws with the world matrix, the render states of the flags, the shader and the bound buffers.
     void Draw();
@@ -70,7 +74,8 @@ public:
     // The local box from the indexed vertices, under the world matrix; no frustum test.
     void UpdateBoundingBox();
 
-    // Every controller gets the frame pair and blend factor and is evaluated, or applied.
+    // Every controller gets the frame pair and blend factor and is evaluated, or applied; the next
+    // update evaluates in full.
     void EvaluateControllers(uint32_t frame_a, uint32_t frame_b, float t);
     void ApplyControllers(uint32_t frame_a, uint32_t frame_b, float t);
     // A given box is copied into the bounds; the bounds follow the world matrix; while the instance is in
@@ -104,10 +109,49 @@ public:
     cColor m_colour{1.0f, 1.0f, 1.0f, 1.0f};
 
 private:
+    // What an update reads besides the controllers' keys, and what it leaves; see Update.
+    // Laid out without padding, so that two of them compare bit for bit.
+    struct UpdateInputs {
+        const void* model = nullptr;
+        const void* camera = nullptr;
+        uint32_t frame_a = 0;
+        uint32_t frame_b = 0;
+        float blend = 0.0f;
+        uint32_t flags = 0;
+        uint32_t controller_count = 0;
+        uint32_t index_count = 0;
+        uint32_t strip = 0;
+        float planes[Frustum::PLANE_COUNT][4] = {};
+        cVector3 camera_position;
+        cVector3 view_axis;
+        cMatrix4 world;
+        BoundingBox bounds;
+    };
+    static_assert(sizeof(UpdateInputs) == 2 * sizeof(void*) + 7 * sizeof(uint32_t) +
+                                              sizeof(float[Frustum::PLANE_COUNT][4]) + 2 * sizeof(cVector3) +
+                                              sizeof(cMatrix4) + sizeof(BoundingBox));
+    struct UpdateResults {
+        BoundingBox bounds;
+        uint8_t in_view = 0;
+        uint32_t primitive_count = 0;
+        bool has_depth = false; // with a camera
+        float view_depth = 0.0f;
+    };
+    struct UpdateCache {
+        bool valid = false;
+        UpdateInputs inputs;
+        UpdateResults results;
+    };
+    UpdateInputs CurrentUpdateInputs() const;
+    void RunControllers(bool apply, uint32_t frame_a, uint32_t frame_b, float t);
+
     // One clone per model track; own buffers where a controller asks, the model's otherwise.
     void BuildControllers();
     // The construction steps both constructors share, after the flags are set.
     void Build();
+
+    bool m_morph_only = true; // every controller is a morph track
+    UpdateCache m_update_cache;
 };
 
 // Triangles in a model's index count: index count / 3 for a list, index count - 2 for a strip.

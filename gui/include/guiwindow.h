@@ -108,7 +108,8 @@ public:
     // Two letters: "l", "c" or other (right); "t", "c" or other (bottom).
     void SetAlignment(const std::string& text);
     void UpdateAlignment(const cVector3& size);
-    // Places the window at a world matrix; the local matrix is derived from the parent's world matrix.
+    // Places the window at a world matrix; the local matrix is derived from the parent's world matrix,
+    // whose inverse is kept while that matrix stays the same bit for bit.
     void SetMatrix(const cMatrix4& matrix);
     // World = alignment offset x local x parent's world, then every effectively visible child.
     void UpdateWorldMatrix();
@@ -183,4 +184,13 @@ private:
 
     // The guards watching this window, newest first.
     GUIWindowGuard* m_guards = nullptr;
+
+    // The parent world matrix SetMatrix last inverted, and its inverse (when it has one).
+    struct ParentInverse {
+        bool valid = false;
+        bool invertible = false;
+        cMatrix4 of;
+        cMatrix4 inverse;
+    };
+    ParentInverse m_parent_inverse;
 };

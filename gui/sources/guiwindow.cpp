@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -239,10 +240,18 @@ void GUIWindow::SetMatrix(const cMatrix4& matrix) {
     m_local = matrix;
     if (!m_parent)
         return;
-    cMatrix4 inverse = m_parent->m_world;
+    // The inverse is a function of the parent's matrix alone: kept while that matrix is the same bits.
+    const cMatrix4& parent = m_parent->m_world;
+    ParentInverse& cached = m_parent_inverse;
+    if (!cached.valid || std::memcmp(cached.of.m, parent.m, sizeof parent.m) != 0) {
+        cached.of = parent;
+        cached.inverse = parent;
+        cached.invertible = cMatrix4::Invert(cached.inverse);
+        cached.valid = true;
+    }
     // A parent that cannot be inverted leaves the local matrix equal to the world matrix.
-    if (cMatrix4::Invert(inverse))
-        cMatrix4::Multiply(m_local, matrix, inverse);
+    if (cached.invertible)
+        cMatrix4::Multiply(m_local, matrix, cached.inverse);
 }
 
 void GUIWindow::UpdateWorldMatrix() {

@@ -1,5 +1,7 @@
 #include "engine/model/modelinstance.h"
 
+#include "engine/camera/camera.h"
+#include "engine/camera/camerahandle.h"
 #include "engine/core/timermanager.h"
 #include "engine/model/animationtrack.h"
 #include "engine/model/morphtrack.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -201,6 +204,107 @@ TEST_F(ModelInstanceTest, UpdateAdvancesTheAnimationByTheFrameTime) {
     // controllers are not applied.
     instance->Update(true);
     EXPECT_EQ(instance->m_draw_count, 0u);
+}
+
+// A camera that only holds what culling and the view depth read.
+class StillCamera : public Camera {
+public:
+    StillCamera() : Camera(CAMERA_ORTHOGRAPHIC) {
+        const float planes[Frustum::PLANE_COUNT][4] = {{1, 0, 0, 100},  {-1, 0, 0, 100}, {0, 1, 0, 100},
+                                                       {0, -1, 0, 100}, {0, 0, 1, 100},  {0, 0, -1, 100}};
+        for (int i = 0; i < Frustum::PLANE_COUNT; ++i)
+            m_frustum.m_planes[i].Set(planes[i][0], planes[i][1], planes[i][2], planes[i][3]);
+        m_position = cVector3(0, 0, -10);
+        m_view_axis = cVector3(0, 0, 1);
+    }
+    void SetAspect(float) override {}
+    void Apply(bool) override {}
+};
+
+bool SameBits(const BoundingBox& a, const BoundingBox& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// An update repeated over unchanged inputs gives back the results of the last one instead of evaluating
+// the morph track again. Each input an update reads, changed after a run of updates, must give what the
+// same updates give evaluated in full every time (a controller evaluated by hand forgets what was kept).
+TEST_F(ModelInstanceTest, RepeatedUpdateAfterAnyChangedInputMatchesAFullUpdate) {
+    using Change = void (*)(ModelInstance&, Camera&, Model&);
+    const struct {
+        const char* input;
+        Change change;
+    } changes[] = {
+        {"nothing", [](ModelInstance&, Camera&, Model&) {}},
+        {"frame pair", [](ModelInstance& i, Camera&, Model&) { i.m_player.m_time = 0.5f; }},
+        {"last frame", [](ModelInstance& i, Camera&, Model&) { i.m_player.m_time = 1.0f; }},
+        {"world matrix",
+         [](ModelInstance& i, Camera&, Model&) {
+             i.m_world = cMatrix4::Translation({4, 0, 0});
+         }},
+        {"matrix out of view",
+         [](ModelInstance& i, Camera&, Model&) {
+             i.m_world = cMatrix4::Translation({400, 0, 0});
+         }},
+        {"frustum", [](ModelInstance&, Camera& c, Model&) { c.m_frustum.m_planes[0].d = -50.0f; }},
+        {"camera position", [](ModelInstance&, Camera& c, Model&) { c.m_position = cVector3(0, 0, -20); }},
+        {"view axis", [](ModelInstance&, Camera& c, Model&) { c.m_view_axis = cVector3(0, 1, 0); }},
+        {"depth kept by the owner",
+         [](ModelInstance& i, Camera&, Model&) {
+             i.m_flags |= INSTANCE_KEEP_DEPTH;
+             i.m_view_depth = 42.0f;
+         }},
+        {"bounds written",
+         [](ModelInstance& i, Camera&, Model&) {
+             i.m_bounds = BoundingBox::FromBounds({7, 7, 7}, {8, 8, 8});
+         }},
+        {"model's indices", [](ModelInstance&, Camera&, Model& m) { m.m_index_count = 0; }},
+        {"camera taken away", [](ModelInstance& i, Camera&, Model&) { i.m_camera = nullptr; }},
+        {"evaluated by hand", [](ModelInstance& i, Camera&, Model&) { i.EvaluateControllers(0, 1, 1.0f); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.input);
+        for (const bool cull : {true, false}) {
+            // Each instance on a model and a camera of its own, so that a change reaches one of them.
+            auto make = [&](CameraHandle& camera) {
+                auto instance = Instance(MorphTriangle());
+                instance->m_camera = &camera;
+                instance->m_player.AddAnimation("move", {1.0f, 0, 5, 6});
+                instance->m_player.SetAnimation("move");
+                return instance;
+            };
+            CameraHandle warm_camera(new StillCamera), full_camera(new StillCamera);
+            const auto warm = make(warm_camera);
+            Model& warm_model = *models.back().Get();
+            const auto full = make(full_camera);
+            Model& full_model = *models.back().Get();
+            auto full_update = [&] {
+                full->EvaluateControllers(0, 0, 0.0f);
+                full->Update(cull);
+            };
+            for (int i = 0; i < 3; ++i) {
+                warm->Update(cull);
+                full_update();
+            }
+            c.change(*warm, *warm_camera.Get(), warm_model);
+            c.change(*full, *full_camera.Get(), full_model);
+            warm->Update(cull);
+            full_update();
+            auto expect_same = [&] {
+                EXPECT_TRUE(SameBits(warm->m_bounds, full->m_bounds));
+                EXPECT_EQ(warm->m_in_view, full->m_in_view);
+                EXPECT_EQ(warm->m_primitive_count, full->m_primitive_count);
+                EXPECT_EQ(warm->m_draw_count, full->m_draw_count);
+                EXPECT_EQ(warm->m_view_depth, full->m_view_depth);
+                EXPECT_EQ(PositionOf(VertexAt(warm->m_vertex_buffer, 2)),
+                          PositionOf(VertexAt(full->m_vertex_buffer, 2)));
+            };
+            expect_same();
+            // And once more over the changed inputs, from the kept results.
+            warm->Update(cull);
+            full_update();
+            expect_same();
+        }
+    }
 }
 
 } // namespace

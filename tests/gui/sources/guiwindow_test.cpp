@@ -6,6 +6,7 @@
 #include "gui_fixture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 using testing::internal::CaptureStderr;
@@ -191,6 +192,41 @@ TEST_F(GUIWindowTest, WorldMatricesAndPlacementFollowTheTree) {
     button->SetMatrix(cMatrix4::Translation(cVector3(30, 40, 0)));
     EXPECT_EQ(button->m_local.At(3, 0), 20.0f);
     EXPECT_EQ(button->m_local.At(3, 1), 30.0f);
+}
+
+// SetMatrix keeps the inverse of the parent's matrix between calls: whatever the parent's matrix became
+// since, the local matrix is the one a window placed for the first time gets.
+TEST_F(GUIWindowTest, SetMatrixFollowsEveryChangeOfTheParentsMatrix) {
+    GUIWindow* parent = new GUIWindow("parent", user);
+    GUIWindow* placed = new GUIWindow("placed", parent);
+    const cMatrix4 target = cMatrix4::Translation(cVector3(30, 40, 0));
+    const cMatrix4 singular = cMatrix4::Scaling(cVector3(0, 1, 1));
+    const struct {
+        const char* change;
+        cMatrix4 parent_world;
+    } steps[] = {
+        {"first placement", cMatrix4::Translation(cVector3(10, 10, 0))},
+        {"same parent matrix", cMatrix4::Translation(cVector3(10, 10, 0))},
+        {"parent moved", cMatrix4::Translation(cVector3(12, 10, 0))},
+        {"parent scaled", cMatrix4::Scaling(cVector3(2, 4, 1))},
+        {"parent without an inverse", singular},
+        {"parent invertible again", cMatrix4::Translation(cVector3(10, 10, 0))},
+        {"parent's negative zero", cMatrix4::Translation(cVector3(-0.0f, 10, 0))},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        parent->m_world = step.parent_world;
+        placed->SetMatrix(target);
+        GUIWindow* fresh = new GUIWindow("fresh", parent);
+        fresh->SetMatrix(target);
+        EXPECT_EQ(std::memcmp(placed->m_local.m, fresh->m_local.m, sizeof fresh->m_local.m), 0);
+        EXPECT_EQ(placed->m_world, target);
+        delete fresh;
+    }
+    // Without an inverse the local matrix is the world matrix.
+    parent->m_world = singular;
+    placed->SetMatrix(target);
+    EXPECT_EQ(placed->m_local, target);
 }
 
 TEST_F(GUIWindowTest, WindowPropertiesTakeTheirTexts) {
