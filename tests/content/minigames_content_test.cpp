@@ -1,5 +1,8 @@
 // The sample game's mini-games as the content target built them: each puzzle is made by the factory from
 // its form in the built data and played to its win with scripted mouse input.
+#include "engine/core/files/memorystream.h"
+#include "engine/texture/image.h"
+#include "engine/texture/jpegcodec.h"
 #include "game/minigames/minigamefactory.h"
 #include "game/minigames/puzzles/minigamecollectdetails.h"
 #include "game/minigames/puzzles/minigamegridlock.h"
@@ -161,6 +164,38 @@ TEST_F(MiniGameContentTest, CollectDetailsIsWonByPuttingThePictureTogether) {
     for (int i = 0; i < 100 && game->m_result == MINI_GAME_WAIT; ++i)
         At(0, 0, false);
     EXPECT_EQ(game->m_result, MINI_GAME_WIN);
+}
+
+// Each piece has one place, so no two pieces may look alike: the picture's cells, without the light edge
+// round each piece, differ pairwise in many pixels.
+TEST(CollectDetailsPicture, NoTwoPiecesLookAlike) {
+    const std::string bytes =
+        ReadWholeFile(QV_BIN_DIR "/data/minigames/location_11/collect_details/pictures/picture.jpg");
+    cMemoryStream stream;
+    stream.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    stream.Seek(0, SEEK_ORIGIN_BEGIN);
+    Image picture;
+    ASSERT_TRUE(JpegCodec().Read(picture, stream));
+    ASSERT_EQ(picture.m_depth, 24u);
+    const uint32_t side = picture.m_width / COLLECT_GRID;
+    const uint32_t margin = side / 10;
+    const auto differing = [&](int a, int b) {
+        int count = 0;
+        for (uint32_t y = margin; y < side - margin; ++y) {
+            const uint8_t* row_a = picture.Row((a / COLLECT_GRID) * side + y) + (a % COLLECT_GRID) * side * 3;
+            const uint8_t* row_b = picture.Row((b / COLLECT_GRID) * side + y) + (b % COLLECT_GRID) * side * 3;
+            for (uint32_t x = margin * 3; x < (side - margin) * 3; x += 3)
+                count += std::abs(row_a[x] - row_b[x]) + std::abs(row_a[x + 1] - row_b[x + 1]) +
+                                     std::abs(row_a[x + 2] - row_b[x + 2]) >
+                                 60
+                             ? 1
+                             : 0;
+        }
+        return count;
+    };
+    for (int a = 0; a < COLLECT_PIECES; ++a)
+        for (int b = a + 1; b < COLLECT_PIECES; ++b)
+            EXPECT_GE(differing(a, b), 20) << "pieces " << a << " and " << b << " look alike";
 }
 
 TEST_F(MiniGameContentTest, TheSlingshotIsWonByHittingEveryTarget) {

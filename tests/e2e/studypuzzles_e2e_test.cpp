@@ -321,10 +321,11 @@ TEST_F(StudyPuzzlesE2E, TheJigsawTheRaysAndTheStoneDiscAreSolvedWhereTheyStand) 
     ASSERT_TRUE(settled(drags.front().first)) << "the spare parts game does not appear";
     WaitForStill(x); // its first input dispatches pass
     ReadPhrases(x);  // the hero on the picture below the frame and on laying the pieces
-    // The whole picture lies large below the frame, brighter than the dark workbench around it.
+    // The whole picture lies large below the frame, brighter than the dark workbench around it (about
+    // 38,42,51): its evening sky at the top left, its grass at the bottom right.
     for (const Spot corner : PREVIEW_CORNERS) {
         const std::string colour = pixel(corner);
-        EXPECT_GT(Channel(colour, 0) + Channel(colour, 1), 120)
+        EXPECT_GT(Channel(colour, 0) + Channel(colour, 1) + Channel(colour, 2), 170)
             << "no picture of the goal at " << corner.x << "," << corner.y << ": " << colour;
     }
     {
