@@ -14,9 +14,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -47,6 +49,92 @@ inline bool Have(const char* tool) {
     return Run(std::string("command -v ") + tool).find(tool) != std::string::npos;
 }
 
+// The process ids of the test's running programs (its children named "qvlmar").
+inline std::vector<pid_t> Programs() {
+    std::vector<pid_t> programs;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        // "pid (comm) state ppid ...": the name stands in brackets, the parent's id two words after.
+        const std::string stat = ReadWholeFile(entry.path() / "stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos || stat.find("(qvlmar)") == std::string::npos)
+            continue;
+        std::istringstream rest(stat.substr(close + 1));
+        std::string state;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent == getpid())
+            programs.push_back(static_cast<pid_t>(std::atoi(name.c_str())));
+    }
+    return programs;
+}
+
+// The CPU time (ns) the main threads of the test's running programs have had; -1 when none runs. Their
+// frames are drawn there, so a screen that stands still while it grows shows frames that changed nothing.
+inline int64_t ProgramRunTime() {
+    const std::vector<pid_t> programs = Programs();
+    if (programs.empty())
+        return -1;
+    int64_t total = 0;
+    for (pid_t pid : programs)
+        total += std::atoll(ReadWholeFile("/proc/" + std::to_string(pid) + "/schedstat").c_str());
+    return total;
+}
+
+// QV_E2E_STALL_MS=n stops the test's programs for n ms out of every n + 250 ms (SIGSTOP, SIGCONT), as a
+// machine loaded far beyond its cores starves them: a wait that the screen of a stopped program fools
+// fails so. A click lets them run while it lasts, so that it is not lost to the pulses.
+class StallPulses {
+public:
+    static StallPulses& Instance() {
+        static StallPulses pulses;
+        return pulses;
+    }
+    // While one is held the programs run.
+    void Hold() {
+        if (m_stop.count() == 0)
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_holds;
+        Signal(SIGCONT);
+    }
+    void Release() {
+        if (m_stop.count() == 0)
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        --m_holds;
+    }
+
+private:
+    StallPulses() : m_stop(std::atoi(std::getenv("QV_E2E_STALL_MS") ? std::getenv("QV_E2E_STALL_MS") : "0")) {
+        if (m_stop.count() == 0)
+            return;
+        std::atexit([] { Signal(SIGCONT); });
+        std::thread([this] {
+            for (;;) {
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    if (m_holds == 0)
+                        Signal(SIGSTOP);
+                }
+                std::this_thread::sleep_for(m_stop);
+                Signal(SIGCONT);
+                std::this_thread::sleep_for(milliseconds(250));
+            }
+        }).detach();
+    }
+    static void Signal(int signal) {
+        for (pid_t pid : Programs())
+            kill(pid, signal);
+    }
+    const milliseconds m_stop;
+    std::mutex m_mutex;
+    int m_holds = 0;
+};
+
 // An X server of its own for the test process, on a display whose lock file and sockets no other server
 // holds: Xvfb's own pick looks at the lock alone, which a server in another mount namespace or one started
 // with -displayfd does not write, and clients of a display whose socket another server holds reach that
@@ -56,6 +144,7 @@ class XServer {
 public:
     // A screen of the game's own size unless another is given ("1920x1080").
     explicit XServer(const std::string& screen = "1024x768") {
+        StallPulses::Instance();
         // Tests that start together begin at different numbers, so they seldom try the same one.
         constexpr int FIRST = 100, COUNT = 900, TRIES = 10;
         const int start = static_cast<int>(getpid()) % COUNT;
@@ -212,6 +301,20 @@ inline std::string Pixel(const fs::path& shot, int x, int y) {
     return text;
 }
 
+// The colours of several pixels of a screenshot, each as "r,g,b", read in one go.
+inline std::vector<std::string> Pixels(const fs::path& shot, const std::vector<std::pair<int, int>>& points) {
+    std::string format;
+    for (const auto& [x, y] : points) {
+        const std::string at = "p{" + std::to_string(x) + "," + std::to_string(y) + "}";
+        format += "%[fx:int(255*" + at + ".r)],%[fx:int(255*" + at + ".g)],%[fx:int(255*" + at + ".b)] ";
+    }
+    std::istringstream words(Run("convert '" + shot.string() + "' -format '" + format + "' info:"));
+    std::vector<std::string> colours(points.size());
+    for (std::string& colour : colours)
+        words >> colour;
+    return colours;
+}
+
 inline int Channel(const std::string& rgb, int index) {
     size_t at = 0;
     for (int i = 0; i < index; ++i)
@@ -221,12 +324,14 @@ inline int Channel(const std::string& rgb, int index) {
 
 // Moves the pointer there and holds the left button over a few frames, so that the frame's poll sees it.
 inline void Click(const XServer& x, int px, int py) {
+    StallPulses::Instance().Hold();
     x.Tool("xdotool mousemove " + std::to_string(px) + " " + std::to_string(py));
     std::this_thread::sleep_for(milliseconds(150));
     x.Tool("xdotool mousedown 1");
     std::this_thread::sleep_for(milliseconds(120));
     x.Tool("xdotool mouseup 1");
     std::this_thread::sleep_for(milliseconds(300));
+    StallPulses::Instance().Release();
 }
 
 // The last screenshot taken, which a failed wait names so that the screen can be looked at (the test's
@@ -308,19 +413,29 @@ inline bool Differ(const std::string& a, const std::string& b) {
     return a.empty() || b.empty() || ChangedPixels(a, b) * 400 >= a.size() / 3;
 }
 
-// Waits until the screen has stopped changing, but for a blinking caret or a glint: what moved, faded or
-// flew has arrived. A scene that never stands still only costs the bound; the test's own checks then
-// tell what is wrong.
+// The CPU time a program's main thread spends on a good few of its frames.
+constexpr int64_t STILL_RUN_NS = 20'000'000;
+
+// Waits until the screen has stopped changing, but for a blinking caret or a glint, while the program
+// drew a good few frames: what moved, faded or flew has arrived. A starved program draws nothing new for a
+// while, so two screens alike are not enough. A scene that never stands still only costs the bound; the
+// test's own checks then tell what is wrong. A pause of the scene's own before an effect starts also
+// stands still: a test that needs the effect waits for its sign first.
 inline testing::AssertionResult WaitForStill(const XServer& x, milliseconds limit = seconds(30)) {
     std::string last = ScreenBytes(x);
+    int64_t since = ProgramRunTime();
     return WaitFor(
-        "the screen to stand still",
+        "the screen to stand still while the program ran",
         [&] {
             std::this_thread::sleep_for(milliseconds(200));
             std::string now = ScreenBytes(x);
-            const bool still = !Differ(now, last);
-            last = std::move(now);
-            return still;
+            const int64_t ran = ProgramRunTime();
+            if (Differ(now, last)) {
+                last = std::move(now);
+                since = ran;
+                return false;
+            }
+            return ran < 0 || since < 0 || ran - since >= STILL_RUN_NS;
         },
         limit);
 }
@@ -433,29 +548,82 @@ inline bool ShowsDialog(const fs::path& shot) {
     return Channel(rgb, 2) >= 55 && Channel(rgb, 0) <= 40 && Channel(rgb, 1) <= 45;
 }
 
-// The hero's speech bubble at the top of the screen: its deep blue inside.
+// How far below its place at the top of the screen the hero's speech bubble shows: 0, or 553 at the bottom
+// while a puzzle fills the top; -1 without one. It shows its gold rim at the top, and its deep blue glass
+// in the margins that the text leaves. The glass lets an eighth of what lies below through: over a bright
+// plate it is still dark and bluer than red, if by less. One margin point may lie under the pointer.
+inline int BubbleOffset(const fs::path& shot) {
+    for (const int dy : {0, 553}) {
+        const std::vector<std::string> colours =
+            Pixels(shot, {{512, 62 + dy}, {232, 133 + dy}, {792, 133 + dy}, {512, 80 + dy}, {512, 190 + dy}});
+        const std::string& rim = colours[0];
+        if (Channel(rim, 0) <= 150 || Channel(rim, 2) >= 120)
+            continue;
+        int glass = 0;
+        for (size_t i = 1; i < colours.size(); ++i) {
+            const std::string& rgb = colours[i];
+            glass += Channel(rgb, 0) < 65 && Channel(rgb, 1) < 75 && Channel(rgb, 2) > 40 && Channel(rgb, 2) < 100 &&
+                     Channel(rgb, 2) >= Channel(rgb, 0) + 4;
+        }
+        if (glass >= 3)
+            return dy;
+    }
+    return -1;
+}
 inline bool ShowsBubble(const fs::path& shot) {
-    const std::string rgb = Pixel(shot, 300, 180);
-    return Channel(rgb, 2) > Channel(rgb, 0) + 30 && Channel(rgb, 0) < 70;
+    return BubbleOffset(shot) >= 0;
 }
 
-// Once the hero's phrase shows, clicks there until it has gone, and waits for what follows to finish.
+// Once the hero's phrase shows, clicks there until it has gone, and waits for what follows to finish. A
+// phrase may come after a pause of the scene's own, which a screen that stands still does not tell; a click
+// gets seconds to close it, as a second one would close what comes next.
 inline testing::AssertionResult ReadThePhrase(const XServer& x, int px, int py) {
     if (auto shown = WaitForScreen(x, "the hero's phrase", ShowsBubble); !shown)
         return shown;
-    if (auto read = ClickUntil(x, px, py, "the phrase closed", [&] { return !ShowsBubble(Shot(x, "phrase")); }); !read)
+    if (auto read = ClickUntilShown(x, px, py, "the phrase closed", [&] { return !ShowsBubble(Shot(x, "phrase")); });
+        !read)
         return read;
     WaitForStill(x);
     return testing::AssertionSuccess();
 }
 
+// Where the bubble's three lines of text stand when it shows at the top.
+constexpr ScreenRect PHRASE_TEXT{242, 86, 782, 180};
+
+// The hero's phrases one after the other, each clicked on there once it shows whole: the first may come
+// after a pause of the scene's own, and the next takes the bubble's text or comes once it has gone.
+inline testing::AssertionResult ReadPhrases(const XServer& x, int px, int py, int count) {
+    for (int i = 0; i < count; ++i) {
+        // A bubble that still shows once the screen stands still, not one fading in or out.
+        int dy = -1;
+        if (auto shown = WaitForScreen(x, "the hero's phrase " + std::to_string(i + 1),
+                                       [&](const fs::path& shot) {
+                                           if (!ShowsBubble(shot))
+                                               return false;
+                                           WaitForStill(x);
+                                           dy = BubbleOffset(Shot(x, "phrase"));
+                                           return dy >= 0;
+                                       });
+            !shown)
+            return shown;
+        const ScreenRect lines{PHRASE_TEXT.x0, PHRASE_TEXT.y0 + dy, PHRASE_TEXT.x1, PHRASE_TEXT.y1 + dy};
+        const std::string text = RegionBytes(x, lines);
+        if (auto read = ClickUntilShown(x, px, py, "the phrase read on", [&] { return RegionBytes(x, lines) != text; });
+            !read)
+            return read;
+    }
+    return WaitForStill(x);
+}
+
 // The study's opening: the hero's two phrases, then the tutorial popup at the inventory that the next
 // click closes, each clicked away on the empty floor.
 inline testing::AssertionResult PassTheStudyIntro(const XServer& x) {
-    for (int i = 0; i < 3; ++i)
-        if (auto closed = ClickAndSettle(x, 900, 650); !closed)
-            return closed;
-    return testing::AssertionSuccess();
+    if (auto read = ReadPhrases(x, 900, 650, 2); !read)
+        return read;
+    // The popup, by its log line: it may come after the screen has stood still.
+    if (auto shown = WaitForLog("Tutorial pointer: "); !shown)
+        return shown;
+    return ClickAndSettle(x, 900, 650);
 }
 
 // Window pixels (y down) of the six things to find in the study.

@@ -29,10 +29,10 @@ TEST_F(FirstClick, TheClickRightAfterAPuzzlesLastPhraseIsThePuzzles) {
     ASSERT_TRUE(PassTheStudyIntro(x));
     ASSERT_TRUE(ClickToTake(x, STONE_RINGS, "stone_rings")) << Log();
     ASSERT_TRUE(WaitForLog("Mini-game shown: circles")) << Log();
-    WaitForStill(x);
-    // The first phrase is read on; a phrase's click is the bubble's, not the puzzle's.
-    ASSERT_TRUE(ClickAndSettle(x, BESIDE_THE_BOARD));
+    // The first phrase is read on once it shows; a phrase's click is the bubble's, not the puzzle's.
+    ASSERT_TRUE(ReadPhrases(x, BESIDE_THE_BOARD.x, BESIDE_THE_BOARD.y, 1));
     ASSERT_FALSE(LogHas("Mini-game ended")) << Log();
+    ASSERT_TRUE(WaitForScreen(x, "the second phrase", ShowsBubble)); // the clicks below are for it
 
     // The second phrase is read on, and the next click follows it at once, within the few frames that
     // the puzzle ignores after it opens.

@@ -50,20 +50,34 @@ int RightOf(const std::string& box) {
     return std::stoi(box.substr(0, cross)) + std::stoi(box.substr(plus + 1));
 }
 
+// A test in the garden hall: the program started on the player there, the hall's opening phrase read.
+class HallPlay : public SampleGamePlay {
+protected:
+    void Enter(const std::vector<ItemCount>& items) {
+        SeedPlayerInTheHall(items);
+        m_pid = StartGame(HomeLaunch());
+        ASSERT_GT(m_pid, 0);
+        ASSERT_TRUE(WaitForMenu(X()));
+        ASSERT_TRUE(EnterLevel(X(), "location_2")) << Log();
+        EXPECT_TRUE(ClickAndSettle(X(), READ_ON.x, READ_ON.y)); // the hall's opening phrase
+    }
+    void TearDown() override {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        EXPECT_EQ(WaitForExit(m_pid, WAIT_LIMIT), 0);
+    }
+    pid_t m_pid = -1;
+};
+using HallPieces = HallPlay;
+using HallStairs = HallPlay;
+using HallToolBox = HallPlay;
+
 } // namespace
 
-TEST(HallPieces, TheRightPieceComesFirstAndItsTooltipStaysOnTheScreen) {
-    E2E_NEEDS_X_AND_THE_SAMPLE_GAME();
-    SeedPlayerInTheHall({});
-    XServer x;
-    ASSERT_TRUE(x.m_ready) << x.m_failure;
-    UseXServer(x);
-
-    const pid_t pid = StartGame(HomeLaunch());
-    ASSERT_GT(pid, 0);
-    ASSERT_TRUE(WaitForMenu(x));
-    ASSERT_TRUE(EnterLevel(x, "location_2")) << Log();
-    EXPECT_TRUE(ClickAndSettle(x, 900, 650)); // the hall's opening phrase
+TEST_F(HallPieces, TheRightPieceComesFirstAndItsTooltipStaysOnTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(Enter({}));
+    const XServer& x = X();
 
     // The tooltip of the piece by the right edge ends short of it, with room to spare.
     x.Tool("xdotool mousemove " + std::to_string(PHOTO_RIGHT.x) + " " + std::to_string(PHOTO_RIGHT.y));
@@ -77,23 +91,11 @@ TEST(HallPieces, TheRightPieceComesFirstAndItsTooltipStaysOnTheScreen) {
     // The right piece is taken first, and the journal pointer follows it.
     ASSERT_TRUE(ClickToTake(x, PHOTO_RIGHT.x, PHOTO_RIGHT.y, "photo_right")) << Log();
     EXPECT_TRUE(WaitForLog("Tutorial pointer: tutjournal_diary")) << Log();
-
-    kill(pid, SIGTERM);
-    EXPECT_EQ(WaitForExit(pid, WAIT_LIMIT), 0);
 }
 
-TEST(HallStairs, TheGemSetsIntoTheDoorTheMapDrawsTheWayAndTheAtticIsIntroduced) {
-    E2E_NEEDS_X_AND_THE_SAMPLE_GAME();
-    SeedPlayerInTheHall({ItemCount{"gem", 1}});
-    XServer x;
-    ASSERT_TRUE(x.m_ready) << x.m_failure;
-    UseXServer(x);
-
-    const pid_t pid = StartGame(HomeLaunch());
-    ASSERT_GT(pid, 0);
-    ASSERT_TRUE(WaitForMenu(x));
-    ASSERT_TRUE(EnterLevel(x, "location_2")) << Log();
-    EXPECT_TRUE(ClickAndSettle(x, READ_ON.x, READ_ON.y)); // the hall's opening phrase
+TEST_F(HallStairs, TheGemSetsIntoTheDoorTheMapDrawsTheWayAndTheAtticIsIntroduced) {
+    ASSERT_NO_FATAL_FAILURE(Enter({ItemCount{"gem", 1}}));
+    const XServer& x = X();
 
     // The gem opens the door's letter; a click beside it closes it.
     ASSERT_TRUE(ClickToTake(x, DOOR.x, DOOR.y, "door")) << Log();
@@ -114,9 +116,6 @@ TEST(HallStairs, TheGemSetsIntoTheDoorTheMapDrawsTheWayAndTheAtticIsIntroduced) 
     Click(x, READ_ON.x, READ_ON.y);
     ASSERT_TRUE(ClickThroughStage(x, "gui\\map\\map", "Location loaded: location_3\\location_3")) << Log();
     EXPECT_TRUE(WaitForScreen(x, "the attic's opening phrase", ShowsBubble));
-
-    kill(pid, SIGTERM);
-    EXPECT_EQ(WaitForExit(pid, WAIT_LIMIT), 0);
 }
 
 namespace {
@@ -131,11 +130,6 @@ Point LockRod(int k) {
 Point LockSign(int k) {
     return {262 + 150 * k, 149};
 }
-// The speech bubble's gold edge over the wall above the lock.
-bool BubbleOverLock(const fs::path& shot) {
-    const std::string rgb = Pixel(shot, 512, 62);
-    return Channel(rgb, 0) > 150 && Channel(rgb, 2) < 120;
-}
 enum class Sign { NONE, GREEN, RED };
 Sign SignOf(const fs::path& shot, int k) {
     const std::string rgb = Pixel(shot, LockSign(k).x, LockSign(k).y);
@@ -147,22 +141,13 @@ Sign SignOf(const fs::path& shot, int k) {
 
 // The lock of the tool box is opened as a player reads it: a rod that lights green came in order and stays,
 // a red one broke the order and all go back; the rods are tried one after the other behind those known.
-TEST(HallToolBox, TheLockOpensByItsSigns) {
-    E2E_NEEDS_X_AND_THE_SAMPLE_GAME();
-    SeedPlayerInTheHall({});
-    XServer x;
-    ASSERT_TRUE(x.m_ready);
-    UseXServer(x);
-
-    const pid_t pid = StartProgram(HomeLaunch());
-    ASSERT_GT(pid, 0);
-    ASSERT_TRUE(WaitForMenu(x));
-    ASSERT_TRUE(EnterLevel(x, "location_2")) << Log();
-    EXPECT_TRUE(ClickAndSettle(x, READ_ON.x, READ_ON.y)); // the hall's opening phrase
+TEST_F(HallToolBox, TheLockOpensByItsSigns) {
+    ASSERT_NO_FATAL_FAILURE(Enter({}));
+    const XServer& x = X();
     ASSERT_TRUE(ClickToTake(x, PADLOCK, "padlock")) << Log();
     // The hero on the order and on the colours of the signs.
-    ASSERT_TRUE(WaitForScreen(x, "the hero's phrase over the lock", BubbleOverLock));
-    ASSERT_TRUE(ClickUntil(x, LOCK_PHRASE, "the phrases read", [&] { return !BubbleOverLock(Shot(x, "lock")); }));
+    ASSERT_TRUE(WaitForScreen(x, "the hero's phrase over the lock", ShowsBubble));
+    ASSERT_TRUE(ClickUntil(x, LOCK_PHRASE, "the phrases read", [&] { return !ShowsBubble(Shot(x, "lock")); }));
     x.Tool("xdotool mousemove 1000 700");
     WaitForStill(x);
 
@@ -209,7 +194,4 @@ TEST(HallToolBox, TheLockOpensByItsSigns) {
         if (std::find(known.begin(), known.end(), k) == known.end())
             Click(x, LockRod(k));
     EXPECT_TRUE(WaitForLog("Mini-game ended: win")) << Log();
-
-    kill(pid, SIGTERM);
-    EXPECT_EQ(WaitForExit(pid, WAIT_LIMIT), 0);
 }

@@ -55,7 +55,7 @@ protected:
         const std::string form = LastLogValue("I-spy search offered: ");
         EXPECT_TRUE(WaitForChangeThenStill(X(), panel)); // the map opens
         Shot(X(), "ispy_map");
-        EXPECT_TRUE(ClickAndSettle(X(), 900, 650)); // the hero's phrase on the map
+        EXPECT_TRUE(ReadThePhrase(X(), 900, 650)); // the hero's phrase on the map, once it shows
         if (WaitUntil([] { return LogHas("Tutorial pointer: ispyexit_ispy2"); }, seconds(3))) {
             EXPECT_TRUE(ClickAndSettle(X(), 900, 650)); // the pointer at the button that leaves the search
         }
@@ -73,15 +73,21 @@ TEST_F(Hints, ASpentHintPutsItsArrowOnAThingThatCanBeTaken) {
     ASSERT_TRUE(HintShown(before, 0) && HintShown(before, 1)) << "a new game holds two hints";
     EXPECT_FALSE(HintShown(before, 2));
 
-    const std::string panel = ScreenBytes(X());
     Click(X(), FIRST_HINT);
     ASSERT_TRUE(WaitForLog("Hint: ")) << Log();
-    EXPECT_TRUE(WaitForChangeThenStill(X(), panel)); // the arrow fades in
-    const fs::path shot = Shot(X(), "hints_arrow");
     const std::string value = LastLogValue("Hint: ");
     char name[64] = {};
     int tx = 0, ty = 0;
     ASSERT_EQ(std::sscanf(value.c_str(), "%63s at %d %d", name, &tx, &ty), 3) << value;
+    // The screen that shows the arrow, kept: the arrow lasts two seconds of the program's, which a screen
+    // that stands still while the spent hint's button fades can outlast or come before.
+    const fs::path shot = TestHome() / "hints_arrow.png";
+    EXPECT_TRUE(WaitForScreen(X(), "the arrow", [&](const fs::path& arrow) {
+        const std::string rgb = Pixel(arrow, tx, 768 - ty - 60);
+        std::error_code error;
+        fs::copy_file(arrow, shot, fs::copy_options::overwrite_existing, error);
+        return Channel(rgb, 0) > 200 && Channel(rgb, 2) < 110;
+    }));
     bool findable = false;
     for (const Find& find : FINDS)
         findable = findable || std::string(name) == find.name;
@@ -90,8 +96,10 @@ TEST_F(Hints, ASpentHintPutsItsArrowOnAThingThatCanBeTaken) {
     const std::string arrow = Pixel(shot, tx, 768 - ty - 60);
     EXPECT_GT(Channel(arrow, 0), 200) << arrow;
     EXPECT_LT(Channel(arrow, 2), 110) << arrow;
-    EXPECT_TRUE(HintShown(shot, 1));
-    EXPECT_FALSE(HintShown(shot, 0));
+    WaitForStill(X()); // the spent hint's button has faded
+    const fs::path spent = Shot(X(), "hints_spent");
+    EXPECT_TRUE(HintShown(spent, 1));
+    EXPECT_FALSE(HintShown(spent, 0));
 
     // The target under the arrow is taken by a click.
     EXPECT_TRUE(ClickToTake(X(), tx, 768 - ty, name)) << Log();

@@ -60,6 +60,17 @@ bool IsCream(const std::string& rgb) {
     return Channel(rgb, 0) > 220 && Channel(rgb, 1) > 210 && Channel(rgb, 2) > 170 && Channel(rgb, 2) < 225;
 }
 
+// Clicks the journal button until the journal has opened, and waits for its book to lie still: a click
+// that came while something flew, or that the screen shows late, is not taken for it.
+testing::AssertionResult OpenJournal(const XServer& x) {
+    const size_t shown = LogCount("Journal shown");
+    if (auto opened = ClickUntilShown(x, JOURNAL_BUTTON.x, JOURNAL_BUTTON.y, "the journal",
+                                      [&] { return LogCount("Journal shown") > shown; });
+        !opened)
+        return opened;
+    return WaitForStill(x);
+}
+
 } // namespace
 
 class Journal : public SampleGamePlay {};
@@ -88,7 +99,7 @@ TEST_F(Journal, ACardReachesTheJournalThatThePanelOpensAndThePlayerClosesAgain) 
     EXPECT_TRUE(shows_note(note)) << note;
 
     // The journal button opens the journal on the story page with the first comics page.
-    EXPECT_TRUE(ClickAndSettle(x, JOURNAL_BUTTON.x, JOURNAL_BUTTON.y));
+    EXPECT_TRUE(OpenJournal(x)); // by its log line, not by a screen that changed
     const fs::path story = Shot(x, "journal_story");
     EXPECT_TRUE(IsCream(Pixel(story, LEFT_PAGE.x, LEFT_PAGE.y))) << Pixel(story, LEFT_PAGE.x, LEFT_PAGE.y);
     const std::string comics = Pixel(story, COMICS_PANEL.x, COMICS_PANEL.y);
@@ -100,13 +111,14 @@ TEST_F(Journal, ACardReachesTheJournalThatThePanelOpensAndThePlayerClosesAgain) 
     Click(x, LEFT_PAGE.x, LEFT_PAGE.y);
     Click(x, REPLAY.x, REPLAY.y);
     EXPECT_TRUE(WaitForLog(std::string("Stage window shown: ") + STUDY_TO_HALL_COMICS)) << Log();
-    WaitForStill(x);
-    EXPECT_FALSE(IsWall(Pixel(Shot(x, "journal_replay"), WALL.x, WALL.y)));
+    // The comics cover the wall once shown: a screen that stands still before they come is not enough.
+    EXPECT_TRUE(WaitForScreen(x, "the comics over the wall",
+                              [](const fs::path& shot) { return !IsWall(Pixel(shot, WALL.x, WALL.y)); }));
     for (int i = 0; i < 30 && !IsWall(Pixel(Shot(x, "journal_replayed"), WALL.x, WALL.y)); ++i)
         Click(x, 512, 740);
     if (!IsCream(Pixel(Shot(x, "journal_replayed"), LEFT_PAGE.x, LEFT_PAGE.y))) {
         // A click after the comics closed the journal.
-        EXPECT_TRUE(ClickAndSettle(x, JOURNAL_BUTTON.x, JOURNAL_BUTTON.y));
+        EXPECT_TRUE(OpenJournal(x)); // by its log line, not by a screen that changed
     }
 
     // The pictures tab: the photograph is in progress, one piece of two.
@@ -123,7 +135,7 @@ TEST_F(Journal, ACardReachesTheJournalThatThePanelOpensAndThePlayerClosesAgain) 
     // The petition on the wall reaches the journal at once: its tab opens a page with two signatures.
     ASSERT_TRUE(ClickToTake(x, PETITION.x, PETITION.y, "petition")) << Log();
     WaitForStill(x);
-    EXPECT_TRUE(ClickAndSettle(x, JOURNAL_BUTTON.x, JOURNAL_BUTTON.y));
+    EXPECT_TRUE(OpenJournal(x)); // by its log line, not by a screen that changed
     EXPECT_TRUE(ClickAndSettle(x, PETITION_TAB.x, PETITION_TAB.y));
     const fs::path petition = Shot(x, "journal_petition");
     // Blue ink darkens the first signature's place; the third place is bare page.

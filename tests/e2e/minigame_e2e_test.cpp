@@ -39,7 +39,7 @@ TEST_F(MiniGameE2E, ThePhoneDialledInTheStudyTakesItsTokenAway) {
     // sill.
     EXPECT_TRUE(PassTheStudyIntro(x));
     ASSERT_TRUE(TakeAndSettle(x, 135, 275, "telephone")) << Log(); // the phone appears
-    EXPECT_TRUE(ClickAndSettle(x, 900, 650));                      // the hero's phrase on where the number is
+    EXPECT_TRUE(ReadThePhrase(x, 900, 650)); // the hero's phrase on where the number is, once it shows
     const fs::path open = Shot(x, "phone");
     EXPECT_EQ(Pixel(open, 510, 210), "122,31,31") << "the phone's red body"; // between the keys
     // The first digits from the keyboard, the number in the field growing with them.

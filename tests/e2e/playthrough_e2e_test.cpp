@@ -240,11 +240,8 @@ protected:
         EXPECT_TRUE(WaitForScreen(*m_x, what, condition));
         Still();
     }
-    // The hero's phrases when a puzzle opens, each clicked on; the puzzle waits for them.
-    void ReadPhrases(int count) {
-        for (int i = 0; i < count; ++i)
-            AtSettled(EMPTY_FLOOR);
-    }
+    // The hero's phrases when a puzzle opens, each clicked on once it shows; the puzzle waits for them.
+    void ReadPhrases(int count) { EXPECT_TRUE(e2e::ReadPhrases(*m_x, EMPTY_FLOOR.x, EMPTY_FLOOR.y, count)); }
 
     // A first start: the logo (its log line), then the menu asks for the first name and makes its profile.
     void FirstStart() {
@@ -281,8 +278,8 @@ protected:
     }
     // The telephone on the sill opens the phone; its number dialled wins it and takes the telephone away.
     void Phone() {
-        ASSERT_NO_FATAL_FAILURE(TakeSettled(TELEPHONE, "telephone")); // the phone appears and its first input passes
-        AtSettled(EMPTY_FLOOR);                                       // the hero's phrase on where the number is
+        ASSERT_NO_FATAL_FAILURE(TakeSettled(TELEPHONE, "telephone"));   // the phone appears and its first input passes
+        EXPECT_TRUE(ReadThePhrase(*m_x, EMPTY_FLOOR.x, EMPTY_FLOOR.y)); // the phrase on the number, once it shows
         const fs::path open = Look("phone");
         EXPECT_EQ(Pixel(open, 510, 210), "122,31,31") << "the phone's red body";
         for (char digit : std::string(PHONE_NUMBER))
@@ -320,7 +317,7 @@ protected:
         const std::string form = LastLogValue("I-spy search offered: ");
         EXPECT_TRUE(WaitForChangeThenStill(*m_x, panel)); // the map opens
         Look("ispy_map");
-        AtSettled(EMPTY_FLOOR); // the hero's phrase on the map
+        EXPECT_TRUE(ReadThePhrase(*m_x, EMPTY_FLOOR.x, EMPTY_FLOOR.y)); // the hero's phrase on the map, once it shows
         if (Logged("Tutorial pointer: ispyexit_ispy2", seconds(3))) {
             AtSettled(EMPTY_FLOOR); // the pointer at the button that leaves the search
         }

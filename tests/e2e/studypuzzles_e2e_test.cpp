@@ -208,10 +208,9 @@ int ArrowAt(const std::string& screen, Spot middle) {
     return dots ? direction + 4 * (dots - 1) : -1;
 }
 
-// The hero's two phrases as a puzzle opens, each clicked on; the puzzle waits for them.
+// The hero's two phrases as a puzzle opens, each clicked on once it shows; the puzzle waits for them.
 void ReadPhrases(const XServer& x) {
-    for (int i = 0; i < 2; ++i)
-        EXPECT_TRUE(ClickAndSettle(x, 900, 650));
+    EXPECT_TRUE(e2e::ReadPhrases(x, 900, 650, 2));
 }
 
 } // namespace
