@@ -140,12 +140,8 @@ void ProgramFrame(Engine& engine) {
     RenderPasses(engine, true);
 }
 
-// Ours, in a child: the program up to its menu with a player, then, timed, the game started as the
-// menu's "New game" starts it once its fade has covered the screen, frames until the study is entered,
-// and that frame finished. Writes the textures held to list_path and prints seconds, resident bytes
-// and the number of textures.
-[[noreturn]] void OursChild(const std::string& list_path) {
-    static Engine engine;
+// In a child: the program up to its menu with a player, its first frames drawn and finished.
+GameFlow* AtTheMenuWithAPlayer(Engine& engine) {
     if (!StartSampleGame(engine, QV_BIN_DIR, "qvlevelbench", "level bench"))
         _exit(2);
     LocationResource::RegisterType();
@@ -156,6 +152,16 @@ void ProgramFrame(Engine& engine) {
     for (int i = 0; i < 3; ++i)
         ProgramFrame(engine);
     glFinish();
+    return game;
+}
+
+// Ours, in a child: the program up to its menu with a player, then, timed, the game started as the
+// menu's "New game" starts it once its fade has covered the screen, frames until the study is entered,
+// and that frame finished. Writes the textures held to list_path and prints seconds, resident bytes
+// and the number of textures.
+[[noreturn]] void OursChild(const std::string& list_path) {
+    static Engine engine;
+    GameFlow* game = AtTheMenuWithAPlayer(engine);
 
     const Clock::time_point start = Clock::now();
     game->StartGameLogic(0);
@@ -198,16 +204,7 @@ void ClockedFrame(Engine& engine) {
 // the end of the one that entered it.
 [[noreturn]] void ClickChild(bool old_order) {
     static Engine engine;
-    if (!StartSampleGame(engine, QV_BIN_DIR, "qvlevelbench", "level bench"))
-        _exit(2);
-    LocationResource::RegisterType();
-    GameFlow* game = GameFlow::CreateInstance();
-    ProfileList* profiles = ProfileSystem::Instance()->GetProfileList();
-    if (!profiles || !profiles->AddProfile(u"Player") || !profiles->SetCurrentProfile(u"Player"))
-        _exit(3);
-    for (int i = 0; i < 3; ++i)
-        ProgramFrame(engine);
-    glFinish();
+    GameFlow* game = AtTheMenuWithAPlayer(engine);
     cTimerManager::Instance()->Update();
 
     const Clock::time_point click = Clock::now();

@@ -55,6 +55,18 @@ protected:
         ReleaseResource(resource);
     }
 
+    // The hero's speech window in its font, as the hint window builds it; null without its form.
+    GUIFormWindow* HeroWindow() {
+        SetFont(1, "fonts\\dejavu_sans_24");
+        cGUIFormResource* form = cResourceManager::Instance()->GetForm("gui\\windows\\hint_window\\hero");
+        if (!form)
+            return nullptr;
+        auto* window = new GUIFormWindow("hint_window", GUIWindowManager::Instance()->GetWindow("user"));
+        window->AttachForm(form);
+        ReleaseResource(form);
+        return window;
+    }
+
     // How many pixels of the GUI rectangle (y up) are near white.
     int BrightPixels(int x0, int y0, int x1, int y1) const {
         int count = 0;
@@ -133,12 +145,8 @@ TEST_F(SampleDataGlTest, DrawerCloseUpShowsTheCoinAndTheRing) {
 }
 
 TEST_F(SampleDataGlTest, HeroSpeechWindowShowsItsBubbleAndPhrase) {
-    SetFont(1, "fonts\\dejavu_sans_24");
-    auto* window = new GUIFormWindow("hint_window", GUIWindowManager::Instance()->GetWindow("user"));
-    cGUIFormResource* form = cResourceManager::Instance()->GetForm("gui\\windows\\hint_window\\hero");
-    ASSERT_NE(form, nullptr);
-    window->AttachForm(form);
-    ReleaseResource(form);
+    GUIFormWindow* window = HeroWindow();
+    ASSERT_NE(window, nullptr);
     auto* first_line = dynamic_cast<GUIStatic*>(window->FindChild("string_0"));
     ASSERT_NE(first_line, nullptr);
     first_line->SetProperty("text", "Grandfather's study. He always said the answer was hidden in plain sight.");
@@ -179,12 +187,8 @@ std::string Letters(std::string text) {
 // The last linked line drops what it cannot hold, so a phrase too long for the bubble would lose its end
 // on the screen: every phrase of every language must lie whole in the hero's lines.
 TEST_F(SampleDataGlTest, EveryPhraseOfEveryLanguageFitsTheHeroSpeechWindow) {
-    SetFont(1, "fonts\\dejavu_sans_24");
-    auto* window = new GUIFormWindow("hint_window", GUIWindowManager::Instance()->GetWindow("user"));
-    cGUIFormResource* form = cResourceManager::Instance()->GetForm("gui\\windows\\hint_window\\hero");
-    ASSERT_NE(form, nullptr);
-    window->AttachForm(form);
-    ReleaseResource(form);
+    GUIFormWindow* window = HeroWindow();
+    ASSERT_NE(window, nullptr);
     window->Show();
     Frame();
     std::vector<GUIStatic*> lines;
