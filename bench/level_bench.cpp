@@ -412,16 +412,21 @@ double Median(std::vector<double> values) {
     return bench_pair::Median(std::move(values));
 }
 
-// Each turn loads the study in a new process of each side, which goes first alternating; the baseline
-// holds the textures that ours held in its last turn (the first turn of ours runs before any baseline).
-void BM_StudyLoad(benchmark::State& state) {
-    RunChildSide();
+// A new empty file in /tmp for a child's figures.
+std::string TempFile() {
     char name[] = "/tmp/level_bench_XXXXXX";
     const int file = mkstemp(name);
     if (file < 0)
         std::abort();
     close(file);
-    const std::string list_path = name;
+    return name;
+}
+
+// Each turn loads the study in a new process of each side, which goes first alternating; the baseline
+// holds the textures that ours held in its last turn (the first turn of ours runs before any baseline).
+void BM_StudyLoad(benchmark::State& state) {
+    RunChildSide();
+    const std::string list_path = TempFile();
     RunChild(true, list_path);
     uint64_t texel_bytes = 0;
     {
@@ -475,12 +480,7 @@ void BM_StudyFromClick(benchmark::State& state) {
         char path[4096] = {};
         return readlink("/proc/self/exe", path, sizeof path - 1) > 0 ? std::string(path) : std::string();
     }();
-    char name[] = "/tmp/level_bench_XXXXXX";
-    const int file = mkstemp(name);
-    if (file < 0)
-        std::abort();
-    close(file);
-    const std::string out_path = name;
+    const std::string out_path = TempFile();
     auto run = [&out_path](bool old_order) {
         const std::string command = "QV_LEVEL_CHILD='" + std::string(old_order ? "click_old" : "click") + " - " +
                                     out_path + "' '" + program + "' >/dev/null 2>&1";
