@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <semaphore.h>
 #include <thread>
 #include <unistd.h>
@@ -21,14 +24,51 @@ void OnTerminationSignal(int sig) {
     sem_post(&g_signalled); // async-signal-safe: wakes the watch
 }
 
+int64_t Nanoseconds(const timespec& at) {
+    return static_cast<int64_t>(at.tv_sec) * 1000000000 + at.tv_nsec;
+}
+
+int64_t MonotonicNow() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return Nanoseconds(now);
+}
+
+// Nanoseconds the main thread has waited on a run queue, from its schedstat line ("run wait slices");
+// 0 where the kernel does not keep it, which leaves the grace on the wall clock.
+int64_t MainThreadRunQueueWait() {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/schedstat", static_cast<int>(getpid()));
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[128] = {};
+    const ssize_t length = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (length <= 0)
+        return 0;
+    char* after_run = nullptr;
+    std::strtoll(text, &after_run, 10);
+    return std::strtoll(after_run, nullptr, 10);
+}
+
 // Waits for the first signal, gives the program its grace, then ends the process by that signal.
 void Watch() {
     while (sem_wait(&g_signalled) != 0 && errno == EINTR) {
     }
-    timespec deadline{};
-    clock_gettime(CLOCK_MONOTONIC, &deadline);
-    deadline.tv_sec += TERMINATION_GRACE_SECONDS;
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    constexpr int64_t second = 1000000000;
+    const int64_t start = MonotonicNow();
+    const int64_t start_wait = MainThreadRunQueueWait();
+    for (;;) {
+        const int64_t elapsed = MonotonicNow() - start;
+        const int64_t granted = elapsed - (MainThreadRunQueueWait() - start_wait);
+        if (granted >= TERMINATION_GRACE_SECONDS * second || elapsed >= TERMINATION_LIMIT_SECONDS * second)
+            break;
+        int64_t step = TERMINATION_GRACE_SECONDS * second - granted;
+        if (step > TERMINATION_LIMIT_SECONDS * second - elapsed)
+            step = TERMINATION_LIMIT_SECONDS * second - elapsed;
+        const timespec pause{static_cast<time_t>(step / second), static_cast<long>(step % second)};
+        nanosleep(&pause, nullptr);
     }
     const int sig = g_signal != 0 ? static_cast<int>(g_signal) : SIGTERM;
     char line[160];

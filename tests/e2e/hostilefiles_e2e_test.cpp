@@ -73,11 +73,12 @@ TEST(HostileFiles, ANamedPipeInPlaceOfAFileIsRefusedAndTheProgramStarts) {
     Running running{Start(program)};
     ASSERT_GT(running.pid, 0);
     ASSERT_TRUE(WaitUntil([] { return Log().find("Logo window shown") != std::string::npos; }, seconds(60))) << Log();
-    const std::string log = Log();
+    // The backdrop is read behind the logo, so its refusal can come after the logo.
     for (const std::string& path :
          {ProgramPath(program / picture), ProgramPath(UserFolder() / "usersdata") + "\\profiles.pmf"}) {
-        const size_t at = log.find("Could not open file: " + path + " error: 13 (not a regular file)");
-        EXPECT_NE(at, std::string::npos) << path << "\n" << log;
+        const std::string refusal = "Could not open file: " + path + " error: 13 (not a regular file)";
+        EXPECT_TRUE(WaitUntil([&] { return Log().find(refusal) != std::string::npos; }, seconds(60))) << path << "\n"
+                                                                                                      << Log();
     }
     kill(running.pid, SIGTERM);
     const int code = running.Wait(seconds(60));
@@ -89,7 +90,7 @@ TEST(HostileFiles, ANamedPipeInPlaceOfAFileIsRefusedAndTheProgramStarts) {
 
 // The main menu with 150,000 more buttons keeps the program in its loads for seconds; the signal comes once
 // the device stands. Whether the load outlasts the grace depends on the machine: either the program ends by
-// the signal and says so, or it ends on its own with its exit steps. It never runs on past the grace (the
+// the signal and says so, or it ends on its own with its exit steps. It never runs on past the limit (the
 // watch that ends it is tested alone in the platform's termination test).
 TEST(HostileFiles, ATerminationSignalEndsALongLoadWithinTheGrace) {
     const fs::path form = "data/gui/windows/main_menu/main_menu.resource";
@@ -106,7 +107,7 @@ TEST(HostileFiles, ATerminationSignalEndsALongLoadWithinTheGrace) {
     ASSERT_GT(running.pid, 0);
     ASSERT_TRUE(WaitUntil([] { return Log().find("Capabilities:") != std::string::npos; }, seconds(60))) << Log();
     kill(running.pid, SIGTERM);
-    const int code = running.Wait(seconds(TERMINATION_GRACE_SECONDS + 10));
+    const int code = running.Wait(seconds(TERMINATION_LIMIT_SECONDS + 10));
     const bool load_ran_on = ReadWholeFile(TestHome() / "errors.txt").find("(a load runs on)") != std::string::npos;
     EXPECT_EQ(code, load_ran_on ? 128 + SIGTERM : 0) << "the load went on after the signal\n" << Log();
 }

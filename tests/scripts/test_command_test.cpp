@@ -113,6 +113,10 @@ TEST(TestCommand, AFailedPhaseNamesItsFirstErrorAndTheOthersRun) {
          "[  FAILED  ] Suite.First (12 ms)\n[  FAILED  ] Suite.Second (3 ms)\n"
          "50% tests passed, 2 tests failed out of 4",
          8, "first error: [  FAILED  ] Suite.First (12 ms)"},
+        {"[100%] Built target qvlmar", 0,
+         "/src/tests/e2e/pipe_test.cpp:80: Failure\nValue of: found\n<td>Could not open file: a error: 13</td>\n"
+         "[  FAILED  ] Suite.Pipe (90 ms)\n75% tests passed, 1 tests failed out of 4",
+         8, "first error: [  FAILED  ] Suite.Pipe (90 ms) at pipe_test.cpp:80: Failure"},
     };
     for (const auto& c : cases) {
         ScratchDir dir;
