@@ -8,6 +8,10 @@
 // The rows: the window mode of a new user (full screen, the default) and a window (the configuration file
 // says so); the GL driver's shader cache empty at every start (a machine where no GL program ran yet) or
 // kept from the side's previous start (every later start).
+//
+// QV_STARTUP_OTHER may name another build of the program (in a folder that holds its content): it then runs
+// as a third side in the same turns, and other_us, other_ratio (other / baseline) and ours_over_other (the
+// median of the per-turn ratios ours / other) compare the two builds at the same moments.
 #include "bench_pair.h"
 
 #include <benchmark/benchmark.h>
@@ -130,7 +134,13 @@ struct TempFolder {
     fs::path path;
 };
 
-enum class Side { OURS, BASELINE };
+enum class Side { OURS, OTHER, BASELINE };
+
+// The program of the third side, or null.
+const char* OtherProgram() {
+    const char* other = std::getenv("QV_STARTUP_OTHER");
+    return other && *other ? other : nullptr;
+}
 
 // The program's configuration file of a user who chose a window in the options.
 void WriteWindowedConfig(const fs::path& home) {
@@ -145,13 +155,15 @@ void WriteWindowedConfig(const fs::path& home) {
 // presented frame, or -1 when it shows none.
 double StartToFirstFrame(Side side, bool fullscreen, const fs::path& shader_cache) {
     const TempFolder home;
-    if (side == Side::OURS && !fullscreen)
+    if (side != Side::BASELINE && !fullscreen)
         WriteWindowedConfig(home.path);
     int ends[2];
     if (home.path.empty() || pipe2(ends, O_CLOEXEC) != 0)
         std::abort();
     constexpr int PROBE_FD = 3;
-    std::vector<std::string> words = {side == Side::OURS ? QV_PROGRAM : QV_BASELINE};
+    std::vector<std::string> words = {side == Side::OURS    ? QV_PROGRAM
+                                      : side == Side::OTHER ? OtherProgram()
+                                                            : QV_BASELINE};
     if (side == Side::BASELINE && fullscreen)
         words.emplace_back("--fullscreen");
     std::vector<char*> argv = Pointers(words);
@@ -228,16 +240,53 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         state.SkipWithError("Xvfb did not start");
         return;
     }
-    const TempFolder ours_cache, base_cache;
+    const TempFolder ours_cache, other_cache, base_cache;
     const fs::path ours_kept = warm ? ours_cache.path : fs::path();
+    const fs::path other_kept = warm ? other_cache.path : fs::path();
     const fs::path base_kept = warm ? base_cache.path : fs::path();
+    const bool other = OtherProgram() != nullptr;
     if (warm) {
         FirstFrameSeconds(Side::OURS, fullscreen, ours_kept);
+        if (other)
+            FirstFrameSeconds(Side::OTHER, fullscreen, other_kept);
         FirstFrameSeconds(Side::BASELINE, fullscreen, base_kept);
     }
-    RunPairedTimed(
-        state, [&] { return FirstFrameSeconds(Side::OURS, fullscreen, ours_kept) * 1e9; },
-        [&] { return FirstFrameSeconds(Side::BASELINE, fullscreen, base_kept) * 1e9; });
+    if (!other) {
+        RunPairedTimed(
+            state, [&] { return FirstFrameSeconds(Side::OURS, fullscreen, ours_kept) * 1e9; },
+            [&] { return FirstFrameSeconds(Side::BASELINE, fullscreen, base_kept) * 1e9; });
+    } else {
+        // Three sides in turns; the side that goes first moves on by one each turn.
+        std::vector<double> ours_s, other_s, base_s, ratios, other_ratios, between;
+        int first = 0;
+        for (auto _ : state) {
+            double seconds[3] = {};
+            for (int k = 0; k < 3; ++k) {
+                const int side = (first + k) % 3;
+                seconds[side] = FirstFrameSeconds(side == 0   ? Side::OURS
+                                                  : side == 1 ? Side::OTHER
+                                                              : Side::BASELINE,
+                                                  fullscreen,
+                                                  side == 0   ? ours_kept
+                                                  : side == 1 ? other_kept
+                                                              : base_kept);
+            }
+            first = (first + 1) % 3;
+            ours_s.push_back(seconds[0]);
+            other_s.push_back(seconds[1]);
+            base_s.push_back(seconds[2]);
+            ratios.push_back(seconds[0] / seconds[2]);
+            other_ratios.push_back(seconds[1] / seconds[2]);
+            between.push_back(seconds[0] / seconds[1]);
+            state.SetIterationTime(seconds[0]);
+        }
+        state.counters["ours_us"] = bench_pair::Median(ours_s) * 1e6;
+        state.counters["other_us"] = bench_pair::Median(other_s) * 1e6;
+        state.counters["base_us"] = bench_pair::Median(base_s) * 1e6;
+        state.counters["ratio"] = bench_pair::Median(ratios);
+        state.counters["other_ratio"] = bench_pair::Median(other_ratios);
+        state.counters["ours_over_other"] = bench_pair::Median(between);
+    }
     state.SetLabel(std::string(fullscreen ? "full screen" : "window") +
                    (warm ? ", shader cache kept" : ", shader cache empty"));
 }

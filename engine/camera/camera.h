@@ -20,6 +20,13 @@ struct cViewRect {
     float max_y = 1.0f;
 };
 
+// What a camera's Apply gives the device: view and projection (row vectors) and the viewport in pixels.
+struct cCameraTransforms {
+    cMatrix4 view;
+    cMatrix4 projection;
+    uint32_t x = 0, y = 0, width = 0, height = 0;
+};
+
 class Camera {
 public:
     explicit Camera(uint32_t kind) : m_kind(kind) {}
@@ -32,6 +39,8 @@ public:
     // Sets viewport, view and projection on the device; the choice selects the projection whose far
     // distance lies 1.0 further.
     virtual void Apply(bool z_biased) = 0;
+    // What Apply with the same choice would set now; false when the camera sets nothing.
+    virtual bool DeviceTransforms(bool /*z_biased*/, cCameraTransforms& /*out*/) const { return false; }
 
     uint32_t m_kind;
     float m_near = 1.0f;

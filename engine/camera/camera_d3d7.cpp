@@ -119,48 +119,57 @@ void Camera_D3D7::SetAspect(float) {
     m_frustum.Build(m_view, m_projection);
 }
 
+bool Camera_D3D7::DeviceTransforms(bool z_biased, cCameraTransforms& out) const {
+    out.view = m_view;
+    out.view.At(0, 2) = -out.view.At(0, 2);
+    out.view.At(1, 2) = -out.view.At(1, 2);
+    out.view.At(2, 2) = -out.view.At(2, 2);
+    float client_width, client_height;
+    ClientSize(client_width, client_height);
+    const cViewRect r = m_keep_rect ? m_view_rect : cViewRect{0.0f, 0.0f, m_width, m_height};
+    const cViewportRect placed = CameraViewport(r, m_width, m_height, client_width, client_height);
+    out.x = placed.x;
+    out.y = placed.y;
+    out.width = placed.width;
+    out.height = placed.height;
+    const float kx = m_width / (r.max_x - r.min_x);
+    const float ky = m_height / (r.max_y - r.min_y);
+    for (int column = 0; column < 3; ++column) {
+        out.view.At(0, column) *= kx;
+        out.view.At(1, column) *= ky;
+    }
+    out.view.At(3, 0) = -r.min_x * kx;
+    out.view.At(3, 1) = -r.min_y * ky;
+    out.projection = z_biased ? m_proj_z_biased : m_proj;
+    return true;
+}
+
 void Camera_D3D7::Apply(bool z_biased) {
     if (!m_device)
         return;
-    cMatrix4 view = m_view;
-    view.At(0, 2) = -view.At(0, 2);
-    view.At(1, 2) = -view.At(1, 2);
-    view.At(2, 2) = -view.At(2, 2);
-    float client_width, client_height;
-    ClientSize(client_width, client_height);
     if (!m_keep_rect)
         m_view_rect = {0.0f, 0.0f, m_width, m_height};
-    const cViewRect& r = m_view_rect;
+    cCameraTransforms transforms;
+    DeviceTransforms(z_biased, transforms);
 
     D3DVIEWPORT7 viewport;
     m_device->GetViewport(&viewport);
-    const cViewportRect placed = CameraViewport(r, m_width, m_height, client_width, client_height);
-    viewport.dwX = placed.x;
-    viewport.dwY = placed.y;
-    viewport.dwWidth = placed.width;
-    viewport.dwHeight = placed.height;
+    viewport.dwX = transforms.x;
+    viewport.dwY = transforms.y;
+    viewport.dwWidth = transforms.width;
+    viewport.dwHeight = transforms.height;
     viewport.dvMinZ = 0.0f;
     viewport.dvMaxZ = 1.0f;
     m_device->SetViewport(&viewport);
 
-    const float kx = m_width / (r.max_x - r.min_x);
-    const float ky = m_height / (r.max_y - r.min_y);
-    for (int column = 0; column < 3; ++column) {
-        view.At(0, column) *= kx;
-        view.At(1, column) *= ky;
-    }
-    view.At(3, 0) = -r.min_x * kx;
-    view.At(3, 1) = -r.min_y * ky;
-    D3DMATRIX d3d_view = ToD3D(view);
+    D3DMATRIX d3d_view = ToD3D(transforms.view);
     m_device->SetTransform(D3DTRANSFORMSTATE_VIEW, &d3d_view);
 
-    if (z_biased) {
-        D3DMATRIX projection = ToD3D(m_proj_z_biased);
+    D3DMATRIX projection = ToD3D(transforms.projection);
+    if (z_biased)
         QV_CHECK_DX(m_device->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &projection),
                     "m_device->SetTransform(D3DTRANSFORMSTATE_PROJECTION, m_proj_z_biased)");
-    } else {
-        D3DMATRIX projection = ToD3D(m_proj);
+    else
         QV_CHECK_DX(m_device->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &projection),
                     "m_device->SetTransform(D3DTRANSFORMSTATE_PROJECTION, m_proj)");
-    }
 }

@@ -14,6 +14,7 @@ public:
 
     void SetAspect(float aspect) override;
     void Apply(bool z_biased) override;
+    bool DeviceTransforms(bool z_biased, cCameraTransforms& out) const override;
 
     cMatrix4 m_proj;          // given to the device
     cMatrix4 m_proj_z_biased; // the same with the far distance 1.0 further

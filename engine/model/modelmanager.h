@@ -91,8 +91,17 @@ public:
     // Listed once, in registration order; null is ignored.
     void Add(ModelInstance* instance);
     void Remove(ModelInstance* instance);
-    // The frame's queue pass: update, cull, sort, draw. Nothing while the device is not ready.
+    // The frame's queue pass: update, cull, sort, draw. Nothing while the device is not ready. With
+    // m_skip_covered, the draws a cover hides (CoveredDrawCount) set their states and draw nothing.
     void Render();
+    // How many draws at the front of the sorted draw list the last cover in it hides: 0 unless every draw
+    // before it is hidden. A cover is a two-triangle rectangle without shader, drawn in opaque white
+    // without depth test or culling over the whole viewport of its camera, with no light in the scene.
+    // Whatever the states the draws before it leave, it paints every pixel of that viewport alike when
+    // the blend factors it may find (the device's now, and those of the shaders before it) all give the
+    // same pixel for opaque white over any target. The draws before it must share its camera (so their
+    // pixels lie in its viewport), write no depth, and their camera must not be applied yet this frame.
+    size_t CoveredDrawCount() const;
 
     // Whether a is drawn before b: the first sort class before the rest, then the depth, ascending in
     // the first class and descending in the rest. A strict weak ordering for any flags; the sort is
@@ -107,4 +116,6 @@ public:
     uint32_t m_drawn_instance_count = 0;
     // The next draw re-applies every render state (set before the device is reset).
     uint8_t m_force_states = 0;
+    bool m_skip_covered = false;
+    uint32_t m_covered_count = 0; // draws of the last frame that set their states only
 };

@@ -81,6 +81,9 @@ public:
     bool m_needs_reset = false;
     bool m_needs_restore = false;
     bool m_device_ready = true;
+    // While set, draws set every state they set otherwise but draw nothing, and shaders bind no texture:
+    // the states of draws that a later one hides, kept for the draws after them.
+    bool m_states_only = false;
 };
 
 // A colour as D3DCOLOR: each channel, held to 0..1, x 255 truncated toward zero.

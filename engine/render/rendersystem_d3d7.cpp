@@ -337,6 +337,8 @@ void RenderSystem_D3D7::Draw(bool strip, uint32_t base_vertex, uint32_t first_ve
     // A draw past the end of either buffer is dropped rather than read out of bounds.
     if (vertex_end > vertices->m_data.size() || index_start + index_count * 2 > indices->m_data.size())
         return;
+    if (m_states_only)
+        return;
     m_device->DrawIndexedPrimitive(strip ? D3DPT_TRIANGLESTRIP : D3DPT_TRIANGLELIST, vertices->GetFormat(),
                                    const_cast<uint8_t*>(vertices->m_data.data() + vertex_start), vertex_count,
                                    reinterpret_cast<WORD*>(const_cast<uint8_t*>(indices->m_data.data() + index_start)),

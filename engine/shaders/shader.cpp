@@ -65,11 +65,13 @@ void Shader::Apply(const ShaderDescriptor& description) const {
     for (uint32_t i = 0; i < count; ++i) {
         const ShaderStage& stage = description.m_stages[i];
         // A stage without a texture draws untextured, not with whatever the device last had on it.
+        // Without a draw nothing reads the binding before the next draw's shader sets it again, so a
+        // texture is neither built nor bound for a draw that sets states only.
         TextureEntry* entry = GetTexture(i, stage.m_frame_index);
-        if (entry && entry->m_texture)
-            entry->m_texture->Set(i);
-        else
+        if (!entry || !entry->m_texture)
             rs->UnbindTexture(static_cast<int>(i));
+        else if (!rs->m_states_only)
+            entry->m_texture->Set(i);
         rs->SetFilter(i, (stage.m_flags & SHADER_STAGE_MIPMAP) ? 2 : 1);
         rs->SetAddressU(i, stage.m_wrap_u != 0);
         rs->SetAddressV(i, stage.m_wrap_v != 0);

@@ -55,13 +55,39 @@ public:
     void SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD value) override {
         Record("SetTextureStageState", stage, state, value);
     }
-    HRESULT DrawIndexedPrimitive(const DeviceState&, D3DPRIMITIVETYPE type, DWORD, const void*, DWORD vertex_count,
-                                 const WORD*, DWORD index_count) override {
+    HRESULT DrawIndexedPrimitive(const DeviceState& state, D3DPRIMITIVETYPE type, DWORD, const void*,
+                                 DWORD vertex_count, const WORD*, DWORD index_count) override {
         Record("DrawIndexedPrimitive", type, vertex_count, index_count);
+        D3D7RecordedDrawStates().push_back(Bytes(state));
         return D3D_OK;
     }
 
 private:
+    template <class T> static void Append(std::string& bytes, const T& value) {
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    static std::string Bytes(const DeviceState& state) {
+        std::string bytes;
+        Append(bytes, state.render);
+        Append(bytes, state.stage);
+        Append(bytes, state.texture);
+        Append(bytes, state.world);
+        Append(bytes, state.view);
+        Append(bytes, state.projection);
+        Append(bytes, state.texture_matrix);
+        Append(bytes, state.viewport);
+        Append(bytes, state.material);
+        for (const auto& [index, light] : state.lights) {
+            Append(bytes, index);
+            Append(bytes, light);
+        }
+        for (const auto& [index, enabled] : state.light_enabled) {
+            Append(bytes, index);
+            Append(bytes, enabled);
+        }
+        Append(bytes, state.target);
+        return bytes;
+    }
     void Record(const char* op, DWORD a = 0, DWORD b = 0, DWORD c = 0) {
         D3D7CallLog().push_back(D3D7Call{op, a, b, c});
     }
@@ -72,6 +98,11 @@ cD3D7RecordingBackend g_recording;
 } // namespace
 
 } // namespace d3d7
+
+std::vector<std::string>& D3D7RecordedDrawStates() {
+    static std::vector<std::string> states;
+    return states;
+}
 
 void D3D7RegisterRecordingBackend() {
     d3d7::RegisterRecordingBackend(&d3d7::g_recording);

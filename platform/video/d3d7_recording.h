@@ -4,3 +4,10 @@
 
 // Makes the recording backend available to the layer; tests, benchmarks and fuzz entries call it first.
 void D3D7RegisterRecordingBackend();
+
+#include <string>
+#include <vector>
+
+// The device state of each draw recorded since this list was last cleared, as bytes: render and stage
+// states, bound textures, transforms, viewport, material and lights. Equal bytes are equal states.
+std::vector<std::string>& D3D7RecordedDrawStates();

@@ -15,18 +15,24 @@ using namespace e2e;
 
 class MainMenu : public SampleGamePlay {};
 
-// The first frame, the logo's, builds only the textures it draws; the start's others are built right after it
-// is presented, and the menu and its name dialog show whole after the logo.
+// The first frame, the logo's, builds only the textures it draws and leaves out the draws under the logo's white
+// screen; the start's other textures are built right after it is presented, and the menu and its name dialog
+// show whole after the logo.
 TEST_F(MainMenu, TheFirstFrameBuildsWhatItDrawsAndTheRestRightAfterIt) {
     const XServer& x = X();
     const pid_t pid = StartGame();
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitForLog("First frame presented with ")) << Log();
-    unsigned built = 0, after = 0;
+    unsigned built = 0, after = 0, covered = 0;
     const std::string counts = LastLogValue("First frame presented with ");
-    ASSERT_EQ(std::sscanf(counts.c_str(), "%u textures built; %u more built after it", &built, &after), 2) << counts;
+    ASSERT_EQ(std::sscanf(counts.c_str(),
+                          "%u textures built; %u more built after it; %u draws under a cover set their states only",
+                          &built, &after, &covered),
+              3)
+        << counts;
     EXPECT_GE(built, 1u) << "the logo's";
     EXPECT_GE(after, 1u) << "the textures of windows the first frame does not draw wait";
+    EXPECT_GE(covered, 1u) << "the menu and the dialog under the logo's white screen";
     const std::string log = Log();
     EXPECT_LT(log.find("Logo window shown: "), log.find("First frame presented with "));
 

@@ -68,18 +68,23 @@ std::string JoinCommandLine(int argc, char** argv) {
     return line;
 }
 
-// The start defers the textures its first frame does not draw (each is built when first drawn); once that
-// frame is presented, the rest are built, behind the logo, before the second frame.
+// The start defers the textures its first frame does not draw (each is built when first drawn), and that
+// frame leaves out the draws the logo's white screen hides; once it is presented, the rest are built,
+// behind the logo, before the second frame, which draws everything.
 void BuildStartTextures() {
     static bool first_presented = false;
     if (first_presented)
         return;
     first_presented = true;
+    ModelManager* queue = GraphicsSystem::Instance()->m_model_manager;
+    queue->m_skip_covered = false;
     Texture2D_D3D7::DeferBuilds(false);
     const size_t built = Texture2D_D3D7::BuiltFromResourcesCount();
     const size_t waiting = Texture2D_D3D7::DeferredCount();
     Texture2D_D3D7::BuildDeferred(waiting);
-    QV_LOG_MESSAGE("First frame presented with %zu textures built; %zu more built after it", built, waiting);
+    QV_LOG_MESSAGE("First frame presented with %zu textures built; %zu more built after it; %u draws under a "
+                   "cover set their states only",
+                   built, waiting, queue->m_covered_count);
 }
 
 int ExitSteps(int result) {
@@ -188,6 +193,7 @@ int main(int argc, char** argv) {
         gui->m_cursor->LoadCursor(name, id);
     gui->m_cursor->SetCursor("cursor");
     Texture2D_D3D7::DeferBuilds(true);
+    GraphicsSystem::Instance()->m_model_manager->m_skip_covered = true;
     GameFlow::CreateInstance();
 
     application->Run();

@@ -233,6 +233,43 @@ TEST_F(CameraTest, KeptRectangleDrawsIntoItsPartAndScalesTheView) {
     EXPECT_EQ(view.At(1, 1), 1.0f);
 }
 
+// What the render queue reads of a camera without applying it is what Apply sets, to the bit.
+TEST_F(CameraTest, DeviceTransformsAreWhatApplySets) {
+    const struct {
+        const char* name;
+        uint32_t kind;
+        bool keep_rect;
+        int client_width, client_height;
+        bool z_biased;
+    } cases[] = {
+        {"orthographic", CAMERA_ORTHOGRAPHIC, false, 1024, 768, false},
+        {"orthographic, z biased", CAMERA_ORTHOGRAPHIC, false, 1024, 768, true},
+        {"kept rectangle on a wide client", CAMERA_ORTHOGRAPHIC, true, 1920, 1080, false},
+        {"perspective", CAMERA_PERSPECTIVE, false, 800, 600, true},
+    };
+    for (const auto& c : cases) {
+        Camera_D3D7 camera(c.kind);
+        camera.m_width = 1024.0f;
+        camera.m_height = 768.0f;
+        camera.m_position = {3, 4, -50};
+        camera.m_rotation_x = 0.25f;
+        camera.m_keep_rect = c.keep_rect ? 1 : 0;
+        camera.m_view_rect = {100.0f, 50.0f, 900.0f, 700.0f};
+        camera.SetAspect(1.0f);
+        SetClient(c.client_width, c.client_height);
+        cCameraTransforms read;
+        ASSERT_TRUE(camera.DeviceTransforms(c.z_biased, read)) << c.name;
+        camera.Apply(c.z_biased);
+        const D3DVIEWPORT7 viewport = Viewport();
+        EXPECT_EQ(read.x, viewport.dwX) << c.name;
+        EXPECT_EQ(read.y, viewport.dwY) << c.name;
+        EXPECT_EQ(read.width, viewport.dwWidth) << c.name;
+        EXPECT_EQ(read.height, viewport.dwHeight) << c.name;
+        EXPECT_EQ(read.view, Transform(D3DTRANSFORMSTATE_VIEW)) << c.name;
+        EXPECT_EQ(read.projection, Transform(D3DTRANSFORMSTATE_PROJECTION)) << c.name;
+    }
+}
+
 TEST_F(CameraTest, ManagerSlotsAndApplyingOnlyOnChange) {
     auto manager = std::make_unique<CameraManager>();
     ASSERT_NE(manager->m_default_camera, nullptr);

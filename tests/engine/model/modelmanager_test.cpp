@@ -2,9 +2,12 @@
 
 #include "engine/camera/camera_d3d7.h"
 #include "engine/camera/cameramanager.h"
+#include "engine/light/lightmanager.h"
 #include "engine/model/modelinstance.h"
 #include "engine/render/graphicssystem.h"
 #include "engine/shaders/shader_fixture.h"
+#include "gui/sources/application.h"
+#include "platform/video/d3d7_recording.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +226,128 @@ TEST_F(ModelManagerTest, CullingAgainstTheCameraFrustum) {
         // Without culling an instance out of view still draws.
         instance.Update(false);
         EXPECT_EQ(instance.m_draw_count, 1u) << c.name;
+    }
+}
+
+// A frame with the cover rule draws exactly the draws it would draw without it that the last white cover
+// does not hide, each with the device state it had without the rule, and leaves the next frame the same
+// states; whenever a condition of the rule fails, it draws everything.
+TEST_F(ModelManagerTest, AWhiteCoverHidesTheDrawsBeforeItAndLeavesTheStatesOfTheOthers) {
+    cApplication::Instance()->m_client_rect = RECT{0, 0, 1024, 768};
+    CameraManager* cameras = graphics->m_camera_manager;
+    const auto gui_camera = [&] {
+        CameraHandle* made = cameras->CreateCamera(CAMERA_ORTHOGRAPHIC);
+        Camera* c = made->Get();
+        c->m_width = 1024.0f;
+        c->m_height = 768.0f;
+        c->m_near = 1000.0f;
+        c->m_far = -1000.0f;
+        made->SetAspect(4.0f / 3.0f);
+        return made;
+    };
+    CameraHandle* gui = gui_camera();
+    CameraHandle* other = gui_camera();
+    textures.Add("d", SolidImage(4, 4, 24, cColor(1, 0, 0, 1)));
+    textures.Add("o", SolidImage(4, 4, 8, cColor(0.5f, 0.5f, 0.5f, 1)));
+    const auto textured = [](const char* opacity, bool clamp) {
+        return ShaderHandle(cSharedPtr<Shader>(new Shader(new ShaderDescriptor("d", opacity, clamp))));
+    };
+    // A rectangle from the origin to (width, height) in GUI units, drawn after deeper ones; its vertex count
+    // (4 or more) tells its draws apart.
+    const auto rectangle = [&](uint32_t vertices, float depth, float width = 1024.0f, float height = 768.0f) {
+        ModelHandle model(new Model(MODEL_STATIC | MODEL_TRIANGLE_LIST, "rectangle", vertices, 6));
+        auto* v = static_cast<Vertex*>(model->m_vertex_buffer->m_buffer->Lock(0, vertices));
+        v[0] = {0, 0, 0, 0, 0, -1, 0xFFFFFFFF, 0, 1};
+        v[1] = {0, height, 0, 0, 0, -1, 0xFFFFFFFF, 0, 0};
+        v[2] = {width, height, 0, 0, 0, -1, 0xFFFFFFFF, 1, 0};
+        v[3] = {width, 0, 0, 0, 0, -1, 0xFFFFFFFF, 1, 1};
+        uint32_t count = 6;
+        auto* indices = static_cast<uint16_t*>(model->m_index_buffer->m_buffer->Lock(0, count));
+        const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
+        std::copy(quad, quad + 6, indices);
+        instances.push_back(std::make_unique<ModelInstance>(
+            model, gui, INSTANCE_VISIBLE | INSTANCE_KEEP_DEPTH | INSTANCE_DYNAMIC_BOUNDS));
+        instances.back()->m_view_depth = depth;
+        return instances.back().get();
+    };
+    struct Scene {
+        std::vector<ModelInstance*> under; // drawn first, deepest first
+        ModelInstance* cover = nullptr;
+        ModelInstance* above = nullptr;
+    };
+    const struct {
+        const char* name;
+        void (*change)(Scene&, CameraHandle* other, LightManager& lights);
+        size_t hidden;
+    } cases[] = {
+        {"white over three, one above it", [](Scene&, CameraHandle*, LightManager&) {}, 3},
+        {"translucent", [](Scene& s, CameraHandle*, LightManager&) { s.cover->m_colour.a = 0.5f; }, 0},
+        {"grey", [](Scene& s, CameraHandle*, LightManager&) { s.cover->m_colour.g = 0.99f; }, 0},
+        {"a pixel short", [](Scene& s, CameraHandle*, LightManager&) { s.cover->m_world.At(3, 0) = 1.0f; }, 0},
+        {"under it another camera", [](Scene& s, CameraHandle* other, LightManager&) { s.under[1]->m_camera = other; },
+         0},
+        {"under it a depth write",
+         [](Scene& s, CameraHandle*, LightManager&) { s.under[0]->m_flags |= INSTANCE_Z_ENABLE | INSTANCE_Z_WRITE; },
+         0},
+        {"under it a blend with the target",
+         [](Scene& s, CameraHandle*, LightManager&) {
+             s.under[1]->m_shader.m_descriptor->SetBlend(0, 2); // the target's colour
+             s.under[1]->m_shader.m_descriptor->SetBlend(1, 1);
+         },
+         0},
+        {"depth tested", [](Scene& s, CameraHandle*, LightManager&) { s.cover->m_flags |= INSTANCE_Z_ENABLE; }, 0},
+        {"culled", [](Scene& s, CameraHandle*, LightManager&) { s.cover->m_flags |= INSTANCE_CULL_CW; }, 0},
+        {"a light",
+         [](Scene&, CameraHandle*, LightManager& lights) {
+             lights.m_live.push_back(static_cast<uint32_t>(lights.m_slots.size()));
+             lights.m_slots.push_back(new LightHandle(nullptr));
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        instances.clear();
+        Scene scene;
+        scene.under = {rectangle(4, 40.0f), rectangle(5, 30.0f, 512.0f, 384.0f), rectangle(6, 20.0f)};
+        scene.under[0]->m_coloured_draw = 0;
+        // The last one under the cover leaves it states other than those the frame before ends with.
+        scene.under[1]->SetShader(textured("o", false));
+        scene.under[2]->SetShader(textured("", false));
+        scene.under[2]->m_colour = {0.2f, 0.4f, 0.6f, 0.8f};
+        scene.cover = rectangle(7, 10.0f);
+        scene.above = rectangle(8, 5.0f, 512.0f, 256.0f);
+        scene.above->SetShader(textured("o", true));
+        c.change(scene, other, *graphics->m_light_manager);
+        // Frames as the program draws them; the one before each recorded one leaves it the same states.
+        const auto frame = [&](bool skip, std::vector<DWORD>* counts, std::vector<std::string>* states) {
+            queue->m_skip_covered = skip;
+            cameras->UpdateViewport();
+            D3D7CallLog().clear();
+            D3D7RecordedDrawStates().clear();
+            queue->Render();
+            queue->m_skip_covered = false;
+            if (counts)
+                *counts = DrawnVertexCounts();
+            if (states)
+                *states = D3D7RecordedDrawStates();
+        };
+        std::vector<DWORD> all, drawn, after;
+        std::vector<std::string> all_states, drawn_states, after_states;
+        frame(false, nullptr, nullptr);
+        frame(false, &all, &all_states);
+        frame(true, &drawn, &drawn_states);
+        EXPECT_EQ(queue->m_covered_count, c.hidden) << c.name;
+        frame(false, &after, &after_states);
+        ASSERT_EQ(all, (std::vector<DWORD>{4, 5, 6, 7, 8})) << c.name;
+        EXPECT_EQ(drawn, std::vector<DWORD>(all.begin() + c.hidden, all.end())) << c.name;
+        EXPECT_TRUE(drawn_states == std::vector<std::string>(all_states.begin() + c.hidden, all_states.end()))
+            << c.name << ": a draw made got other states";
+        EXPECT_EQ(after, all) << c.name;
+        EXPECT_TRUE(after_states == all_states) << c.name << ": the next frame got other states";
+        auto& lights = *graphics->m_light_manager;
+        for (LightHandle* handle : lights.m_slots)
+            delete handle;
+        lights.m_slots.clear();
+        lights.m_live.clear();
     }
 }
 
