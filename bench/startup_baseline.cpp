@@ -2,7 +2,8 @@
 // decodes the pictures the program's first frame draws (JPEG through libjpeg, TGA by hand, an opacity
 // picture merged into its diffuse picture's alpha), uploads each as one texture, draws each as a blended
 // quad and presents. Started from the program folder (the folder that holds "data"); "--fullscreen"
-// puts the window over the display as the program's default video mode does.
+// puts the window over the display as the program's default video mode does; "--shown" reads and draws only
+// what that frame shows, the logo over a white screen.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
 
@@ -153,7 +154,11 @@ void DrawQuad(GLuint texture, float left, float top, float right, float bottom) 
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool fullscreen = argc > 1 && std::strcmp(argv[1], "--fullscreen") == 0;
+    bool fullscreen = false, shown = false;
+    for (int i = 1; i < argc; ++i) {
+        fullscreen = fullscreen || std::strcmp(argv[i], "--fullscreen") == 0;
+        shown = shown || std::strcmp(argv[i], "--shown") == 0;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return 1;
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
@@ -177,7 +182,8 @@ int main(int argc, char** argv) {
 
     std::vector<GLuint> textures;
     for (const Picture& picture : FIRST_SCREEN)
-        textures.push_back(Upload(picture));
+        if (!shown || &picture == &FIRST_SCREEN[std::size(FIRST_SCREEN) - 1])
+            textures.push_back(Upload(picture));
 
     glViewport(0, 0, 1024, 768);
     glMatrixMode(GL_PROJECTION);
@@ -192,7 +198,13 @@ int main(int argc, char** argv) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glColor4f(1, 1, 1, 1);
-    for (size_t i = 0; i < textures.size(); ++i) {
+    if (shown) {
+        glDisable(GL_TEXTURE_2D);
+        DrawQuad(0, 0, 0, 1024, 768);
+        glEnable(GL_TEXTURE_2D);
+        DrawQuad(textures[0], 256, 256, 768, 512);
+    }
+    for (size_t i = 0; i < textures.size() && !shown; ++i) {
         const float inset = 16.0f * static_cast<float>(i);
         DrawQuad(textures[i], inset, inset, 1024 - inset, 768 - inset);
     }

@@ -12,6 +12,8 @@
 // QV_STARTUP_OTHER may name another build of the program (in a folder that holds its content): it then runs
 // as a third side in the same turns, and other_us, other_ratio (other / baseline) and ours_over_other (the
 // median of the per-turn ratios ours / other) compare the two builds at the same moments.
+// QV_STARTUP_BASELINE_SHOWN=1 makes the baseline read and draw only what the first frame shows (the logo over
+// a white screen) rather than every picture of the first screen.
 #include "bench_pair.h"
 
 #include <benchmark/benchmark.h>
@@ -136,6 +138,12 @@ struct TempFolder {
 
 enum class Side { OURS, OTHER, BASELINE };
 
+// QV_STARTUP_BASELINE_SHOWN=1: the baseline reads and draws only what the program's first frame shows.
+bool BaselineShownOnly() {
+    const char* shown = std::getenv("QV_STARTUP_BASELINE_SHOWN");
+    return shown && std::strcmp(shown, "1") == 0;
+}
+
 // The program of the third side, or null.
 const char* OtherProgram() {
     const char* other = std::getenv("QV_STARTUP_OTHER");
@@ -166,6 +174,8 @@ double StartToFirstFrame(Side side, bool fullscreen, const fs::path& shader_cach
                                                             : QV_BASELINE};
     if (side == Side::BASELINE && fullscreen)
         words.emplace_back("--fullscreen");
+    if (side == Side::BASELINE && BaselineShownOnly())
+        words.emplace_back("--shown");
     std::vector<char*> argv = Pointers(words);
 
     const std::string cache = shader_cache.empty() ? (home.path / "cache").string() : shader_cache.string();
