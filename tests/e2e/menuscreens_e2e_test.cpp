@@ -91,7 +91,9 @@ TEST_F(MenuScreens, PlayersAreCreatedRenamedAndDeletedAndStaySoAfterARestart) {
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(StartNewGame(x, "Ann")) << Log();
     EXPECT_TRUE(ClickAndSettle(x, PANEL_MENU));
-    Click(x, MENU_X, GAME_MENU_EXIT_Y); // the fade to the menu
+    // The fade to the menu; a click that came while the game menu still opened is repeated.
+    EXPECT_TRUE(ClickUntilShown(x, MENU_X, GAME_MENU_EXIT_Y, "the game menu closed",
+                                [&] { return !ShowsGameMenu(Shot(x, "waiting")); }));
     EXPECT_TRUE(WaitForScreen(x, "the main menu", ShowsMainMenu));
     WaitForStill(x);
     ASSERT_TRUE(WaitForSave(ProfileFile("65110110"), [](const std::string& profile) {
@@ -165,7 +167,9 @@ TEST_F(MenuScreens, TheGameMenuGivesTheInputBackAndTheOptionsSetMusicAndFullScre
     Click(x, FINDS[0].x, FINDS[0].y);
     EXPECT_TRUE(WaitForLog("Click: key")) << Log();
     EXPECT_TRUE(ClickAndSettle(x, PANEL_MENU));
-    Click(x, MENU_X, GAME_MENU_EXIT_Y); // the fade to the menu
+    // The fade to the menu; a click that came while the game menu still opened is repeated.
+    EXPECT_TRUE(ClickUntilShown(x, MENU_X, GAME_MENU_EXIT_Y, "the game menu closed",
+                                [&] { return !ShowsGameMenu(Shot(x, "waiting")); }));
     EXPECT_TRUE(WaitForScreen(x, "the main menu", ShowsMainMenu));
     WaitForStill(x);
 
