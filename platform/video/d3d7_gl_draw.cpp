@@ -207,12 +207,20 @@ void cD3D7GlBackend::ApplyCombine(int unit, const DWORD* ts, bool opaque_texture
 bool cD3D7GlBackend::ApplyStages(const DeviceState& state, const VertexLayout& layout, const uint8_t* base,
                                  bool white_diffuse) {
     const int units = std::clamp<GLint>(m_texture_units, 1, D3D7_MAX_STAGES);
+    // Whether no stage up to this one is disabled, looked at only as far as a stage that can draw.
     bool chain = true;
+    int looked = 0;
     for (int s = 0; s < units; ++s) {
-        const DWORD* ts = state.stage[s];
-        if (ts[D3DTSS_COLOROP] == D3DTOP_DISABLE)
-            chain = false;
         cSurface* texture = state.texture[s];
+        // A stage past the first without a texture draws without one, whatever its states.
+        if (s > 0 && !texture) {
+            m_shadow.EnableUnit(s, false);
+            m_shadow.DisableCoords(s);
+            continue;
+        }
+        for (; chain && looked <= s; ++looked)
+            chain = state.stage[looked][D3DTSS_COLOROP] != D3DTOP_DISABLE;
+        const DWORD* ts = state.stage[s];
         // A first stage that modulates its texture with the vertex colour passes that colour on without a
         // texture. Drawn with a white texel instead, it is the same GL state as the textured draws beside
         // it, so a driver that builds a shader for each combination of states builds none for it. Where

@@ -424,6 +424,38 @@ TEST_F(D3D7GlTest, WhiteVerticesLeaveLaterStagesAndTheVertexAlphaAsTheyAre) {
     half_clear->Release();
 }
 
+// A disabled stage ends the chain: a textured stage after it draws nothing, whatever stage lies between.
+TEST_F(D3D7GlTest, ATexturedStageAfterADisabledOneIsNotDrawn) {
+    IDirectDrawSurface7* red = SolidTexture(0xFFFF0000);
+    IDirectDrawSurface7* blue = SolidTexture(0xFF0000FF);
+    ASSERT_TRUE(red && blue);
+    for (DWORD s = 0; s < 3; ++s) {
+        device->SetTextureStageState(s, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        device->SetTextureStageState(s, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        device->SetTextureStageState(s, D3DTSS_COLORARG2, D3DTA_CURRENT);
+        device->SetTextureStageState(s, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+        device->SetTextureStageState(s, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    }
+    device->SetTexture(0, red);
+    device->SetTexture(2, blue);
+    const struct {
+        DWORD middle; // the untextured second stage's colour operation
+        uint32_t expected;
+    } cases[] = {{D3DTOP_MODULATE, 0x000000}, {D3DTOP_DISABLE, 0xFF0000}};
+    for (const auto& c : cases) {
+        device->SetTextureStageState(1, D3DTSS_COLOROP, c.middle);
+        Clear(0xFF00FF00);
+        ASSERT_EQ(TexturedQuad(-1, 1), D3D_OK);
+        EXPECT_EQ(Pixel(W / 2, H / 2) & 0xFFFFFF, c.expected) << c.middle;
+    }
+    for (DWORD s = 0; s < 3; ++s)
+        device->SetTexture(s, nullptr);
+    device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    device->SetTextureStageState(2, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    red->Release();
+    blue->Release();
+}
+
 // A first stage that modulates its texture with opaque white vertices takes GL's texture alone, in a
 // frame after one of such draws only; a tinted draw brings the modulation back for the rest of its frame
 // and the one after it. Looked at in GL's combiner of the first unit, as the pictures are the same.
