@@ -36,6 +36,16 @@ fs::path Log() {
     return TestHome() / "data" / "Larkmoth games" / "qvlmar" / "qvlmar.html";
 }
 
+// The user data without the log, which the running instance goes on writing.
+std::vector<std::string> ListTreeBesideTheLog() {
+    std::vector<std::string> names = ListTree(TestHome() / "data");
+    const std::string log = Log().string() + ":";
+    names.erase(
+        std::remove_if(names.begin(), names.end(), [&](const std::string& name) { return name.rfind(log, 0) == 0; }),
+        names.end());
+    return names;
+}
+
 pid_t StartInTestHome() {
     ProgramLaunch launch;
     launch.working_dir = TestHome();
@@ -95,7 +105,8 @@ TEST(Startup, SecondInstanceExitsWithOneAndWritesNothing) {
     ASSERT_TRUE(in_loop);
 
     // The second comes from another session of the user: a runtime folder of its own, the same saves.
-    const auto before = ListTree(TestHome() / "data");
+    const auto before = ListTreeBesideTheLog();
+    const std::string log_before = ReadWholeFile(Log());
     fs::create_directories(TestHome() / "run2");
     setenv("XDG_RUNTIME_DIR", (TestHome() / "run2").c_str(), 1);
     ProgramLaunch launch;
@@ -108,7 +119,11 @@ TEST(Startup, SecondInstanceExitsWithOneAndWritesNothing) {
     if (code == -1)
         Quit(second);
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(ListTree(TestHome() / "data"), before);
+    EXPECT_EQ(ListTreeBesideTheLog(), before);
+    // The first goes on logging; the second neither rewrites the log nor starts one of its own in it.
+    const std::string log_after = ReadWholeFile(Log());
+    EXPECT_EQ(log_after.compare(0, log_before.size(), log_before), 0) << "the log was rewritten";
+    EXPECT_EQ(log_after.find("<HTML>", 1), std::string::npos) << "a second log was started in the log";
     EXPECT_NE(ReadWholeFile(TestHome() / "second.txt")
                   .find("Another instance of Quorvel: Velmarch runs on this "
                         "user's saves (it holds "),

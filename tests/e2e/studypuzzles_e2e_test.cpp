@@ -115,7 +115,9 @@ double RingTurn(const std::string& screen, double radius) {
     std::vector<int> quarter(STEPS);
     for (int i = 0; i < STEPS; ++i)
         quarter[i] = QuarterAt(screen, OnDisc(radius, i * 360.0 / STEPS));
-    double sum = 0.0;
+    // The two edges' turns are averaged about the first, so that a ring half a turn off, whose edges read
+    // about +180 and -180, reads half a turn and not home.
+    double first = 0.0, sum = 0.0;
     int found = 0;
     for (const auto& [from, home] : {std::pair{0, 90.0}, std::pair{2, 270.0}})
         for (int i = 0; i < STEPS; ++i) {
@@ -127,7 +129,10 @@ double RingTurn(const std::string& screen, double radius) {
             if (quarter[(i + j) % STEPS] != from + 1)
                 continue;
             const double edge = (i + j / 2.0) * 360.0 / STEPS;
-            sum += std::remainder(edge - home, 360.0);
+            const double turn = std::remainder(edge - home, 360.0);
+            if (!found)
+                first = turn;
+            sum += first + std::remainder(turn - first, 360.0);
             ++found;
             break;
         }
