@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -131,10 +132,33 @@ Point LockSign(int k) {
     return {262 + 150 * k, 149};
 }
 enum class Sign { NONE, GREEN, RED };
+Sign SignOf(int r, int g) {
+    return g > 150 && r < 120 ? Sign::GREEN : r > 150 && g < 120 ? Sign::RED : Sign::NONE;
+}
 Sign SignOf(const fs::path& shot, int k) {
     const std::string rgb = Pixel(shot, LockSign(k).x, LockSign(k).y);
-    const int r = Channel(rgb, 0), g = Channel(rgb, 1);
-    return g > 150 && r < 120 ? Sign::GREEN : r > 150 && g < 120 ? Sign::RED : Sign::NONE;
+    return SignOf(Channel(rgb, 0), Channel(rgb, 1));
+}
+// The same, read from the raw bytes of a 1024 x 768 screen (ScreenBytes).
+Sign SignOf(const std::string& screen, int k) {
+    constexpr size_t WIDTH = 1024, HEIGHT = 768;
+    if (screen.size() < WIDTH * HEIGHT * 3)
+        return Sign::NONE;
+    const size_t at = (static_cast<size_t>(LockSign(k).y) * WIDTH + static_cast<size_t>(LockSign(k).x)) * 3;
+    return SignOf(static_cast<unsigned char>(screen[at]), static_cast<unsigned char>(screen[at + 1]));
+}
+// Rod k's track looks otherwise in two raw screens: the rod has moved.
+bool RodMoved(const std::string& a, const std::string& b, int k) {
+    constexpr size_t WIDTH = 1024, HEIGHT = 768, TOP = 180, BOTTOM = 590, HALF_WIDTH = 45;
+    if (a.size() != b.size() || a.size() < WIDTH * HEIGHT * 3)
+        return false;
+    const size_t left = static_cast<size_t>(LockSign(k).x) - HALF_WIDTH;
+    for (size_t y = TOP; y < BOTTOM; ++y) {
+        const size_t at = (y * WIDTH + left) * 3;
+        if (a.compare(at, 2 * HALF_WIDTH * 3, b, at, 2 * HALF_WIDTH * 3) != 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -151,24 +175,52 @@ TEST_F(HallToolBox, TheLockOpensByItsSigns) {
     x.Tool("xdotool mousemove 1000 700");
     WaitForStill(x);
 
-    // The rod's sign once it has come to the middle; a click that moved nothing is given again.
+    // The rod's sign once it has come to the middle. A rod slides for as long as the program takes, and
+    // clicks are ignored while one moves. A red sign stands only half a second before the rods go back, so
+    // a rod that moved and then stood at its start again with no sign lit, or one whose click put out the
+    // green of the known rods, answered red. A click that moved nothing leaves the screen standing still while the
+    // program runs, and is given again.
+    std::vector<int> known; // the rods in order, standing in the middle
     const auto sign_after_click = [&](int k) {
         Sign sign = Sign::NONE;
-        for (int tries = 0; tries < 3 && sign == Sign::NONE; ++tries) {
+        for (int tries = 0; tries < 5 && sign == Sign::NONE; ++tries) {
+            const std::string before = ScreenBytes(x);
+            std::vector<int> lit; // the known rods whose green shows before the click
+            for (int j : known)
+                if (j != k && SignOf(before, j) == Sign::GREEN)
+                    lit.push_back(j);
             Click(x, LockRod(k));
             x.Tool("xdotool mousemove 1000 700");
-            WaitForScreen(
-                x, "the sign of rod " + std::to_string(k + 1),
-                [&](const fs::path& shot) {
-                    sign = SignOf(shot, k);
-                    return sign != Sign::NONE;
-                },
-                milliseconds(5000));
+            std::string last = before;
+            int64_t since = ProgramRunTime();
+            bool moved = false;
+            WaitFor("the sign of rod " + std::to_string(k + 1) + " or a screen standing still", [&] {
+                std::this_thread::sleep_for(milliseconds(200));
+                std::string now = ScreenBytes(x);
+                sign = SignOf(now, k);
+                if (sign != Sign::NONE)
+                    return true;
+                moved = moved || RodMoved(before, now, k);
+                if (std::any_of(lit.begin(), lit.end(), [&](int j) { return SignOf(now, j) == Sign::NONE; })) {
+                    sign = Sign::RED;
+                    return true;
+                }
+                const int64_t ran = ProgramRunTime();
+                if (Differ(now, last)) {
+                    last = std::move(now);
+                    since = ran;
+                    return false;
+                }
+                if (ran >= 0 && since >= 0 && ran - since < STILL_RUN_NS)
+                    return false;
+                if (moved)
+                    sign = Sign::RED;
+                return true;
+            });
         }
         EXPECT_NE(sign, Sign::NONE) << "rod " << k + 1 << " does not answer";
         return sign;
     };
-    std::vector<int> known; // the rods in order, standing in the middle
     for (int round = 0; round < 10 && known.size() < 3; ++round) {
         for (int k = 0; k < LOCK_ROD_COUNT && known.size() < 3; ++k) {
             if (std::find(known.begin(), known.end(), k) != known.end())
